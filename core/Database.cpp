@@ -1,0 +1,356 @@
+#include "core/Database.h"
+
+#include "core/Decimal.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+namespace jxc {
+
+namespace {
+
+class Statement {
+public:
+    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+        if (!m_stmt)
+            throw DbError(QStringLiteral("空语句"));
+    }
+    ~Statement() { sqlite3_finalize(m_stmt); }
+
+    void bind(const Params &p)
+    {
+        const int count = sqlite3_bind_parameter_count(m_stmt);
+        int positional = 0;
+        for (int i = 1; i <= count; ++i) {
+            const char *name = sqlite3_bind_parameter_name(m_stmt, i);
+            QVariant v;
+            if (name && name[0] != '?') {
+                const QString key = QString::fromUtf8(name + 1);
+                if (!p.named.contains(key))
+                    throw DbError(QStringLiteral("缺少参数值：%1").arg(QString::fromUtf8(name)));
+                v = p.named.value(key);
+            } else {
+                if (positional >= p.positional.size())
+                    throw DbError(QStringLiteral("参数个数不足"));
+                v = p.positional.at(positional++);
+            }
+            bindValue(i, v);
+        }
+        if (positional < p.positional.size())
+            throw DbError(QStringLiteral("参数个数过多"));
+    }
+
+    void bindValue(int i, const QVariant &v)
+    {
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, i);
+        } else if (v.metaType() == QMetaType::fromType<Decimal>()) {
+            bindValue(i, v.value<Decimal>().toVariant());
+            return;
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(m_stmt, i, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(m_stmt, i, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, i, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDate:
+                return bindValue(i, v.toDate().toString(QStringLiteral("yyyy-MM-dd")));
+            case QMetaType::QDateTime:
+                return bindValue(i, v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    }
+
+    bool step()
+    {
+        const int rc = sqlite3_step(m_stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc == SQLITE_DONE)
+            return false;
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    }
+
+    QVariant column(int c) const
+    {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_stmt, c)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_stmt, c));
+        case SQLITE_TEXT:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
+                                              sqlite3_column_bytes(m_stmt, c)));
+        case SQLITE_BLOB:
+            return QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)),
+                                       sqlite3_column_bytes(m_stmt, c)));
+        default:
+            return QVariant();
+        }
+    }
+
+    int columnCount() const { return sqlite3_column_count(m_stmt); }
+    QString columnName(int c) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, c)); }
+
+private:
+    sqlite3 *m_db;
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+} // namespace
+
+int ResultSet::column(const QString &name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QVariant ResultSet::value(int row, const QString &name) const
+{
+    const int c = column(name);
+    if (c < 0)
+        throw DbError(QStringLiteral("没有字段：%1").arg(name));
+    return rows.at(row).at(c);
+}
+
+QString ResultSet::text(int row, const QString &name) const
+{
+    const QVariant v = value(row, name);
+    if (v.metaType().id() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+Database::Database() = default;
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::fail(const QString &context) const
+{
+    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : context;
+    throw DbError(msg, m_db ? sqlite3_errcode(m_db) : 0);
+}
+
+void Database::open(const QString &path, const QString &key, bool create)
+{
+    close();
+    if (!create && !QFileInfo::exists(path))
+        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(path), SQLITE_CANTOPEN);
+    sqlite3 *db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("%1：%2").arg(msg, path), rc);
+    }
+    if (!key.isEmpty()) {
+        const QByteArray k = key.toUtf8();
+        sqlite3_key(db, k.constData(), int(k.size()));
+    }
+    // Touch the schema: a wrong key or a file that is no database fails here.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw DbError(msg, rc);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    m_db = db;
+    m_path = path;
+    m_key = key;
+    m_txDepth = 0;
+}
+
+void Database::openMemory()
+{
+    close();
+    sqlite3 *db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw DbError(QStringLiteral("无法打开内存数据库"));
+    }
+    m_db = db;
+    m_path = QStringLiteral(":memory:");
+    m_txDepth = 0;
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_path.clear();
+    m_txDepth = 0;
+}
+
+ResultSet Database::query(const QString &sql, const Params &params)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    Statement st(m_db, sql);
+    st.bind(params);
+    ResultSet rs;
+    const int n = st.columnCount();
+    rs.columns.reserve(n);
+    for (int c = 0; c < n; ++c)
+        rs.columns << st.columnName(c);
+    while (st.step()) {
+        QVector<QVariant> row;
+        row.reserve(n);
+        for (int c = 0; c < n; ++c)
+            row << st.column(c);
+        rs.rows << std::move(row);
+    }
+    return rs;
+}
+
+int Database::exec(const QString &sql, const Params &params)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    Statement st(m_db, sql);
+    st.bind(params);
+    while (st.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void Database::execScript(const QString &sql)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    char *err = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+        QString msg = QString::fromUtf8(err ? err : "error");
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+QVariant Database::scalar(const QString &sql, const Params &params)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    Statement st(m_db, sql);
+    st.bind(params);
+    if (st.step() && st.columnCount() > 0) {
+        QVariant v = st.column(0);
+        return v.isValid() ? v : QVariant(QMetaType::fromType<QString>()); // null field: null but valid
+    }
+    return QVariant();
+}
+
+qint64 Database::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+bool Database::tableExists(const QString &table)
+{
+    return scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=? COLLATE NOCASE"),
+                  {table})
+        .isValid();
+}
+
+QStringList Database::columnNames(const QString &table)
+{
+    QStringList names;
+    const ResultSet rs = query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    for (const auto &row : rs.rows)
+        names << row.at(0).toString();
+    return names;
+}
+
+void Database::backupTo(const QString &path)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    Database target;
+    target.open(path, m_key, true);
+    sqlite3_backup *b = sqlite3_backup_init(target.m_db, "main", m_db, "main");
+    if (!b)
+        target.fail(QStringLiteral("backup"));
+    int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE)
+        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+}
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    m_name = QStringLiteral("sp%1").arg(++m_db.m_spCounter);
+    m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    ++m_db.m_txDepth;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        try {
+            rollback();
+        } catch (...) {
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    m_db.exec(QStringLiteral("RELEASE ") + m_name);
+    m_open = false;
+    --m_db.m_txDepth;
+}
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    --m_db.m_txDepth;
+    if (m_db.isOpen()) {
+        m_db.exec(QStringLiteral("ROLLBACK TO ") + m_name);
+        m_db.exec(QStringLiteral("RELEASE ") + m_name);
+    }
+}
+
+} // namespace jxc

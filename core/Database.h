@@ -1,0 +1,120 @@
+#pragma once
+// The one wrapper over the SQLite (SQLCipher) C API. No other code calls sqlite3_*.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+
+namespace jxc {
+
+// Every database failure: carries the engine's own message.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &message, int code = 0)
+        : std::runtime_error(message.toStdString()), m_message(message), m_code(code) {}
+    QString message() const { return m_message; }
+    int code() const { return m_code; }
+
+private:
+    QString m_message;
+    int m_code;
+};
+
+// Values bound to a statement: positional (`?`) from a list, or named
+// (`:name`, `@name`, `$name`) from a map whose keys omit the prefix.
+struct Params {
+    QVariantList positional;
+    QVariantMap named;
+    Params() = default;
+    Params(std::initializer_list<QVariant> list) : positional(list) {}
+    Params(const QVariantList &list) : positional(list) {}
+    Params(const QVariantMap &map) : named(map) {}
+};
+
+// A fully read result: column names and rows of values
+// (qlonglong, double, QString, QByteArray, or a null QVariant).
+class ResultSet {
+public:
+    QStringList columns;
+    QVector<QVector<QVariant>> rows;
+
+    int rowCount() const { return int(rows.size()); }
+    int columnCount() const { return int(columns.size()); }
+    bool isEmpty() const { return rows.isEmpty(); }
+    // Column index by name, case-insensitively; -1 when absent.
+    int column(const QString &name) const;
+    QVariant value(int row, int col) const { return rows.at(row).at(col); }
+    // Throws DbError when the column does not exist.
+    QVariant value(int row, const QString &name) const;
+    QString text(int row, const QString &name) const;
+};
+
+class Database {
+public:
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens a database file. With a non-empty key the file is an encrypted
+    // SQLCipher file. `create` false fails on a missing file and leaves the
+    // connection closed. A wrong key fails here, not on a later statement.
+    void open(const QString &path, const QString &key = QString(), bool create = false);
+    void openMemory();
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+
+    ResultSet query(const QString &sql, const Params &params = {});
+    // Executes one statement; returns the number of rows it changed.
+    int exec(const QString &sql, const Params &params = {});
+    // Executes several statements with no parameters (schema scripts).
+    void execScript(const QString &sql);
+    // First field of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString &sql, const Params &params = {});
+    qint64 lastInsertId() const;
+
+    bool tableExists(const QString &table);
+    QStringList columnNames(const QString &table);
+
+    // Nesting depth of open Transaction guards.
+    int transactionDepth() const { return m_txDepth; }
+
+    // Copies this database into a new file (SQLite online backup), keyed like this one.
+    void backupTo(const QString &path);
+
+    sqlite3 *handle() const { return m_db; }
+
+private:
+    friend class Transaction;
+    [[noreturn]] void fail(const QString &context) const;
+    sqlite3 *m_db = nullptr;
+    QString m_path;
+    QString m_key;
+    int m_txDepth = 0;
+    int m_spCounter = 0;
+};
+
+// Runs a multi-statement action as one unit: rolls back whole unless commit()
+// is called. Nested guards become savepoints inside the outer transaction.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    void rollback();
+
+private:
+    Database &m_db;
+    QString m_name;
+    bool m_open = true;
+};
+
+} // namespace jxc

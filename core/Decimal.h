@@ -1,0 +1,75 @@
+#pragma once
+// Fixed-point amount and quantity: a 64-bit count of millionths, matching the
+// NUMERIC(19,6) columns of the account set. All stored or compared money and
+// quantity arithmetic goes through this type; rounding goes halves away from zero.
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <compare>
+#include <cstdint>
+
+namespace jxc {
+
+class Decimal {
+public:
+    static constexpr int kScale = 6;
+    static constexpr std::int64_t kOne = 1000000;
+
+    constexpr Decimal() = default;
+    constexpr Decimal(int v) : m_units(std::int64_t(v) * kOne) {}
+    constexpr Decimal(long long v) : m_units(std::int64_t(v) * kOne) {}
+
+    static constexpr Decimal fromUnits(std::int64_t units) { Decimal d; d.m_units = units; return d; }
+    // Nearest millionth, halves away from zero.
+    static Decimal fromDouble(double v);
+    // Parses "12", "-1.5", "0.000001", "1,234.5"; more than six decimals round.
+    // Returns false (and leaves *out alone) for text that is not a number.
+    static bool parse(const QString &text, Decimal *out);
+    // Parse or zero: empty and malformed text give 0, as the windows treat an empty amount.
+    static Decimal fromString(const QString &text);
+    // Integers, doubles, numeric text and Decimal in a QVariant; null gives 0.
+    static Decimal fromVariant(const QVariant &v);
+
+    constexpr std::int64_t units() const { return m_units; }
+    double toDouble() const { return double(m_units) / double(kOne); }
+    bool isZero() const { return m_units == 0; }
+    bool isNegative() const { return m_units < 0; }
+    bool isWhole() const { return m_units % kOne == 0; }
+    // Whole part (truncated toward zero).
+    std::int64_t toInt64() const { return m_units / kOne; }
+
+    // Halves away from zero to `places` decimals (0..6); negative places round to tens etc.
+    Decimal round(int places) const;
+    Decimal abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
+
+    // Shortest text: "2", "1.5", "-0.000001" (as the database shows a NUMERIC value).
+    QString toString() const;
+    // Exactly `places` decimals after rounding: toString(2) of 1.005 is "1.01".
+    QString toString(int places) const;
+    // For binding: a whole value as an integer, any other as a double.
+    QVariant toVariant() const;
+    // A Decimal stands wherever a bound value is expected.
+    operator QVariant() const;
+
+    Decimal operator-() const { return fromUnits(-m_units); }
+    Decimal &operator+=(Decimal o) { m_units += o.m_units; return *this; }
+    Decimal &operator-=(Decimal o) { m_units -= o.m_units; return *this; }
+    friend Decimal operator+(Decimal a, Decimal b) { return a += b; }
+    friend Decimal operator-(Decimal a, Decimal b) { return a -= b; }
+    // Product and quotient round to the nearest millionth, halves away from zero.
+    friend Decimal operator*(Decimal a, Decimal b);
+    // Division by zero throws std::domain_error.
+    friend Decimal operator/(Decimal a, Decimal b);
+    Decimal &operator*=(Decimal o) { return *this = *this * o; }
+    Decimal &operator/=(Decimal o) { return *this = *this / o; }
+
+    friend constexpr bool operator==(Decimal a, Decimal b) = default;
+    friend constexpr std::strong_ordering operator<=>(Decimal a, Decimal b) { return a.m_units <=> b.m_units; }
+
+private:
+    std::int64_t m_units = 0;
+};
+
+} // namespace jxc
+
+Q_DECLARE_METATYPE(jxc::Decimal)

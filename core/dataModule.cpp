@@ -1,0 +1,177 @@
+#include "core/dataModule.h"
+
+#include "core/appPaths.h"
+#include "core/dbObjects.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace jxc {
+
+TF_DataModule::TF_DataModule() : TF_DataModule(InstallSettings::load().dbPassword) {}
+
+TF_DataModule::TF_DataModule(const QString &dbPassword) : m_password(dbPassword)
+{
+    ensureProgramFiles(m_password);
+    connectDb(QStringLiteral("jxc.mdb"));
+}
+
+TF_DataModule::~TF_DataModule() = default;
+
+QString TF_DataModule::catalogueFile()
+{
+    return AppPaths::path(QStringLiteral("data/codeinfo.dll"));
+}
+
+QString TF_DataModule::accountSetFile(const QString &fileName)
+{
+    return AppPaths::path(QStringLiteral("data/") + fileName);
+}
+
+void createCatalogue(Database &zt)
+{
+    Transaction tx(zt);
+    zt.exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS jxc_xtzt ("
+        " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+        " zt_sn TEXT COLLATE NOCASE CHECK(length(zt_sn) <= 6) DEFAULT '',"
+        " zt_name TEXT COLLATE NOCASE CHECK(length(zt_name) <= 50) DEFAULT '',"
+        " zt_default INTEGER DEFAULT 0,"
+        " zt_forbid INTEGER DEFAULT 0,"
+        " zt_note TEXT COLLATE NOCASE CHECK(length(zt_note) <= 255) DEFAULT '',"
+        " zt_dbname TEXT COLLATE NOCASE CHECK(length(zt_dbname) <= 100) DEFAULT '',"
+        " zt_dbpwd TEXT COLLATE NOCASE CHECK(length(zt_dbpwd) <= 50) DEFAULT '')"));
+    if (!zt.scalar(QStringLiteral("SELECT 1 FROM jxc_xtzt WHERE zt_sn='100001'")).isValid())
+        zt.exec(QStringLiteral("INSERT INTO jxc_xtzt(zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd)"
+                               " VALUES('100001',?,1,0,'','jxc.mdb','')"),
+                {QStringLiteral("默认帐套")});
+    tx.commit();
+}
+
+void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
+{
+    QDir().mkpath(AppPaths::dataDir());
+    const QString zt = catalogueFile();
+    if (!QFileInfo::exists(zt)) {
+        const QString tmp = zt + QStringLiteral(".new");
+        QFile::remove(tmp);
+        {
+            Database db;
+            db.open(tmp, dbPassword, true);
+            createCatalogue(db);
+        }
+        if (!QFile::rename(tmp, zt))
+            throw DbError(QStringLiteral("无法创建帐套目录文件：%1").arg(zt));
+    }
+    const QString mdb = accountSetFile(QStringLiteral("jxc.mdb"));
+    if (!QFileInfo::exists(mdb)) {
+        // Built under another name and renamed, so a failure leaves no half-made set.
+        const QString tmp = mdb + QStringLiteral(".new");
+        QFile::remove(tmp);
+        {
+            Database db;
+            db.open(tmp, dbPassword, true);
+            initDatabase(db);
+        }
+        if (!QFile::rename(tmp, mdb))
+            throw DbError(QStringLiteral("无法创建帐套文件：%1").arg(mdb));
+    }
+}
+
+void TF_DataModule::setQuerySql(QueryModel &query, const QString &sql, const Params &params)
+{
+    query.setQuerySql(sql, params);
+}
+
+QString TF_DataModule::valueText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.metaType().id() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+QString TF_DataModule::getSqlValue(const QString &sql, const Params &params)
+{
+    return valueText(m_conn.scalar(sql, params));
+}
+
+QString TF_DataModule::getSqlValueZT(const QString &sql, const Params &params)
+{
+    if (!m_connZT.isOpen())
+        connectZT();
+    return valueText(m_connZT.scalar(sql, params));
+}
+
+int TF_DataModule::execSql(const QString &sql, const Params &params)
+{
+    return m_conn.exec(sql, params);
+}
+
+ResultSet TF_DataModule::openSelect(const QString &sql, const Params &params)
+{
+    return m_conn.query(sql, params);
+}
+
+void TF_DataModule::openQuery(QueryModel &query, const QString &sql, const Params &params)
+{
+    query.setQuerySql(sql, params);
+    query.open(m_conn);
+}
+
+void TF_DataModule::dropTable(const QString &table)
+{
+    if (!m_conn.tableExists(table))
+        return;
+    // The name is checked to be an existing table above; quote it as an identifier.
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    m_conn.exec(QStringLiteral("DROP TABLE \"%1\"").arg(quoted));
+}
+
+void TF_DataModule::connectDb(const QString &fileName)
+{
+    m_conn.close();
+    m_dbName.clear();
+    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QLatin1String("..")))
+        throw DbError(QStringLiteral("帐套文件名无效：%1").arg(fileName));
+    m_conn.open(accountSetFile(fileName), m_password, false);
+    m_dbName = fileName;
+}
+
+void TF_DataModule::connectZT()
+{
+    m_connZT.close();
+    m_connZT.open(catalogueFile(), m_password, false);
+}
+
+void TF_DataModule::closeZT()
+{
+    m_connZT.close();
+}
+
+void TF_DataModule::setXlsConn(const QString &path)
+{
+    closeXlsConn();
+    m_xlsPath = path;
+}
+
+void TF_DataModule::closeXlsConn(const QString &)
+{
+    m_xls.reset();
+    m_xlsPath.clear();
+}
+
+const XlsWorkbook &TF_DataModule::xls()
+{
+    if (!m_xls) {
+        if (m_xlsPath.isEmpty())
+            throw DbError(QStringLiteral("没有指定Excel文件"));
+        m_xls = XlsWorkbook::open(m_xlsPath);
+    }
+    return *m_xls;
+}
+
+} // namespace jxc

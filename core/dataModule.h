@@ -1,0 +1,72 @@
+#pragma once
+// The data module: the account-set connection, the catalogue connection and the
+// spreadsheet connection, with the program's SQL routines over them. Every
+// routine takes its statement with bound values; user input never becomes SQL text.
+#include "core/Database.h"
+#include "core/QueryModel.h"
+#include "core/xlsReader.h"
+
+#include <optional>
+
+namespace jxc {
+
+class TF_DataModule {
+public:
+    // Reads jxc.ini of the program folder, makes sure the catalogue and the
+    // built-in account set exist, and connects to data/jxc.mdb.
+    TF_DataModule();
+    // Same, with a given database password instead of the one in jxc.ini.
+    explicit TF_DataModule(const QString &dbPassword);
+    ~TF_DataModule();
+
+    Database &ADOConn() { return m_conn; }
+    Database &ADOConnZT() { return m_connZT; }
+    QString dbPassword() const { return m_password; }
+
+    static void setQuerySql(QueryModel &query, const QString &sql, const Params &params = {});
+    // First field of the first row as text; empty when there is no row or the field is null.
+    QString getSqlValue(const QString &sql, const Params &params = {});
+    QString getSqlValueZT(const QString &sql, const Params &params = {});
+    // Executes a statement; returns the number of rows changed.
+    int execSql(const QString &sql, const Params &params = {});
+    ResultSet openSelect(const QString &sql, const Params &params = {});
+    void openQuery(QueryModel &query, const QString &sql, const Params &params = {});
+    // Drops the table when it exists. A missing table is silent; a drop the
+    // database refuses raises its error.
+    void dropTable(const QString &table);
+
+    // Connects ADOConn to data/<fileName>; a missing file fails with a clear
+    // error and leaves the connection closed.
+    void connectDb(const QString &fileName);
+    QString currentDbName() const { return m_dbName; }
+    void connectZT();
+    void closeZT();
+
+    // Names the workbook of an import; it is read on first use.
+    void setXlsConn(const QString &path);
+    void closeXlsConn(const QString &path = QString());
+    bool xlsConnected() const { return m_xls.has_value(); }
+    // The named workbook, read on first use; throws DbError when none is set or it cannot be read.
+    const XlsWorkbook &xls();
+
+    // The text form of a value as getSqlValue gives it.
+    static QString valueText(const QVariant &v);
+
+    // Creates the catalogue and the built-in account set when they are missing.
+    static void ensureProgramFiles(const QString &dbPassword);
+    static QString catalogueFile();
+    static QString accountSetFile(const QString &fileName);
+
+private:
+    QString m_password;
+    QString m_dbName;
+    Database m_conn;
+    Database m_connZT;
+    QString m_xlsPath;
+    std::optional<XlsWorkbook> m_xls;
+};
+
+// Creates the catalogue table jxc_xtzt with its built-in row.
+void createCatalogue(Database &zt);
+
+} // namespace jxc

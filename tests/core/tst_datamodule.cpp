@@ -1,0 +1,204 @@
+#include "core/appPaths.h"
+#include "core/dataModule.h"
+#include "core/Decimal.h"
+#include "tests/support/testSupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace jxc;
+
+class TstDataModule : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void freshFolderGetsSettingsCatalogueAndAccountSet()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        QVERIFY(QFile::exists(dir.file("jxc.ini")));
+        QVERIFY(QFile::exists(dir.file("data/codeinfo.dll")));
+        QVERIFY(QFile::exists(dir.file("data/jxc.mdb")));
+        QCOMPARE(dm.currentDbName(), QStringLiteral("jxc.mdb"));
+        QCOMPARE(dm.getSqlValueZT("select zt_name from jxc_xtzt where zt_sn='100001'"), QStringLiteral("默认帐套"));
+        QCOMPARE(dm.getSqlValueZT("select zt_dbname from jxc_xtzt where zt_default<>0"), QStringLiteral("jxc.mdb"));
+        QCOMPARE(dm.getSqlValueZT("select count(*) from jxc_xtzt"), QStringLiteral("1"));
+        // A second start finds the files and adds nothing.
+        TF_DataModule again;
+        QCOMPARE(again.getSqlValueZT("select count(*) from jxc_xtzt"), QStringLiteral("1"));
+    }
+
+    void getSqlValueEdgeCases()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        dm.execSql("create table t (id integer primary key, a text, n numeric(19,6))");
+        QCOMPARE(dm.getSqlValue("select a from t"), QString()); // no row
+        dm.execSql("insert into t (a, n) values (?, ?)", {QVariant(), Decimal::fromString("1.5")});
+        QCOMPARE(dm.getSqlValue("select a from t"), QString()); // null field
+        QCOMPARE(dm.getSqlValue("select n from t"), QStringLiteral("1.5"));
+        dm.execSql("update t set n = ?", {Decimal(2)});
+        QCOMPARE(dm.getSqlValue("select n from t"), QStringLiteral("2")); // whole value shows without ".0"
+        QCOMPARE(dm.getSqlValue("select count(*) from t"), QStringLiteral("1"));
+    }
+
+    void boundValuesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("quote") << "O'Brien";
+        QTest::newRow("double quote") << "say \"hi\"";
+        QTest::newRow("chinese") << "晨溪岚桥 商贸";
+        QTest::newRow("sql text") << "x'); drop table t; --";
+        QTest::newRow("empty") << "";
+    }
+    void boundValuesRoundTrip()
+    {
+        QFETCH(QString, value);
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        dm.execSql("create table t (a text)");
+        dm.execSql("insert into t (a) values (:a)", QVariantMap{{"a", value}});
+        QCOMPARE(dm.getSqlValue("select a from t where a = ?", {value}), value);
+        QCOMPARE(dm.getSqlValue("select count(*) from t"), QStringLiteral("1"));
+        QVERIFY(dm.ADOConn().tableExists("t"));
+    }
+
+    void missingParameterIsAnError()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.getSqlValue("select ?"));
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.getSqlValue("select ?", {1, 2}));
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.getSqlValue("select :x", QVariantMap{{"y", 1}}));
+    }
+
+    void errorsCarryTheDatabaseMessage()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        try {
+            dm.getSqlValue("select nosuchcolumn from jxc_nosuchtable");
+            QFAIL("expected an error");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains("no such table"), qPrintable(e.message()));
+        }
+    }
+
+    void dropTable()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        dm.dropTable("jxc_missing"); // silent
+        dm.execSql("create table jxc_x (a text)");
+        dm.dropTable("jxc_x");
+        QVERIFY(!dm.ADOConn().tableExists("jxc_x"));
+        // A drop the database refuses is reported, not swallowed.
+        dm.execSql("create table jxc_y (a text)");
+        dm.ADOConn().exec("PRAGMA query_only = 1"); // the engine now refuses every write
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.dropTable("jxc_y"));
+        dm.ADOConn().exec("PRAGMA query_only = 0");
+        QVERIFY(dm.ADOConn().tableExists("jxc_y"));
+    }
+
+    void connectDbToMissingFileFailsAndStaysClosed()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.connectDb("nosuch.mdb"));
+        QVERIFY(!dm.ADOConn().isOpen());
+        QVERIFY(!QFile::exists(dir.file("data/nosuch.mdb")));
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.connectDb("../jxc.ini"));
+        dm.connectDb("jxc.mdb");
+        QVERIFY(dm.ADOConn().isOpen());
+    }
+
+    void passwordProtectsTheFiles()
+    {
+        test::TempProgramDir dir;
+        {
+            TF_DataModule dm(QStringLiteral("s3cret"));
+            dm.execSql("create table t (a text)");
+            dm.execSql("insert into t values ('秘密')");
+        }
+        // Without the password, or with a wrong one: the engine's message, no crash.
+        for (const QString &pwd : {QString(), QStringLiteral("wrong")}) {
+            try {
+                TF_DataModule dm(pwd);
+                QFAIL("opened an encrypted file without its password");
+            } catch (const DbError &e) {
+                QVERIFY(!e.message().isEmpty());
+            }
+        }
+        QFile raw(dir.file("data/jxc.mdb"));
+        QVERIFY(raw.open(QIODevice::ReadOnly));
+        QVERIFY(!raw.readAll().contains("SQLite format 3"));
+        TF_DataModule dm(QStringLiteral("s3cret"));
+        QCOMPARE(dm.getSqlValue("select a from t"), QStringLiteral("秘密"));
+    }
+
+    void transactionRollsBackWhole()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (a integer not null)");
+        try {
+            Transaction tx(db);
+            db.exec("insert into t values (1)");
+            {
+                Transaction inner(db);
+                db.exec("insert into t values (2)");
+                inner.commit();
+            }
+            db.exec("insert into t values (null)"); // fails
+            tx.commit();
+        } catch (const DbError &) {
+        }
+        QCOMPARE(dm.getSqlValue("select count(*) from t"), QStringLiteral("0"));
+        QCOMPARE(db.transactionDepth(), 0);
+        {
+            Transaction tx(db);
+            db.exec("insert into t values (3)");
+            {
+                Transaction inner(db); // rolled back alone
+                db.exec("insert into t values (4)");
+            }
+            tx.commit();
+        }
+        QCOMPARE(dm.getSqlValue("select group_concat(a) from t"), QStringLiteral("3"));
+    }
+
+    void openQueryFillsTheModel()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        dm.execSql("create table t (g_sn text, g_name text)");
+        dm.execSql("insert into t values ('100001', '杯子'), ('100002', '碗')");
+        QueryModel q;
+        dm.openQuery(q, "select * from t where g_sn >= ? order by g_sn", {"100001"});
+        QCOMPARE(q.rowCount(), 2);
+        QCOMPARE(q.text(1, "g_name"), QStringLiteral("碗"));
+        q.setCaption("g_name", QStringLiteral("商品名称"));
+        QCOMPARE(q.headerData(1, Qt::Horizontal).toString(), QStringLiteral("商品名称"));
+        dm.execSql("delete from t where g_sn='100002'");
+        q.reopen();
+        QCOMPARE(q.rowCount(), 1);
+        TF_DataModule::setQuerySql(q, "select 1");
+        QCOMPARE(q.rowCount(), 0);
+        QVERIFY(!q.isOpen());
+    }
+
+    void xlsConnection()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        dm.setXlsConn(test::sourceFile("tests/fixtures/sample.xls"));
+        dm.closeXlsConn();
+        QVERIFY(!dm.xlsConnected());
+        QVERIFY_THROWS_EXCEPTION(DbError, dm.xls());
+        dm.setXlsConn(test::sourceFile("tests/fixtures/sample.xls"));
+        QCOMPARE(dm.xls().sheetCount(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDataModule)
+#include "tst_datamodule.moc"
