@@ -162,7 +162,7 @@ void createTable_jxc_xtcs(Database &db)
         {"cs_possk", YesNo},      // line remark column shown
         {"cs_xsjgts", Integer},   // payment difference: 0 spread over lines, 1 discount goods line
         {"cs_djsh", Integer},
-        {"cs_employdate", Text, 20}, // schema-upgrade stamp
+        {"cs_employdate", Date, 20}, // schema-upgrade stamp
         {"cs_activatets", Integer},  // default settlement mode of new documents
         {"cs_djzddy", YesNo},
         {"cs_djzddysl", Integer},
