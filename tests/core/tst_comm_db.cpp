@@ -369,7 +369,8 @@ private Q_SLOTS:
             a.db().exec(QStringLiteral("update %1 set %2_name = '默认1'").arg(t, k));
             a.db().exec(QStringLiteral("insert into %1 (%2_sn, %2_name, %2_default, %2_forbid) values "
                                        "('100002', '默认2', 0, 0), ('100003', '默认3', 0, 0)").arg(t, k));
-            for (const QString &stmt : setup.arg(t, k).split(';', Qt::SkipEmptyParts))
+            const QString statements = setup.isEmpty() ? QString() : setup.arg(t, k);
+            for (const QString &stmt : statements.split(';', Qt::SkipEmptyParts))
                 a.db().exec(stmt);
             const bool supplier = k == QLatin1String("ghs");
             QCOMPARE(supplier ? getDefaultGhsSn(a.db()) : getDefaultKhSn(a.db()), sn);
