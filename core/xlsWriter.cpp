@@ -497,6 +497,8 @@ void writeXls(const QString &path, const QVector<XlsOutSheet> &sheets)
 
     const QByteArray workbook = buildWorkbook(sheets);
 
+    if (path.trimmed().isEmpty())
+        failWrite(path, QStringLiteral("没有给出文件名"));
     if (QFileInfo(path).isDir())
         failWrite(path, QStringLiteral("这是一个文件夹"));
     GError *err = nullptr;
