@@ -555,7 +555,8 @@ void ListGrid::setColumn(const QString &field, const QString &caption, int width
     c.caption = caption;
     if (width > 0)
         c.width = width;
-    Q_EMIT d->model->headerDataChanged(Qt::Horizontal, 0, qMax(0, d->model->columnCount() - 1));
+    if (d->model->columnCount() > 0)
+        Q_EMIT d->model->headerDataChanged(Qt::Horizontal, 0, d->model->columnCount() - 1);
     d->applyColumns();
 }
 
