@@ -76,9 +76,8 @@ void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, cons
     const QString leaveOutClause = leaveOut ? QStringLiteral(" AND gl_djh IS NOT :n") : QString();
     if (!leaveOut)
         keys.remove(QStringLiteral("n"));
-    QVariantMap openingKeys = keys;
     if (date.isEmpty())
-        openingKeys.remove(QStringLiteral("d"));
+        keys.remove(QStringLiteral("d"));
 
     // Stock and value before the walk: the last row before the date.
     Decimal stock;
@@ -87,7 +86,7 @@ void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, cons
         QStringLiteral("SELECT gl_kc, gl_kczje FROM jxc_goodslist WHERE g_sn = :g AND ")
             + (date.isEmpty() ? QStringLiteral("gl_kdrq = ''") : QStringLiteral("gl_kdrq < :d"))
             + leaveOutClause + QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),
-        openingKeys);
+        keys);
     if (!opening.isEmpty()) {
         stock = Decimal::fromVariant(opening.value(0, 0));
         value = Decimal::fromVariant(opening.value(0, 1));
@@ -97,7 +96,8 @@ void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, cons
 
     const ResultSet walk = db.query(
         QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist"
-                       " WHERE g_sn = :g AND gl_kdrq >= :d AND gl_kdrq > ''")
+                       " WHERE g_sn = :g AND ")
+            + (date.isEmpty() ? QStringLiteral("gl_kdrq > ''") : QStringLiteral("gl_kdrq >= :d"))
             + leaveOutClause + QStringLiteral(" ORDER BY gl_kdrq, id"),
         keys);
     if (walk.isEmpty()) {
