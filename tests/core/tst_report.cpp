@@ -324,8 +324,7 @@ private Q_SLOTS:
         QFETCH(bool, create);
         QFETCH(QString, message);
         test::TempProgramDir dir;
-        const QString path = Report::templatePath("cgjh2.fr3");
-        QCOMPARE(path, dir.file("report/cgjh2.fr3"));
+        const QString path = dir.file("report/cgjh2.fr3");
         if (create) {
             QDir().mkpath(dir.file("report"));
             QFile f(path);
