@@ -8,7 +8,8 @@ namespace jxc {
 // Each returns false and sets *error when the file cannot be written.
 bool exportReportHtml(const PreparedReport &report, const QString &path, QString *error = nullptr);
 bool exportReportRtf(const PreparedReport &report, const QString &path, QString *error = nullptr);
-
+// A legacy .xls workbook with one sheet holding reportTable().
+bool exportReportXls(const PreparedReport &report, const QString &path, QString *error = nullptr);
 
 // The report as one table: each line of texts becomes a row, each distinct
 // left edge a column. Page and column heads come from the first page only and

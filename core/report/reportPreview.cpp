@@ -135,7 +135,7 @@ bool ReportPreview::exportTo(Format format, const QString &path, QString *error)
     case Format::Html: return exportReportHtml(m_report, path, error);
     case Format::Jpeg: return exportReportJpeg(m_report, path, nullptr, error);
     case Format::Rtf: return exportReportRtf(m_report, path, error);
-    case Format::Xls: break;
+    case Format::Xls: return exportReportXls(m_report, path, error);
     }
     return false;
 }

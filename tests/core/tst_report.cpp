@@ -5,6 +5,7 @@
 #include "core/report/reportExport.h"
 #include "core/report/reportPreview.h"
 #include "core/report/reportRender.h"
+#include "core/xlsReader.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>
@@ -397,6 +398,9 @@ private Q_SLOTS:
         QTest::newRow("jpeg") << int(ReportPreview::Format::Jpeg);
         QTest::newRow("html") << int(ReportPreview::Format::Html);
         QTest::newRow("rtf") << int(ReportPreview::Format::Rtf);
+#if __has_include("core/xlsWriter.h")
+        QTest::newRow("xls") << int(ReportPreview::Format::Xls);
+#endif
     }
     void exportsEveryFormat()
     {
@@ -466,14 +470,40 @@ private Q_SLOTS:
                 QVERIFY2(text.contains(e), qPrintable(e));
             break;
         }
-        case ReportPreview::Format::Xls:
+        case ReportPreview::Format::Xls: {
+            const QString xls = dir.file("清单.xls");
+            QVERIFY2(preview.exportTo(ReportPreview::Format::Xls, xls, &error), qPrintable(error));
+            const XlsSheet &sheet = XlsWorkbook::open(xls).sheet(0);
+            QCOMPARE(sheet.name, QStringLiteral("测试清单"));
+            QCOMPARE(sheet.captions.value(0), kTitle);
+            QCOMPARE(sheet.rows.size(), 105);
+            QCOMPARE(sheet.rows.at(3).mid(0, 5), QStringList({"1", "商品1 \"特价\" [1]", "", "1", "1.5"}));
+            QCOMPARE(sheet.rows.at(102).mid(0, 5), QStringList({"100", "商品100 \"特价\" [100]", "", "100", "150"}));
+            QCOMPARE(sheet.rows.at(103).mid(0, 5), QStringList({"合计", "", "", "5050", "7575"}));
             break;
+        }
         }
         // An unwritable place is an error, not a silent success.
         if (ReportPreview::Format(format) == ReportPreview::Format::Pdf)
             QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
         QVERIFY(!preview.exportTo(ReportPreview::Format(format), dir.file("no/such/folder/x.out"), &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    void reportTableReadsAsOneList()
+    {
+        // Title and heads once, every row, the totals; no page footers. Each
+        // distinct left edge is a column; one number stays a number.
+        const QVector<QVector<QVariant>> rows = reportTable(listReport().prepare());
+        QCOMPARE(rows.size(), 106);
+        QCOMPARE(rows.at(0), QVector<QVariant>({kTitle}));
+        QCOMPARE(rows.at(1), QVector<QVariant>({QStringLiteral("单位：") + kCompany}));
+        QCOMPARE(rows.at(2), QVector<QVariant>({"统计日期：2024-01-01 至 2024-01-31", {}, QStringLiteral("备注：") + kNote}));
+        QCOMPARE(rows.at(3), QVector<QVariant>({"序号", "商品名称", {}, "数量", "金额"}));
+        QCOMPARE(rows.at(4), QVector<QVariant>({qlonglong(1), "商品1 \"特价\" [1]", {}, qlonglong(1), 1.5}));
+        QCOMPARE(rows.at(103), QVector<QVariant>({qlonglong(100), "商品100 \"特价\" [100]", {}, qlonglong(100), 150.0}));
+        QCOMPARE(rows.at(104), QVector<QVariant>({"合计", {}, {}, 5050.0, 7575.0}));
+        QCOMPARE(rows.at(105), QVector<QVariant>({"记录数：100"}));
     }
 
     void printsEveryPage()
