@@ -473,7 +473,8 @@ private Q_SLOTS:
         case ReportPreview::Format::Xls: {
             const QString xls = dir.file("清单.xls");
             QVERIFY2(preview.exportTo(ReportPreview::Format::Xls, xls, &error), qPrintable(error));
-            const XlsSheet &sheet = XlsWorkbook::open(xls).sheet(0);
+            const XlsWorkbook book = XlsWorkbook::open(xls);
+            const XlsSheet &sheet = book.sheet(0);
             QCOMPARE(sheet.name, QStringLiteral("测试清单"));
             QCOMPARE(sheet.captions.value(0), kTitle);
             QCOMPARE(sheet.rows.size(), 105);
