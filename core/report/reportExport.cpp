@@ -2,11 +2,8 @@
 
 #include "core/Decimal.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
-#include <QStringEncoder>
-#include <algorithm>
 #include <cmath>
 #include <map>
 

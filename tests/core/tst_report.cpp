@@ -1,4 +1,6 @@
+#include "core/Database.h"
 #include "core/Decimal.h"
+#include "core/QueryModel.h"
 #include "core/appPaths.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
@@ -507,6 +509,32 @@ private Q_SLOTS:
         QCOMPARE(rows.at(105), QVector<QVariant>({"记录数：100"}));
     }
 
+    void previewTurnsPagesAndZooms()
+    {
+        ReportPreview preview(listReport().prepare());
+        QCOMPARE(preview.pageText(), QStringLiteral("第 1 页 / 共 3 页"));
+        preview.setPage(7);
+        QCOMPARE(preview.page(), 2);
+        QCOMPARE(preview.pageText(), QStringLiteral("第 3 页 / 共 3 页"));
+        preview.setPage(-1);
+        QCOMPARE(preview.page(), 0);
+        preview.setZoom(0.5);
+        QCOMPARE(preview.pageView()->pixmap().size(), QSize(397, 561));
+        preview.setZoom(2);
+        QCOMPARE(preview.pageView()->pixmap().size(), QSize(1587, 2245));
+    }
+
+    void customFormatterFormatsNumbers()
+    {
+        Report r = listReport();
+        r.setFormatter([](const QVariant &v, const QString &format) {
+            return QStringLiteral("%1|%2").arg(format, Decimal::fromVariant(v).toString(1));
+        });
+        const PreparedReport p = r.prepare();
+        QCOMPARE(bandTexts(p.pages[2], ReportBandType::Summary),
+                 QStringList({"合计", "5050", "#,##0.00|7575.0", "记录数：100"}));
+    }
+
     void printsEveryPage()
     {
         test::TempProgramDir dir;
@@ -539,17 +567,25 @@ private Q_SLOTS:
         r.setVariable("ghsLxr", "王经理");
         r.setVariable("ghsTele", "13800138000");
         r.setVariable("ghsAddress", "宁波市鄞州区工业园 6 号");
-        ResultSet rs;
-        rs.columns = {"gl_djh", "g_sn", "g_name", "dw_name", "gg_name", "jh_dj", "jh_sl", "jh_zje", "t_ph", "a_name"};
-        const QList<QStringList> lines{{"100001", "A4 复印纸", "箱", "70g 500张×5包", "120", "5", "600"},
-                                       {"100002", "中性笔", "盒", "0.5mm 黑色", "18.5", "20", "370"},
-                                       {"100003", "文件夹", "个", "A4 蓝色", "3.2", "50", "160"},
-                                       {"100004", "订书机", "台", "12号", "25", "4", "100"},
-                                       {"100005", "便利贴", "本", "76×76", "0.45", "10", "4.5"}};
-        for (const QStringList &l : lines)
-            rs.rows.append({"CJ240315010001", l[0], l[1], l[2], l[3], l[4].toDouble(), l[5].toLongLong(),
-                            l[6].toDouble(), "", "张会计"});
-        r.setDataset("frxDBDataset1", rs);
+        // The print data as a window hands it over: its query model.
+        Database db;
+        db.openMemory();
+        db.execScript("CREATE TABLE lines(id INTEGER PRIMARY KEY, gl_djh TEXT, g_sn TEXT, g_name TEXT, dw_name TEXT,"
+                      " gg_name TEXT, jh_dj NUMERIC(19,6), jh_sl NUMERIC(19,6), jh_zje NUMERIC(19,6), t_ph TEXT,"
+                      " a_name TEXT)");
+        const QList<QVariantList> lines{{"100001", "A4 复印纸", "箱", "70g 500张×5包", 120, 5, 600},
+                                        {"100002", "中性笔", "盒", "0.5mm 黑色", 18.5, 20, 370},
+                                        {"100003", "文件夹", "个", "A4 蓝色", 3.2, 50, 160},
+                                        {"100004", "订书机", "台", "12号", 25, 4, 100},
+                                        {"100005", "便利贴", "本", "76×76", 0.45, 10, 4.5}};
+        for (const QVariantList &l : lines)
+            db.exec("INSERT INTO lines(gl_djh, g_sn, g_name, dw_name, gg_name, jh_dj, jh_sl, jh_zje, t_ph, a_name)"
+                    " VALUES('CJ240315010001', ?, ?, ?, ?, ?, ?, ?, '', '张会计')", Params(l));
+        QueryModel Q_GoodsPrin;
+        Q_GoodsPrin.setQuerySql("SELECT * FROM lines ORDER BY id");
+        Q_GoodsPrin.open(db);
+        r.setDataset("frxDBDataset1", Q_GoodsPrin);
+        Q_GoodsPrin.close();
         const PreparedReport p = r.prepare();
         QCOMPARE(p.pageCount(), 1);
         const QStringList texts = p.texts();
