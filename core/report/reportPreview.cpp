@@ -3,12 +3,13 @@
 #include "core/report/reportExport.h"
 #include "core/report/reportRender.h"
 
+#include "core/fileDialogs.h"
+#include "core/msgBox.h"
+
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QToolBar>
@@ -157,14 +158,15 @@ void ReportPreview::exportClick(Format format)
     const Kind kind = kinds.value(int(format));
     const QString suggested = (m_report.name.isEmpty() ? QStringLiteral("报表") : m_report.name) +
                               QLatin1Char('.') + QLatin1String(kind.suffix);
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出"), suggested, QString::fromUtf8(kind.filter));
+    QString path = FileDialogs::current().saveFileName(this, QStringLiteral("导出"), suggested,
+                                                       QString::fromUtf8(kind.filter));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + QLatin1String(kind.suffix);
     QString error;
     if (!exportTo(format, path, &error))
-        QMessageBox::warning(this, QStringLiteral("系统提示"), error);
+        msg::error(this, error);
 }
 
 void previewReport(const Report &report, QWidget *parent)

@@ -2,12 +2,14 @@
 #include "core/Decimal.h"
 #include "core/QueryModel.h"
 #include "core/appPaths.h"
+#include "core/fileDialogs.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
 #include "core/report/reportExport.h"
 #include "core/report/reportPreview.h"
 #include "core/report/reportRender.h"
 #include "core/xlsReader.h"
+#include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>
@@ -124,6 +126,24 @@ bool hasInk(const QImage &image, const QRect &area)
                 return true;
     return false;
 }
+
+// Answers the save dialog with one file name and records what it was asked.
+class AnswerSaveDialog : public FileDialogs {
+public:
+    explicit AnswerSaveDialog(const QString &answer) : m_answer(answer), m_before(FileDialogs::install(this)) {}
+    ~AnswerSaveDialog() override { FileDialogs::install(m_before); }
+    QString saveFileName(QWidget *, const QString &, const QString &fileName, const QString &filter) override
+    {
+        asked << fileName + " " + filter;
+        return m_answer;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QStringList asked;
+
+private:
+    QString m_answer;
+    FileDialogs *m_before;
+};
 
 } // namespace
 
@@ -400,9 +420,7 @@ private Q_SLOTS:
         QTest::newRow("jpeg") << int(ReportPreview::Format::Jpeg);
         QTest::newRow("html") << int(ReportPreview::Format::Html);
         QTest::newRow("rtf") << int(ReportPreview::Format::Rtf);
-#if __has_include("core/xlsWriter.h")
         QTest::newRow("xls") << int(ReportPreview::Format::Xls);
-#endif
     }
     void exportsEveryFormat()
     {
@@ -522,6 +540,33 @@ private Q_SLOTS:
         QCOMPARE(preview.pageView()->pixmap().size(), QSize(397, 561));
         preview.setZoom(2);
         QCOMPARE(preview.pageView()->pixmap().size(), QSize(1587, 2245));
+    }
+
+    void exportButtonAsksForTheFile()
+    {
+        test::TempProgramDir dir;
+        test::ScriptedMsgBox boxes;
+        ReportPreview preview(listReport().prepare());
+        {
+            // No extension typed: the format's own is added.
+            AnswerSaveDialog dialog(dir.file("导出"));
+            preview.exportClick(ReportPreview::Format::Xls);
+            QCOMPARE(dialog.asked, QStringList({"测试清单.xls Excel 表格 (*.xls)"}));
+            QVERIFY(QFile::exists(dir.file("导出.xls")));
+        }
+        {
+            AnswerSaveDialog cancelled{QString()};
+            preview.exportClick(ReportPreview::Format::Pdf);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"导出.xls"}));
+        }
+        QVERIFY(boxes.shown().empty());
+        {
+            // A failed write is shown as an error.
+            AnswerSaveDialog dialog(dir.file("no/such/folder/x.html"));
+            preview.exportClick(ReportPreview::Format::Html);
+            QCOMPARE(boxes.errors().size(), 1);
+            QVERIFY2(boxes.errors().first().contains("x.html"), qPrintable(boxes.errors().first()));
+        }
     }
 
     void customFormatterFormatsNumbers()
