@@ -113,20 +113,6 @@ QVector<Piece> parseText(const QString &text)
     return out;
 }
 
-bool isNumber(const QVariant &v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return v.metaType() == QMetaType::fromType<Decimal>();
-    }
-}
 
 QString plainText(const QVariant &v)
 {
@@ -369,7 +355,7 @@ QVariant ReportPreparer::evaluate(const Piece &p, const Scope &scope) const
 
 QString ReportPreparer::valueText(const QVariant &v, const QString &format) const
 {
-    if (isNumber(v) && !format.isEmpty())
+    if (isNumeric(v) && !format.isEmpty())
         return m_r.m_formatter(v, format);
     return plainText(v);
 }
@@ -406,7 +392,7 @@ void ReportPreparer::place(const ReportBand &band, double x, double y, const Sco
             // Counters are whole numbers: the display format is for values.
             const bool counter = p.kind == Piece::Count || p.kind == Piece::Page || p.kind == Piece::Line;
             parts.last() += valueText(v, counter ? QString() : f.displayFormat);
-            if (pieces.size() == 1 && isNumber(v))
+            if (pieces.size() == 1 && isNumeric(v))
                 t.number = v;
         }
         t.text = parts.join(QString());
