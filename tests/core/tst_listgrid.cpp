@@ -390,7 +390,7 @@ private Q_SLOTS:
         QVERIFY(!image.isNull());
         const QString png = f.dir.file("listgrid.png");
         QVERIFY(image.save(png));
-        const QString keep = qEnvironmentVariable("JXC_GRAB_DIR");
+        const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
         if (!keep.isEmpty())
             QFile::copy(png, keep + "/listgrid.png");
         QCOMPARE(f.grid.footerText("jh_zje"), QStringLiteral("合计：￥1,301.23"));
