@@ -294,9 +294,13 @@ bool Database::tableExists(const QString &table)
 QStringList Database::columnNames(const QString &table)
 {
     QStringList names;
-    const ResultSet rs = query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+    // The linked engine predates the pragma table functions: quote the name as an identifier.
+    QString quoted = table;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const ResultSet rs = query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(quoted));
+    const int name = rs.column(QStringLiteral("name"));
     for (const auto &row : rs.rows)
-        names << row.at(0).toString();
+        names << row.at(name).toString();
     return names;
 }
 

@@ -1,6 +1,7 @@
 #include "core/loading.h"
 
 #include "core/Database.h"
+#include "core/uiResources.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -12,6 +13,7 @@ namespace jxc {
 
 TF_Loading::TF_Loading(QWidget *parent) : QDialog(parent)
 {
+    initCoreResources();
     setWindowTitle(QStringLiteral("岚桥"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setFixedSize(700, 323);

@@ -1,6 +1,7 @@
 #include "core/mainForm.h"
 
 #include "core/icons.h"
+#include "core/uiResources.h"
 #include "core/windowRegistry.h"
 
 #include <QAbstractButton>
@@ -211,6 +212,7 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
 
 TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
 {
+    initCoreResources();
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowTitle(QStringLiteral("晨溪岚桥管理系统 2014V2"));
     setMinimumSize(1000, 680);

@@ -24,6 +24,9 @@ private Q_SLOTS:
         w.show();
         QCOMPARE(w.windowTitle(), QStringLiteral("晨溪岚桥管理系统"));
         QCOMPARE(w.step(), 1);
+        // The splash picture fills the window (its top is deep blue).
+        const QColor corner = w.grab().toImage().pixelColor(20, 20);
+        QVERIFY2(corner.blue() > 120 && corner.red() < 80, qPrintable(corner.name()));
         // The timer's ticks, driven by hand: no test waits a second.
         w.Timer1->stop();
         w.Timer1Timer();
