@@ -1,6 +1,8 @@
 // The rules behind the main window: rights dispatch, backups, skins.
 #include "core/backupLogic.h"
+#include "core/dbObjects.h"
 #include "core/menuRights.h"
+#include "core/mrytLogic.h"
 #include "core/skinLogic.h"
 #include "tests/support/testSupport.h"
 
@@ -22,6 +24,18 @@ RightChecker rightsOf(const QMap<QString, QString> &strings)
 }
 
 const WindowAvailable everyWindow = [](const QString &) { return true; };
+
+// A new account set in memory.
+void newAccountSet(Database &db)
+{
+    db.openMemory();
+    initDatabase(db);
+}
+
+qint64 shownId(const std::optional<Tip> &tip)
+{
+    return tip ? tip->id : -1;
+}
 
 } // namespace
 
@@ -161,6 +175,100 @@ private Q_SLOTS:
         QCOMPARE(int(r.kind), int(BackupResult::Failed));
         QVERIFY(!r.error.isEmpty());
         QVERIFY(!QFile::exists(dir.file("nowhere")));
+    }
+
+    void tipsOnANewAccountSet()
+    {
+        Database db;
+        newAccountSet(db);
+        const QDate today(2014, 7, 6);
+        // The first tip keeps its old date, so the showings alternate after it.
+        QCOMPARE(shownId(startTip(db, today)), 2);
+        QCOMPARE(shownId(startTip(db, today)), 3);
+        QCOMPARE(shownId(startTip(db, today)), 2);
+        QCOMPARE(db.scalar("SELECT mr_rq FROM jxc_mryt WHERE id=1").toString(), QStringLiteral("2011-1-1"));
+        QCOMPARE(db.scalar("SELECT group_concat(id) FROM jxc_mryt WHERE mr_state='1'").toString(), QStringLiteral("2"));
+        QCOMPARE(db.scalar("SELECT mr_rq FROM jxc_mryt WHERE id=2").toString(), QStringLiteral("2014-07-06"));
+        const std::optional<Tip> t = startTip(db, today);
+        QCOMPARE(t->text, db.scalar("SELECT mr_ts FROM jxc_mryt WHERE id=?", {t->id}).toString());
+    }
+
+    void pagingWrapsRoundAndMarksTheTip()
+    {
+        Database db;
+        newAccountSet(db);
+        const QDate today(2014, 7, 6);
+        qint64 id = shownId(startTip(db, today));
+        QCOMPARE(id, 2);
+        QList<qint64> seen;
+        for (int i = 0; i < 3; ++i)
+            seen << (id = shownId(prevTip(db, id, today)));
+        QCOMPARE(seen, QList<qint64>({1, 6, 5}));
+        seen.clear();
+        for (int i = 0; i < 3; ++i)
+            seen << (id = shownId(nextTip(db, id, today)));
+        QCOMPARE(seen, QList<qint64>({6, 1, 2}));
+        QCOMPARE(db.scalar("SELECT group_concat(id) FROM jxc_mryt WHERE mr_state='1'").toString(), QStringLiteral("2"));
+        // Paged to the first tip: the next opening that day shows the lowest
+        // waiting tip, which was shown today.
+        QCOMPARE(shownId(prevTip(db, 2, today)), 1);
+        QCOMPARE(shownId(startTip(db, today)), 2);
+        // A tip dated today comes first; on a later day the one after it.
+        QCOMPARE(shownId(startTip(db, today.addDays(1))), 3);
+    }
+
+    void tipsWithFewRows()
+    {
+        Database db;
+        newAccountSet(db);
+        const QDate today(2014, 7, 6);
+        db.exec("DELETE FROM jxc_mryt WHERE id>1");
+        QCOMPARE(shownId(startTip(db, today)), 1); // no second tip: the smallest id
+        QCOMPARE(shownId(nextTip(db, 1, today)), 1);
+        db.exec("DELETE FROM jxc_mryt");
+        QVERIFY(!startTip(db, today));
+        QVERIFY(!nextTip(db, 0, today));
+    }
+
+    void showTipsAtStartIsStored()
+    {
+        Database db;
+        newAccountSet(db);
+        storeShowTipsAtStart(db, false);
+        QCOMPARE(db.scalar("SELECT cs_mryt FROM jxc_xtcs").toInt(), 0);
+        storeShowTipsAtStart(db, true);
+        QCOMPARE(db.scalar("SELECT cs_mryt FROM jxc_xtcs").toInt(), 1);
+    }
+
+    void operatorSkins()
+    {
+        Database db;
+        newAccountSet(db);
+        QCOMPARE(firstSkinName(db), QStringLiteral("iMaginary"));
+        QCOMPARE(operatorSkin(db, "admin"), QStringLiteral("iMaginary"));
+        // An operator without a row gets one with the default skin.
+        QCOMPARE(operatorSkin(db, "张三"), QStringLiteral("iMaginary"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM jxc_skin WHERE a_name='张三'").toInt(), 1);
+        storeOperatorSkin(db, "张三", "Black");
+        QCOMPARE(operatorSkin(db, "张三"), QStringLiteral("Black"));
+        QCOMPARE(operatorSkin(db, "admin"), QStringLiteral("iMaginary"));
+        QCOMPARE(db.scalar("SELECT count(*) FROM jxc_skin WHERE a_name='张三'").toInt(), 1);
+    }
+
+    void backupFollowsTheSettingsRow()
+    {
+        test::TempProgramDir dir;
+        Database db;
+        db.open(dir.file("set.db"), QString(), true);
+        initDatabase(db);
+        const QDateTime when(QDate(2014, 7, 6), QTime(15, 30, 45));
+        // No settings row: nothing happens.
+        QCOMPARE(int(backupDatabase(db, "默认帐套", when).kind), int(BackupResult::Skipped));
+        QDir().mkpath(dir.file("bak"));
+        db.exec("INSERT INTO jxc_backup(back_auto,back_sj,back_path,back_exit) VALUES(1,2,?,1)", {dir.file("bak")});
+        const BackupResult r = backupDatabase(db, "默认帐套", when);
+        QCOMPARE(int(r.kind), int(BackupResult::Done));
+        QVERIFY(QFile::exists(dir.file("bak/默认帐套14_07_06_15_30_45.DAT")));
     }
 
     void skinFilesAreLookedUpByPlainName()
