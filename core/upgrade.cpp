@@ -1,0 +1,146 @@
+// Dated schema upgrades and the data clearings of an account set.
+#include "core/Comm.h"
+
+#include "core/commDetail.h"
+#include "core/dbObjects.h"
+
+namespace jxc {
+
+using detail::text;
+
+namespace {
+
+bool hasColumn(Database &db, const QString &table, const QString &column)
+{
+    return db.columnNames(table).contains(column, Qt::CaseInsensitive);
+}
+
+// Adds a column unless the table already has it.
+void addColumn(Database &db, const QString &table, const QString &column, const QString &declaration)
+{
+    if (!hasColumn(db, table, column))
+        db.exec(QStringLiteral("alter table %1 add column %2 %3").arg(table, column, declaration));
+}
+
+QString textColumn(const QString &column, int width)
+{
+    return QStringLiteral("TEXT COLLATE NOCASE CHECK(length(%1) <= %2)").arg(column).arg(width);
+}
+
+void recreate(Database &db, const QString &table)
+{
+    if (!createTableByName(db, table))
+        throw DbError(QStringLiteral("数据表不存在：%1").arg(table));
+}
+
+void writeStamp(Database &db, const QString &stamp)
+{
+    db.exec(QStringLiteral("update jxc_xtcs set cs_employdate = ?"), {stamp});
+}
+
+// Gift marks on sales lines, the stock ledger and the scratch list.
+void upgrade20131030(Database &db)
+{
+    writeStamp(db, QStringLiteral("2013-10-30"));
+    createTable_jxc_nj(db);
+    if (hasColumn(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("t_zp")))
+        return;
+    for (const QString table : {QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_tempspxf")}) {
+        addColumn(db, table, QStringLiteral("t_zp"), textColumn(QStringLiteral("t_zp"), 8));
+        db.exec(QStringLiteral("update %1 set t_zp = ''").arg(table));
+    }
+    db.exec(QStringLiteral("update jxc_goods set g_iszp = 0"));
+}
+
+// Skins per operator, the payment-difference and settlement defaults, class numbers.
+void upgrade20131208(Database &db)
+{
+    writeStamp(db, QStringLiteral("2013-12-08"));
+    if (hasColumn(db, QStringLiteral("jxc_skin"), QStringLiteral("a_name")))
+        return;
+    addColumn(db, QStringLiteral("jxc_skin"), QStringLiteral("a_name"), textColumn(QStringLiteral("a_name"), 32));
+    db.exec(QStringLiteral("update jxc_skin set a_name = 'admin'"));
+    db.exec(QStringLiteral("update jxc_xtcs set cs_xsjgts = 1, cs_activatets = 0"));
+    db.exec(QStringLiteral("update jxc_goodsclass set gc_sn = '', gc_jm = '' where gc_sn is null"));
+}
+
+// Price levels: the customer types, each customer's level and the level prices of goods.
+void upgrade20131215(Database &db)
+{
+    writeStamp(db, QStringLiteral("2013-12-15"));
+    if (hasColumn(db, QStringLiteral("jxc_goods"), QStringLiteral("g_sj1")))
+        return;
+    createTable_jxc_import(db);
+    createTable_jxc_khtype(db);
+    addColumn(db, QStringLiteral("jxc_khxx"), QStringLiteral("kt_sn"), textColumn(QStringLiteral("kt_sn"), 8));
+    db.exec(QStringLiteral("update jxc_khxx set kt_sn = '1000', kt_name = ?"), {QStringLiteral("零级(零售客户)")});
+    for (int level = 1; level <= 5; ++level) {
+        const QString column = QStringLiteral("g_sj%1").arg(level);
+        addColumn(db, QStringLiteral("jxc_goods"), column, QStringLiteral("NUMERIC(19,6)"));
+        db.exec(QStringLiteral("update jxc_goods set %1 = g_sj").arg(column));
+    }
+}
+
+} // namespace
+
+void upgradeDatabase(Database &db)
+{
+    const QString stamp = text(db.scalar(QStringLiteral("select cs_employdate from jxc_xtcs order by id limit 1")));
+    const struct {
+        const char *date;
+        void (*run)(Database &);
+    } steps[] = {
+        {"2013-10-30", upgrade20131030},
+        {"2013-12-08", upgrade20131208},
+        {"2013-12-15", upgrade20131215},
+    };
+    // Every step whose date lies after the stamp read at the start runs, in
+    // order; a step and its stamp are written together or not at all.
+    for (const auto &step : steps) {
+        if (!(stamp < QLatin1String(step.date)))
+            continue;
+        Transaction tx(db);
+        step.run(db);
+        tx.commit();
+    }
+}
+
+QStringList businessTables()
+{
+    return {QStringLiteral("jxc_importchk"), QStringLiteral("jxc_importdata"), QStringLiteral("jxc_goodslist"),
+            QStringLiteral("jxc_jhsp"),      QStringLiteral("jxc_jhd"),        QStringLiteral("jxc_tempspxf"),
+            QStringLiteral("jxc_thd"),       QStringLiteral("jxc_thsp"),       QStringLiteral("jxc_log"),
+            QStringLiteral("jxc_lsxssp"),    QStringLiteral("jxc_lsxsd"),      QStringLiteral("jxc_xsthsp"),
+            QStringLiteral("jxc_xsthd"),     QStringLiteral("jxc_dept"),       QStringLiteral("jxc_ysyfk"),
+            QStringLiteral("jxc_plxx"),      QStringLiteral("jxc_hjxx"),       QStringLiteral("jxc_scrkd"),
+            QStringLiteral("jxc_scrksp"),    QStringLiteral("jxc_bmlyd"),      QStringLiteral("jxc_bmlysp"),
+            QStringLiteral("jxc_kcpd"),      QStringLiteral("jxc_kcpdsp"),     QStringLiteral("jxc_jxchz"),
+            QStringLiteral("jxc_khbj")};
+}
+
+QStringList partnerTables()
+{
+    return {QStringLiteral("jxc_ghsxx"), QStringLiteral("jxc_ghstype"), QStringLiteral("jxc_zone"),
+            QStringLiteral("jxc_khxx"), QStringLiteral("jxc_khtype")};
+}
+
+void initDatabaseKeepBasic(Database &db)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("update jxc_goods set g_kc = 0"));
+    for (const QString &table : businessTables())
+        recreate(db, table);
+    tx.commit();
+}
+
+void initDatabaseKeepGoods(Database &db)
+{
+    Transaction tx(db);
+    db.exec(QStringLiteral("update jxc_goods set g_kc = 0"));
+    initDatabaseKeepBasic(db);
+    for (const QString &table : partnerTables())
+        recreate(db, table);
+    tx.commit();
+}
+
+} // namespace jxc

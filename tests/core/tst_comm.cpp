@@ -1,0 +1,235 @@
+// Shared routines that need no database: amounts in capitals, pinyin initials,
+// sanitizers, display formats, the password rule and the parameter readings.
+#include "core/Comm.h"
+#include "tests/support/testSupport.h"
+
+#include <QtTest>
+
+using namespace jxc;
+
+class TstComm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void rmbDx_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("thousands with fen") << "1234.56" << "壹仟贰佰叁拾肆元伍角陆分";
+        QTest::newRow("zero inside wan") << "10005" << "壹万零伍元整";
+        QTest::newRow("zero before fen") << "100.01" << "壹佰元零壹分";
+        QTest::newRow("one million") << "1000000" << "壹佰万元整";
+        QTest::newRow("one yi") << "100000000" << "壹亿元整";
+        QTest::newRow("negative") << "-12.50" << "负壹拾贰元伍角";
+        QTest::newRow("fen from the text") << "2.10" << "贰元壹角";
+        QTest::newRow("below one yuan") << "0.50" << "伍角";
+        QTest::newRow("leading point") << ".05" << "伍分";
+        QTest::newRow("extra decimals dropped") << "1.349" << "壹元叁角肆分";
+        QTest::newRow("one decimal") << "7.5" << "柒元伍角";
+        QTest::newRow("wan group zero") << "10010000.00" << "壹仟零壹万元整";
+        QTest::newRow("yi and wan") << "120003000" << "壹亿贰仟万叁仟元整";
+        QTest::newRow("zero") << ".00" << "";
+        QTest::newRow("negative zero") << "-0.00" << "";
+        QTest::newRow("not an amount") << "abc" << "";
+        QTest::newRow("thousands separator") << "1,000.00" << "";
+        QTest::newRow("two points") << "1.2.3" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void rmbDx()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, expected);
+        QCOMPARE(getRmbDx(amount), expected);
+    }
+
+    void pyjm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chinese, letter, digit") << "中国A1" << "ZGA1";
+        QTest::newRow("blank skipped, lower case raised") << "a b" << "AB";
+        QTest::newRow("full-width parentheses dropped") << "（大）" << "D";
+        QTest::newRow("company") << "晨溪信息技术有限公司" << "CXXXJSYXGS";
+        QTest::newRow("class names") << "所有类别" << "SYLB";
+        QTest::newRow("range edges") << "啊座" << "AZ"; // first and last first-level characters
+        QTest::newRow("second level has no initial") << "龘x" << "X";
+        QTest::newRow("outside GBK") << "😀7" << "7";
+        QTest::newRow("punctuation") << "A-B.(1)" << "AB1";
+        QTest::newRow("empty") << "" << "";
+    }
+    void pyjm()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(getPyjm(text), expected);
+    }
+
+    void pyjmChar_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first A") << 45217 << "A";
+        QTest::newRow("last A") << 45252 << "A";
+        QTest::newRow("first B") << 45253 << "B";
+        QTest::newRow("last of O") << 50621 << "O";
+        QTest::newRow("last Z") << 55289 << "Z";
+        QTest::newRow("below the table") << 45216 << "";
+        QTest::newRow("above the table") << 55290 << "";
+    }
+    void pyjmChar()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, expected);
+        QCOMPARE(getPyjmChar(uchar(code / 256), uchar(code % 256)), expected);
+    }
+
+    void sanitizers_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("parentheses and minus kept")
+            << "A-B (1)" << "A-B (1)" << "A-B (1)";
+        QTest::newRow("plus and slash kept") << "a+b/c" << "a+b/c" << "a+b/c";
+        QTest::newRow("every replaced character")
+            << "'?.%!$&,@~\"" << "‘？．％！￥＆，＠～“" << "‘？．％！￥＆，＠～“";
+        QTest::newRow("caret and backtick removed") << "a^b`c" << "abc" << "abc";
+        QTest::newRow("star and hash kept") << "*#_" << "*#_" << "*#_";
+        QTest::newRow("chinese untouched") << "晨溪 商贸" << "晨溪 商贸" << "晨溪 商贸";
+    }
+    void sanitizers()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QCOMPARE(safeSqlName(input), name);
+        QCOMPARE(safeSqlText(input), text);
+    }
+
+    void formatNumber_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("amount") << "1234.5" << "￥,0.00;-￥,0.00" << "￥1,234.50";
+        QTest::newRow("amount negative") << "-1234567.891" << "￥,0.00;-￥,0.00" << "-￥1,234,567.89";
+        QTest::newRow("amount zero") << "0" << "￥,0.00;-￥,0.00" << "￥0.00";
+        QTest::newRow("amount rounds half away") << "2.345" << "￥,0.00;-￥,0.00" << "￥2.35";
+        QTest::newRow("negative rounds to zero") << "-0.004" << "￥,0.00;-￥,0.00" << "￥0.00";
+        QTest::newRow("amount no decimals") << "999.5" << "￥,0;-￥,0" << "￥1,000";
+        QTest::newRow("amount three decimals") << "1.5" << "￥,0.000;-￥,0.000" << "￥1.500";
+        QTest::newRow("sum") << "12.5" << "#.00;-#.00" << "12.50";
+        QTest::newRow("sum below one") << "0.5" << "#.00;-#.00" << ".50";
+        QTest::newRow("sum negative") << "-3" << "#.00;-#.00" << "-3.00";
+        QTest::newRow("quantity zero shows nothing") << "0" << "#;-#" << "";
+        QTest::newRow("quantity whole") << "-7" << "#;-#" << "-7";
+        QTest::newRow("quantity decimals") << "0.5" << "#0.00;-#.00" << "0.50";
+        QTest::newRow("quantity negative decimals") << "-0.5" << "#0.00;-#.00" << "-.50";
+        QTest::newRow("one section negative") << "-2" << "0.0" << "-2.0";
+        QTest::newRow("optional decimals") << "2.5" << "0.##" << "2.5";
+        QTest::newRow("optional decimals whole") << "2" << "0.##" << "2";
+    }
+    void formatNumber()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(jxc::formatNumber(Decimal::fromString(value), pattern), expected);
+    }
+
+    void formatPatterns_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("je");
+        QTest::addColumn<QString>("jeSum");
+        QTest::addColumn<QString>("sl");
+        QTest::newRow("0") << 0 << "￥,0;-￥,0" << "#;-#" << "#;-#";
+        QTest::newRow("2") << 2 << "￥,0.00;-￥,0.00" << "#.00;-#.00" << "#0.00;-#.00";
+        QTest::newRow("3") << 3 << "￥,0.000;-￥,0.000" << "#.000;-#.000" << "#0.000;-#.000";
+        QTest::newRow("6") << 6 << "￥,0.000000;-￥,0.000000" << "#.000000;-#.000000" << "#0.000000;-#.000000";
+        QTest::newRow("7 leaves the control") << 7 << QString() << QString() << QString();
+        QTest::newRow("-1 leaves the control") << -1 << QString() << QString() << QString();
+    }
+    void formatPatterns()
+    {
+        QFETCH(int, n);
+        QFETCH(QString, je);
+        QFETCH(QString, jeSum);
+        QFETCH(QString, sl);
+        QCOMPARE(jeDisplayFormat(n), je);
+        QCOMPARE(jeSumFormat(n), jeSum);
+        QCOMPARE(slDisplayFormat(n), sl);
+        QCOMPARE(slSumFormat(n), sl);
+        QCOMPARE(jeDisplayFormat(n).isNull(), je.isNull());
+        QCOMPARE(editMaxLength(n), n + 13);
+    }
+
+    void passwordHashVerifies()
+    {
+        const QString stored = hashPassword(QStringLiteral("秘密‘1"));
+        QVERIFY(isHashedPassword(stored));
+        QVERIFY(!stored.contains(QStringLiteral("秘密")));
+        QVERIFY(stored.size() <= 100);
+        QVERIFY(verifyPassword(QStringLiteral("秘密‘1"), stored));
+        QVERIFY(!verifyPassword(QStringLiteral("秘密‘2"), stored));
+        QVERIFY(!verifyPassword(QString(), stored));
+        QVERIFY(!passwordIsEmpty(stored));
+        // A fresh salt every time: the same password never stores the same value.
+        QVERIFY(hashPassword(QStringLiteral("秘密‘1")) != stored);
+    }
+
+    void passwordRule_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("verifies");
+        QTest::addColumn<bool>("empty");
+        QTest::newRow("built-in empty, empty entry") << "" << "" << true << true;
+        QTest::newRow("built-in empty, blanks entered") << "" << "   " << true << true;
+        QTest::newRow("built-in empty, wrong entry") << "" << "x" << false << true;
+        QTest::newRow("old plain value") << "abc" << " abc " << true << false;
+        QTest::newRow("old plain value, case differs") << "abc" << "ABC" << false << false;
+        QTest::newRow("old plain value with sanitized quote") << "a‘b，c" << "a'b,c" << true << false;
+        QTest::newRow("damaged hash never verifies") << "$pbkdf2-sha256$100000$xx$yy" << "" << false << false;
+    }
+    void passwordRule()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, entry);
+        QFETCH(bool, verifies);
+        QFETCH(bool, empty);
+        QCOMPARE(verifyPassword(passwordText(entry), stored), verifies);
+        QCOMPARE(passwordIsEmpty(stored), empty);
+    }
+
+    void hashedEmptyPasswordCountsAsEmpty()
+    {
+        const QString stored = hashPassword(passwordText(QStringLiteral("  ")));
+        QVERIFY(passwordIsEmpty(stored));
+        QVERIFY(verifyPassword(passwordText(QString()), stored));
+    }
+
+    void parameterReadings_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("empty counts as on") << "" << true;
+        QTest::newRow("True") << "True" << true;
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("False") << "False" << false;
+        QTest::newRow("0") << "0" << false;
+    }
+    void parameterReadings()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, on);
+        LoginState s;
+        s.setPara(QStringLiteral("cs_tx"), value);
+        QCOMPARE(s.paraOn(QStringLiteral("para_cs_tx")), on);
+        QCOMPARE(s.paraOn(QStringLiteral("cs_tx")), on);
+        QCOMPARE(s.para(QStringLiteral("para_cs_tx")), value);
+        QVERIFY(s.paraOn(QStringLiteral("cs_unknown"))); // never loaded: empty, so on
+    }
+};
+
+QTEST_GUILESS_MAIN(TstComm)
+#include "tst_comm.moc"
