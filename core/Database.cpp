@@ -120,6 +120,9 @@ public:
         }
     }
 
+    // Ready to run again with new values.
+    void reset() { sqlite3_reset(m_stmt); }
+
     int columnCount() const { return sqlite3_column_count(m_stmt); }
     QString columnName(int c) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, c)); }
 
@@ -222,12 +225,9 @@ void Database::close()
     m_txDepth = 0;
 }
 
-ResultSet Database::query(const QString &sql, const Params &params)
+namespace {
+ResultSet readAll(Statement &st)
 {
-    if (!m_db)
-        throw DbError(QStringLiteral("数据库没有连接"));
-    Statement st(m_db, sql);
-    st.bind(params);
     ResultSet rs;
     const int n = st.columnCount();
     rs.columns.reserve(n);
@@ -241,6 +241,16 @@ ResultSet Database::query(const QString &sql, const Params &params)
         rs.rows << std::move(row);
     }
     return rs;
+}
+} // namespace
+
+ResultSet Database::query(const QString &sql, const Params &params)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    Statement st(m_db, sql);
+    st.bind(params);
+    return readAll(st);
 }
 
 int Database::exec(const QString &sql, const Params &params)
@@ -355,6 +365,40 @@ void Transaction::rollback()
         m_db.exec(QStringLiteral("ROLLBACK TO ") + m_name);
         m_db.exec(QStringLiteral("RELEASE ") + m_name);
     }
+}
+
+struct PreparedStatement::Impl {
+    Impl(sqlite3 *db, const QString &sql) : db(db), statement(db, sql) {}
+    sqlite3 *db;
+    Statement statement;
+};
+
+PreparedStatement::PreparedStatement(Database &db, const QString &sql)
+{
+    if (!db.isOpen())
+        throw DbError(QStringLiteral("数据库没有连接"));
+    d = std::make_unique<Impl>(db.handle(), sql);
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+ResultSet PreparedStatement::query(const Params &params)
+{
+    d->statement.reset();
+    d->statement.bind(params);
+    ResultSet rs = readAll(d->statement);
+    d->statement.reset();
+    return rs;
+}
+
+int PreparedStatement::exec(const Params &params)
+{
+    d->statement.reset();
+    d->statement.bind(params);
+    while (d->statement.step()) {
+    }
+    d->statement.reset();
+    return sqlite3_changes(d->db);
 }
 
 } // namespace jxc

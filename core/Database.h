@@ -117,4 +117,21 @@ private:
     bool m_open = true;
 };
 
+// A statement prepared once and run many times with fresh bound values, for
+// loops that run the same statement per row. Lives no longer than its Database.
+class PreparedStatement {
+public:
+    PreparedStatement(Database &db, const QString &sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+    ResultSet query(const Params &params = {});
+    // Returns the number of rows changed.
+    int exec(const Params &params = {});
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 } // namespace jxc

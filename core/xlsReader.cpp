@@ -66,13 +66,18 @@ XlsWorkbook XlsWorkbook::open(const QString &path)
 {
     if (!QFileInfo::exists(path))
         failOpen(path, FREEXL_FILE_NOT_FOUND);
+    if (QFileInfo(path).isDir())
+        throw DbError(QStringLiteral("无法读取Excel文件“%1”：这是一个文件夹").arg(QFileInfo(path).fileName()));
     {
         QFile probe(path);
         if (!probe.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("无法读取Excel文件“%1”：%2").arg(QFileInfo(path).fileName(), probe.errorString()));
     }
     const void *h = nullptr;
-    int rc = freexl_open(path.toUtf8().constData(), &h);
+    int rc = freexl_open(QFile::encodeName(path).constData(), &h);
+    // The reader may answer success without a workbook for a file it cannot parse.
+    if (rc == FREEXL_OK && !h)
+        rc = FREEXL_CRAFTED_FILE;
     if (rc != FREEXL_OK) {
         if (h)
             freexl_close(h);

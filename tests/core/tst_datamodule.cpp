@@ -83,6 +83,24 @@ private Q_SLOTS:
         }
     }
 
+    void preparedStatementRunsAgainWithNewValues()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (id integer primary key, a text)");
+        PreparedStatement insert(db, "insert into t (id, a) values (?, ?)");
+        QCOMPARE(insert.exec({1, "one"}), 1);
+        QCOMPARE(insert.exec({2, "two"}), 1);
+        // A failed run leaves the statement usable for the next one.
+        QVERIFY_THROWS_EXCEPTION(DbError, insert.exec({1, "again"}));
+        QCOMPARE(insert.exec({3, "three"}), 1);
+        PreparedStatement select(db, "select a from t where id >= ? order by id");
+        QCOMPARE(select.query({2}).rowCount(), 2);
+        QCOMPARE(select.query({3}).text(0, "a"), QStringLiteral("three"));
+        QVERIFY_THROWS_EXCEPTION(DbError, PreparedStatement(db, "select nosuchcolumn from t"));
+    }
+
     void dropTable()
     {
         test::TempProgramDir dir;

@@ -2,6 +2,7 @@
 #include "core/xlsReader.h"
 #include "tests/support/testSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +63,34 @@ private Q_SLOTS:
             QFAIL("opened a bad workbook");
         } catch (const DbError &e) {
             QVERIFY2(e.message().contains("bad.xls"), qPrintable(e.message()));
+        }
+    }
+
+    void unreadableFilesGiveClearErrors_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << QStringLiteral("folder");
+        QTest::newRow("no read permission") << QStringLiteral("locked");
+    }
+    void unreadableFilesGiveClearErrors()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("locked.xls");
+        if (kind == "folder") {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QVERIFY(QFile::copy(test::sourceFile("tests/fixtures/sample.xls"), path));
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            if (QFile(path).open(QIODevice::ReadOnly))
+                QSKIP("this user reads files without read permission");
+        }
+        try {
+            XlsWorkbook::open(path);
+            QFAIL("opened an unreadable workbook");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("无法读取Excel文件“locked.xls”：")), qPrintable(e.message()));
+            QVERIFY2(e.message().size() > QStringLiteral("无法读取Excel文件“locked.xls”：").size(), qPrintable(e.message()));
         }
     }
 };

@@ -1,0 +1,25 @@
+#pragma once
+// Writing Excel 97-2003 workbooks (.xls): list exports and reports.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+namespace jxc {
+
+struct XlsOutSheet {
+    QString name;                     // sheet name (up to 31 characters; cut if longer)
+    QVector<QVector<QVariant>> rows;  // first row usually the captions
+};
+
+// Writes a BIFF8 workbook. QString cells become text (Unicode, Chinese included), numbers (int, double,
+// jxc::Decimal) become number cells, null/invalid or empty-string cells stay empty. Throws jxc::DbError
+// with a plain message when the file cannot be written.
+//
+// A sheet holds at most 65,536 rows. A longer sheet goes on in further sheets named "<name>2",
+// "<name>3"...; each of them starts with a copy of the sheet's first row (the captions) followed by
+// up to 65,535 further rows. Characters a sheet name cannot hold ([ ] : * ? / \) become "_", an
+// empty name becomes "Sheet<n>", and a name used twice gets a number appended. A sheet is at most
+// 256 columns wide (a wider row throws DbError); a text longer than 32,767 characters is cut.
+void writeXls(const QString &path, const QVector<XlsOutSheet> &sheets);
+
+} // namespace jxc

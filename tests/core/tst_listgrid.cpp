@@ -1,0 +1,401 @@
+#include "core/Database.h"
+#include "core/Decimal.h"
+#include "core/QueryModel.h"
+#include "core/fileDialogs.h"
+#include "core/listGrid.h"
+#include "core/xlsReader.h"
+#include "tests/support/testSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+using namespace jxc;
+
+namespace {
+
+// Amounts shown with two decimals and thousands separators, as the amount format does.
+QString amount(const QVariant &v)
+{
+    const QString plain = Decimal::fromVariant(v).toString(2);
+    const int point = int(plain.indexOf(QLatin1Char('.')));
+    QString whole = plain.left(point);
+    const bool negative = whole.startsWith(QLatin1Char('-'));
+    if (negative)
+        whole.remove(0, 1);
+    for (int i = int(whole.size()) - 3; i > 0; i -= 3)
+        whole.insert(i, QLatin1Char(','));
+    return (negative ? QStringLiteral("-￥") : QStringLiteral("￥")) + whole + plain.mid(point);
+}
+QString twoPlaces(const QVariant &v) { return Decimal::fromVariant(v).toString(2); }
+
+// Answers the save dialog with a fixed file, or cancels with an empty one.
+class FixedSaveDialog : public FileDialogs {
+public:
+    explicit FixedSaveDialog(const QString &answer) : answer(answer), before(FileDialogs::install(this)) {}
+    ~FixedSaveDialog() override { FileDialogs::install(before); }
+    QString saveFileName(QWidget *, const QString &, const QString &fileName, const QString &filter) override
+    {
+        askedName = fileName;
+        askedFilter = filter;
+        ++asked;
+        return answer;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return QString(); }
+    QString answer, askedName, askedFilter;
+    int asked = 0;
+    FileDialogs *before;
+};
+
+// Five purchase lines; worked figures: quantities sum to 10.5, amounts to 1,301.23.
+void smallTable(Database &db)
+{
+    db.execScript("create table jxc_jhsp(id integer primary key, gl_djh text, g_name text, jh_sl numeric, "
+                  "jh_zje numeric, t_ph text)");
+    const QVariantList rows[] = {
+        {1, "CJ250101010001", "红色杯子", 2, 1000.1, "备注一"},
+        {2, "CJ250101010001", "Blue Cup", 0.5, 0.1, QVariant()},
+        {3, "CJ250101010002", "蓝杯", 3, 0.2, ""},
+        {4, "CJ250102010001", "blue plate", 4, 300.83, "x"},
+        {5, "CT250102010001", "红色盘子", 1, 0, "y"},
+    };
+    for (const auto &r : rows)
+        db.exec("insert into jxc_jhsp values(?,?,?,?,?,?)", r);
+}
+
+struct Fixture {
+    test::TempProgramDir dir;
+    Database db;
+    QueryModel model;
+    ListGrid grid;
+    Fixture(const QString &sql = QStringLiteral("select * from jxc_jhsp order by id"))
+    {
+        db.openMemory();
+        smallTable(db);
+        model.setQuerySql(sql);
+        model.open(db);
+        grid.setModel(&model);
+        grid.resize(760, 260);
+    }
+};
+
+} // namespace
+
+class TstListGrid : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void columnsAndFormatsHoldAcrossReloads()
+    {
+        Fixture f;
+        f.grid.setColumn("gl_djh", "单据号", 130);
+        f.grid.setColumn("G_NAME", "商品名称");
+        f.grid.setColumn("jh_zje", "总金额");
+        f.grid.setColumnHidden("id");
+        f.grid.setFormatter("jh_zje", amount);
+        for (int pass = 0; pass < 2; ++pass) {
+            QCOMPARE(f.grid.caption("gl_djh"), QStringLiteral("单据号"));
+            QCOMPARE(f.grid.caption("g_name"), QStringLiteral("商品名称"));
+            QCOMPARE(f.grid.caption("jh_sl"), QStringLiteral("jh_sl"));
+            QVERIFY(f.grid.isColumnHidden("id"));
+            QVERIFY(!f.grid.isColumnHidden("jh_sl"));
+            QCOMPARE(f.grid.view()->columnWidth(1), 130);
+            const QAbstractItemModel *m = f.grid.view()->model();
+            QCOMPARE(m->index(0, 4).data().toString(), QStringLiteral("￥1,000.10"));
+            QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("0.5"));
+            QCOMPARE(m->index(0, 4).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+            QCOMPARE(m->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+            QCOMPARE(m->index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+            f.model.reopen();
+        }
+        f.grid.setVisibleColumns({"g_name", "jh_sl"});
+        QVERIFY(f.grid.isColumnHidden("gl_djh"));
+        QVERIFY(!f.grid.isColumnHidden("jh_sl"));
+    }
+
+    void footerCountsAndSumsExactly()
+    {
+        Fixture f;
+        f.grid.setFooterText("gl_djh", "记录数：");
+        f.grid.setFooterCount("g_name");
+        f.grid.setFooterCount("id", "数量：");
+        f.grid.setFooterSum("jh_sl");
+        f.grid.setFooterSum("jh_zje", twoPlaces, "合计：");
+        QCOMPARE(f.grid.footerText("gl_djh"), QStringLiteral("记录数："));
+        QCOMPARE(f.grid.footerText("g_name"), QStringLiteral("5"));
+        QCOMPARE(f.grid.footerText("id"), QStringLiteral("数量：5"));
+        QCOMPARE(f.grid.footerText("jh_sl"), QStringLiteral("10.5"));
+        // 1000.1 + 0.1 + 0.2 + 300.83 in doubles is 1301.2299999999998.
+        QCOMPARE(f.grid.footerText("jh_zje"), QStringLiteral("合计：1301.23"));
+        QCOMPARE(f.grid.footerText("t_ph"), QString());
+
+        f.grid.setFilter("杯", {"g_name"});
+        QCOMPARE(f.grid.footerText("g_name"), QStringLiteral("2"));
+        QCOMPARE(f.grid.footerText("jh_zje"), QStringLiteral("合计：1000.30"));
+
+        // A reload with fewer rows recomputes the footer too.
+        f.grid.clearFilter();
+        f.db.exec("delete from jxc_jhsp where id > 2");
+        f.model.reopen();
+        QCOMPARE(f.grid.footerText("id"), QStringLiteral("数量：2"));
+        QCOMPARE(f.grid.footerText("jh_sl"), QStringLiteral("2.5"));
+    }
+
+    void filterMatchesWithoutCase_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<bool>("beginsWith");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("contains, other case") << "BLUE" << QStringList{"g_name"} << false << QList<int>{2, 4};
+        QTest::newRow("contains chinese") << "色" << QStringList{"g_name"} << false << QList<int>{1, 5};
+        QTest::newRow("begins with") << "blue c" << QStringList{"g_name"} << true << QList<int>{2};
+        QTest::newRow("begins with misses inner text") << "cup" << QStringList{"g_name"} << true << QList<int>{};
+        QTest::newRow("any of two columns") << "x" << QStringList{"t_ph", "g_name"} << false << QList<int>{4};
+        QTest::newRow("document number") << "cj250101" << QStringList{"gl_djh"} << true << QList<int>{1, 2, 3};
+        QTest::newRow("empty text shows all") << "" << QStringList{"g_name"} << false << QList<int>{1, 2, 3, 4, 5};
+        QTest::newRow("unknown column filters nothing") << "zzz" << QStringList{"nosuch"} << false
+                                                        << QList<int>{1, 2, 3, 4, 5};
+    }
+    void filterMatchesWithoutCase()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, fields);
+        QFETCH(bool, beginsWith);
+        QFETCH(QList<int>, ids);
+        Fixture f;
+        f.grid.setFilter(text, fields, beginsWith ? ListGrid::Match::BeginsWith : ListGrid::Match::Contains);
+        QList<int> shown;
+        const ResultSet rs = f.grid.visibleResult();
+        for (int r = 0; r < rs.rowCount(); ++r)
+            shown << rs.value(r, "id").toInt();
+        QCOMPARE(shown, ids);
+        QCOMPARE(f.grid.rowCount(), int(ids.size()));
+        QCOMPARE(rs.columns, f.model.result().columns);
+        QList<int> sourceRows;
+        for (int id : ids)
+            sourceRows << id - 1;
+        QCOMPARE(f.grid.visibleRows(), QVector<int>(sourceRows.begin(), sourceRows.end()));
+    }
+
+    void filterMatchesTheShownText()
+    {
+        Fixture f;
+        f.grid.setFormatter("jh_zje", amount);
+        f.grid.setFilter("1,000", {"jh_zje"});
+        QCOMPARE(f.grid.visibleRows(), QVector<int>({0}));
+    }
+
+    // 100,000 rows read once: the filter, the footer and the export work on them without the
+    // database (its rows are gone after the query), each well under a second.
+    void hundredThousandRows()
+    {
+        test::TempProgramDir dir;
+        Database db;
+        db.openMemory();
+        db.execScript("create table jxc_goodslist(id integer primary key, gl_djh text, g_name text, "
+                      "gl_sl numeric, gl_zje numeric)");
+        db.exec("with recursive c(i) as (select 1 union all select i + 1 from c where i < 100000) "
+                "insert into jxc_goodslist select i, 'CJ' || printf('%06d', i), "
+                "case i % 4 when 0 then '红色杯子' when 1 then 'Blue Cup' when 2 then '蓝杯' else '盘子' end, "
+                "i % 7, (i % 100) * 0.25 from c");
+        QueryModel model;
+        model.setQuerySql("select * from jxc_goodslist order by id");
+        model.open(db);
+        db.exec("delete from jxc_goodslist");
+        ListGrid grid;
+        grid.setModel(&model);
+        grid.setFooterCount("gl_djh", "记录数：");
+        grid.setFooterSum("gl_sl");
+        grid.setFooterSum("gl_zje", twoPlaces);
+
+        QElapsedTimer t;
+        t.start();
+        QCOMPARE(grid.footerText("gl_djh"), QStringLiteral("记录数：100000"));
+        // gl_sl: i % 7 over 1..100000 = 14285 whole cycles of 21 plus 1+2+3+4+5 = 299985 + 15.
+        QCOMPARE(grid.footerText("gl_sl"), QStringLiteral("300000"));
+        // gl_zje: (i % 100) * 0.25 = 1000 cycles of 4950 * 0.25.
+        QCOMPARE(grid.footerText("gl_zje"), QStringLiteral("1237500.00"));
+        const qint64 footerMs = t.restart();
+
+        grid.setFilter("杯", {"g_name", "gl_djh"});
+        QCOMPARE(grid.rowCount(), 50000);
+        QCOMPARE(grid.footerText("gl_djh"), QStringLiteral("记录数：50000"));
+        const qint64 filterMs = t.restart();
+
+        grid.setFilter("cj0999", {"gl_djh"}, ListGrid::Match::BeginsWith);
+        QCOMPARE(grid.rowCount(), 100); // CJ099900 .. CJ099999
+        QCOMPARE(grid.footerText("gl_zje"), QStringLiteral("1237.50"));
+        const qint64 beginsMs = t.restart();
+        qInfo("footer %lld ms, contains filter %lld ms, begins-with filter %lld ms", footerMs, filterMs, beginsMs);
+        QVERIFY2(footerMs < 1000 && filterMs < 1000 && beginsMs < 1000, "the grid is too slow on 100,000 rows");
+
+        grid.setFilter("盘", {"g_name"});
+        const QString path = dir.file("plates.xls");
+        grid.exportXls(path);
+        const XlsWorkbook wb = XlsWorkbook::open(path);
+        QCOMPARE(wb.sheetNames(), QStringList({"plates"}));
+        QCOMPARE(wb.sheet(0).rows.size(), 25000);
+        QCOMPARE(wb.sheet(0).rows.first(), QStringList({"3", "CJ000003", "盘子", "3", "0.75"}));
+
+        grid.clearFilter();
+        QCOMPARE(grid.rowCount(), 100000);
+    }
+
+    void focusedRowFollowsItsKey()
+    {
+        Fixture f(QStringLiteral("select * from jxc_jhsp order by id desc"));
+        f.grid.setKeyField("id");
+        QSignalSpy changed(&f.grid, &ListGrid::currentRowChanged);
+        QVERIFY(f.grid.locate("id", 3));
+        QCOMPARE(f.grid.currentValue("g_name").toString(), QStringLiteral("蓝杯"));
+
+        // New rows come before it: the focus stays on the same record.
+        f.db.exec("insert into jxc_jhsp values(6, 'CJ250103010001', '新杯', 1, 1, '')");
+        f.db.exec("insert into jxc_jhsp values(7, 'CJ250103010002', '新盘', 1, 1, '')");
+        changed.clear();
+        f.model.reopen();
+        QCOMPARE(f.grid.currentValue("id").toInt(), 3);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toInt(), f.grid.currentRow());
+
+        // Filtering keeps it while it is shown, else goes to the first row shown.
+        f.grid.setFilter("杯", {"g_name"});
+        QCOMPARE(f.grid.currentValue("id").toInt(), 3);
+        f.grid.setFilter("盘", {"g_name"});
+        QCOMPARE(f.grid.currentValue("id").toInt(), 7);
+
+        // The record deleted: the focus stays at its place in the list.
+        f.grid.clearFilter();
+        QVERIFY(f.grid.locate("id", 3));
+        const int place = f.grid.view()->currentIndex().row();
+        f.db.exec("delete from jxc_jhsp where id = 3");
+        f.model.reopen();
+        QCOMPARE(f.grid.view()->currentIndex().row(), place);
+        QCOMPARE(f.grid.currentValue("id").toInt(), 2);
+
+        // An empty list has no focused row.
+        f.db.exec("delete from jxc_jhsp");
+        changed.clear();
+        f.model.reopen();
+        QCOMPARE(f.grid.currentRow(), -1);
+        QVERIFY(!f.grid.currentValue("id").isValid());
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().first().toInt(), -1);
+    }
+
+    void redRowsClicksAndMenu()
+    {
+        Fixture f;
+        f.grid.setRedRows([&f](int row) { return f.model.value(row, "gl_djh").toString().startsWith("CT"); });
+        const QAbstractItemModel *m = f.grid.view()->model();
+        QCOMPARE(m->index(4, 2).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QVERIFY(!m->index(0, 2).data(Qt::ForegroundRole).isValid());
+
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+        QSignalSpy doubles(&f.grid, &ListGrid::rowDoubleClicked);
+        QSignalSpy menus(&f.grid, &ListGrid::contextMenuRequested);
+        QMenu menu;
+        menu.addAction(QStringLiteral("单据审核(&W)"));
+        f.grid.setContextMenu(&menu);
+        QWidget *viewport = f.grid.view()->viewport();
+        const QPoint third = f.grid.view()->visualRect(m->index(2, 2)).center();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, third);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, third);
+        QCOMPARE(doubles.size(), 1);
+        QCOMPARE(doubles.first().first().toInt(), 2);
+
+        const QPoint fourth = f.grid.view()->visualRect(m->index(3, 2)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, fourth, viewport->mapToGlobal(fourth));
+        QApplication::sendEvent(viewport, &event);
+        QCOMPARE(menus.size(), 1);
+        QCOMPARE(menus.first().first().toInt(), 3);
+        QCOMPARE(f.grid.currentRow(), 3);
+        QVERIFY(menu.isVisible());
+        menu.hide();
+    }
+
+    void exportWritesTheRowsAsShown()
+    {
+        Fixture f;
+        f.grid.setColumn("gl_djh", "单据号");
+        f.grid.setColumn("g_name", "商品名称");
+        f.grid.setColumn("jh_sl", "数量");
+        f.grid.setColumn("jh_zje", "总金额");
+        f.grid.setColumn("t_ph", "备注");
+        f.grid.setColumnHidden("id");
+        f.grid.setFormatter("jh_zje", amount);
+        f.grid.setFilter("CJ", {"gl_djh"});
+        {
+            FixedSaveDialog cancel{QString()};
+            QVERIFY(!f.grid.exportWithDialog());
+            QCOMPARE(cancel.asked, 1);
+            QCOMPARE(cancel.askedName, QString());
+            QCOMPARE(cancel.askedFilter, QStringLiteral("Excel文件 (*.xls)"));
+        }
+        QVERIFY(QDir(f.dir.path()).entryList(QDir::Files).isEmpty());
+
+        FixedSaveDialog save{f.dir.file("采购明细")};
+        QVERIFY(f.grid.exportWithDialog());
+        const XlsWorkbook wb = XlsWorkbook::open(f.dir.file("采购明细.xls"));
+        QCOMPARE(wb.sheetNames(), QStringList({"采购明细"}));
+        const XlsSheet &s = wb.sheet(0);
+        QCOMPARE(s.captions, QStringList({"单据号", "商品名称", "数量", "总金额", "备注"}));
+        QCOMPARE(s.rows, QVector<QStringList>({
+                             {"CJ250101010001", "红色杯子", "2", "1000.1", "备注一"},
+                             {"CJ250101010001", "Blue Cup", "0.5", "0.1", ""},
+                             {"CJ250101010002", "蓝杯", "3", "0.2", ""},
+                             {"CJ250102010001", "blue plate", "4", "300.83", "x"},
+                         }));
+
+        // Numbers rounded for display are written as displayed.
+        f.grid.setFormatter("jh_zje", [](const QVariant &v) { return Decimal::fromVariant(v).toString(0); });
+        f.grid.exportXls(f.dir.file("rounded.xls"), "S");
+        QCOMPARE(XlsWorkbook::open(f.dir.file("rounded.xls")).sheet(0).rows.at(3).at(3), QStringLiteral("301"));
+
+        FixedSaveDialog bad{f.dir.file("nosuch/out.xls")};
+        QVERIFY_THROWS_EXCEPTION(DbError, f.grid.exportWithDialog());
+    }
+
+    // Draws the grid with bands and footer into a picture: the bands take a second header
+    // row and the footer cells sit under their columns.
+    void grabWithBandsAndFooter()
+    {
+        Fixture f;
+        f.grid.setColumnHidden("id");
+        f.grid.setColumn("gl_djh", "单据号", 150);
+        f.grid.setColumn("g_name", "商品名称", 120);
+        f.grid.setColumn("jh_sl", "数量", 80);
+        f.grid.setColumn("jh_zje", "总金额", 110);
+        f.grid.setColumn("t_ph", "备注", 90);
+        f.grid.setFormatter("jh_zje", amount);
+        f.grid.setFooterText("gl_djh", "记录数：");
+        f.grid.setFooterCount("g_name");
+        f.grid.setFooterSum("jh_sl");
+        f.grid.setFooterSum("jh_zje", amount, "合计：");
+        f.grid.setRedRows([](int row) { return row == 4; });
+        QHeaderView *header = f.grid.view()->horizontalHeader();
+        const int plainHeight = header->sizeHint().height();
+        f.grid.setBands({{"单据信息", {"gl_djh"}}, {"商品", {"g_name", "jh_sl", "jh_zje"}}});
+        QCOMPARE(header->sizeHint().height(), 2 * plainHeight);
+        f.grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.grid));
+
+        const QImage image = f.grid.grab().toImage();
+        QVERIFY(!image.isNull());
+        const QString png = f.dir.file("listgrid.png");
+        QVERIFY(image.save(png));
+        const QString keep = qEnvironmentVariable("JXC_GRAB_DIR");
+        if (!keep.isEmpty())
+            QFile::copy(png, keep + "/listgrid.png");
+        QCOMPARE(f.grid.footerText("jh_zje"), QStringLiteral("合计：￥1,301.23"));
+    }
+};
+
+QTEST_MAIN(TstListGrid)
+#include "tst_listgrid.moc"

@@ -1,0 +1,147 @@
+#include "core/Database.h"
+#include "core/msgBox.h"
+#include "tests/support/scriptedMsgBox.h"
+#include "tests/support/testSupport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <stdexcept>
+
+using namespace jxc;
+using test::ScriptedMsgBox;
+
+Q_DECLARE_METATYPE(std::function<void()>)
+
+class TstMsgBox : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void scriptedQuestionsAnswerInOrder()
+    {
+        test::TempProgramDir dir;
+        ScriptedMsgBox box;
+        box.answer(MsgBox::Yes).answer(MsgBox::No);
+        QCOMPARE(msg::ask(nullptr, QStringLiteral("您确定要删除当前选中的商品吗！")), MsgBox::Yes);
+        QCOMPARE(msg::ask(nullptr, QStringLiteral("您确定要删除“待审核”单据吗！")), MsgBox::No);
+        QCOMPARE(box.questions(),
+                 QStringList({"您确定要删除当前选中的商品吗！", "您确定要删除“待审核”单据吗！"}));
+    }
+
+    void unscriptedQuestionFailsInsteadOfBlocking()
+    {
+        test::TempProgramDir dir;
+        ScriptedMsgBox box;
+        QEXPECT_FAIL("", "a question nobody scripted fails the test", Continue);
+        const MsgBox::Answer a = msg::ask(nullptr, QStringLiteral("确认吗？"));
+        QCOMPARE(a, MsgBox::No);
+        QCOMPARE(box.questions(), QStringList({"确认吗？"}));
+    }
+
+    void refusalNamesTheFunction()
+    {
+        test::TempProgramDir dir;
+        ScriptedMsgBox box;
+        msg::noRight(nullptr, QStringLiteral("采购入库"));
+        QCOMPARE(box.informations(), QStringList({"您没有权限进行采购入库"}));
+        QVERIFY(box.errors().isEmpty());
+    }
+
+    void guardShowsTheErrorAndGoesOn_data()
+    {
+        QTest::addColumn<std::function<void()>>("handler");
+        QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<bool>("finished");
+        QTest::newRow("database error") << std::function<void()>([] {
+            Database db;
+            db.openMemory();
+            db.query("select * from jxc_nosuch");
+        }) << QStringList({"no such table: jxc_nosuch"}) << false;
+        QTest::newRow("plain exception") << std::function<void()>([] { throw std::runtime_error("磁盘已满"); })
+                                         << QStringList({"磁盘已满"}) << false;
+        QTest::newRow("anything else") << std::function<void()>([] { throw 42; })
+                                       << QStringList({"发生了未知错误"}) << false;
+        QTest::newRow("no error") << std::function<void()>([] {}) << QStringList() << true;
+    }
+    void guardShowsTheErrorAndGoesOn()
+    {
+        QFETCH(std::function<void()>, handler);
+        QFETCH(QStringList, errors);
+        QFETCH(bool, finished);
+        test::TempProgramDir dir;
+        ScriptedMsgBox box;
+        QCOMPARE(guard(nullptr, handler), finished);
+        QCOMPARE(box.errors(), errors);
+    }
+
+    // A click whose handler fails shows the error; the button keeps working.
+    void guardedSignalsKeepExceptionsOutOfTheEventLoop()
+    {
+        test::TempProgramDir dir;
+        ScriptedMsgBox box;
+        QWidget window;
+        auto *button = new QPushButton(QStringLiteral("审核数据"), &window);
+        auto *spin = new QSpinBox(&window);
+        int clicks = 0;
+        int lastValue = -1;
+        connectGuarded(button, &QPushButton::clicked, &window, [&] {
+            ++clicks;
+            throw DbError(QStringLiteral("database is locked"));
+        });
+        connectGuarded(spin, &QSpinBox::valueChanged, &window, [&](int v) { lastValue = v; });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        spin->setValue(7);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(box.errors(), QStringList({"database is locked", "database is locked"}));
+        QCOMPARE(lastValue, 7);
+    }
+
+    // The Qt boxes themselves: titles and the answer given by the button pressed.
+    void qtBoxesCarryTheTitles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("press");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("information") << "info" << "系统提示" << int(QMessageBox::Ok) << -1;
+        QTest::newRow("error") << "error" << "系统提示" << int(QMessageBox::Ok) << -1;
+        QTest::newRow("question yes") << "ask" << "信息提醒" << int(QMessageBox::Yes) << int(MsgBox::Yes);
+        QTest::newRow("question no") << "ask" << "信息提醒" << int(QMessageBox::No) << int(MsgBox::No);
+    }
+    void qtBoxesCarryTheTitles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(int, press);
+        QFETCH(int, answer);
+        test::TempProgramDir dir;
+        QString seenTitle, seenText;
+        // Runs once the box's own event loop is going; answers it by its button.
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seenTitle = box->windowTitle();
+            seenText = box->text();
+            box->button(QMessageBox::StandardButton(press))->click();
+        });
+        int got = -1;
+        if (kind == "info")
+            msg::info(nullptr, QStringLiteral("保存成功！"));
+        else if (kind == "error")
+            msg::error(nullptr, QStringLiteral("保存成功！"));
+        else
+            got = int(msg::ask(nullptr, QStringLiteral("保存成功！")));
+        QCOMPARE(seenTitle, title);
+        QCOMPARE(seenText, QStringLiteral("保存成功！"));
+        QCOMPARE(got, answer);
+    }
+};
+
+QTEST_MAIN(TstMsgBox)
+#include "tst_msgbox.moc"

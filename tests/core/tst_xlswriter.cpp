@@ -1,0 +1,181 @@
+#include "core/Database.h"
+#include "core/Decimal.h"
+#include "core/xlsReader.h"
+#include "core/xlsWriter.h"
+#include "tests/support/testSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+using namespace jxc;
+
+namespace {
+
+QVector<QVariant> row(std::initializer_list<QVariant> cells) { return QVector<QVariant>(cells); }
+
+// A text of n characters mixing CJK and Latin so that it needs 16-bit characters.
+QString mixedText(int i, int n)
+{
+    QString s = QStringLiteral("商品%1-").arg(i);
+    while (s.size() < n)
+        s += QStringLiteral("名称abc红蓝");
+    return s.left(n);
+}
+
+} // namespace
+
+class TstXlsWriter : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cellsReadBackAsShown_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chinese text") << QVariant(QStringLiteral("红色 \"A\" 杯子")) << QStringLiteral("红色 \"A\" 杯子");
+        QTest::newRow("latin text") << QVariant(QStringLiteral("Cup é")) << QStringLiteral("Cup é");
+        QTest::newRow("code keeps zeros") << QVariant(QStringLiteral("00000000")) << QStringLiteral("00000000");
+        QTest::newRow("int") << QVariant(12) << QStringLiteral("12");
+        QTest::newRow("negative longlong") << QVariant(qlonglong(-3)) << QStringLiteral("-3");
+        QTest::newRow("big int") << QVariant(qlonglong(9876543210LL)) << QStringLiteral("9876543210");
+        QTest::newRow("hundredths") << QVariant(12.5) << QStringLiteral("12.5");
+        QTest::newRow("negative hundredths") << QVariant(-0.25) << QStringLiteral("-0.25");
+        QTest::newRow("six decimals") << QVariant(1234.567891) << QStringLiteral("1234.567891");
+        QTest::newRow("decimal") << QVariant::fromValue(Decimal::fromString("100.01")) << QStringLiteral("100.01");
+        QTest::newRow("decimal whole") << QVariant::fromValue(Decimal(7)) << QStringLiteral("7");
+        QTest::newRow("decimal millionth") << QVariant::fromValue(Decimal::fromString("-0.000001"))
+                                           << QStringLiteral("-1e-06");
+        QTest::newRow("null") << QVariant() << QString();
+        QTest::newRow("null string") << QVariant(QString()) << QString();
+        QTest::newRow("empty string") << QVariant(QStringLiteral("")) << QString();
+    }
+    void cellsReadBackAsShown()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(QString, expected);
+        test::TempProgramDir dir;
+        const QString path = dir.file("out.xls");
+        writeXls(path, {{QStringLiteral("商品信息"),
+                         {row({"商品编号", "值", "备注"}), row({"100001", value, "尾"})}}});
+        const XlsWorkbook wb = XlsWorkbook::open(path);
+        QCOMPARE(wb.sheetNames(), QStringList({"商品信息"}));
+        QCOMPARE(wb.sheet(0).captions, QStringList({"商品编号", "值", "备注"}));
+        QCOMPARE(wb.sheet(0).rows.size(), 1);
+        QCOMPARE(wb.sheet(0).rows.at(0), QStringList({"100001", expected, "尾"}));
+    }
+
+    // Thousands of strings, some far longer than one record, in both character widths:
+    // the string table must run over CONTINUE records without losing a character.
+    void bigStringTableReadsBack()
+    {
+        test::TempProgramDir dir;
+        XlsOutSheet sheet{QStringLiteral("Strings"), {row({"编号", "文本"})}};
+        for (int i = 0; i < 6000; ++i) {
+            QString text;
+            if (i % 1000 == 7)
+                text = mixedText(i, 7000 + i / 1000);                // 16-bit, spans two records
+            else if (i % 1000 == 500)
+                text = QString(12000 + i / 1000, QLatin1Char('x')) + QString::number(i); // 8-bit, spans two records
+            else if (i % 2)
+                text = mixedText(i, 5 + i % 37);
+            else
+                text = QStringLiteral("item %1").arg(i);
+            sheet.rows << row({QStringLiteral("S%1").arg(i), text});
+        }
+        sheet.rows << row({"repeat", "item 0"}); // a repeated string shares its entry
+        const QString path = dir.file("strings.xls");
+        writeXls(path, {sheet});
+        const XlsSheet back = XlsWorkbook::open(path).sheet(0);
+        QCOMPARE(back.rows.size(), sheet.rows.size() - 1);
+        for (int i = 1; i < sheet.rows.size(); ++i)
+            QCOMPARE(back.rows.at(i - 1), QStringList({sheet.rows[i][0].toString(), sheet.rows[i][1].toString()}));
+    }
+
+    void hundredThousandRowsGoOnInFurtherSheets()
+    {
+        test::TempProgramDir dir;
+        XlsOutSheet sheet{QStringLiteral("明细"), {row({"序号", "商品名称", "数量"})}};
+        const int n = 100000;
+        sheet.rows.reserve(n + 1);
+        for (int i = 0; i < n; ++i)
+            sheet.rows << row({i, QStringLiteral("商品%1").arg(i % 500), Decimal::fromUnits(i * 2500LL)});
+        const QString path = dir.file("big.xls");
+        QElapsedTimer t;
+        t.start();
+        writeXls(path, {sheet});
+        qInfo("wrote %d rows in %lld ms", n, t.elapsed());
+
+        const XlsWorkbook wb = XlsWorkbook::open(path);
+        QCOMPARE(wb.sheetNames(), QStringList({"明细", "明细2"}));
+        QCOMPARE(wb.sheet(0).rows.size(), 65535);
+        QCOMPARE(wb.sheet(1).captions, QStringList({"序号", "商品名称", "数量"}));
+        QCOMPARE(wb.sheet(1).rows.size(), n - 65535);
+        int i = 0;
+        for (int s = 0; s < 2; ++s)
+            for (const QStringList &r : wb.sheet(s).rows) {
+                QCOMPARE(r.at(0), QString::number(i));
+                QCOMPARE(r.at(2), Decimal::fromUnits(i * 2500LL).toString());
+                ++i;
+            }
+        QCOMPARE(i, n);
+        QCOMPARE(wb.sheet(1).rows.last().at(1), QStringLiteral("商品%1").arg((n - 1) % 500));
+    }
+
+    void sheetNamesAreMadeValid()
+    {
+        test::TempProgramDir dir;
+        const QString longName = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三");
+        const QString path = dir.file("names.xls");
+        writeXls(path, {{longName, {row({"a"})}},
+                        {QStringLiteral("a/b:c"), {row({"b"})}},
+                        {QStringLiteral("A/B:C"), {row({"c"})}},
+                        {QString(), {}}});
+        QCOMPARE(XlsWorkbook::open(path).sheetNames(),
+                 QStringList({longName.left(31), "a_b_c", "A_B_C2", "Sheet4"}));
+    }
+
+    void emptyWorkbookHasOneSheet()
+    {
+        test::TempProgramDir dir;
+        const QString path = dir.file("empty.xls");
+        writeXls(path, {});
+        const XlsWorkbook wb = XlsWorkbook::open(path);
+        QCOMPARE(wb.sheetCount(), 1);
+        QVERIFY(wb.sheet(0).rows.isEmpty());
+    }
+
+    void unwritableTargetsGiveClearErrors_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing folder") << QStringLiteral("nosuch/out.xls") << QStringLiteral("out.xls");
+        QTest::newRow("a folder") << QStringLiteral("folder.xls") << QStringLiteral("folder.xls");
+        QTest::newRow("empty path") << QString() << QString();
+    }
+    void unwritableTargetsGiveClearErrors()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, name);
+        test::TempProgramDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder.xls"));
+        const QString path = relative.isEmpty() ? QString() : dir.file(relative);
+        try {
+            writeXls(path, {{QStringLiteral("S"), {row({"a"})}}});
+            QFAIL("wrote to an unwritable target");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("无法写入Excel文件“%1”：").arg(name)), qPrintable(e.message()));
+        }
+    }
+
+    void tooWideSheetIsRefused()
+    {
+        test::TempProgramDir dir;
+        QVector<QVariant> wide(257, QVariant(1));
+        QVERIFY_THROWS_EXCEPTION(DbError, writeXls(dir.file("wide.xls"), {{QStringLiteral("S"), {wide}}}));
+        QVERIFY(!QFile::exists(dir.file("wide.xls")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstXlsWriter)
+#include "tst_xlswriter.moc"
