@@ -1,11 +1,23 @@
 #include "core/mainForm.h"
 
+#include "core/Comm.h"
+#include "core/appPaths.h"
+#include "core/backupLogic.h"
+#include "core/dataModule.h"
 #include "core/icons.h"
+#include "core/login.h"
+#include "core/msgBox.h"
+#include "core/skin.h"
+#include "core/skinLogic.h"
 #include "core/uiResources.h"
 #include "core/windowRegistry.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -13,13 +25,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QMessageBox>
+#include <QKeyEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <limits>
 
 namespace jxc {
 
@@ -252,6 +267,13 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     updateClock();
 
     showPanel(1);
+
+    connect(Timer1, &AppTimer::timeout, this, [this] { guard(this, [this] { Timer1Timer(); }); });
+    connect(TimerBackUp, &AppTimer::timeout, this, [this] { guard(this, [this] { TimerBackUpTimer(); }); });
+    // F1, F2 and Esc are seen by the window before its controls.
+    qApp->installEventFilter(this);
+    for (LinkLabel *link : {homeUrl, homeUrl_Left, RzStatusPane_Help})
+        connect(link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
 }
 
 TF_MainForm::~TF_MainForm() = default;
@@ -306,6 +328,7 @@ QWidget *TF_MainForm::buildTopBar()
         m_buttons.insert(b->objectName(), b);
     }
     connect(btn_Bqjl, &QToolButton::clicked, this, [this] { openWindow(QStringLiteral("TF_Bqjl")); });
+    connect(btn_Login, &QToolButton::clicked, this, &TF_MainForm::btn_LoginClick);
     connect(btn_ModiPwd, &QToolButton::clicked, this, [this] { openWindow(QStringLiteral("TF_PwdModi")); });
     connect(btn_Rjbz, &QToolButton::clicked, this, [this] { openWindow(QStringLiteral("TF_Rjbz")); });
     connect(btn_Tcxt, &QToolButton::clicked, this, &QWidget::close);
@@ -586,10 +609,17 @@ void TF_MainForm::runFunction(const QString &name)
     const MenuFunction *f = findMenuFunction(name);
     if (!f)
         return;
-    const RightChecker deny = [](const QString &, int) { return false; };
-    const MenuDecision d = decideMenuFunction(*f, m_checkRight ? m_checkRight : deny, [](const QString &cls) {
-        return WindowRegistry::instance().contains(cls);
+    MenuDecision d;
+    const bool checked = guard(this, [&] {
+        Database *db = m_dm ? &m_dm->ADOConn() : nullptr;
+        const QString roleSn = loginState().roleSn;
+        const RightChecker rights = [db, roleSn](const QString &group, int pos) {
+            return db && checkRight(*db, roleSn, group, pos);
+        };
+        d = decideMenuFunction(*f, rights, [](const QString &cls) { return WindowRegistry::instance().contains(cls); });
     });
+    if (!checked)
+        return;
     if (d.kind != MenuDecision::Open) {
         dispMsg(d.message);
         return;
@@ -599,22 +629,177 @@ void TF_MainForm::runFunction(const QString &name)
 
 void TF_MainForm::openWindow(const QString &windowClass, const QString &caption)
 {
-    QPointer<QDialog> &w = m_windows[windowClass];
-    if (!w)
-        w = WindowRegistry::instance().create(windowClass, this);
+    QPointer<QDialog> w = m_windows.value(windowClass);
     if (!w) {
-        m_windows.remove(windowClass);
-        dispMsg(notProvidedMessage());
-        return;
+        if (!WindowRegistry::instance().contains(windowClass)) {
+            dispMsg(notProvidedMessage());
+            return;
+        }
+        if (!guard(this, [&] { w = WindowRegistry::instance().create(windowClass, this); }) || !w)
+            return;
+        m_windows.insert(windowClass, w);
     }
     if (!caption.isEmpty())
         w->setWindowTitle(caption);
     w->exec();
+    // Back from a function window: the main window is active again.
+    if (isVisible())
+        FormActivate();
 }
 
 void TF_MainForm::dispMsg(const QString &text)
 {
-    QMessageBox::information(this, QStringLiteral("系统提示"), text);
+    msg::info(this, text);
+}
+
+void TF_MainForm::endProgram()
+{
+    m_ending = true;
+    if (m_endProgram)
+        m_endProgram();
+    else
+        QCoreApplication::exit(0);
+}
+
+void TF_MainForm::FormShow()
+{
+    setWindowTitle(QStringLiteral("晨溪岚桥管理系统 2014V2"));
+    RzStatusPane_Rj->setText(QStringLiteral("晨溪软件"));
+    homeUrl->setText(QStringLiteral("管理软件  晨溪是专家"));
+    homeUrl_Left->setText(QStringLiteral("管理软件  晨溪是专家"));
+    guard(this, [this] {
+        if (m_dm)
+            ChangeSkin(firstSkinName(m_dm->ADOConn()));
+    });
+    if (!runLogin(QString())) {
+        endProgram();
+        return;
+    }
+    FormActivate();
+}
+
+bool TF_MainForm::runLogin(const QString &openMode)
+{
+    if (!m_dm)
+        return false;
+    if (!m_login) {
+        m_login = new TF_Login(*m_dm, this);
+        connect(m_login, &TF_Login::loginDone, this, &TF_MainForm::loginDone);
+    }
+    m_login->setOpenMode(openMode);
+    m_login->exec();
+    m_login->setOpenMode(QString());
+    return m_login->loginOk();
+}
+
+void TF_MainForm::loginDone()
+{
+    const LoginState &state = loginState();
+    RzStatusPane_Admin->setText(QStringLiteral("操作员：") + state.czyName);
+    RzStatusPane_Rj->setText(QStringLiteral("当前帐套:") + state.ztName);
+    Timer1->setSingleShot(true);
+    Timer1->start(200);
+}
+
+void TF_MainForm::btn_LoginClick()
+{
+    runLogin(QStringLiteral("hb"));
+    if (isVisible())
+        FormActivate();
+}
+
+void TF_MainForm::FormActivate()
+{
+    const bool ok = guard(this, [this] {
+        if (!m_dm)
+            return;
+        LoginState &state = loginState();
+        loadSysPara(m_dm->ADOConn(), state);
+        for (LinkLabel *link : {homeUrl, homeUrl_Left})
+            link->setUrl(state.helpUrl);
+        RzStatusPane_Help->setUrl(state.helpUrl);
+        RzStatusPane_Help->setText(QStringLiteral("按F1键查看帮助文档  ") + state.helpUrl + QString(8, QLatin1Char(' '))
+                                   + QStringLiteral("用心做好每一笔进销存"));
+        if (state.backAuto()) {
+            // Each activation restarts the countdown; 0 hours never fires.
+            const qint64 ms = qint64(state.para_back_sj) * 3600000;
+            TimerBackUp->start(int(qMin<qint64>(ms, std::numeric_limits<int>::max())));
+        }
+    });
+    Q_UNUSED(ok);
+    if (!isVisible())
+        show();
+}
+
+void TF_MainForm::Timer1Timer()
+{
+    Timer1->stop();
+    const LoginState &state = loginState();
+    if (state.paraOn(QStringLiteral("cs_mryt")))
+        openWindow(QStringLiteral("TF_Mryt"));
+    if (state.paraOn(QStringLiteral("cs_tx")))
+        openWindow(QStringLiteral("TF_Kcbj"));
+}
+
+void TF_MainForm::TimerBackUpTimer()
+{
+    backupDatabase();
+}
+
+void TF_MainForm::backupDatabase()
+{
+    if (!m_dm)
+        return;
+    const BackupResult r = jxc::backupDatabase(m_dm->ADOConn(), loginState().ztName, clockNow());
+    if (r.kind == BackupResult::Failed)
+        msg::error(this, QStringLiteral("数据库备份失败：%1\n%2").arg(r.file, r.error));
+}
+
+void TF_MainForm::openHelpPage()
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(AppPaths::resourcePath(QStringLiteral("readme.htm"))));
+}
+
+bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_F1:
+            openHelpPage();
+            return true;
+        case Qt::Key_F2:
+            openWindow(QStringLiteral("TF_Xtsd"));
+            return true;
+        case Qt::Key_Escape:
+            close();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TF_MainForm::closeEvent(QCloseEvent *event)
+{
+    if (m_ending) {
+        event->accept();
+        return;
+    }
+    if (msg::ask(this, QStringLiteral("是否要退出系统？")) == MsgBox::No) {
+        event->ignore();
+        return;
+    }
+    guard(this, [this] {
+        if (!m_dm)
+            return;
+        writeLog(m_dm->ADOConn(), loginState().czyName, QStringLiteral("退出系统"), clockNow());
+        if (loginState().backExit())
+            backupDatabase();
+    });
+    event->accept();
+    endProgram();
 }
 
 } // namespace jxc

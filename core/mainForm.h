@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
+
 class QAbstractButton;
 class QButtonGroup;
 class QDialog;
@@ -17,6 +19,9 @@ class QStackedWidget;
 class QToolButton;
 
 namespace jxc {
+
+class TF_DataModule;
+class TF_Login;
 
 // A label that opens its address when clicked (link labels, help pane).
 class LinkLabel : public QLabel {
@@ -68,10 +73,29 @@ public:
     // The window of a class, once it has been opened.
     QDialog *openedWindow(const QString &windowClass) const;
 
-    // Who may do what: (rights group, position) → granted.
-    void setRightChecker(RightChecker checker) { m_checkRight = std::move(checker); }
+    // The data module is created after this window; it is handed over before the first showing.
+    void attachDataModule(TF_DataModule *dm) { m_dm = dm; }
+    // The login window, once the first showing has created it.
+    TF_Login *F_Login() const { return m_login; }
+    // What ending the program does (tests replace it); by default the event loop ends.
+    void setEndProgram(std::function<void()> endProgram) { m_endProgram = std::move(endProgram); }
 
 public Q_SLOTS:
+    // First showing: the stored skin, then the login; the window shows after a login,
+    // the program ends without one.
+    void FormShow();
+    // After the login and after every window opened from here: parameters, links,
+    // the timed backup; then the window shows.
+    void FormActivate();
+    // After a login: the tip of the day and the stock alarm, as the parameters ask.
+    void Timer1Timer();
+    void TimerBackUpTimer();
+    // Change of operator: the login window again, inside this window.
+    void btn_LoginClick();
+    // A backup copy of the current account set into the backup folder; a failure is shown.
+    void backupDatabase();
+    // F1: the local help page.
+    void openHelpPage();
     // Module buttons: show panel n, hide the others.
     void showPanel(int n);
     // A function button or stock-query picture: rights check, then its window.
@@ -81,6 +105,10 @@ public Q_SLOTS:
     void openWindow(const QString &windowClass, const QString &caption = QString());
     void dispMsg(const QString &text);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildTopBar();
     QWidget *buildLeftColumn();
@@ -88,6 +116,10 @@ private:
     QWidget *buildShortcutStrip(int n);
     void buildStatusBar();
     void updateClock();
+    // Shows the login window; true when the program goes on.
+    bool runLogin(const QString &openMode);
+    void loginDone();
+    void endProgram();
 
     QVector<QToolButton *> m_menuButtons;
     QVector<QFrame *> m_panels;
@@ -95,7 +127,10 @@ private:
     QButtonGroup *m_moduleGroup = nullptr;
     QHash<QString, QAbstractButton *> m_buttons;
     QHash<QString, QPointer<QDialog>> m_windows;
-    RightChecker m_checkRight;
+    TF_DataModule *m_dm = nullptr;
+    TF_Login *m_login = nullptr;
+    std::function<void()> m_endProgram;
+    bool m_ending = false;
     QTimer *m_clockTimer = nullptr;
 };
 
