@@ -230,6 +230,7 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     initCoreResources();
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowTitle(QStringLiteral("晨溪岚桥管理系统 2014V2"));
+    setWindowIcon(QIcon(logoPixmap(64)));
     setMinimumSize(1000, 680);
     resize(1280, 800);
 
@@ -710,7 +711,7 @@ void TF_MainForm::btn_LoginClick()
 
 void TF_MainForm::FormActivate()
 {
-    const bool ok = guard(this, [this] {
+    guard(this, [this] {
         if (!m_dm)
             return;
         LoginState &state = loginState();
@@ -726,9 +727,8 @@ void TF_MainForm::FormActivate()
             TimerBackUp->start(int(qMin<qint64>(ms, std::numeric_limits<int>::max())));
         }
     });
-    Q_UNUSED(ok);
     if (!isVisible())
-        show();
+        showMaximized();
 }
 
 void TF_MainForm::Timer1Timer()

@@ -2,7 +2,10 @@
 // The windows the main window can open, by class name. Each subsystem registers
 // its windows once at start; adding a window is one line:
 //     registry.add(QStringLiteral("TF_Cgjh"), [&](QWidget *p) { return new TF_Cgjh(..., p); });
-// A name without a factory is a window that does not exist yet.
+// Each subsystem's windows library keeps its lines in one registration function
+// (registerCoreWindows in core/coreWindows.h is the model), called from app/main.cpp.
+// A name without a factory is a window that does not exist yet: the main window
+// says "该功能尚未提供" when it is asked for.
 #include <QHash>
 #include <QString>
 

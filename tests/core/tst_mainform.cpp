@@ -521,6 +521,9 @@ private Q_SLOTS:
             QTest::mouseClick(p.login()->btnOK, Qt::LeftButton);
         });
         p.w->FormShow();
+        QVERIFY(p.w->isMaximized());
+        p.w->showNormal();
+        p.w->resize(1280, 800);
         p.w->Timer1->stop();
         for (int n = 1; n <= 6; ++n) {
             p.w->showPanel(n);
