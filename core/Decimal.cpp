@@ -175,6 +175,21 @@ QVariant Decimal::toVariant() const
     return QVariant(toDouble());
 }
 
+bool isNumeric(const QVariant &v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return v.metaType() == QMetaType::fromType<Decimal>();
+    }
+}
+
 Decimal::operator QVariant() const
 {
     return QVariant::fromValue(*this);

@@ -70,6 +70,10 @@ private:
     std::int64_t m_units = 0;
 };
 
+// True for the numeric values a cell or a bound value can hold: integers,
+// doubles and Decimal (not numeric text).
+bool isNumeric(const QVariant &v);
+
 } // namespace jxc
 
 Q_DECLARE_METATYPE(jxc::Decimal)

@@ -18,22 +18,6 @@ namespace jxc {
 
 namespace {
 
-bool isNumber(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return true;
-    switch (v.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The number a displayed text stands for: currency signs, blanks and thousands
 // separators are ignored.
@@ -135,7 +119,7 @@ public:
         case Qt::DisplayRole:
             return d->display(sr, index.column());
         case Qt::TextAlignmentRole:
-            return int((isNumber(raw(sr, index.column())) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            return int((isNumeric(raw(sr, index.column())) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         case Qt::ForegroundRole:
             if (d->isRed && d->isRed(sr))
                 return QColor(Qt::red);
@@ -743,7 +727,7 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
         for (int c : cols) {
             const QString text = d->display(r, c);
             Decimal n;
-            if (isNumber(d->model->raw(r, c)) && shownNumber(text, &n))
+            if (isNumeric(d->model->raw(r, c)) && shownNumber(text, &n))
                 line << QVariant::fromValue(n);
             else
                 line << QVariant(text);

@@ -136,14 +136,14 @@ QStringList XlsWorkbook::sheetNames() const
     return names;
 }
 
-const XlsSheet &XlsWorkbook::sheet(int index) const
+const XlsSheet &XlsWorkbook::sheet(int index) const &
 {
     if (index < 0 || index >= m_sheets.size())
         throw DbError(QStringLiteral("Excel文件中没有第%1个工作表").arg(index + 1));
     return m_sheets.at(index);
 }
 
-const XlsSheet &XlsWorkbook::sheet(const QString &name) const
+const XlsSheet &XlsWorkbook::sheet(const QString &name) const &
 {
     for (const auto &s : m_sheets)
         if (s.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -151,7 +151,7 @@ const XlsSheet &XlsWorkbook::sheet(const QString &name) const
     throw DbError(QStringLiteral("Excel文件中没有工作表“%1”").arg(name));
 }
 
-const XlsSheet &XlsWorkbook::importSheet() const
+const XlsSheet &XlsWorkbook::importSheet() const &
 {
     const QString base = QFileInfo(m_path).completeBaseName();
     for (const auto &s : m_sheets)

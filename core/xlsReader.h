@@ -23,11 +23,16 @@ public:
     QString path() const { return m_path; }
     QStringList sheetNames() const;
     int sheetCount() const { return int(m_sheets.size()); }
-    const XlsSheet &sheet(int index) const;
+    const XlsSheet &sheet(int index) const &;
     // Throws DbError when there is no such sheet.
-    const XlsSheet &sheet(const QString &name) const;
+    const XlsSheet &sheet(const QString &name) const &;
     // The sheet named like the file (without extension), else the first one.
-    const XlsSheet &importSheet() const;
+    const XlsSheet &importSheet() const &;
+    // On a temporary workbook (XlsWorkbook::open(path).sheet(0)) the sheet is
+    // returned as a copy, so it cannot outlive the workbook it points into.
+    XlsSheet sheet(int index) && { return sheet(index); }
+    XlsSheet sheet(const QString &name) && { return sheet(name); }
+    XlsSheet importSheet() && { return importSheet(); }
 
 private:
     QString m_path;

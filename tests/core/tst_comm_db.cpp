@@ -11,13 +11,7 @@ using namespace jxc;
 
 namespace {
 
-// A fresh program folder with the built-in account set open.
-struct AccountSet {
-    test::TempProgramDir dir;
-    TF_DataModule dm;
-    Database &db() { return dm.ADOConn(); }
-    QString value(const QString &sql, const Params &params = {}) { return dm.getSqlValue(sql, params); }
-};
+using test::AccountSet;
 
 } // namespace
 

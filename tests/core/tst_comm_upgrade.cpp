@@ -11,16 +11,7 @@ using namespace jxc;
 
 namespace {
 
-struct AccountSet {
-    test::TempProgramDir dir;
-    TF_DataModule dm;
-    Database &db() { return dm.ADOConn(); }
-    QString value(const QString &sql, const Params &params = {}) { return dm.getSqlValue(sql, params); }
-    bool has(const QString &table, const QString &column)
-    {
-        return db().columnNames(table).contains(column, Qt::CaseInsensitive);
-    }
-};
+using test::AccountSet;
 
 // Rebuilds a table without some of its columns, keeping its rows and the
 // declarations of the other columns (one column per line of its CREATE text).

@@ -1,5 +1,7 @@
 #pragma once
 // Shared test fixtures: every test works in its own temporary program folder.
+#include "core/dataModule.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -15,6 +17,18 @@ public:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// A fresh program folder with the built-in account set open.
+struct AccountSet {
+    TempProgramDir dir;
+    TF_DataModule dm;
+    Database &db() { return dm.ADOConn(); }
+    QString value(const QString &sql, const Params &params = {}) { return dm.getSqlValue(sql, params); }
+    bool has(const QString &table, const QString &column)
+    {
+        return db().columnNames(table).contains(column, Qt::CaseInsensitive);
+    }
 };
 
 // A file of the source tree (tests/fixtures/...).

@@ -1,0 +1,553 @@
+#include "core/report/report.h"
+
+#include "core/Decimal.h"
+#include "core/QueryModel.h"
+#include "core/appPaths.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace jxc {
+
+namespace {
+
+// One piece of a field's text: literal text or an expression in brackets.
+struct Piece {
+    enum Kind { Literal, Variable, Field, Sum, Count, Page, TotalPages, Line };
+    Kind kind = Literal;
+    QString text;      // literal text, or the variable's name
+    QString dataset;   // Field, Sum, Count
+    QString field;     // Field, Sum
+};
+
+// ds."field", optionally wrapped in <>.
+bool parseFieldRef(QString s, QString *dataset, QString *field)
+{
+    static const QRegularExpression re(QStringLiteral(R"re(^\s*<?\s*([\w]+)\s*\.\s*"([^"]*)"\s*>?\s*$)re"),
+                                       QRegularExpression::UseUnicodePropertiesOption);
+    const auto m = re.match(s);
+    if (!m.hasMatch())
+        return false;
+    *dataset = m.captured(1);
+    *field = m.captured(2);
+    return true;
+}
+
+bool parseExpression(const QString &content, Piece *p)
+{
+    static const QRegularExpression ident(QStringLiteral(R"(^\s*([\w]+)\s*$)"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression aggregate(QStringLiteral(R"(^\s*(SUM|COUNT)\s*\((.*)\)\s*$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString trimmed = content.trimmed();
+    if (trimmed.compare(QLatin1String("PAGE#"), Qt::CaseInsensitive) == 0) {
+        p->kind = Piece::Page;
+        return true;
+    }
+    if (trimmed.compare(QLatin1String("TOTALPAGES#"), Qt::CaseInsensitive) == 0) {
+        p->kind = Piece::TotalPages;
+        return true;
+    }
+    if (trimmed.compare(QLatin1String("LINE#"), Qt::CaseInsensitive) == 0) {
+        p->kind = Piece::Line;
+        return true;
+    }
+    if (auto m = ident.match(content); m.hasMatch()) {
+        p->kind = Piece::Variable;
+        p->text = m.captured(1);
+        return true;
+    }
+    if (parseFieldRef(content, &p->dataset, &p->field)) {
+        p->kind = Piece::Field;
+        return true;
+    }
+    if (auto m = aggregate.match(content); m.hasMatch()) {
+        const bool sum = m.captured(1).compare(QLatin1String("SUM"), Qt::CaseInsensitive) == 0;
+        // Arguments after the first (a band name) are accepted and not needed.
+        const QString arg = m.captured(2).section(QLatin1Char(','), 0, 0);
+        if (parseFieldRef(arg, &p->dataset, &p->field)) {
+            p->kind = sum ? Piece::Sum : Piece::Count;
+            return true;
+        }
+        if (!sum) {
+            p->kind = Piece::Count;
+            QString name = arg.trimmed();
+            if (name.startsWith(QLatin1Char('<')) && name.endsWith(QLatin1Char('>')))
+                p->dataset = name.mid(1, name.size() - 2).trimmed();
+            return true;
+        }
+    }
+    return false;
+}
+
+QVector<Piece> parseText(const QString &text)
+{
+    QVector<Piece> out;
+    QString literal;
+    int i = 0;
+    while (i < text.size()) {
+        const int open = text.indexOf(QLatin1Char('['), i);
+        if (open < 0)
+            break;
+        const int close = text.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0)
+            break;
+        Piece p;
+        if (parseExpression(text.mid(open + 1, close - open - 1), &p)) {
+            literal += text.mid(i, open - i);
+            if (!literal.isEmpty()) {
+                out.append(Piece{Piece::Literal, literal, {}, {}});
+                literal.clear();
+            }
+            out.append(p);
+            i = close + 1;
+        } else {
+            // Not an expression: the bracket prints as it stands.
+            literal += text.mid(i, open + 1 - i);
+            i = open + 1;
+        }
+    }
+    literal += text.mid(i);
+    if (!literal.isEmpty())
+        out.append(Piece{Piece::Literal, literal, {}, {}});
+    return out;
+}
+
+
+QString plainText(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>().toString();
+    switch (v.metaType().id()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Decimal::fromDouble(v.toDouble()).toString();
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        return v.toString();
+    }
+}
+
+QString groupDigits(const QString &digits)
+{
+    QString out;
+    const int n = int(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += digits.at(i);
+    }
+    return out;
+}
+
+} // namespace
+
+QString formatReportNumber(const QVariant &value, const QString &format)
+{
+    if (format.isEmpty())
+        return plainText(value);
+    // Literal text before the first and after the last digit placeholder.
+    const int first = int(format.indexOf(QRegularExpression(QStringLiteral("[#0,.]"))));
+    if (first < 0)
+        return plainText(value);
+    int last = int(format.size()) - 1;
+    while (last > first && !QStringLiteral("#0,.").contains(format.at(last)))
+        --last;
+    const QString prefix = format.left(first);
+    const QString suffix = format.mid(last + 1);
+    const QString pattern = format.mid(first, last - first + 1);
+    const int dot = int(pattern.indexOf(QLatin1Char('.')));
+    const QString intPattern = dot < 0 ? pattern : pattern.left(dot);
+    const QString fracPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
+    const int minFrac = qMin(int(fracPattern.count(QLatin1Char('0'))), Decimal::kScale);
+    const int maxFrac = qMin(minFrac + int(fracPattern.count(QLatin1Char('#'))), Decimal::kScale);
+
+    const Decimal d = Decimal::fromVariant(value).round(maxFrac);
+    QString s = d.abs().toString(maxFrac);
+    int pointAt = int(s.indexOf(QLatin1Char('.')));
+    if (pointAt >= 0) {
+        int keep = int(s.size());
+        while (keep - pointAt - 1 > minFrac && s.at(keep - 1) == QLatin1Char('0'))
+            --keep;
+        s.truncate(keep);
+        if (s.endsWith(QLatin1Char('.')))
+            s.chop(1);
+    }
+    pointAt = int(s.indexOf(QLatin1Char('.')));
+    QString intDigits = pointAt < 0 ? s : s.left(pointAt);
+    const QString fraction = pointAt < 0 ? QString() : s.mid(pointAt);
+    if (intDigits == QLatin1String("0") && !intPattern.contains(QLatin1Char('0')) && !fraction.isEmpty())
+        intDigits.clear();
+    if (intPattern.contains(QLatin1Char(',')))
+        intDigits = groupDigits(intDigits);
+    const bool negative = d.isNegative();
+    return prefix + (negative ? QStringLiteral("-") : QString()) + intDigits + fraction + suffix;
+}
+
+QStringList PreparedReport::texts(int page) const
+{
+    QStringList out;
+    for (int p = 0; p < pages.size(); ++p)
+        if (page < 0 || page == p)
+            for (const PreparedText &t : pages.at(p).texts)
+                out << t.text;
+    return out;
+}
+
+Report::Report() : m_formatter(formatReportNumber) {}
+
+QString Report::templatePath(const QString &fileName)
+{
+    return AppPaths::resourcePath(QStringLiteral("report/") + fileName);
+}
+
+bool Report::loadFromFile(const QString &path)
+{
+    m_missing.clear();
+    m_loadError.clear();
+    ReportTemplate t;
+    QString error;
+    if (!QFileInfo::exists(path)) {
+        m_template = ReportTemplate();
+        m_missing = path;
+        m_loadError = QStringLiteral("打印模板文件不存在：%1").arg(path);
+        return false;
+    }
+    if (!t.load(path, &error)) {
+        m_template = ReportTemplate();
+        m_missing = path;
+        m_loadError = QStringLiteral("打印模板文件无法读取：%1（%2）").arg(path, error);
+        return false;
+    }
+    m_template = std::move(t);
+    return true;
+}
+
+void Report::setTemplate(const ReportTemplate &t)
+{
+    m_template = t;
+    m_missing.clear();
+    m_loadError.clear();
+}
+
+void Report::setVariable(const QString &name, const QVariant &value)
+{
+    m_variables.insert(name.toLower(), value);
+}
+
+QVariant Report::variable(const QString &name) const
+{
+    return m_variables.value(name.toLower());
+}
+
+void Report::setDataset(const QString &name, const ResultSet &rows)
+{
+    m_datasets.insert(name.toLower(), rows);
+}
+
+void Report::setDataset(const QString &name, const QueryModel &model)
+{
+    setDataset(name, model.result());
+}
+
+// Lays the bands out on pages and fills in the texts.
+class ReportPreparer {
+public:
+    explicit ReportPreparer(const Report &r) : m_r(r), m_t(r.m_template), m_page(r.m_template.page) {}
+
+    PreparedReport run();
+
+private:
+    struct Scope { int first = 0, end = 0; };
+    struct Deferred { int page, index; QStringList pieces; };
+
+    const ResultSet *dataset(const QString &name) const
+    {
+        auto it = m_r.m_datasets.constFind(name.toLower());
+        return it == m_r.m_datasets.cend() ? nullptr : &it.value();
+    }
+    bool isMaster(const QString &name) const
+    {
+        return m_master && name.compare(m_masterName, Qt::CaseInsensitive) == 0;
+    }
+    QVariant fieldValue(const QString &ds, const QString &field) const;
+    QVariant evaluate(const Piece &p, const Scope &scope) const;
+    QString evalPlain(const QString &text, const Scope &scope) const;
+    QString valueText(const QVariant &v, const QString &format) const;
+
+    void startPage();
+    void finishPage();
+    void place(const ReportBand &band, double x, double y, const Scope &scope);
+    void dataBand(const ReportBand &band, const Scope &scope);
+
+    const Report &m_r;
+    const ReportTemplate &m_t;
+    const ReportPageSetup &m_page;
+    PreparedReport m_out;
+    QVector<Deferred> m_deferred;
+
+    const ReportBand *m_title = nullptr, *m_pageHeader = nullptr, *m_columnHeader = nullptr,
+                     *m_groupHeader = nullptr, *m_data = nullptr, *m_groupFooter = nullptr,
+                     *m_summary = nullptr, *m_pageFooter = nullptr;
+    const ResultSet *m_master = nullptr;
+    QString m_masterName;
+    int m_rowCount = 0;
+    int m_row = 0;          // the current row of the master dataset
+    int m_rowsDone = 0;     // rows printed so far
+    int m_pageFirstRow = 0; // first row printed on the current page
+    double m_y = 0, m_pageMaxY = 0, m_columnTop = 0, m_limit = 0;
+    int m_column = 0;
+};
+
+QVariant ReportPreparer::fieldValue(const QString &ds, const QString &field) const
+{
+    const ResultSet *rs = dataset(ds);
+    if (!rs || rs->isEmpty())
+        return {};
+    const int col = rs->column(field);
+    if (col < 0)
+        return {};
+    const int row = isMaster(ds) ? qBound(0, m_row, rs->rowCount() - 1) : 0;
+    return rs->value(row, col);
+}
+
+QVariant ReportPreparer::evaluate(const Piece &p, const Scope &scope) const
+{
+    switch (p.kind) {
+    case Piece::Literal:
+        return p.text;
+    case Piece::Variable:
+        return m_r.variable(p.text);
+    case Piece::Field:
+        return fieldValue(p.dataset, p.field);
+    case Piece::Sum: {
+        const ResultSet *rs = dataset(p.dataset);
+        Decimal total;
+        if (rs) {
+            const int col = rs->column(p.field);
+            const bool master = isMaster(p.dataset);
+            const int first = master ? scope.first : 0;
+            const int end = master ? scope.end : rs->rowCount();
+            if (col >= 0)
+                for (int i = first; i < end; ++i)
+                    total += Decimal::fromVariant(rs->value(i, col));
+        }
+        return QVariant::fromValue(total);
+    }
+    case Piece::Count:
+        if (!p.dataset.isEmpty() && !isMaster(p.dataset)) {
+            const ResultSet *rs = dataset(p.dataset);
+            return qlonglong(rs ? rs->rowCount() : 0);
+        }
+        return qlonglong(scope.end - scope.first);
+    case Piece::Page:
+        return qlonglong(m_out.pages.size());
+    case Piece::Line:
+        return qlonglong(m_row + 1);
+    case Piece::TotalPages:
+        return {};
+    }
+    return {};
+}
+
+QString ReportPreparer::valueText(const QVariant &v, const QString &format) const
+{
+    if (isNumeric(v) && !format.isEmpty())
+        return m_r.m_formatter(v, format);
+    return plainText(v);
+}
+
+QString ReportPreparer::evalPlain(const QString &text, const Scope &scope) const
+{
+    QString out;
+    for (const Piece &p : parseText(text))
+        out += valueText(evaluate(p, scope), QString());
+    return out;
+}
+
+void ReportPreparer::place(const ReportBand &band, double x, double y, const Scope &scope)
+{
+    PreparedPage &page = m_out.pages.last();
+    for (const ReportText &f : band.texts) {
+        PreparedText t;
+        t.rect = QRectF(x + f.x, y + f.y, f.width, f.height);
+        t.font = f.font;
+        t.hAlign = f.hAlign;
+        t.vAlign = f.vAlign;
+        t.frames = f.frames;
+        t.frameWidth = f.frameWidth;
+        t.wordWrap = f.wordWrap;
+        t.band = band.type;
+        const QVector<Piece> pieces = parseText(f.text);
+        QStringList parts{QString()};
+        for (const Piece &p : pieces) {
+            if (p.kind == Piece::TotalPages) {
+                parts.append(QString());
+                continue;
+            }
+            const QVariant v = evaluate(p, scope);
+            // Counters are whole numbers: the display format is for values.
+            const bool counter = p.kind == Piece::Count || p.kind == Piece::Page || p.kind == Piece::Line;
+            parts.last() += valueText(v, counter ? QString() : f.displayFormat);
+            if (pieces.size() == 1 && isNumeric(v))
+                t.number = v;
+        }
+        t.text = parts.join(QString());
+        if (parts.size() > 1)
+            m_deferred.append({int(m_out.pages.size()) - 1, int(page.texts.size()), parts});
+        page.texts.append(t);
+    }
+    m_pageMaxY = qMax(m_pageMaxY, y + band.height);
+}
+
+void ReportPreparer::startPage()
+{
+    PreparedPage page;
+    page.width = m_page.pageWidth();
+    page.height = m_page.pageHeight();
+    m_out.pages.append(page);
+    m_pageFirstRow = m_rowsDone;
+    m_y = m_page.topMargin;
+    m_pageMaxY = m_y;
+    m_column = 0;
+    const Scope all{0, m_rowCount};
+    const double left = m_page.leftMargin;
+    if (m_out.pages.size() == 1 && m_title) {
+        place(*m_title, left, m_y, all);
+        m_y += m_title->height;
+    }
+    for (const ReportBand *b : {m_pageHeader, m_columnHeader})
+        if (b) {
+            place(*b, left, m_y, all);
+            m_y += b->height;
+        }
+    m_columnTop = m_y;
+    m_limit = m_page.pageHeight() - m_page.bottomMargin - (m_pageFooter ? m_pageFooter->height : 0);
+}
+
+void ReportPreparer::finishPage()
+{
+    if (!m_pageFooter)
+        return;
+    const int saved = m_row;
+    m_row = qMax(0, m_rowsDone - 1);
+    place(*m_pageFooter, m_page.leftMargin, m_limit, Scope{m_pageFirstRow, m_rowsDone});
+    m_row = saved;
+}
+
+void ReportPreparer::dataBand(const ReportBand &band, const Scope &scope)
+{
+    constexpr double eps = 1e-6;
+    // A band taller than the page goes on a fresh page and overflows; it
+    // never starts page after page.
+    const bool fresh = m_y <= m_columnTop + eps;
+    if (!fresh && m_y + band.height > m_limit + eps) {
+        if (m_column + 1 < m_page.columns) {
+            ++m_column;
+            m_y = m_columnTop;
+        } else {
+            finishPage();
+            startPage();
+        }
+    }
+    place(band, m_page.leftMargin + m_column * m_page.effectiveColumnWidth(), m_y, scope);
+    m_y += band.height;
+}
+
+PreparedReport ReportPreparer::run()
+{
+    m_out.name = m_t.name;
+    if (!m_r.m_missing.isEmpty()) {
+        m_out.missingTemplate = m_r.m_missing;
+        m_out.message = m_r.m_loadError;
+        PreparedPage page;
+        PreparedText t;
+        t.rect = QRectF(15, 40, 180, 30);
+        t.text = m_out.message;
+        t.font.pointSize = 14;
+        t.hAlign = ReportHAlign::Center;
+        t.band = ReportBandType::ReportTitle;
+        page.texts.append(t);
+        m_out.pages.append(page);
+        return m_out;
+    }
+
+    for (const ReportBand &b : m_t.bands) {
+        const ReportBand **slot = nullptr;
+        switch (b.type) {
+        case ReportBandType::ReportTitle: slot = &m_title; break;
+        case ReportBandType::PageHeader: slot = &m_pageHeader; break;
+        case ReportBandType::ColumnHeader: slot = &m_columnHeader; break;
+        case ReportBandType::GroupHeader: slot = &m_groupHeader; break;
+        case ReportBandType::MasterData: slot = &m_data; break;
+        case ReportBandType::GroupFooter: slot = &m_groupFooter; break;
+        case ReportBandType::Summary: slot = &m_summary; break;
+        case ReportBandType::PageFooter: slot = &m_pageFooter; break;
+        }
+        if (!*slot)
+            *slot = &b;
+    }
+    if (m_data) {
+        m_masterName = m_data->dataset;
+        m_master = dataset(m_masterName);
+        m_rowCount = m_master ? m_master->rowCount() : 0;
+    }
+
+    // Group keys first, so a group header can total its own rows.
+    QStringList keys;
+    if (m_groupHeader)
+        for (m_row = 0; m_row < m_rowCount; ++m_row)
+            keys << evalPlain(m_groupHeader->condition, Scope{});
+
+    m_row = 0;
+    startPage();
+    int groupStart = 0;
+    for (int i = 0; i < m_rowCount; ++i) {
+        if (m_groupHeader && (i == 0 || keys.at(i) != keys.at(i - 1))) {
+            if (i > 0 && m_groupFooter) {
+                m_row = i - 1;
+                dataBand(*m_groupFooter, Scope{groupStart, i});
+            }
+            groupStart = i;
+            int end = i + 1;
+            while (end < m_rowCount && keys.at(end) == keys.at(i))
+                ++end;
+            m_row = i;
+            dataBand(*m_groupHeader, Scope{i, end});
+        }
+        m_row = i;
+        dataBand(*m_data, Scope{0, m_rowCount});
+        m_rowsDone = i + 1;
+    }
+    if (m_groupHeader && m_groupFooter && m_rowCount > 0) {
+        m_row = m_rowCount - 1;
+        dataBand(*m_groupFooter, Scope{groupStart, m_rowCount});
+    }
+    if (m_summary) {
+        m_row = qMax(0, m_rowCount - 1);
+        double y = qMax(m_y, m_pageMaxY);
+        if (y > m_columnTop + 1e-6 && y + m_summary->height > m_limit + 1e-6) {
+            finishPage();
+            startPage();
+            y = m_y;
+        }
+        place(*m_summary, m_page.leftMargin, y, Scope{0, m_rowCount});
+        m_y = y + m_summary->height;
+    }
+    finishPage();
+
+    const QString total = QString::number(m_out.pages.size());
+    for (const Deferred &d : m_deferred)
+        m_out.pages[d.page].texts[d.index].text = d.pieces.join(total);
+    return m_out;
+}
+
+PreparedReport Report::prepare() const
+{
+    return ReportPreparer(*this).run();
+}
+
+} // namespace jxc

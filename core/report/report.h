@@ -1,0 +1,93 @@
+#pragma once
+// The report engine: a template, the variables and datasets a window sets,
+// and the prepared pages. Variables are plain values: their text is printed
+// as it stands, never read as an expression.
+#include "core/Database.h"
+#include "core/report/reportTemplate.h"
+
+#include <QHash>
+#include <QRectF>
+#include <QVariant>
+#include <functional>
+
+namespace jxc {
+
+class QueryModel;
+
+// One text placed on a prepared page (mm from the paper's top left corner).
+struct PreparedText {
+    QRectF rect;
+    QString text;
+    // The value when the field is one expression giving a number (exports
+    // keep it as a number); otherwise null.
+    QVariant number;
+    ReportFont font;
+    ReportHAlign hAlign = ReportHAlign::Left;
+    ReportVAlign vAlign = ReportVAlign::Center;
+    int frames = FrameNone;
+    double frameWidth = 0.2;
+    bool wordWrap = true;
+    ReportBandType band = ReportBandType::MasterData;
+};
+
+struct PreparedPage {
+    double width = 210, height = 297;  // mm
+    QVector<PreparedText> texts;
+};
+
+struct PreparedReport {
+    QString name;
+    QString missingTemplate;  // the template file that could not be loaded, if any
+    QString message;          // the plain message shown instead of the report
+    QVector<PreparedPage> pages;
+    int pageCount() const { return int(pages.size()); }
+    // Every text of a page (or all pages with -1), in placing order.
+    QStringList texts(int page = -1) const;
+};
+
+// Formats a number with a display pattern; the default understands "0.00",
+// "#,##0.00", "#.##", "0".
+using ReportFormatter = std::function<QString(const QVariant &value, const QString &format)>;
+QString formatReportNumber(const QVariant &value, const QString &format);
+
+class Report {
+public:
+    Report();
+
+    // The path of a print template: report/<fileName> in the program folder.
+    static QString templatePath(const QString &fileName);
+
+    // Loads a template file. A missing or unreadable file does not fail the
+    // window: the template is emptied and prepare() gives one page saying
+    // plainly which file could not be loaded. Returns whether it loaded.
+    bool loadFromFile(const QString &path);
+    void setTemplate(const ReportTemplate &t);
+    const ReportTemplate &reportTemplate() const { return m_template; }
+    ReportTemplate &reportTemplate() { return m_template; }
+    QString missingTemplate() const { return m_missing; }
+    QString loadError() const { return m_loadError; }
+
+    void clearVariables() { m_variables.clear(); }
+    void setVariable(const QString &name, const QVariant &value);
+    QVariant variable(const QString &name) const;
+
+    // The rows a data band runs over, copied when set.
+    void setDataset(const QString &name, const ResultSet &rows);
+    void setDataset(const QString &name, const QueryModel &model);
+    void clearDatasets() { m_datasets.clear(); }
+
+    void setFormatter(ReportFormatter f) { m_formatter = std::move(f); }
+
+    PreparedReport prepare() const;
+
+private:
+    friend class ReportPreparer;
+    ReportTemplate m_template;
+    QString m_missing;
+    QString m_loadError;
+    QHash<QString, QVariant> m_variables;        // by lower-case name
+    QHash<QString, ResultSet> m_datasets;        // by lower-case name
+    ReportFormatter m_formatter;
+};
+
+} // namespace jxc
