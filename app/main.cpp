@@ -1,14 +1,14 @@
 // Program entry: one copy at a time, the loading window, then the main window
-// and the data module, then the event loop until the main window closes.
+// (hidden) and the data module, then the event loop until the main window closes.
+#include "core/coreWindows.h"
 #include "core/dataModule.h"
 #include "core/loading.h"
+#include "core/mainForm.h"
 #include "core/singleInstance.h"
+#include "core/windowRegistry.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <QMessageBox>
-#include <QStatusBar>
 
 #include <memory>
 
@@ -37,22 +37,23 @@ int main(int argc, char *argv[])
         loading.exec();
     }
 
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle(QStringLiteral("晨溪岚桥管理系统"));
-    mainWindow.resize(1024, 700);
-
+    // The data module outlives the main window and the windows it keeps.
     std::unique_ptr<jxc::TF_DataModule> dataModule;
+    jxc::TF_MainForm mainForm; // created hidden; nothing here touches the database
     try {
         dataModule = std::make_unique<jxc::TF_DataModule>();
     } catch (const jxc::DbError &e) {
         QMessageBox::critical(nullptr, QStringLiteral("系统提示"), e.message());
         return 1;
     }
+    mainForm.attachDataModule(dataModule.get());
+    jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
 
-    auto *label = new QLabel(QStringLiteral("帐套：%1").arg(dataModule->currentDbName()));
-    mainWindow.statusBar()->addWidget(label);
-    mainWindow.show();
+    // The program ends when the main window says so (after a login given up, or the exit question).
+    app.setQuitOnLastWindowClosed(false);
     if (qEnvironmentVariableIsSet("JXC_QUIT_AFTER_START"))
         QMetaObject::invokeMethod(&app, &QApplication::quit, Qt::QueuedConnection);
+    // Shown when the event loop starts: the skin, then the login.
+    QMetaObject::invokeMethod(&mainForm, &jxc::TF_MainForm::FormShow, Qt::QueuedConnection);
     return app.exec();
 }

@@ -1,0 +1,15 @@
+#include "core/coreWindows.h"
+
+#include "core/mryt.h"
+#include "core/skin.h"
+#include "core/windowRegistry.h"
+
+namespace jxc {
+
+void registerCoreWindows(WindowRegistry &registry, TF_DataModule &dm)
+{
+    registry.add(QStringLiteral("TF_Skin"), [&dm](QWidget *p) { return new TF_Skin(dm, p); });
+    registry.add(QStringLiteral("TF_Mryt"), [&dm](QWidget *p) { return new TF_Mryt(dm, p); });
+}
+
+} // namespace jxc

@@ -1,0 +1,258 @@
+#include "core/login.h"
+
+#include "core/Comm.h"
+#include "core/appTimer.h"
+#include "core/comboFill.h"
+#include "core/dataModule.h"
+#include "core/icons.h"
+#include "core/msgBox.h"
+#include "core/skin.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+// The banner across the top of the window.
+QPixmap bannerPixmap(int w, int h)
+{
+    QPixmap pm(w, h);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0, QColor(0x3a, 0x86, 0xd4));
+    g.setColorAt(1, QColor(0x25, 0x63, 0xad));
+    p.fillRect(pm.rect(), g);
+    p.drawPixmap(22, (h - 52) / 2, logoPixmap(52));
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(24);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(88, 0, w - 100, h / 2 + 8), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("晨溪岚桥管理系统"));
+    f.setPixelSize(13);
+    f.setBold(false);
+    p.setFont(f);
+    p.setPen(QColor(0xd8, 0xe8, 0xfb));
+    p.drawText(QRect(90, h / 2 + 12, w - 100, h / 2 - 12), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("操作员登录"));
+    return pm;
+}
+
+} // namespace
+
+TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("F_Login"));
+    setWindowTitle(QStringLiteral("晨溪岚桥管理系统 ---- 操作员登录"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *banner = new QLabel;
+    banner->setObjectName(QStringLiteral("loginBanner"));
+    banner->setPixmap(bannerPixmap(420, 92));
+    outer->addWidget(banner);
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(26, 20, 30, 8);
+    body->setSpacing(20);
+    auto *picture = new QLabel;
+    picture->setPixmap(tilePixmap(Pictogram::Person, QColor(0x2f, 0x7f, 0xd6), 64));
+    picture->setAlignment(Qt::AlignTop);
+    body->addWidget(picture);
+
+    auto *form = new QGridLayout;
+    form->setHorizontalSpacing(10);
+    form->setVerticalSpacing(12);
+    comZt = new QComboBox;
+    comZt->setObjectName(QStringLiteral("comZt"));
+    comAdmin = new QComboBox;
+    comAdmin->setObjectName(QStringLiteral("comAdmin"));
+    tpwd = new QLineEdit;
+    tpwd->setObjectName(QStringLiteral("tpwd"));
+    tpwd->setEchoMode(QLineEdit::Password);
+    for (QWidget *w : {static_cast<QWidget *>(comZt), static_cast<QWidget *>(comAdmin), static_cast<QWidget *>(tpwd)})
+        w->setMinimumWidth(200);
+    form->addWidget(new QLabel(QStringLiteral("帐套名称：")), 0, 0);
+    form->addWidget(comZt, 0, 1);
+    form->addWidget(new QLabel(QStringLiteral("用户名称：")), 1, 0);
+    form->addWidget(comAdmin, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("用户密码：")), 2, 0);
+    form->addWidget(tpwd, 2, 1);
+    lMsg = new QLabel(QStringLiteral("初始密码为空"));
+    lMsg->setObjectName(QStringLiteral("lMsg"));
+    lMsg->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    lMsg->setVisible(false);
+    // The hint keeps its room while hidden, so the window does not jump.
+    QSizePolicy sp = lMsg->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    lMsg->setSizePolicy(sp);
+    form->addWidget(lMsg, 3, 1);
+    body->addLayout(form, 1);
+    outer->addLayout(body);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(26, 4, 30, 18);
+    buttons->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setDefault(true);
+    btnCancel = new QPushButton(QStringLiteral("取消(Esc)"));
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setAutoDefault(false);
+    for (QPushButton *b : {btnOK, btnCancel}) {
+        b->setMinimumWidth(96);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    setFixedSize(420, sizeHint().height());
+
+    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
+                   [this] { btnOKClick(); });
+    connectGuarded(comZt, &QComboBox::currentIndexChanged, this, [this] { comZtPropertiesChange(); });
+    connectGuarded(comAdmin, &QComboBox::currentIndexChanged, this, [this] { setPwd(); });
+}
+
+void TF_Login::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    guard(this, [this] { FormActivate(); });
+}
+
+void TF_Login::FormActivate()
+{
+    setWindowTitle(QStringLiteral("晨溪岚桥管理系统 ---- 操作员登录"));
+    m_loginOk = false;
+    m_loggedIn = false;
+    m_loginActivating = true;
+    struct Done {
+        bool &flag;
+        ~Done() { flag = false; }
+    } done{m_loginActivating};
+
+    comAdmin->clear();
+    tpwd->clear();
+    lMsg->setVisible(false);
+    m_dm.connectZT();
+    try {
+        fillCxComboZT(comZt, m_dm.ADOConnZT(), QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"),
+                      QStringLiteral("zt_dbname"), QStringLiteral("zt_sn"));
+    } catch (...) {
+        m_dm.closeZT();
+        throw;
+    }
+    m_dm.closeZT();
+    btnOK->setEnabled(comZt->count() > 0);
+    if (comZt->count() == 0) {
+        msg::info(this, QStringLiteral("帐套目录中没有任何帐套，无法登录！"));
+        return;
+    }
+    comZt->setCurrentIndex(0);
+    setAdminValue();
+}
+
+void TF_Login::comZtPropertiesChange()
+{
+    if (!m_loginActivating)
+        setAdminValue();
+}
+
+void TF_Login::setAdminValue()
+{
+    const QString file = getCxComboCode(comZt, comZt->currentIndex());
+    {
+        const QSignalBlocker quiet(comAdmin);
+        comAdmin->clear();
+    }
+    lMsg->setVisible(false);
+    tpwd->clear();
+    btnOK->setEnabled(false);
+    m_dm.connectDb(file);
+    fillCxCombo(comAdmin, m_dm.ADOConn(), QStringLiteral("jxc_admin"), QStringLiteral("a_name"), QStringLiteral("id"),
+                false, QString());
+    btnOK->setEnabled(comAdmin->count() > 0);
+    if (comAdmin->count() > 0) {
+        comAdmin->setCurrentIndex(0);
+        setPwd();
+    }
+    tpwd->setFocus();
+}
+
+void TF_Login::setPwd()
+{
+    lMsg->setVisible(false);
+    if (comAdmin->currentIndex() < 0)
+        return;
+    const QVariant stored = m_dm.ADOConn().scalar(
+        QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name=? ORDER BY id LIMIT 1"), {comAdmin->currentText()});
+    if (stored.isValid() && passwordIsEmpty(stored.toString()))
+        lMsg->setVisible(true);
+}
+
+void TF_Login::btnOKClick()
+{
+    if (!btnOK->isEnabled())
+        return;
+    Database &db = m_dm.ADOConn();
+    const QString password = passwordText(tpwd->text());
+    const ResultSet rs = db.query(
+        QStringLiteral("SELECT a_name, r_sn, a_pwd FROM jxc_admin WHERE a_name=? ORDER BY id LIMIT 1"),
+        {comAdmin->currentText()});
+    if (rs.isEmpty() || !verifyPassword(password, rs.text(0, QStringLiteral("a_pwd")))) {
+        msg::info(this, QStringLiteral("用户密码不正确，请重新输入！"));
+        tpwd->clear();
+        tpwd->setFocus();
+        return;
+    }
+    const QString czyName = rs.text(0, QStringLiteral("a_name")).trimmed();
+    // The set is brought up to date and the login recorded before the login
+    // state changes: a failure leaves the previous login as it was.
+    upgradeDatabase(db);
+    writeLog(db, czyName, QStringLiteral("登录系统"), clockNow());
+    setAdminSkin(db, czyName);
+    LoginState &state = loginState();
+    state.czyName = czyName;
+    state.roleSn = rs.text(0, QStringLiteral("r_sn"));
+    state.ztDbName = getCxComboCode(comZt, comZt->currentIndex());
+    state.ztName = comZt->currentText();
+    m_loginOk = true;
+    m_loggedIn = true;
+    Q_EMIT loginDone();
+    accept();
+}
+
+void TF_Login::btnCancelClick()
+{
+    reject();
+}
+
+void TF_Login::keepPreviousLogin()
+{
+    m_loginOk = true;
+    const QString previous = loginState().ztDbName;
+    if (!previous.isEmpty() && m_dm.currentDbName() != previous)
+        m_dm.connectDb(previous);
+}
+
+void TF_Login::done(int result)
+{
+    // Closed without a login during an operator change, by 取消, Esc or the
+    // close box: the previous operator goes on in the previous account set.
+    if (!m_loggedIn && m_openMode == QLatin1String("hb"))
+        guard(this, [this] { keepPreviousLogin(); });
+    QDialog::done(result);
+}
+
+} // namespace jxc

@@ -1,0 +1,45 @@
+#pragma once
+// Skins on screen: applying a skin's style sheet to the whole program, and the
+// skin window, where the operator previews and keeps a skin.
+#include <QDialog>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+
+namespace jxc {
+
+class Database;
+class TF_DataModule;
+
+// Applies the skin's style sheet to every window of the program; a skin without
+// a file gives the default look.
+void ChangeSkin(const QString &name);
+// The skin applied last.
+QString currentSkin();
+// Applies the logged-in operator's skin, giving the operator the default skin
+// when none is stored.
+void setAdminSkin(Database &db, const QString &czyName);
+
+class TF_Skin : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Skin(TF_DataModule &dm, QWidget *parent = nullptr);
+
+    QComboBox *comSkin = nullptr;
+    QPushButton *btnOK = nullptr;
+
+public Q_SLOTS:
+    void FormActivate();
+    void comSkinPropertiesChange();
+    void btnOKClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TF_DataModule &m_dm;
+};
+
+} // namespace jxc

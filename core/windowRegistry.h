@@ -1,0 +1,36 @@
+#pragma once
+// The windows the main window can open, by class name. Each subsystem registers
+// its windows once at start; adding a window is one line:
+//     registry.add(QStringLiteral("TF_Cgjh"), [&](QWidget *p) { return new TF_Cgjh(..., p); });
+// Each subsystem's windows library keeps its lines in one registration function
+// (registerCoreWindows in core/coreWindows.h is the model), called from app/main.cpp.
+// A name without a factory is a window that does not exist yet: the main window
+// says "该功能尚未提供" when it is asked for.
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace jxc {
+
+class WindowRegistry {
+public:
+    using Factory = std::function<QDialog *(QWidget *parent)>;
+
+    // The registry of the running program.
+    static WindowRegistry &instance();
+
+    void add(const QString &windowClass, Factory factory);
+    void remove(const QString &windowClass);
+    bool contains(const QString &windowClass) const;
+    // A new window of the class, or nullptr when the class is not registered.
+    QDialog *create(const QString &windowClass, QWidget *parent) const;
+
+private:
+    QHash<QString, Factory> m_factories;
+};
+
+} // namespace jxc

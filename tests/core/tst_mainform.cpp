@@ -1,0 +1,547 @@
+// The program from login to exit, offscreen: login window, main window panels
+// and rights, tip of the day, skins, timed backup, exit question, screenshots.
+#include "core/Comm.h"
+#include "core/coreWindows.h"
+#include "core/dataModule.h"
+#include "core/dbObjects.h"
+#include "core/login.h"
+#include "core/mainForm.h"
+#include "core/menuRights.h"
+#include "core/mryt.h"
+#include "core/skin.h"
+#include "core/windowRegistry.h"
+#include "tests/support/scriptedMsgBox.h"
+#include "tests/support/testSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace jxc;
+
+namespace {
+
+QString screenshotDir()
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Runs `step` inside the next modal window's event loop.
+void whenModal(std::function<void()> step)
+{
+    QTimer::singleShot(0, qApp, std::move(step));
+}
+
+// A function window of another subsystem: counts its showings and closes itself.
+class FakeWindow : public QDialog {
+public:
+    explicit FakeWindow(int *shown, QWidget *parent) : QDialog(parent), m_shown(shown) {}
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        ++*m_shown;
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+
+private:
+    int *m_shown;
+};
+
+// A fresh program folder with its data module and a main window not yet shown.
+struct Program {
+    test::TempProgramDir dir;
+    test::ScriptedMsgBox box;
+    std::unique_ptr<TF_DataModule> dm;
+    std::unique_ptr<TF_MainForm> w;
+    bool ended = false;
+
+    Program()
+    {
+        loginState().clear();
+        dm = std::make_unique<TF_DataModule>();
+        w = std::make_unique<TF_MainForm>();
+        w->attachDataModule(dm.get());
+        w->setEndProgram([this] { ended = true; });
+        registerCoreWindows(WindowRegistry::instance(), *dm);
+    }
+    ~Program()
+    {
+        w.reset();
+        ChangeSkin(QString());
+    }
+    Database &db() { return dm->ADOConn(); }
+    QStringList log()
+    {
+        QStringList out;
+        const ResultSet rs = db().query("SELECT a_name || ':' || log_note FROM jxc_log ORDER BY id");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.value(r, 0).toString();
+        return out;
+    }
+    TF_Login *login() { return w->F_Login(); }
+
+    // Fills the login window when it shows; `check` looks at it first.
+    void loginWhenShown(const QString &op, const QString &pwd, std::function<void(TF_Login *)> check = {})
+    {
+        whenModal([this, op, pwd, check] {
+            TF_Login *l = login();
+            QVERIFY(l && l->isVisible());
+            l->comAdmin->setCurrentIndex(l->comAdmin->findText(op));
+            if (check)
+                check(l);
+            l->tpwd->setText(pwd);
+            QTest::mouseClick(l->btnOK, Qt::LeftButton);
+            if (l->isVisible())
+                l->reject(); // a refused login: give up, the test looks at the result
+        });
+    }
+    // Starts the program as `op`.
+    void start(const QString &op = QStringLiteral("admin"), const QString &pwd = QString())
+    {
+        loginWhenShown(op, pwd);
+        w->FormShow();
+    }
+    void addOperator(const QString &name, const QString &roleSn, const QString &pwd = QString())
+    {
+        db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES(?,?,?,?,0)",
+                  {QString::number(200000 + db().scalar("SELECT count(*) FROM jxc_admin").toInt()), name, roleSn,
+                   pwd.isEmpty() ? QString() : hashPassword(passwordText(pwd))});
+    }
+    void addRole(const QString &roleSn, const QVariantMap &rights)
+    {
+        db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) VALUES(?,?,?,?,?,?,?,'',?)",
+                  {roleSn, "角色" + roleSn, rights.value("cggl", ""), rights.value("xsgl", ""),
+                   rights.value("kcgl", ""), rights.value("wlzk", ""), rights.value("tjgl", ""),
+                   rights.value("qtcz", "")});
+    }
+};
+
+} // namespace
+
+// Takes the addresses the program asks the system to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &u) { urls << u; }
+};
+
+class TstMainForm : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTimer::setManualMode(true);
+        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    }
+
+    void cleanup() { setClock({}); }
+
+    void adminLogsInWithTheEmptyPassword()
+    {
+        Program p;
+        bool seen = false;
+        p.loginWhenShown("admin", "", [&](TF_Login *l) {
+            QCOMPARE(l->windowTitle(), QStringLiteral("晨溪岚桥管理系统 ---- 操作员登录"));
+            QCOMPARE(l->comZt->currentText(), QStringLiteral("默认帐套"));
+            QCOMPARE(l->comAdmin->currentText(), QStringLiteral("admin"));
+            QVERIFY(l->lMsg->isVisible());
+            QCOMPARE(l->lMsg->text(), QStringLiteral("初始密码为空"));
+            QVERIFY(!p.w->isVisible()); // the main window shows after the login
+            seen = true;
+        });
+        p.w->FormShow();
+        QVERIFY(seen);
+        QVERIFY(!p.ended);
+        QVERIFY(p.w->isVisible());
+        QCOMPARE(p.w->windowTitle(), QStringLiteral("晨溪岚桥管理系统 2014V2"));
+        QCOMPARE(p.w->RzStatusPane_Rj->text(), QStringLiteral("当前帐套:默认帐套"));
+        QCOMPARE(p.w->RzStatusPane_Admin->text(), QStringLiteral("操作员：admin"));
+        QCOMPARE(loginState().roleSn, QStringLiteral("100001"));
+        QCOMPARE(loginState().ztDbName, QStringLiteral("jxc.mdb"));
+        QCOMPARE(p.log(), QStringList{"admin:登录系统"});
+        QCOMPARE(currentSkin(), QStringLiteral("iMaginary"));
+        // The tip of the day and the stock alarm follow after 200 ms.
+        QVERIFY(p.w->Timer1->isActive());
+        QCOMPARE(p.w->Timer1->interval(), 200);
+        QVERIFY(p.box.shown().empty());
+        // The schema is current after the login.
+        QCOMPARE(p.db().scalar("SELECT cs_employdate FROM jxc_xtcs").toString(), QString(kCurrentSchemaStamp));
+    }
+
+    void passwords_data()
+    {
+        QTest::addColumn<QString>("stored"); // entered through the operator window
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("right") << "secret" << "secret" << true;
+        QTest::newRow("blanks around") << "secret" << "  secret " << true;
+        QTest::newRow("quote and comma") << "a'b,c" << "a'b,c" << true;
+        QTest::newRow("wrong") << "secret" << "Secret" << false;
+        QTest::newRow("empty for a set password") << "secret" << "" << false;
+    }
+
+    void passwords()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, entered);
+        QFETCH(bool, ok);
+        Program p;
+        p.addOperator("张三", "100001", stored);
+        bool hint = true;
+        p.loginWhenShown("张三", entered, [&](TF_Login *l) { hint = l->lMsg->isVisible(); });
+        p.w->FormShow();
+        QVERIFY(!hint); // a set password: no empty-password hint
+        QCOMPARE(p.w->isVisible(), ok);
+        QCOMPARE(p.ended, !ok); // the refused login was then given up
+        if (ok) {
+            QCOMPARE(p.log(), QStringList{"张三:登录系统"});
+            QCOMPARE(p.box.informations(), QStringList());
+        } else {
+            QCOMPARE(p.box.informations(), QStringList{"用户密码不正确，请重新输入！"});
+            QCOMPARE(p.log(), QStringList());
+            QVERIFY(loginState().czyName.isEmpty());
+        }
+    }
+
+    void cancelAtStartEndsTheProgram()
+    {
+        Program p;
+        whenModal([&] { QTest::keyClick(p.login(), Qt::Key_Escape); });
+        p.w->FormShow();
+        QVERIFY(p.ended);
+        QVERIFY(!p.w->isVisible());
+        QCOMPARE(p.log(), QStringList());
+    }
+
+    void emptyCatalogueSaysSo()
+    {
+        Program p;
+        p.dm->connectZT();
+        p.dm->ADOConnZT().exec("DELETE FROM jxc_xtzt");
+        p.dm->closeZT();
+        bool okEnabled = true;
+        whenModal([&] {
+            okEnabled = p.login()->btnOK->isEnabled();
+            QTest::keyClick(p.login(), Qt::Key_F5); // nothing to log in to
+            QVERIFY(p.login()->isVisible());
+            QTest::mouseClick(p.login()->btnCancel, Qt::LeftButton);
+        });
+        p.w->FormShow();
+        QVERIFY(!okEnabled);
+        QCOMPARE(p.box.informations(), QStringList{"帐套目录中没有任何帐套，无法登录！"});
+        QVERIFY(p.ended);
+    }
+
+    void operatorChange_data()
+    {
+        QTest::addColumn<int>("how"); // 0 取消, 1 Esc, 2 the close box
+        QTest::newRow("cancel") << 0;
+        QTest::newRow("escape") << 1;
+        QTest::newRow("close box") << 2;
+    }
+
+    void operatorChange()
+    {
+        QFETCH(int, how);
+        Program p;
+        // A second account set with its own operator.
+        {
+            Database two;
+            two.open(p.dir.file("data/two.mdb"), QString(), true);
+            initDatabase(two);
+            two.exec("UPDATE jxc_admin SET a_name='王五'");
+        }
+        p.dm->connectZT();
+        p.dm->ADOConnZT().exec(
+            "INSERT INTO jxc_xtzt(zt_sn,zt_name,zt_default,zt_forbid,zt_note,zt_dbname,zt_dbpwd)"
+            " VALUES('100002','第二帐套',0,0,'','two.mdb','')");
+        p.dm->closeZT();
+        p.start();
+        QVERIFY(p.w->isVisible());
+        p.w->Timer1->stop();
+
+        // Giving up the change keeps the operator, the set and the status bar.
+        QStringList operators;
+        whenModal([&] {
+            TF_Login *l = p.login();
+            l->comZt->setCurrentIndex(1);
+            for (int i = 0; i < l->comAdmin->count(); ++i)
+                operators << l->comAdmin->itemText(i);
+            if (how == 0)
+                QTest::mouseClick(l->btnCancel, Qt::LeftButton);
+            else if (how == 1)
+                QTest::keyClick(l, Qt::Key_Escape);
+            else
+                l->close();
+        });
+        p.w->btn_LoginClick();
+        QCOMPARE(operators, QStringList{"王五"});
+        QVERIFY(!p.ended);
+        QVERIFY(p.w->isVisible());
+        QCOMPARE(p.dm->currentDbName(), QStringLiteral("jxc.mdb"));
+        QCOMPARE(loginState().czyName, QStringLiteral("admin"));
+        QCOMPARE(p.w->RzStatusPane_Rj->text(), QStringLiteral("当前帐套:默认帐套"));
+        QVERIFY(!p.w->Timer1->isActive());
+
+        // A completed change moves to the other set.
+        whenModal([&] {
+            TF_Login *l = p.login();
+            l->comZt->setCurrentIndex(1);
+            l->comAdmin->setCurrentIndex(0);
+            QTest::keyClick(l, Qt::Key_F5);
+        });
+        p.w->btn_LoginClick();
+        QCOMPARE(p.dm->currentDbName(), QStringLiteral("two.mdb"));
+        QCOMPARE(p.w->RzStatusPane_Rj->text(), QStringLiteral("当前帐套:第二帐套"));
+        QCOMPARE(p.w->RzStatusPane_Admin->text(), QStringLiteral("操作员：王五"));
+        QVERIFY(p.w->Timer1->isActive());
+        QCOMPARE(p.log(), QStringList{"王五:登录系统"});
+    }
+
+    void restrictedRoleIsRefused()
+    {
+        Program p;
+        p.addRole("100002", {{"cggl", "01000000001"}, {"qtcz", "1"}});
+        p.addOperator("李四", "100002");
+        int shown = 0;
+        WindowRegistry::instance().add("TF_Cgjh", [&shown](QWidget *parent) { return new FakeWindow(&shown, parent); });
+        p.start("李四");
+        QVERIFY(p.w->isVisible());
+
+        QTest::mouseClick(p.w->button("btn_Menu1_Btn2"), Qt::LeftButton);
+        QTest::mouseClick(p.w->button("img_Menu1_Cangku"), Qt::LeftButton);
+        QTest::mouseClick(p.w->button("btn_Menu1_Right2"), Qt::LeftButton); // suppliers: qtcz 2
+        QCOMPARE(p.box.informations(),
+                 QStringList({"您没有权限进行采购退货！", "您没有权限进行商品库存查询！", "您没有权限进行供货商管理！"}));
+        QCOMPARE(shown, 0);
+
+        // The approval right alone opens purchase receipts; the window is made once and kept.
+        p.box.clear();
+        QTest::mouseClick(p.w->button("btn_Menu1_Btn1"), Qt::LeftButton);
+        QDialog *first = p.w->openedWindow("TF_Cgjh");
+        QTest::mouseClick(p.w->button("btn_Menu1_Btn1"), Qt::LeftButton);
+        QCOMPARE(shown, 2);
+        QVERIFY(first);
+        QCOMPARE(p.w->openedWindow("TF_Cgjh"), first);
+        // Granted, but the goods window does not exist yet.
+        QTest::mouseClick(p.w->button("btn_Menu1_Right1"), Qt::LeftButton);
+        QCOMPARE(p.box.informations(), QStringList{"该功能尚未提供"});
+        WindowRegistry::instance().remove("TF_Cgjh");
+    }
+
+    void sameWindowWithTwoCaptions()
+    {
+        Program p;
+        int shown = 0;
+        WindowRegistry::instance().add("TF_Fhdzd", [&shown](QWidget *parent) { return new FakeWindow(&shown, parent); });
+        p.start();
+        p.w->showPanel(4);
+        QTest::mouseClick(p.w->button("btn_Menu4_Btn4"), Qt::LeftButton);
+        QCOMPARE(p.w->openedWindow("TF_Fhdzd")->windowTitle(), QStringLiteral("发货对帐单"));
+        QTest::mouseClick(p.w->button("btn_Menu4_Btn5"), Qt::LeftButton);
+        QCOMPARE(p.w->openedWindow("TF_Fhdzd")->windowTitle(), QStringLiteral("发货成本统计"));
+        QCOMPARE(shown, 2);
+        WindowRegistry::instance().remove("TF_Fhdzd");
+    }
+
+    void moduleButtonsShowOnePanel()
+    {
+        Program p;
+        p.start();
+        QCOMPARE(p.w->currentPanel(), 1);
+        for (int n : {4, 2, 6, 1}) {
+            QTest::mouseClick(p.w->menuButton(n), Qt::LeftButton);
+            QCOMPARE(p.w->currentPanel(), n);
+            for (int m = 1; m <= 6; ++m)
+                QCOMPARE(p.w->menuPanel(m)->isVisible(), m == n);
+        }
+    }
+
+    void tipOfTheDayAfterLogin()
+    {
+        Program p;
+        setClock([] { return QDateTime(QDate(2014, 7, 6), QTime(9, 0)); });
+        p.start();
+        // The tip window shows the second tip; 下一贴 the third; unticking
+        // 启动时显示 and 退出 stores the choice.
+        QStringList tips;
+        whenModal([&] {
+            auto *m = qobject_cast<TF_Mryt *>(p.w->openedWindow("TF_Mryt"));
+            QVERIFY(m && m->isVisible());
+            QCOMPARE(m->windowTitle(), QStringLiteral("每日一贴"));
+            QVERIFY(m->chkDisp->isChecked());
+            tips << m->lMsg->text();
+            QTest::mouseClick(m->btnNext, Qt::LeftButton);
+            tips << m->lMsg->text();
+            m->chkDisp->setChecked(false);
+            QTest::keyClick(m, Qt::Key_Escape);
+        });
+        p.w->Timer1->fire();
+        QVERIFY(!p.w->Timer1->isActive());
+        const ResultSet rs = p.db().query("SELECT mr_ts FROM jxc_mryt ORDER BY id");
+        QCOMPARE(tips, QStringList({rs.value(1, 0).toString(), rs.value(2, 0).toString()}));
+        QCOMPARE(p.db().scalar("SELECT cs_mryt FROM jxc_xtcs").toInt(), 0);
+        // The stock alarm is asked for too, and does not exist yet.
+        QCOMPARE(p.box.informations(), QStringList{"该功能尚未提供"});
+
+        // After the next login no tip shows, only the stock alarm.
+        p.box.clear();
+        p.loginWhenShown("admin", "");
+        p.w->btn_LoginClick();
+        p.w->Timer1->fire();
+        QCOMPARE(p.box.informations(), QStringList{"该功能尚未提供"});
+    }
+
+    void skinWindowPreviewsAndKeeps()
+    {
+        Program p;
+        p.start();
+        whenModal([&] {
+            auto *s = qobject_cast<TF_Skin *>(p.w->openedWindow("TF_Skin"));
+            QVERIFY(s && s->isVisible());
+            QCOMPARE(s->comSkin->currentText(), QStringLiteral("iMaginary"));
+            s->comSkin->setCurrentIndex(s->comSkin->findText("Black"));
+            QCOMPARE(currentSkin(), QStringLiteral("Black")); // previewed at once
+            QTest::mouseClick(s->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(p.w->button("btn_Menu6_Right5"), Qt::LeftButton);
+        QCOMPARE(p.db().scalar("SELECT skin_name FROM jxc_skin WHERE a_name='admin'").toString(), QStringLiteral("Black"));
+        // A preview closed without 确定更换 stays on screen but is not kept.
+        whenModal([&] {
+            auto *s = qobject_cast<TF_Skin *>(p.w->openedWindow("TF_Skin"));
+            QCOMPARE(s->comSkin->currentText(), QStringLiteral("Black"));
+            s->comSkin->setCurrentIndex(s->comSkin->findText("Coffee"));
+            s->reject();
+        });
+        QTest::mouseClick(p.w->button("btn_Menu3_Right4"), Qt::LeftButton);
+        QCOMPARE(currentSkin(), QStringLiteral("Coffee"));
+        QCOMPARE(p.db().scalar("SELECT skin_name FROM jxc_skin WHERE a_name='admin'").toString(), QStringLiteral("Black"));
+    }
+
+    void timedBackup()
+    {
+        Program p;
+        QDir().mkpath(p.dir.file("bak"));
+        p.db().exec("INSERT INTO jxc_backup(back_auto,back_sj,back_path,back_exit) VALUES(1,2,?,0)", {p.dir.file("bak")});
+        p.start();
+        QVERIFY(p.w->TimerBackUp->isActive());
+        QCOMPARE(p.w->TimerBackUp->interval(), 2 * 3600000);
+        setClock([] { return QDateTime(QDate(2014, 7, 6), QTime(15, 30, 45)); });
+        p.w->TimerBackUp->fire();
+        const QString file = p.dir.file("bak/默认帐套14_07_06_15_30_45.DAT");
+        QVERIFY(QFile::exists(file));
+        Database copy;
+        copy.open(file, p.dm->dbPassword());
+        QCOMPARE(copy.scalar("SELECT a_name FROM jxc_admin").toString(), QStringLiteral("admin"));
+        QCOMPARE(copy.scalar("SELECT count(*) FROM jxc_log WHERE log_note='登录系统'").toInt(), 1);
+        QCOMPARE(p.box.errors(), QStringList());
+
+        // A folder that went away: the failure is reported.
+        p.db().exec("UPDATE jxc_backup SET back_path=?", {p.dir.file("gone")});
+        p.w->TimerBackUp->fire();
+        QCOMPARE(p.box.errors().size(), 1);
+        QVERIFY(p.box.errors().first().startsWith(QStringLiteral("数据库备份失败")));
+    }
+
+    void exitQuestion()
+    {
+        Program p;
+        QDir().mkpath(p.dir.file("bak"));
+        p.db().exec("INSERT INTO jxc_backup(back_auto,back_sj,back_path,back_exit) VALUES(0,0,?,1)", {p.dir.file("bak")});
+        p.start();
+        QVERIFY(!p.w->TimerBackUp->isActive());
+        setClock([] { return QDateTime(QDate(2014, 7, 6), QTime(18, 0, 1)); });
+        p.box.answer(MsgBox::No).answer(MsgBox::Yes);
+        QTest::keyClick(p.w.get(), Qt::Key_Escape);
+        QVERIFY(p.w->isVisible());
+        QVERIFY(!p.ended);
+        QCOMPARE(p.log(), QStringList{"admin:登录系统"});
+        QTest::mouseClick(p.w->btn_Tcxt, Qt::LeftButton);
+        QCOMPARE(p.box.questions(), QStringList({"是否要退出系统？", "是否要退出系统？"}));
+        QVERIFY(p.ended);
+        QVERIFY(!p.w->isVisible());
+        QCOMPARE(p.log(), QStringList({"admin:登录系统", "admin:退出系统"}));
+        QVERIFY(QFile::exists(p.dir.file("bak/默认帐套14_07_06_18_00_01.DAT")));
+    }
+
+    void helpKeyOpensTheLocalPage()
+    {
+        Program p;
+        p.start();
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        QTest::keyClick(p.w.get(), Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler("file");
+        QCOMPARE(catcher.urls.size(), 1);
+        QVERIFY(catcher.urls.first().toLocalFile().endsWith(QStringLiteral("/readme.htm")));
+        QVERIFY(p.w->RzStatusPane_Help->text().startsWith(QStringLiteral("按F1键查看帮助文档  ")));
+    }
+
+    void everyFunctionHasAButtonWhoseCaptionFits()
+    {
+        Program p;
+        p.start();
+        p.w->resize(1000, 680);
+        for (const MenuFunction &f : menuFunctions()) {
+            p.w->showPanel(f.panel);
+            QAbstractButton *b = p.w->button(f.button);
+            QVERIFY2(b && b->isVisible(), qPrintable(f.button));
+            const int textWidth = b->fontMetrics().horizontalAdvance(b->text());
+            QVERIFY2(textWidth + 8 <= b->width(), qPrintable(f.button + " " + b->text()));
+        }
+    }
+
+    void screenshots()
+    {
+        Program p;
+        p.w->resize(1280, 800);
+        whenModal([&] {
+            QVERIFY(p.login()->grab().save(screenshotDir() + "/login.png"));
+            QTest::mouseClick(p.login()->btnOK, Qt::LeftButton);
+        });
+        p.w->FormShow();
+        QVERIFY(p.w->isMaximized());
+        p.w->showNormal();
+        p.w->resize(1280, 800);
+        p.w->Timer1->stop();
+        for (int n = 1; n <= 6; ++n) {
+            p.w->showPanel(n);
+            QVERIFY(p.w->grab().save(screenshotDir() + QStringLiteral("/main_%1.png").arg(n)));
+        }
+        whenModal([&] {
+            auto *m = qobject_cast<QDialog *>(p.w->openedWindow("TF_Mryt"));
+            QVERIFY(m->grab().save(screenshotDir() + "/mryt.png"));
+            m->accept();
+        });
+        p.w->openWindow("TF_Mryt");
+        for (const QString skin : {"Black", "Office2010Blue"}) {
+            ChangeSkin(skin);
+            p.w->showPanel(6);
+            QVERIFY(p.w->grab().save(screenshotDir() + QStringLiteral("/main_%1.png").arg(skin)));
+        }
+    }
+};
+
+QTEST_MAIN(TstMainForm)
+#include "tst_mainform.moc"
