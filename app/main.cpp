@@ -8,6 +8,8 @@
 #include "core/windowRegistry.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QMessageBox>
 
 #include <memory>
@@ -21,6 +23,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("jxc"));
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    // Qt's own texts (是/否 of message boxes, file and print dialogs) in Chinese.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTexts);
 
     const QString engineError = jxc::checkDatabaseEngine();
     if (!engineError.isEmpty()) {

@@ -737,7 +737,9 @@ void TF_MainForm::Timer1Timer()
     const LoginState &state = loginState();
     if (state.paraOn(QStringLiteral("cs_mryt")))
         openWindow(QStringLiteral("TF_Mryt"));
-    if (state.paraOn(QStringLiteral("cs_tx")))
+    // The stock alarm opens by itself only where the program has it; an automatic
+    // "not provided" box after every login would only be in the way.
+    if (state.paraOn(QStringLiteral("cs_tx")) && WindowRegistry::instance().contains(QStringLiteral("TF_Kcbj")))
         openWindow(QStringLiteral("TF_Kcbj"));
 }
 

@@ -402,15 +402,20 @@ private Q_SLOTS:
         const ResultSet rs = p.db().query("SELECT mr_ts FROM jxc_mryt ORDER BY id");
         QCOMPARE(tips, QStringList({rs.value(1, 0).toString(), rs.value(2, 0).toString()}));
         QCOMPARE(p.db().scalar("SELECT cs_mryt FROM jxc_xtcs").toInt(), 0);
-        // The stock alarm is asked for too, and does not exist yet.
-        QCOMPARE(p.box.informations(), QStringList{"该功能尚未提供"});
+        // The stock alarm is asked for too; while the program has no such window
+        // nothing more shows (no "not provided" box after every login).
+        QCOMPARE(p.box.informations(), QStringList{});
 
         // After the next login no tip shows, only the stock alarm.
-        p.box.clear();
+        int alarms = 0;
+        WindowRegistry::instance().add("TF_Kcbj", [&alarms](QWidget *parent) { return new FakeWindow(&alarms, parent); });
         p.loginWhenShown("admin", "");
         p.w->btn_LoginClick();
         p.w->Timer1->fire();
-        QCOMPARE(p.box.informations(), QStringList{"该功能尚未提供"});
+        WindowRegistry::instance().remove("TF_Kcbj");
+        QCOMPARE(alarms, 1);
+        QVERIFY(!p.w->openedWindow("TF_Mryt") || !p.w->openedWindow("TF_Mryt")->isVisible());
+        QCOMPARE(p.box.informations(), QStringList{});
     }
 
     void skinWindowPreviewsAndKeeps()
