@@ -162,18 +162,25 @@ ReportTemplate ListReportBuilder::build() const
         }
     }
 
-    ReportBand &data = t.addBand(ReportBandType::MasterData, m_rowHeight, QStringLiteral("MasterData1"));
-    data.dataset = m_dataset;
-    for (int i = 0; i < m_columns.size(); ++i) {
+    // One framed cell of column i, as the rows and the totals line draw it.
+    const auto columnCell = [&](const char *prefix, int i) {
         const ListColumn &c = m_columns.at(i);
         ReportText f = base;
-        f.name = QStringLiteral("Cell%1").arg(i + 1);
+        f.name = QString::fromLatin1(prefix) + QString::number(i + 1);
         f.x = xs.at(i);
         f.width = ws.at(i);
         f.height = m_rowHeight;
         f.frames = FrameAll;
         f.hAlign = c.align;
         f.displayFormat = c.format;
+        return f;
+    };
+
+    ReportBand &data = t.addBand(ReportBandType::MasterData, m_rowHeight, QStringLiteral("MasterData1"));
+    data.dataset = m_dataset;
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const ListColumn &c = m_columns.at(i);
+        ReportText f = columnCell("Cell", i);
         f.text = c.rowNumber ? QStringLiteral("[LINE#]") : fieldOf(c.field);
         data.texts.append(f);
     }
@@ -189,14 +196,7 @@ ReportTemplate ListReportBuilder::build() const
         if (hasTotals) {
             for (int i = 0; i < m_columns.size(); ++i) {
                 const ListColumn &c = m_columns.at(i);
-                ReportText f = base;
-                f.name = QStringLiteral("Total%1").arg(i + 1);
-                f.x = xs.at(i);
-                f.width = ws.at(i);
-                f.height = m_rowHeight;
-                f.frames = FrameAll;
-                f.hAlign = c.align;
-                f.displayFormat = c.format;
+                ReportText f = columnCell("Total", i);
                 switch (c.footer) {
                 case ListColumn::Blank: break;
                 case ListColumn::Sum: f.text = sumOf(c.field); break;
