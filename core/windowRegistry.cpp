@@ -1,5 +1,9 @@
 #include "core/windowRegistry.h"
 
+#include "core/mainForm.h"
+#include "core/menuRights.h"
+#include "core/msgBox.h"
+
 #include <QDialog>
 
 namespace jxc {
@@ -29,6 +33,32 @@ QDialog *WindowRegistry::create(const QString &windowClass, QWidget *parent) con
 {
     const auto it = m_factories.constFind(windowClass);
     return it == m_factories.constEnd() ? nullptr : (*it)(parent);
+}
+
+void openProgramWindow(QWidget *from, const QString &windowClass)
+{
+    for (QWidget *w = from; w; w = w->parentWidget()) {
+        if (auto *mainForm = qobject_cast<TF_MainForm *>(w)) {
+            mainForm->openWindow(windowClass);
+            return;
+        }
+    }
+    static const char *const kClassProperty = "jxcWindowClass";
+    QDialog *window = nullptr;
+    for (QDialog *child : from->findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->property(kClassProperty).toString() == windowClass)
+            window = child;
+    if (!window) {
+        if (!WindowRegistry::instance().contains(windowClass)) {
+            msg::info(from, notProvidedMessage());
+            return;
+        }
+        window = WindowRegistry::instance().create(windowClass, from);
+        if (!window)
+            return;
+        window->setProperty(kClassProperty, windowClass);
+    }
+    window->exec();
 }
 
 } // namespace jxc

@@ -33,4 +33,10 @@ private:
     QHash<QString, Factory> m_factories;
 };
 
+// Opens a window of the program from another window `from`: through the main
+// window when `from` belongs to it (created on first use, kept, shown modally,
+// "该功能尚未提供" for a class not registered); without a main window, a window
+// of the registry created on first use, kept as a child of `from` and shown modally.
+void openProgramWindow(QWidget *from, const QString &windowClass);
+
 } // namespace jxc
