@@ -94,6 +94,7 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
         sl->addWidget(l);
     }
     sl->addStretch(1);
+    steps->setMinimumWidth(150);
     body->addWidget(steps);
 
     panels = new QStackedWidget;
