@@ -1,5 +1,6 @@
 #include "core/coreWindows.h"
 
+#include "core/bbsj.h"
 #include "core/mryt.h"
 #include "core/skin.h"
 #include "core/windowRegistry.h"
@@ -10,6 +11,7 @@ void registerCoreWindows(WindowRegistry &registry, TF_DataModule &dm)
 {
     registry.add(QStringLiteral("TF_Skin"), [&dm](QWidget *p) { return new TF_Skin(dm, p); });
     registry.add(QStringLiteral("TF_Mryt"), [&dm](QWidget *p) { return new TF_Mryt(dm, p); });
+    registry.add(QStringLiteral("TF_Bbsj"), [&dm](QWidget *p) { return new TF_Bbsj(dm, p); });
 }
 
 } // namespace jxc

@@ -187,6 +187,28 @@ QString formatReportNumber(const QVariant &value, const QString &format)
     return prefix + (negative ? QStringLiteral("-") : QString()) + intDigits + fraction + suffix;
 }
 
+QVector<ReportExpression> reportExpressions(const QString &text)
+{
+    QVector<ReportExpression> out;
+    for (const Piece &p : parseText(text)) {
+        ReportExpression e;
+        switch (p.kind) {
+        case Piece::Literal: continue;
+        case Piece::Variable: e.kind = ReportExpression::Variable; e.name = p.text; break;
+        case Piece::Field: e.kind = ReportExpression::Field; break;
+        case Piece::Sum: e.kind = ReportExpression::Sum; break;
+        case Piece::Count: e.kind = ReportExpression::Count; break;
+        case Piece::Page: e.kind = ReportExpression::Page; break;
+        case Piece::TotalPages: e.kind = ReportExpression::TotalPages; break;
+        case Piece::Line: e.kind = ReportExpression::Line; break;
+        }
+        e.dataset = p.dataset;
+        e.field = p.field;
+        out.append(e);
+    }
+    return out;
+}
+
 QStringList PreparedReport::texts(int page) const
 {
     QStringList out;
