@@ -249,6 +249,9 @@ void DesignSheet::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Right: dx = 1; break;
     case Qt::Key_Up: dy = -1; break;
     case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Delete:
+        Q_EMIT deleteRequested();
+        return;
     default:
         QWidget::keyPressEvent(event);
         return;
@@ -419,9 +422,7 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
     connectGuarded(btnDelete, &QToolButton::clicked, this, [this] { btnDeleteClick(); });
     connectGuarded(btnDeleteBand, &QToolButton::clicked, this, [this] { btnDeleteBandClick(); });
     connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { guard(this, [this] { btnSaveClick(); }); });
-    auto *del = new QShortcut(QKeySequence::Delete, sheet);
-    del->setContext(Qt::WidgetShortcut);
-    connect(del, &QShortcut::activated, this, [this] { guard(this, [this] { btnDeleteClick(); }); });
+    connectGuarded(sheet, &DesignSheet::deleteRequested, this, [this] { btnDeleteClick(); });
     connect(sheet, &DesignSheet::selectionChanged, this, [this] { loadProperties(); });
     connect(sheet, &DesignSheet::edited, this, [this] {
         loadProperties();
@@ -441,7 +442,7 @@ QWidget *ReportDesigner::buildProperties()
     auto *panel = new QWidget(this);
     panel->setFixedWidth(300);
     auto *col = new QVBoxLayout(panel);
-    col->setContentsMargins(0, 0, 0, 0);
+    col->setContentsMargins(0, 4, 0, 0);
     col->setSpacing(8);
 
     auto spin = [](double min, double max, double step, int decimals) {
@@ -747,7 +748,7 @@ void ReportDesigner::btnAddTextClick()
         return;
     QPointF at = sheet->insertPoint();
     if (sheet->selectedText().isText()) {
-        // Beside the selected field's band: under its top left corner.
+        // Under the selected field.
         const ReportText *f = designText(m_t, sheet->selectedText());
         at = QPointF(f->x, f->y + f->height);
     }

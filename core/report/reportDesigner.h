@@ -52,6 +52,8 @@ Q_SIGNALS:
     void selectionChanged();
     // A field or band was moved or sized; emitted while dragging too.
     void edited();
+    // The Delete key.
+    void deleteRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
