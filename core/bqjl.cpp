@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QSpinBox>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -178,10 +177,11 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : QDialog(parent)
     fontName = new QFontComboBox;
     fontName->setObjectName(QStringLiteral("fontName"));
     fontName->setMinimumWidth(170);
-    fontSize = new QSpinBox;
+    fontSize = new QComboBox;
     fontSize->setObjectName(QStringLiteral("fontSize"));
-    fontSize->setRange(8, 36);
-    fontSize->setValue(12);
+    for (const int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36})
+        fontSize->addItem(QString::number(size), size);
+    fontSize->setCurrentText(QStringLiteral("12"));
     fontColor = new QComboBox;
     fontColor->setObjectName(QStringLiteral("fontColor"));
     for (const NamedColor &c : kColors)
@@ -236,8 +236,8 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : QDialog(parent)
     connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
                    [this] { btnSearchClick(); });
     connectGuarded(fontName, &QFontComboBox::currentFontChanged, this, [this] { fontNameChange(); });
-    connectGuarded(fontSize, &QSpinBox::valueChanged, this, [this] { fontSizeChange(); });
-    connectGuarded(fontColor, &QComboBox::activated, this, [this] { fontColorChange(); });
+    connectGuarded(fontSize, &QComboBox::currentIndexChanged, this, [this] { fontSizeChange(); });
+    connectGuarded(fontColor, &QComboBox::currentIndexChanged, this, [this] { fontColorChange(); });
     connect(bqNote, &QTextEdit::currentCharFormatChanged, this, &TF_Bqjl::showFormat);
 }
 
@@ -284,8 +284,7 @@ void TF_Bqjl::showFormat(const QTextCharFormat &format)
     const QFont font = format.font().resolve(bqNote->document()->defaultFont());
     const QSignalBlocker b1(fontName), b2(fontSize), b3(fontColor);
     fontName->setCurrentFont(font);
-    if (font.pointSizeF() > 0)
-        fontSize->setValue(qRound(font.pointSizeF()));
+    fontSize->setCurrentIndex(font.pointSizeF() > 0 ? fontSize->findData(qRound(font.pointSizeF())) : -1);
     const QRgb rgb = format.foreground().style() == Qt::NoBrush ? 0 : (format.foreground().color().rgb() & 0xFFFFFF);
     fontColor->setCurrentIndex(fontColor->findData(QColor(rgb)));
     btnJc->setChecked(font.weight() > QFont::Normal);
@@ -326,8 +325,10 @@ void TF_Bqjl::fontNameChange()
 
 void TF_Bqjl::fontSizeChange()
 {
+    if (fontSize->currentIndex() < 0)
+        return;
     QTextCharFormat f;
-    f.setFontPointSize(fontSize->value());
+    f.setFontPointSize(fontSize->currentData().toInt());
     applyFormat(f);
 }
 
@@ -348,6 +349,8 @@ void TF_Bqjl::btnClockClick()
 
 void TF_Bqjl::btnSearchClick()
 {
+    if (tword->text().trimmed().isEmpty())
+        return;
     const int at = findInNote(bqNote->toPlainText(), tword->text());
     QTextCursor c = bqNote->textCursor();
     if (at < 0) {

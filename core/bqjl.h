@@ -6,7 +6,6 @@ class QComboBox;
 class QFontComboBox;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class QTextCharFormat;
 class QTextEdit;
 class QToolButton;
@@ -20,7 +19,7 @@ public:
 
     QTextEdit *bqNote = nullptr;
     QFontComboBox *fontName = nullptr;
-    QSpinBox *fontSize = nullptr;
+    QComboBox *fontSize = nullptr;
     QComboBox *fontColor = nullptr;
     QToolButton *btnJc = nullptr;
     QToolButton *btnXt = nullptr;
