@@ -107,6 +107,19 @@ bool isSkippedDestination(const QByteArray &word)
     return false;
 }
 
+// Control words that stand for characters.
+const QHash<QByteArray, QString> &symbolWords()
+{
+    static const QHash<QByteArray, QString> words{
+        {"par", QStringLiteral("\n")},     {"line", QStringLiteral("\n")},     {"row", QStringLiteral("\n")},
+        {"page", QStringLiteral("\n")},    {"sect", QStringLiteral("\n")},     {"tab", QStringLiteral("\t")},
+        {"cell", QStringLiteral("\t")},    {"emdash", QString(QChar(0x2014))}, {"endash", QString(QChar(0x2013))},
+        {"bullet", QString(QChar(0x2022))}, {"lquote", QString(QChar(0x2018))}, {"rquote", QString(QChar(0x2019))},
+        {"ldblquote", QString(QChar(0x201C))}, {"rdblquote", QString(QChar(0x201D))},
+    };
+    return words;
+}
+
 class Reader {
 public:
     Reader(const QByteArray &data, const CharFormat &base) : m_data(data), m_base(base) { m_state.format = base; }
@@ -300,24 +313,8 @@ private:
             setFont(p);
         } else if (word == "cf") {
             m_state.format.rgb = (p >= 0 && p < m_colors.size() && m_colors.at(p)) ? *m_colors.at(p) : m_base.rgb;
-        } else if (word == "par" || word == "line" || word == "row" || word == "page" || word == "sect") {
-            textChars(QStringLiteral("\n"));
-        } else if (word == "tab" || word == "cell") {
-            textChars(QStringLiteral("\t"));
-        } else if (word == "emdash") {
-            textChars(QString(QChar(0x2014)));
-        } else if (word == "endash") {
-            textChars(QString(QChar(0x2013)));
-        } else if (word == "bullet") {
-            textChars(QString(QChar(0x2022)));
-        } else if (word == "lquote") {
-            textChars(QString(QChar(0x2018)));
-        } else if (word == "rquote") {
-            textChars(QString(QChar(0x2019)));
-        } else if (word == "ldblquote") {
-            textChars(QString(QChar(0x201C)));
-        } else if (word == "rdblquote") {
-            textChars(QString(QChar(0x201D)));
+        } else if (const auto it = symbolWords().constFind(word); it != symbolWords().constEnd()) {
+            textChars(*it);
         }
     }
 
@@ -407,8 +404,8 @@ private:
         m_stack.pop_back();
         // The default font is known once the table is read: text before any \f uses it.
         if (leavingFontTable && m_state.font < 0 && m_fonts.contains(m_defaultFont)) {
-            m_base.family = m_fonts.value(m_defaultFont).name.isEmpty() ? m_base.family
-                                                                         : m_fonts.value(m_defaultFont).name;
+            if (const QString name = m_fonts.value(m_defaultFont).name; !name.isEmpty())
+                m_base.family = name;
             for (State &s : m_stack)
                 if (s.font < 0)
                     s.format.family = m_base.family;
