@@ -30,6 +30,10 @@ struct PreparedText {
     ReportBandType band = ReportBandType::MasterData;
 };
 
+// A band's field placed with the band's top left corner at (x, y) mm, its
+// text not yet filled in.
+PreparedText placeReportText(const ReportText &field, ReportBandType band, double x, double y);
+
 struct PreparedPage {
     double width = 210, height = 297;  // mm
     QVector<PreparedText> texts;

@@ -294,15 +294,8 @@ void DesignSheet::paintEvent(QPaintEvent *)
 
         PreparedPage page;
         for (const ReportText &f : band.texts) {
-            PreparedText t;
-            t.rect = QRectF(f.x, f.y, f.width, f.height);
-            t.text = f.text;
-            t.font = f.font;
-            t.hAlign = f.hAlign;
-            t.vAlign = f.vAlign;
-            t.frames = f.frames;
-            t.frameWidth = f.frameWidth;
-            t.wordWrap = f.wordWrap;
+            PreparedText t = placeReportText(f, band.type, 0, 0);
+            t.text = f.text;   // as written, brackets and all
             page.texts.append(t);
         }
         p.save();
