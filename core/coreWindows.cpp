@@ -1,11 +1,18 @@
 #include "core/coreWindows.h"
 
+#include "core/about.h"
+#include "core/bbsj.h"
+#include "core/bqjl.h"
 #include "core/guide.h"
+#include "core/mainForm.h"
 #include "core/mryt.h"
+#include "core/pwdModi.h"
+#include "core/rjbz.h"
 #include "core/role.h"
 #include "core/sjql.h"
 #include "core/skin.h"
 #include "core/windowRegistry.h"
+#include "core/xtsd.h"
 
 namespace jxc {
 
@@ -13,9 +20,25 @@ void registerCoreWindows(WindowRegistry &registry, TF_DataModule &dm)
 {
     registry.add(QStringLiteral("TF_Skin"), [&dm](QWidget *p) { return new TF_Skin(dm, p); });
     registry.add(QStringLiteral("TF_Mryt"), [&dm](QWidget *p) { return new TF_Mryt(dm, p); });
+    registry.add(QStringLiteral("TF_Bqjl"), [](QWidget *p) { return new TF_Bqjl(p); });
+    registry.add(QStringLiteral("TF_PwdModi"), [&dm](QWidget *p) { return new TF_PwdModi(dm, p); });
+    registry.add(QStringLiteral("TF_Xtsd"), [&dm](QWidget *p) { return new TF_Xtsd(dm, p); });
+    registry.add(QStringLiteral("TF_Rjbz"), [&dm](QWidget *p) { return new TF_Rjbz(dm, p); });
+    registry.add(QStringLiteral("TF_About"), [](QWidget *p) { return new TF_About(p); });
+    registry.add(QStringLiteral("TF_Bbsj"), [&dm](QWidget *p) { return new TF_Bbsj(dm, p); });
     registry.add(QStringLiteral("TF_Role"), [&dm](QWidget *p) { return new TF_Role(dm, p); });
     registry.add(QStringLiteral("TF_Sjql"), [&dm](QWidget *p) { return new TF_Sjql(dm, p); });
     registry.add(QStringLiteral("TF_Guide"), [&dm](QWidget *p) { return new TF_Guide(dm, p); });
+    // Windows opened from other windows are shown by the main window they belong to.
+    registry.setHost([](QWidget *from, const QString &windowClass) {
+        for (QWidget *w = from; w; w = w->parentWidget()) {
+            if (auto *mainForm = qobject_cast<TF_MainForm *>(w)) {
+                mainForm->openWindow(windowClass);
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 } // namespace jxc

@@ -3,7 +3,7 @@
 #include "core/dataModule.h"
 #include "core/listGrid.h"
 #include "core/msgBox.h"
-#include "core/textInput.h"
+#include "core/editRules.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -36,7 +36,7 @@ TF_RoleEdit::TF_RoleEdit(TF_DataModule &dm, const QString &caption, QWidget *par
     edtName = new QLineEdit;
     edtName->setObjectName(QStringLiteral("edtName"));
     edtName->setMaxLength(16);
-    refuseNameChars(edtName);
+    refuseSpecialChars(edtName);
     rl->addWidget(edtName, 1);
     lay->addWidget(gbRole);
 

@@ -1,6 +1,5 @@
 #include "core/windowRegistry.h"
 
-#include "core/mainForm.h"
 #include "core/menuRights.h"
 #include "core/msgBox.h"
 
@@ -37,23 +36,20 @@ QDialog *WindowRegistry::create(const QString &windowClass, QWidget *parent) con
 
 void openProgramWindow(QWidget *from, const QString &windowClass)
 {
-    for (QWidget *w = from; w; w = w->parentWidget()) {
-        if (auto *mainForm = qobject_cast<TF_MainForm *>(w)) {
-            mainForm->openWindow(windowClass);
-            return;
-        }
-    }
+    const WindowRegistry &registry = WindowRegistry::instance();
+    if (registry.host() && registry.host()(from, windowClass))
+        return;
     static const char *const kClassProperty = "jxcWindowClass";
     QDialog *window = nullptr;
     for (QDialog *child : from->findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
         if (child->property(kClassProperty).toString() == windowClass)
             window = child;
     if (!window) {
-        if (!WindowRegistry::instance().contains(windowClass)) {
+        if (!registry.contains(windowClass)) {
             msg::info(from, notProvidedMessage());
             return;
         }
-        window = WindowRegistry::instance().create(windowClass, from);
+        window = registry.create(windowClass, from);
         if (!window)
             return;
         window->setProperty(kClassProperty, windowClass);
