@@ -62,12 +62,12 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
 
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("guideBanner"));
-    banner->setStyleSheet(QStringLiteral(
-        "QFrame#guideBanner { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3a86d4, stop:1 #2563ad); }"
-        "QFrame#guideBanner QLabel { color: #ffffff; background: transparent; }"));
+    // Drawn by the skin like the main window's top bar.
+    banner->setProperty("jxcRole", QStringLiteral("topBar"));
     auto *bl = new QHBoxLayout(banner);
     bl->setContentsMargins(22, 14, 22, 14);
     auto *title = new QLabel(QStringLiteral("欢迎使用晨溪进销存管理系统"));
+    title->setProperty("jxcRole", QStringLiteral("appTitle"));
     QFont tf = title->font();
     tf.setPixelSize(20);
     tf.setBold(true);
@@ -80,9 +80,7 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
     body->setSpacing(12);
     auto *steps = new QFrame;
     steps->setObjectName(QStringLiteral("guideSteps"));
-    steps->setStyleSheet(QStringLiteral(
-        "QFrame#guideSteps { background: #ffffff; border: 1px solid #d6dfea; border-radius: 6px; }"
-        "QFrame#guideSteps QLabel { border: none; background: transparent; }"));
+    steps->setProperty("jxcRole", QStringLiteral("card"));
     auto *sl = new QVBoxLayout(steps);
     sl->setContentsMargins(14, 14, 14, 14);
     sl->setSpacing(14);
@@ -99,8 +97,6 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
 
     panels = new QStackedWidget;
     panels->setObjectName(QStringLiteral("panels"));
-    panels->setStyleSheet(
-        QStringLiteral("QStackedWidget#panels { background: #ffffff; border: 1px solid #d6dfea; border-radius: 6px; }"));
     QVBoxLayout *c = nullptr;
 
     // Panel 1: how the program will be used.
@@ -207,7 +203,12 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
     c->addStretch(1);
     panels->addWidget(p5);
 
-    body->addWidget(panels, 1);
+    auto *panelCard = new QFrame;
+    panelCard->setProperty("jxcRole", QStringLiteral("card"));
+    auto *pl = new QVBoxLayout(panelCard);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(panels);
+    body->addWidget(panelCard, 1);
     outer->addLayout(body, 1);
 
     auto *foot = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "core/skin.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/windowTests.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,31 +23,12 @@
 #include <functional>
 
 using namespace jxc;
+using test::keepScreenshot;
+using test::whenModal;
 
 namespace {
 
 const QStringList kGroups{"cggl", "xsgl", "kcgl", "tjgl", "wlzk", "qtcz"};
-
-// Runs `step` inside the next modal window's event loop; a window the step
-// left open (a failed check) is closed so the test goes on.
-void whenModal(std::function<void()> step)
-{
-    QTimer::singleShot(0, qApp, [step = std::move(step)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        step();
-        if (auto *d = qobject_cast<QDialog *>(modal); d && d->isVisible())
-            d->reject();
-    });
-}
-
-// Saves a grab of the window under $JXC_TEST_ARTIFACTS, else in the test's folder.
-void keepScreenshot(QWidget *w, const QString &name, const test::TempProgramDir &dir)
-{
-    const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
-    const QString folder = keep.isEmpty() ? dir.path() : keep;
-    QDir().mkpath(folder);
-    QVERIFY(w->grab().save(folder + QLatin1Char('/') + name));
-}
 
 RightsStrings storedRights(test::AccountSet &set, const QString &sn)
 {
@@ -263,8 +245,7 @@ private Q_SLOTS:
             TF_Role_Add *d = f.w.F_Role_Add();
             QVERIFY(d && d->isVisible());
             QCOMPARE(d->windowTitle(), QStringLiteral("增加角色"));
-            d->activateWindow();
-            QTRY_COMPARE(QApplication::activeWindow(), d);
+            test::activate(d);
             QCOMPARE(d->tvRights->topLevelItemCount(), 6);
             QCOMPARE(d->tvRights->topLevelItem(5)->text(0), QStringLiteral("其它操作"));
             // The name refuses the listed characters as they are typed.

@@ -13,6 +13,7 @@
 #include "core/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/windowTests.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,54 +29,14 @@
 #include <functional>
 
 using namespace jxc;
+using test::FakeWindow;
+using test::activate;
+using test::keepScreenshot;
+using test::whenModal;
 
 namespace {
 
 const QDateTime kNow(QDate(2024, 3, 5), QTime(7, 8, 9));
-
-// Runs `step` inside the next modal window's event loop; a window the step
-// left open (a failed check) is closed so the test goes on.
-void whenModal(std::function<void()> step)
-{
-    QTimer::singleShot(0, qApp, [step = std::move(step)] {
-        QWidget *modal = QApplication::activeModalWidget();
-        step();
-        if (auto *d = qobject_cast<QDialog *>(modal); d && d->isVisible())
-            d->reject();
-    });
-}
-
-void activate(QWidget *w)
-{
-    w->activateWindow();
-    QTRY_COMPARE(QApplication::activeWindow(), w);
-}
-
-void keepScreenshot(QWidget *w, const QString &name, const test::TempProgramDir &dir)
-{
-    const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
-    const QString folder = keep.isEmpty() ? dir.path() : keep;
-    QDir().mkpath(folder);
-    QVERIFY(w->grab().save(folder + QLatin1Char('/') + name));
-}
-
-// A window of another part of the program: counts its creations and showings
-// and closes itself.
-class FakeWindow : public QDialog {
-public:
-    FakeWindow(int *shown, QWidget *parent) : QDialog(parent), m_shown(shown) {}
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        ++*m_shown;
-        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
-    }
-
-private:
-    int *m_shown;
-};
 
 // An account set in use: master data, an operator with a password, a
 // document, a log line and changed company details.
