@@ -77,7 +77,7 @@ const QString kKeepPartners = "1 0 2 2 2 2 2 0 0 东风贸易有限公司";
 const QString kBlank = "1 0 1 1 1 1 2 0 0 晨溪信息技术有限公司";
 
 // The account set with the core windows registered, and fakes for the
-// windows of other parts.
+// windows the guide opens.
 struct Windows : InUse {
     test::ScriptedMsgBox box;
     QHash<QString, int> shown;

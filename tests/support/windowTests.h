@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for driving windows offscreen: steps run inside a modal window's
-// event loop, stand-ins for windows of other parts, and screenshots.
+// event loop, stand-ins for windows built elsewhere, and screenshots.
 #include "tests/support/testSupport.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ inline void keepScreenshot(QWidget *w, const QString &name, const TempProgramDir
     QVERIFY(w->grab().save(folder + QLatin1Char('/') + name));
 }
 
-// A window of another part of the program: counts its showings and closes itself.
+// A window of another subsystem: counts its showings and closes itself.
 class FakeWindow : public QDialog {
 public:
     FakeWindow(int *shown, QWidget *parent) : QDialog(parent), m_shown(shown) {}
