@@ -79,7 +79,7 @@ TF_AdminEdit::TF_AdminEdit(TF_DataModule &dm, const QString &objectName, const Q
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
-    setFixedSize(sizeHint());
+    lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });

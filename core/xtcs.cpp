@@ -35,7 +35,9 @@ QSpinBox *digitBox(const char *name)
 {
     auto *box = named(new QSpinBox, name);
     box->setRange(0, 9);
-    box->setFixedWidth(64);
+    box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    box->setAlignment(Qt::AlignRight);
+    box->setFixedWidth(48);
     return box;
 }
 
@@ -50,6 +52,7 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     lay->setSpacing(12);
 
     PageControl1 = named(new QTabWidget, "PageControl1");
+    PageControl1->setUsesScrollButtons(false);
 
     // Company details
     TabSheet1 = named(new QWidget, "TabSheet1");
@@ -163,7 +166,8 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
         buttons->addWidget(b);
     }
     lay->addLayout(buttons);
-    setFixedSize(sizeHint());
+    // The size follows the layout, also when another skin changes the controls' sizes.
+    lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
