@@ -189,7 +189,7 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
     cxGrid1->setModel(&Q_Admin);
     cxGrid1->setColumn(QStringLiteral("a_sn"), QStringLiteral("编号"), 110);
     cxGrid1->setColumn(QStringLiteral("a_name"), QStringLiteral("用户名称"), 200);
-    cxGrid1->setColumn(QStringLiteral("r_name"), QStringLiteral("所属角色"), 200);
+    cxGrid1->setColumn(QStringLiteral("r_name"), QStringLiteral("所属角色"), 260);
     cxGrid1->setVisibleColumns({QStringLiteral("a_sn"), QStringLiteral("a_name"), QStringLiteral("r_name")});
     cxGrid1->setFooterCount(QStringLiteral("a_sn"), QStringLiteral("数量："));
     cxGrid1->setKeyField(QStringLiteral("id"));
