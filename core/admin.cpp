@@ -3,7 +3,7 @@
 #include "core/Comm.h"
 #include "core/comboFill.h"
 #include "core/dataModule.h"
-#include "core/keyFilter.h"
+#include "core/editRules.h"
 #include "core/listGrid.h"
 #include "core/msgBox.h"
 
@@ -177,7 +177,7 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
     search->setSpacing(8);
     search->addWidget(new QLabel(QStringLiteral("请输入操作员的相关信息进行查询：")));
     tkey = named(new QLineEdit, "tkey");
-    refuseKeyChars(tkey);
+    refuseSpecialChars(tkey);
     search->addWidget(tkey, 1);
     btnSearch = named(new QPushButton(QStringLiteral("查询(F2)")), "btnSearch");
     btnSearch->setAutoDefault(false);
