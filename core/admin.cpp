@@ -3,6 +3,7 @@
 #include "core/Comm.h"
 #include "core/comboFill.h"
 #include "core/dataModule.h"
+#include "core/dialogParts.h"
 #include "core/editRules.h"
 #include "core/listGrid.h"
 #include "core/msgBox.h"
@@ -16,21 +17,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace jxc {
-
-namespace {
-
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Operator dialogs
@@ -68,23 +57,14 @@ TF_AdminEdit::TF_AdminEdit(TF_DataModule &dm, const QString &objectName, const Q
     }
     lay->addWidget(GroupBox1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
     btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)")), "btnCancel");
-    btnOK->setDefault(true);
-    btnCancel->setAutoDefault(false);
-    for (QPushButton *b : {btnOK, btnCancel}) {
-        b->setMinimumWidth(96);
-        buttons->addWidget(b);
-    }
-    lay->addLayout(buttons);
+    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
-                   [this] { btnOKClick(); });
+    onKey(this, Qt::Key_F5, [this] { btnOKClick(); });
 }
 
 void TF_AdminEdit::showEvent(QShowEvent *event)
@@ -221,8 +201,7 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
 
     connectGuarded(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     connectGuarded(tkey, &QLineEdit::returnPressed, this, [this] { btnSearchClick(); });
-    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F2), this), &QShortcut::activated, this,
-                   [this] { btnSearchClick(); });
+    onKey(this, Qt::Key_F2, [this] { btnSearchClick(); });
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connectGuarded(btnModi, &QPushButton::clicked, this, [this] { btnModiClick(); });
     connectGuarded(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });

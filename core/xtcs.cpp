@@ -2,6 +2,7 @@
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
+#include "core/dialogParts.h"
 #include "core/msgBox.h"
 #include "core/xtcsLogic.h"
 
@@ -15,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -23,13 +23,6 @@
 namespace jxc {
 
 namespace {
-
-template <class W>
-W *named(W *w, const char *name)
-{
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
 
 QSpinBox *digitBox(const char *name)
 {
@@ -155,24 +148,15 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     PageControl1->addTab(TabSheet2, QStringLiteral("系统参数"));
     lay->addWidget(PageControl1, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
     btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)")), "btnCancel");
-    btnOK->setDefault(true);
-    btnCancel->setAutoDefault(false);
-    for (QPushButton *b : {btnOK, btnCancel}) {
-        b->setMinimumWidth(96);
-        buttons->addWidget(b);
-    }
-    lay->addLayout(buttons);
+    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
     // The size follows the layout, also when another skin changes the controls' sizes.
     lay->setSizeConstraint(QLayout::SetFixedSize);
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
-                   [this] { btnOKClick(); });
+    onKey(this, Qt::Key_F5, [this] { btnOKClick(); });
 }
 
 TF_Xtcs::~TF_Xtcs() = default;
