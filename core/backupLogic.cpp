@@ -30,6 +30,13 @@ BackupResult backupAccountSet(Database &db, const QString &folder, const QString
         r.error = QStringLiteral("备份文件夹不存在：%1").arg(folder);
         return r;
     }
+    return backupToFile(db, r.file);
+}
+
+BackupResult backupToFile(Database &db, const QString &file)
+{
+    BackupResult r;
+    r.file = file;
     // Written under another name first, so a failure leaves no half-written backup.
     const QString tmp = r.file + QStringLiteral(".part");
     QFile::remove(tmp);

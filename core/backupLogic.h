@@ -25,6 +25,11 @@ struct BackupResult {
 // A failure leaves no partial file and is returned, never thrown.
 BackupResult backupAccountSet(Database &db, const QString &folder, const QString &ztName, const QDateTime &when);
 
+// Copies the open database `db` (a consistent copy, same key) to `file`,
+// replacing a file of that name. A failure leaves no partial file and is
+// returned, never thrown.
+BackupResult backupToFile(Database &db, const QString &file);
+
 // The timed backup and the backup on exit: backupAccountSet into the folder of the settings.
 BackupResult backupDatabase(Database &db, const QString &ztName, const QDateTime &when);
 

@@ -12,6 +12,7 @@
 #include "core/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/windowTests.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <memory>
 
 using namespace jxc;
+using test::FakeWindow;
 
 namespace {
 
@@ -48,23 +50,6 @@ void whenModal(std::function<void()> step)
 {
     QTimer::singleShot(0, qApp, std::move(step));
 }
-
-// A function window of another subsystem: counts its showings and closes itself.
-class FakeWindow : public QDialog {
-public:
-    explicit FakeWindow(int *shown, QWidget *parent) : QDialog(parent), m_shown(shown) {}
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        ++*m_shown;
-        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
-    }
-
-private:
-    int *m_shown;
-};
 
 // A fresh program folder with its data module and a main window not yet shown.
 struct Program {
