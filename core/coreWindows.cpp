@@ -1,6 +1,7 @@
 #include "core/coreWindows.h"
 
 #include "core/about.h"
+#include "core/admin.h"
 #include "core/bbsj.h"
 #include "core/bqjl.h"
 #include "core/guide.h"
@@ -12,6 +13,7 @@
 #include "core/sjql.h"
 #include "core/skin.h"
 #include "core/windowRegistry.h"
+#include "core/xtcs.h"
 #include "core/xtsd.h"
 
 namespace jxc {
@@ -29,6 +31,8 @@ void registerCoreWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Role"), [&dm](QWidget *p) { return new TF_Role(dm, p); });
     registry.add(QStringLiteral("TF_Sjql"), [&dm](QWidget *p) { return new TF_Sjql(dm, p); });
     registry.add(QStringLiteral("TF_Guide"), [&dm](QWidget *p) { return new TF_Guide(dm, p); });
+    registry.add(QStringLiteral("TF_Xtcs"), [&dm](QWidget *p) { return new TF_Xtcs(dm, p); });
+    registry.add(QStringLiteral("TF_Admin"), [&dm](QWidget *p) { return new TF_Admin(dm, p); });
     // Windows opened from other windows are shown by the main window they belong to.
     registry.setHost([](QWidget *from, const QString &windowClass) {
         for (QWidget *w = from; w; w = w->parentWidget()) {
