@@ -46,7 +46,7 @@ QPixmap aboutPixmap()
 
 } // namespace
 
-TF_About::TF_About(QWidget *parent) : QDialog(parent)
+TF_About::TF_About(QWidget *parent) : TF_Form(parent)
 {
     setObjectName(QStringLiteral("F_About"));
     setWindowTitle(QStringLiteral("关于软件"));
@@ -66,12 +66,6 @@ TF_About::TF_About(QWidget *parent) : QDialog(parent)
     homeUrl->setGeometry(30, 204, kWidth - 60, 26);
 
     connect(homeUrl, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
-}
-
-void TF_About::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_About::FormActivate()

@@ -1,6 +1,6 @@
 #pragma once
 // The about window: a picture with the link to the program's home page.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QLabel;
 
@@ -8,7 +8,7 @@ namespace jxc {
 
 class LinkLabel;
 
-class TF_About : public QDialog {
+class TF_About : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_About(QWidget *parent = nullptr);
@@ -17,10 +17,9 @@ public:
     LinkLabel *homeUrl = nullptr;
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
 

@@ -25,7 +25,7 @@ namespace jxc {
 // Operator dialogs
 
 TF_AdminEdit::TF_AdminEdit(TF_DataModule &dm, const QString &objectName, const QString &caption, QWidget *parent)
-    : QDialog(parent), m_dm(dm)
+    : TF_Form(parent), m_dm(dm)
 {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -65,12 +65,6 @@ TF_AdminEdit::TF_AdminEdit(TF_DataModule &dm, const QString &objectName, const Q
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     onKey(this, Qt::Key_F5, [this] { btnOKClick(); });
-}
-
-void TF_AdminEdit::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_AdminEdit::fillRoles()
@@ -145,7 +139,7 @@ QString TF_Admin_Modi::saveValue(const OperatorEntry &entry)
 // ---------------------------------------------------------------------------
 // Operator window
 
-TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Admin"));
     setWindowTitle(QStringLiteral("操作员设置"));
@@ -215,12 +209,6 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
 }
 
 TF_Admin::~TF_Admin() = default;
-
-void TF_Admin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
-}
 
 void TF_Admin::FormActivate()
 {

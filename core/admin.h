@@ -4,7 +4,7 @@
 #include "core/QueryModel.h"
 #include "core/adminLogic.h"
 
-#include <QDialog>
+#include "core/formBase.h"
 
 class QAction;
 class QComboBox;
@@ -20,7 +20,7 @@ class ListGrid;
 class TF_DataModule;
 
 // The dialog shared by adding and changing an operator (group 操作员信息).
-class TF_AdminEdit : public QDialog {
+class TF_AdminEdit : public TF_Form {
     Q_OBJECT
 public:
     QGroupBox *GroupBox1 = nullptr;
@@ -32,13 +32,12 @@ public:
     QPushButton *btnCancel = nullptr;
 
 public Q_SLOTS:
-    virtual void FormActivate() = 0;
+    void FormActivate() override = 0;
     void btnOKClick();
     void btnCancelClick();
 
 protected:
     TF_AdminEdit(TF_DataModule &dm, const QString &objectName, const QString &caption, QWidget *parent);
-    void showEvent(QShowEvent *event) override;
     // Fills the role box with every role by id, each item carrying its r_sn.
     void fillRoles();
     OperatorEntry entry() const;
@@ -73,7 +72,7 @@ private:
     qint64 m_id = 0;
 };
 
-class TF_Admin : public QDialog {
+class TF_Admin : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Admin(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -99,7 +98,7 @@ public:
     TF_Admin_Modi *F_Admin_Modi() const { return m_modi; }
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnSearchClick();
     void btnAddClick();
     void btnModiClick();
@@ -107,9 +106,6 @@ public Q_SLOTS:
     void btnExitClick();
     void N_CopyClick();
     void N_PasteClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     bool hasRows() const;

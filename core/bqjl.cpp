@@ -164,7 +164,7 @@ QString TF_Bqjl::defaultFamily()
     return family;
 }
 
-TF_Bqjl::TF_Bqjl(QWidget *parent) : QDialog(parent)
+TF_Bqjl::TF_Bqjl(QWidget *parent) : TF_Form(parent)
 {
     setObjectName(QStringLiteral("F_Bqjl"));
     setWindowTitle(QStringLiteral("便签记录"));
@@ -239,12 +239,6 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : QDialog(parent)
     connectGuarded(fontSize, &QComboBox::currentIndexChanged, this, [this] { fontSizeChange(); });
     connectGuarded(fontColor, &QComboBox::currentIndexChanged, this, [this] { fontColorChange(); });
     connect(bqNote, &QTextEdit::currentCharFormatChanged, this, &TF_Bqjl::showFormat);
-}
-
-void TF_Bqjl::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Bqjl::done(int result)

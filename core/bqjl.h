@@ -1,6 +1,6 @@
 #pragma once
 // The notepad: one rich-text note kept in note.rtf beside the program.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QComboBox;
 class QFontComboBox;
@@ -12,7 +12,7 @@ class QToolButton;
 
 namespace jxc {
 
-class TF_Bqjl : public QDialog {
+class TF_Bqjl : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Bqjl(QWidget *parent = nullptr);
@@ -33,7 +33,7 @@ public:
 
 public Q_SLOTS:
     // Empties the note, sets the typing format and loads note.rtf.
-    void FormActivate();
+    void FormActivate() override;
     // Saves the whole note to note.rtf.
     void FormClose();
     void btnJcClick();
@@ -46,7 +46,6 @@ public Q_SLOTS:
     void btnSearchClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     // Every way of closing saves the note first; a failed save keeps the window open.
     void done(int result) override;
 

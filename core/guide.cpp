@@ -52,7 +52,7 @@ QRadioButton *choice(const QString &name, const QString &text)
 
 } // namespace
 
-TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Guide"));
     setWindowTitle(QStringLiteral("使用向导"));
@@ -237,12 +237,6 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connectGuarded(lblBackup, &QLabel::linkActivated, this, [this] { lblBackupClick(); });
     connectGuarded(rbDemo, &QRadioButton::toggled, this, [this] { rbModeClick(); });
-}
-
-void TF_Guide::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 int TF_Guide::currentPanel() const

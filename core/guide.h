@@ -1,7 +1,7 @@
 #pragma once
 // The usage guide: five steps that prepare an account set for real use (how
 // to use the program, company details, clearing, basic data, finish).
-#include <QDialog>
+#include "core/formBase.h"
 #include <QVector>
 
 class QLabel;
@@ -14,7 +14,7 @@ namespace jxc {
 
 class TF_DataModule;
 
-class TF_Guide : public QDialog {
+class TF_Guide : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Guide(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -52,15 +52,12 @@ public:
     int currentPanel() const;
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnPrevClick();
     void btnNextClick();
     void btnCancelClick();
     void lblBackupClick();
     void rbModeClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void showPanel(int panel);

@@ -19,7 +19,7 @@
 
 namespace jxc {
 
-TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Login"));
     setWindowTitle(QStringLiteral("晨溪岚桥管理系统 ---- 操作员登录"));
@@ -93,12 +93,6 @@ TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
                    [this] { btnOKClick(); });
     connectGuarded(comZt, &QComboBox::currentIndexChanged, this, [this] { comZtPropertiesChange(); });
     connectGuarded(comAdmin, &QComboBox::currentIndexChanged, this, [this] { setPwd(); });
-}
-
-void TF_Login::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Login::FormActivate()

@@ -1,7 +1,7 @@
 #pragma once
 // The login window: choose an account set of the catalogue, an operator of
 // that set, and log in with the operator's password.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QComboBox;
 class QLabel;
@@ -12,7 +12,7 @@ namespace jxc {
 
 class TF_DataModule;
 
-class TF_Login : public QDialog {
+class TF_Login : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Login(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -34,7 +34,7 @@ public:
     bool loggedIn() const { return m_loggedIn; }
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnOKClick();
     void btnCancelClick();
     void comZtPropertiesChange();
@@ -46,7 +46,6 @@ Q_SIGNALS:
     void loginDone();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:

@@ -16,7 +16,7 @@
 
 namespace jxc {
 
-TF_Mryt::TF_Mryt(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Mryt::TF_Mryt(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Mryt"));
     setWindowTitle(QStringLiteral("每日一贴"));
@@ -57,12 +57,6 @@ TF_Mryt::TF_Mryt(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     connectGuarded(btnPrev, &QPushButton::clicked, this, [this] { btnPrevClick(); });
     connectGuarded(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
-}
-
-void TF_Mryt::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Mryt::keyPressEvent(QKeyEvent *event)

@@ -1,7 +1,7 @@
 #pragma once
 // The tip of the day window: one tip of jxc_mryt, paging, and whether the tips
 // show after a login.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -12,7 +12,7 @@ namespace jxc {
 
 class TF_DataModule;
 
-class TF_Mryt : public QDialog {
+class TF_Mryt : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Mryt(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -27,13 +27,12 @@ public:
     qint64 curMrytId() const { return m_curMrytId; }
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnPrevClick();
     void btnNextClick();
     void btnExitClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

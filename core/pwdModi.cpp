@@ -17,7 +17,7 @@
 
 namespace jxc {
 
-TF_PwdModi::TF_PwdModi(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_PwdModi::TF_PwdModi(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_PwdModi"));
     setWindowTitle(QStringLiteral("修改密码"));
@@ -80,12 +80,6 @@ TF_PwdModi::TF_PwdModi(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
     connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
                    [this] { btnOKClick(); });
-}
-
-void TF_PwdModi::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_PwdModi::FormActivate()

@@ -1,6 +1,6 @@
 #pragma once
 // Changing the password of the logged-in operator.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QLabel;
 class QLineEdit;
@@ -10,7 +10,7 @@ namespace jxc {
 
 class TF_DataModule;
 
-class TF_PwdModi : public QDialog {
+class TF_PwdModi : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_PwdModi(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -23,12 +23,9 @@ public:
     QPushButton *btnExit = nullptr;
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnOKClick();
     void btnExitClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     TF_DataModule &m_dm;

@@ -24,7 +24,7 @@ constexpr int kOnlineTab = 1;
 
 } // namespace
 
-TF_Rjbz::TF_Rjbz(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Rjbz::TF_Rjbz(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Rjbz"));
     setWindowTitle(QStringLiteral("软件帮助"));
@@ -71,12 +71,6 @@ TF_Rjbz::TF_Rjbz(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     connectGuarded(btnMryt, &QPushButton::clicked, this, [this] { btnMrytClick(); });
     connectGuarded(btnAbout, &QPushButton::clicked, this, [this] { btnAboutClick(); });
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
-}
-
-void TF_Rjbz::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Rjbz::FormActivate()

@@ -1,7 +1,7 @@
 #pragma once
 // The help window: the local help page, the online help address, the tip of
 // the day and the about window.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QPushButton;
 class QTabWidget;
@@ -13,7 +13,7 @@ class TF_About;
 class TF_DataModule;
 class TF_Mryt;
 
-class TF_Rjbz : public QDialog {
+class TF_Rjbz : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Rjbz(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -32,15 +32,12 @@ public:
     TF_About *F_About() const { return m_about; }
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnJszcClick();
     void btnRjbzClick();
     void btnMrytClick();
     void btnAboutClick();
     void btnExitClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     TF_DataModule &m_dm;

@@ -22,7 +22,7 @@ namespace jxc {
 // ---------------------------------------------------------------------------
 // Role dialogs
 
-TF_RoleEdit::TF_RoleEdit(TF_DataModule &dm, const QString &caption, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_RoleEdit::TF_RoleEdit(TF_DataModule &dm, const QString &caption, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setWindowTitle(caption);
     auto *lay = new QVBoxLayout(this);
@@ -72,12 +72,6 @@ TF_RoleEdit::TF_RoleEdit(TF_DataModule &dm, const QString &caption, QWidget *par
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
                    [this] { btnOKClick(); });
-}
-
-void TF_RoleEdit::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_RoleEdit::buildTree()
@@ -187,7 +181,7 @@ void TF_Role_Modi::saveRole(const RightsStrings &rights)
 // ---------------------------------------------------------------------------
 // Role window
 
-TF_Role::TF_Role(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Role::TF_Role(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Role"));
     setWindowTitle(QStringLiteral("角色管理"));
@@ -229,12 +223,6 @@ TF_Role::TF_Role(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     connectGuarded(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
     connectGuarded(grid, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
-}
-
-void TF_Role::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Role::FormActivate()

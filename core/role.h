@@ -4,7 +4,7 @@
 #include "core/QueryModel.h"
 #include "core/roleLogic.h"
 
-#include <QDialog>
+#include "core/formBase.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -21,7 +21,7 @@ class TF_Role_Modi;
 
 // What the add and change dialogs share: the name, the rights tree with 全选,
 // 确定(F5) and 取消(Esc).
-class TF_RoleEdit : public QDialog {
+class TF_RoleEdit : public TF_Form {
     Q_OBJECT
 public:
     QGroupBox *gbRole = nullptr;
@@ -37,14 +37,13 @@ public:
     void setTreeChecks(const RightsChecks &checks);
 
 public Q_SLOTS:
-    virtual void FormActivate();
+    void FormActivate() override;
     void chkAllClick();
     void btnOKClick();
     void btnCancelClick();
 
 protected:
     TF_RoleEdit(TF_DataModule &dm, const QString &caption, QWidget *parent);
-    void showEvent(QShowEvent *event) override;
     // Clears the tree and adds the six groups with their rights, all unchecked.
     void buildTree();
     // Writes the role; called after the name was accepted.
@@ -87,7 +86,7 @@ private:
     qint64 m_roleId = 0;
 };
 
-class TF_Role : public QDialog {
+class TF_Role : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Role(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -104,14 +103,11 @@ public:
     TF_Role_Modi *F_Role_Modi() const { return m_modi; }
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnAddClick();
     void btnModiClick();
     void btnDelClick();
     void btnExitClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void openRoles();

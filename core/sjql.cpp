@@ -29,7 +29,7 @@ QLabel *noteLabel(const QString &text)
 
 } // namespace
 
-TF_Sjql::TF_Sjql(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Sjql::TF_Sjql(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Sjql"));
     setWindowTitle(QStringLiteral("软件数据清理(系统初始化)"));
@@ -113,12 +113,6 @@ TF_Sjql::TF_Sjql(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
         if (pages->currentIndex() == 1)
             btnClearClick();
     });
-}
-
-void TF_Sjql::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Sjql::showPage(int page)

@@ -1,7 +1,7 @@
 #pragma once
 // The data clearing window: either the usage guide, or the clearing of the
 // current account set after offering a copy of it.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QGroupBox;
 class QPushButton;
@@ -12,7 +12,7 @@ namespace jxc {
 
 class TF_DataModule;
 
-class TF_Sjql : public QDialog {
+class TF_Sjql : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Sjql(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -30,13 +30,10 @@ public:
     QPushButton *btnExit = nullptr;
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnOKClick();
     void btnClearClick();
     void btnExitClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void showPage(int page);

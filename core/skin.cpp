@@ -40,7 +40,7 @@ void setAdminSkin(Database &db, const QString &czyName)
     ChangeSkin(operatorSkin(db, czyName));
 }
 
-TF_Skin::TF_Skin(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Skin::TF_Skin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Skin"));
     setWindowTitle(QStringLiteral("更换皮肤"));
@@ -66,12 +66,6 @@ TF_Skin::TF_Skin(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 
     connectGuarded(comSkin, &QComboBox::currentIndexChanged, this, [this] { comSkinPropertiesChange(); });
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-}
-
-void TF_Skin::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Skin::FormActivate()

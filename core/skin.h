@@ -1,7 +1,7 @@
 #pragma once
 // Skins on screen: applying a skin's style sheet to the whole program, and the
 // skin window, where the operator previews and keeps a skin.
-#include <QDialog>
+#include "core/formBase.h"
 #include <QString>
 
 class QComboBox;
@@ -22,7 +22,7 @@ QString currentSkin();
 // when none is stored.
 void setAdminSkin(Database &db, const QString &czyName);
 
-class TF_Skin : public QDialog {
+class TF_Skin : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Skin(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -31,12 +31,9 @@ public:
     QPushButton *btnOK = nullptr;
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void comSkinPropertiesChange();
     void btnOKClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     TF_DataModule &m_dm;

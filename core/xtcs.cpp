@@ -36,7 +36,7 @@ QSpinBox *digitBox(const char *name)
 
 } // namespace
 
-TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Xtcs"));
     setWindowTitle(QStringLiteral("系统设置"));
@@ -160,12 +160,6 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 }
 
 TF_Xtcs::~TF_Xtcs() = default;
-
-void TF_Xtcs::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
-}
 
 void TF_Xtcs::FormActivate()
 {

@@ -1,6 +1,6 @@
 #pragma once
 // The settings window: company details and system parameters of the account set.
-#include <QDialog>
+#include "core/formBase.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,7 +17,7 @@ namespace jxc {
 class TF_DataModule;
 struct XtcsSettings;
 
-class TF_Xtcs : public QDialog {
+class TF_Xtcs : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Xtcs(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -52,12 +52,9 @@ public:
     QPushButton *btnCancel = nullptr;
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnOKClick();
     void btnCancelClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     void setComValue(const XtcsSettings &s);
