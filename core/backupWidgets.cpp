@@ -1,0 +1,123 @@
+#include "core/backupWidgets.h"
+
+#include "core/fileDialogs.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+BackupProgress::BackupProgress(QProgressBar *bar, QObject *parent)
+    : QObject(parent), m_bar(bar), m_timer(new AppTimer(this))
+{
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    connect(m_timer, &AppTimer::timeout, this, &BackupProgress::tick);
+}
+
+void BackupProgress::start()
+{
+    m_bar->setValue(0);
+    m_timer->start(100);
+}
+
+void BackupProgress::reset()
+{
+    m_timer->stop();
+    m_bar->setValue(0);
+}
+
+void BackupProgress::tick()
+{
+    m_bar->setValue(qMin(100, m_bar->value() + 20));
+    if (m_bar->value() >= 100)
+        m_timer->stop();
+}
+
+PathEdit::PathEdit(Kind kind, const QString &caption, QWidget *parent)
+    : QWidget(parent), m_kind(kind), m_caption(caption)
+{
+    auto *lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(4);
+    edit = new QLineEdit;
+    button = new QToolButton;
+    button->setText(QStringLiteral("…"));
+    button->setToolTip(caption);
+    lay->addWidget(edit, 1);
+    lay->addWidget(button);
+    connect(button, &QToolButton::clicked, this, &PathEdit::choose);
+}
+
+void PathEdit::choose()
+{
+    const QString chosen = m_kind == Folder
+        ? FileDialogs::current().folderName(window(), m_caption)
+        : FileDialogs::current().openFileName(window(), m_caption,
+                                              QStringLiteral("备份文件 (*.DAT *.dat);;所有文件 (*)"));
+    if (!chosen.isEmpty())
+        edit->setText(chosen);
+}
+
+ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
+}
+
+QString BackupNotePanel::noteText()
+{
+    return QStringLiteral("自动进行备份的“时间间隔”是指软件持续运行的时间(即，每次打开\n"
+                          "到第一次关闭)。比如设置为“每隔1小时备份一次”，那么软件打开后开始\n"
+                          "计时，计够一个小时，就会自动备份一次数据。如果中间重新打开软件，\n"
+                          "将会重新从零开始计时。");
+}
+
+BackupNotePanel::BackupNotePanel(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("pnlNote"));
+    setFrameShape(QFrame::Box);
+    setAutoFillBackground(true);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(14, 10, 14, 10);
+    lay->setSpacing(6);
+    auto *title = new QLabel(QStringLiteral("说明："));
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    lay->addWidget(title);
+    auto *text = new QLabel(noteText());
+    text->setObjectName(QStringLiteral("lNote"));
+    lay->addWidget(text);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    btnClose = new QPushButton(QStringLiteral("关闭(Esc)"));
+    btnClose->setObjectName(QStringLiteral("btnCloseNote"));
+    btnClose->setAutoDefault(false);
+    row->addWidget(btnClose);
+    lay->addLayout(row);
+    connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
+    hide();
+}
+
+void BackupNotePanel::popup()
+{
+    QWidget *w = parentWidget();
+    resize(sizeHint().boundedTo(w->size()));
+    move((w->width() - width()) / 2, (w->height() - height()) / 2);
+    raise();
+    show();
+}
+
+} // namespace jxc

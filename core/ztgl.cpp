@@ -1,0 +1,493 @@
+#include "core/ztgl.h"
+
+#include "core/QueryModel.h"
+#include "core/appTimer.h"
+#include "core/backupWidgets.h"
+#include "core/dataModule.h"
+#include "core/icons.h"
+#include "core/listGrid.h"
+#include "core/msgBox.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+QPushButton *dialogButton(const QString &text, const QString &name)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(96);
+    return b;
+}
+
+QToolButton *toolButton(const QString &text, const QString &name, Pictogram picture)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(name);
+    b->setText(text);
+    b->setIcon(glyphIcon(picture, QColor(0x2f, 0x7f, 0xd6), 20));
+    b->setIconSize(QSize(20, 20));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+void onF5(QDialog *dialog, std::function<void()> handler)
+{
+    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), dialog), &QShortcut::activated, dialog,
+                   std::move(handler));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Name and note dialogs
+
+ZtglEditDialog::ZtglEditDialog(TF_DataModule &dm, const QString &title, QWidget *parent)
+    : QDialog(parent), m_dm(dm)
+{
+    setWindowTitle(title);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(22, 20, 22, 14);
+    lay->setSpacing(16);
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(12);
+    tName = new QLineEdit;
+    tName->setObjectName(QStringLiteral("tName"));
+    tName->setMaxLength(32);
+    tNote = new QLineEdit;
+    tNote->setObjectName(QStringLiteral("tNote"));
+    tNote->setMaxLength(32);
+    g->addWidget(new QLabel(QStringLiteral("帐套名称：")), 0, 0);
+    g->addWidget(tName, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("帐套备注：")), 1, 0);
+    g->addWidget(tNote, 1, 1);
+    g->setColumnStretch(1, 1);
+    lay->addLayout(g);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnOK = dialogButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
+    btnCancel = dialogButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    lay->addLayout(buttons);
+    setFixedSize(380, sizeHint().height());
+
+    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    onF5(this, [this] { btnOKClick(); });
+}
+
+void ZtglEditDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    guard(this, [this] { FormActivate(); });
+}
+
+TF_Ztgl_Add::TF_Ztgl_Add(TF_DataModule &dm, QWidget *parent)
+    : ZtglEditDialog(dm, QStringLiteral("建立新帐套"), parent)
+{
+    setObjectName(QStringLiteral("F_Ztgl_Add"));
+}
+
+void TF_Ztgl_Add::FormActivate()
+{
+    m_newSn.clear();
+    tName->clear();
+    tNote->clear();
+    tName->setFocus();
+}
+
+void TF_Ztgl_Add::btnOKClick()
+{
+    QString sn;
+    const QString refusal = createAccountSet(m_dm, tName->text(), tNote->text(), &sn);
+    if (!refusal.isEmpty()) {
+        msg::info(this, refusal);
+        tName->setFocus();
+        return;
+    }
+    m_newSn = sn;
+    accept();
+}
+
+TF_Ztgl_Modi::TF_Ztgl_Modi(TF_DataModule &dm, QWidget *parent)
+    : ZtglEditDialog(dm, QStringLiteral("修改帐套"), parent)
+{
+    setObjectName(QStringLiteral("F_Ztgl_Modi"));
+}
+
+void TF_Ztgl_Modi::FormActivate()
+{
+    tName->setText(m_set.name);
+    tNote->setText(m_set.note);
+    // The built-in set keeps its name and note.
+    const bool builtIn = m_set.sn == QLatin1String(kBuiltInZtSn);
+    tName->setEnabled(!builtIn);
+    tNote->setEnabled(!builtIn);
+    if (!builtIn)
+        tName->setFocus();
+}
+
+void TF_Ztgl_Modi::btnOKClick()
+{
+    const QString refusal = modifyAccountSet(m_dm.ADOConnZT(), m_set.sn, tName->text(), tNote->text());
+    if (!refusal.isEmpty()) {
+        msg::info(this, refusal);
+        tName->setFocus();
+        return;
+    }
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+// Backup and restore dialogs
+
+ZtglFileDialog::ZtglFileDialog(TF_DataModule &dm, const QString &title, const QString &pathCaption, bool folder,
+                               QWidget *parent)
+    : QDialog(parent), m_dm(dm)
+{
+    setWindowTitle(title);
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(18, 14, 18, 14);
+    lay->setSpacing(14);
+    groupBox = new QGroupBox(QStringLiteral("帐套信息"));
+    auto *info = new QGridLayout(groupBox);
+    info->setContentsMargins(14, 16, 14, 12);
+    info->setHorizontalSpacing(8);
+    info->setVerticalSpacing(10);
+    tZtName = new QLineEdit;
+    tZtName->setObjectName(QStringLiteral("tZtName"));
+    tZtNote = new QLineEdit;
+    tZtNote->setObjectName(QStringLiteral("tZtNote"));
+    for (QLineEdit *e : {tZtName, tZtNote}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    info->addWidget(new QLabel(QStringLiteral("帐套名称：")), 0, 0);
+    info->addWidget(tZtName, 0, 1);
+    info->addWidget(new QLabel(QStringLiteral("帐套备注：")), 1, 0);
+    info->addWidget(tZtNote, 1, 1);
+    info->setColumnStretch(1, 1);
+    lay->addWidget(groupBox);
+
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(12);
+    pathEdit = folder ? new PathEdit(PathEdit::Folder, QStringLiteral("选择备份目录"))
+                      : new PathEdit(PathEdit::File, QStringLiteral("选择备份文件"));
+    tPath = pathEdit->edit;
+    tPath->setObjectName(QStringLiteral("tPath"));
+    ProgressBar1 = new QProgressBar;
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    g->addWidget(new QLabel(pathCaption), 0, 0);
+    g->addWidget(pathEdit, 0, 1);
+    g->addWidget(new QLabel(folder ? QStringLiteral("备份进度：") : QStringLiteral("恢复进度：")), 1, 0);
+    g->addWidget(ProgressBar1, 1, 1);
+    g->setColumnStretch(1, 1);
+    lay->addLayout(g);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnOK = dialogButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
+    btnExit = dialogButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"));
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnExit);
+    lay->addLayout(buttons);
+    m_progress = new BackupProgress(ProgressBar1, this);
+    setFixedSize(460, sizeHint().height());
+
+    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    onF5(this, [this] { btnOKClick(); });
+}
+
+AppTimer *ZtglFileDialog::Timer1() const
+{
+    return m_progress->timer();
+}
+
+void ZtglFileDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    guard(this, [this] { FormActivate(); });
+}
+
+void ZtglFileDialog::FormActivate()
+{
+    tZtName->setText(m_set.name);
+    tZtNote->setText(m_set.note);
+    tPath->clear();
+    m_progress->reset();
+    tPath->setFocus();
+}
+
+TF_Ztgl_BackUp::TF_Ztgl_BackUp(TF_DataModule &dm, QWidget *parent)
+    : ZtglFileDialog(dm, QStringLiteral("帐套数据备份到文件"), QStringLiteral("备份位置："), true, parent)
+{
+    setObjectName(QStringLiteral("F_Ztgl_BackUp"));
+}
+
+void TF_Ztgl_BackUp::btnOKClick()
+{
+    const QString folder = tPath->text().trimmed();
+    if (folder.isEmpty()) {
+        msg::info(this, QStringLiteral("备份路径必须填写！"));
+        tPath->setFocus();
+        return;
+    }
+    m_progress->start();
+    const BackupResult r = backupAccountSetFile(m_set, m_dm.dbPassword(), folder, clockNow());
+    if (r.kind != BackupResult::Done) {
+        m_progress->reset();
+        msg::error(this, QStringLiteral("数据库备份失败：%1\n%2").arg(r.file, r.error));
+        return;
+    }
+    msg::info(this, QStringLiteral("备份完成！"));
+    accept();
+}
+
+TF_Ztgl_Restore::TF_Ztgl_Restore(TF_DataModule &dm, QWidget *parent)
+    : ZtglFileDialog(dm, QStringLiteral("从备份文件恢复帐套数据"), QStringLiteral("恢复文件："), false, parent)
+{
+    setObjectName(QStringLiteral("F_Ztgl_Restore"));
+}
+
+void TF_Ztgl_Restore::btnOKClick()
+{
+    const QString file = tPath->text().trimmed();
+    if (file.isEmpty()) {
+        msg::info(this, QStringLiteral("恢复路径必须填写！"));
+        tPath->setFocus();
+        return;
+    }
+    m_progress->start();
+    const QString error = restoreAccountSetFile(file, accountSetPath(m_set.dbName), m_dm.dbPassword());
+    if (!error.isEmpty()) {
+        m_progress->reset();
+        msg::error(this, QStringLiteral("恢复失败：%1").arg(error));
+        return;
+    }
+    msg::info(this, QStringLiteral("恢复完成！"));
+    accept();
+}
+
+// ---------------------------------------------------------------------------
+// TF_Ztgl
+
+TF_Ztgl::TF_Ztgl(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("F_Ztgl"));
+    setWindowTitle(QStringLiteral("帐套管理"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(10, 8, 10, 10);
+    lay->setSpacing(6);
+
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(4);
+    btnAdd = toolButton(QStringLiteral("增加"), QStringLiteral("btnAdd"), Pictogram::Note);
+    btnModi = toolButton(QStringLiteral("修改"), QStringLiteral("btnModi"), Pictogram::Design);
+    btnBackRestore = toolButton(QStringLiteral("备份恢复"), QStringLiteral("btnBackRestore"), Pictogram::Database);
+    auto *menu = new QMenu(btnBackRestore);
+    N_BackUp = menu->addAction(QStringLiteral("备份帐套数据到文件(&Y)"));
+    N_BackUp->setObjectName(QStringLiteral("N_BackUp"));
+    N_Restore = menu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)"));
+    N_Restore->setObjectName(QStringLiteral("N_Restore"));
+    btnBackRestore->setMenu(menu);
+    btnBackRestore->setPopupMode(QToolButton::InstantPopup);
+    btnDel = toolButton(QStringLiteral("删除"), QStringLiteral("btnDel"), Pictogram::Broom);
+    btnExit = toolButton(QStringLiteral("退出"), QStringLiteral("btnExit"), Pictogram::Power);
+    for (QToolButton *b : {btnAdd, btnModi, btnBackRestore, btnDel, btnExit})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    lay->addLayout(bar);
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    lay->addWidget(line);
+
+    QueryXtzt = new QueryModel(this);
+    QueryXtzt->setObjectName(QStringLiteral("QueryXtzt"));
+    cxGrid1 = new ListGrid;
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setModel(QueryXtzt);
+    cxGrid1->setColumn(QStringLiteral("zt_sn"), QStringLiteral("编号"), 90);
+    cxGrid1->setColumn(QStringLiteral("zt_name"), QStringLiteral("帐套名称"), 200);
+    cxGrid1->setColumn(QStringLiteral("zt_note"), QStringLiteral("备注"), 260);
+    cxGrid1->setVisibleColumns({QStringLiteral("zt_sn"), QStringLiteral("zt_name"), QStringLiteral("zt_note")});
+    cxGrid1->setFooterText(QStringLiteral("zt_sn"), QStringLiteral("合计:"));
+    cxGrid1->setKeyField(QStringLiteral("zt_sn"));
+    lay->addWidget(cxGrid1, 1);
+    resize(620, 420);
+
+    connectGuarded(btnAdd, &QToolButton::clicked, this, [this] { btnAddClick(); });
+    connectGuarded(btnModi, &QToolButton::clicked, this, [this] { btnModiClick(); });
+    connectGuarded(btnDel, &QToolButton::clicked, this, [this] { btnDelClick(); });
+    connect(btnExit, &QToolButton::clicked, this, &QDialog::reject);
+    connectGuarded(N_BackUp, &QAction::triggered, this, [this] { N_BackUpClick(); });
+    connectGuarded(N_Restore, &QAction::triggered, this, [this] { N_RestoreClick(); });
+    connectGuarded(cxGrid1, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
+}
+
+TF_Ztgl_Add *TF_Ztgl::F_Ztgl_Add()
+{
+    if (!m_add)
+        m_add = new TF_Ztgl_Add(m_dm, this);
+    return m_add;
+}
+
+TF_Ztgl_Modi *TF_Ztgl::F_Ztgl_Modi()
+{
+    if (!m_modi)
+        m_modi = new TF_Ztgl_Modi(m_dm, this);
+    return m_modi;
+}
+
+TF_Ztgl_BackUp *TF_Ztgl::F_Ztgl_BackUp()
+{
+    if (!m_backUp)
+        m_backUp = new TF_Ztgl_BackUp(m_dm, this);
+    return m_backUp;
+}
+
+TF_Ztgl_Restore *TF_Ztgl::F_Ztgl_Restore()
+{
+    if (!m_restore)
+        m_restore = new TF_Ztgl_Restore(m_dm, this);
+    return m_restore;
+}
+
+void TF_Ztgl::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    guard(this, [this] { FormActivate(); });
+}
+
+void TF_Ztgl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TF_Ztgl::FormActivate()
+{
+    // The account-set files are free to be copied and deleted while this window is
+    // open: the set in use is disconnected, the catalogue connected.
+    if (m_dm.ADOConn().isOpen()) {
+        m_dbName = m_dm.currentDbName();
+        m_dm.ADOConn().close();
+    }
+    m_dm.connectZT();
+    openXtzt();
+}
+
+void TF_Ztgl::done(int result)
+{
+    guard(this, [this] {
+        QueryXtzt->close();
+        m_dm.closeZT();
+        if (!m_dbName.isEmpty() && !m_dm.ADOConn().isOpen())
+            m_dm.connectDb(m_dbName);
+    });
+    QDialog::done(result);
+}
+
+void TF_Ztgl::openXtzt(const QString &focusSn)
+{
+    const QVariant keep = focusSn.isEmpty() ? cxGrid1->currentValue(QStringLiteral("zt_sn")) : QVariant(focusSn);
+    QueryXtzt->setQuerySql(QStringLiteral("SELECT * FROM jxc_xtzt ORDER BY id"));
+    QueryXtzt->open(m_dm.ADOConnZT());
+    if (!keep.isValid() || !cxGrid1->locate(QStringLiteral("zt_sn"), keep))
+        cxGrid1->setCurrentRow(QueryXtzt->rowCount() > 0 ? 0 : -1);
+}
+
+std::optional<AccountSetRow> TF_Ztgl::focusedSet()
+{
+    if (QueryXtzt->rowCount() == 0)
+        return std::nullopt;
+    const QVariant sn = cxGrid1->currentValue(QStringLiteral("zt_sn"));
+    if (!sn.isValid())
+        return std::nullopt;
+    return findAccountSet(m_dm.ADOConnZT(), sn.toString());
+}
+
+void TF_Ztgl::btnAddClick()
+{
+    TF_Ztgl_Add *dlg = F_Ztgl_Add();
+    if (dlg->exec() == QDialog::Accepted)
+        openXtzt(dlg->newSn());
+}
+
+void TF_Ztgl::btnModiClick()
+{
+    const std::optional<AccountSetRow> set = focusedSet();
+    if (!set)
+        return;
+    TF_Ztgl_Modi *dlg = F_Ztgl_Modi();
+    dlg->setAccountSet(*set);
+    dlg->exec();
+    applyDefaultRule(m_dm.ADOConnZT());
+    openXtzt();
+}
+
+void TF_Ztgl::btnDelClick()
+{
+    const std::optional<AccountSetRow> set = focusedSet();
+    if (!set)
+        return;
+    if (const QString refusal = deleteRefusal(m_dm.ADOConnZT(), set->sn, m_dbName); !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
+    if (msg::ask(this, QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？"))
+        != MsgBox::Yes)
+        return;
+    deleteAccountSet(m_dm.ADOConnZT(), set->sn);
+    openXtzt();
+}
+
+void TF_Ztgl::N_BackUpClick()
+{
+    const std::optional<AccountSetRow> set = focusedSet();
+    if (!set)
+        return;
+    TF_Ztgl_BackUp *dlg = F_Ztgl_BackUp();
+    dlg->setAccountSet(*set);
+    dlg->exec();
+}
+
+void TF_Ztgl::N_RestoreClick()
+{
+    const std::optional<AccountSetRow> set = focusedSet();
+    if (!set)
+        return;
+    if (const QString refusal = restoreRefusal(*set, m_dbName); !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
+    TF_Ztgl_Restore *dlg = F_Ztgl_Restore();
+    dlg->setAccountSet(*set);
+    dlg->exec();
+}
+
+} // namespace jxc
