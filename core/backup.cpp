@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -78,7 +77,7 @@ TF_Backup::TF_Backup(TF_DataModule &dm, AppTimer *backupTimer, QWidget *parent)
     tsj = new QSpinBox;
     tsj->setObjectName(QStringLiteral("tsj"));
     tsj->setRange(1, 24);
-    tsj->setMinimumWidth(64);
+    tsj->setMinimumWidth(72);
     lHours = new ClickLabel(QStringLiteral("小时备份一次"));
     lHours->setObjectName(QStringLiteral("lHours"));
     lHours->setToolTip(QStringLiteral("说明"));
@@ -130,15 +129,13 @@ TF_Backup::TF_Backup(TF_DataModule &dm, AppTimer *backupTimer, QWidget *parent)
     m_progress1 = new BackupProgress(ProgressBar1, this);
     m_progress2 = new BackupProgress(ProgressBar2, this);
     pnlNote = new BackupNotePanel(this);
-    resize(560, 330);
+    resize(560, 300);
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connectGuarded(chkAuto, &QCheckBox::toggled, this, [this] { chkAutoClick(); });
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(lHours, &ClickLabel::clicked, this, &TF_Backup::lHoursClick);
-    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
-                   [this] { btnOKClick(); });
 }
 
 AppTimer *TF_Backup::Timer1() const
@@ -159,6 +156,10 @@ void TF_Backup::showEvent(QShowEvent *event)
 
 void TF_Backup::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F5) {
+        guard(this, [this] { btnOKClick(); });
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         if (pnlNote->isVisible())
             pnlNote->hide();
@@ -307,13 +308,11 @@ TF_Backup2::TF_Backup2(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_
     buttons->addWidget(btnExit);
     lay->addLayout(buttons);
     pnlNote = new BackupNotePanel(this);
-    resize(560, 250);
+    resize(560, 210);
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(lProgress, &ClickLabel::clicked, pnlNote, &BackupNotePanel::popup);
-    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
-                   [this] { btnOKClick(); });
 }
 
 void TF_Backup2::showEvent(QShowEvent *event)
@@ -324,6 +323,10 @@ void TF_Backup2::showEvent(QShowEvent *event)
 
 void TF_Backup2::keyPressEvent(QKeyEvent *event)
 {
+    if (event->key() == Qt::Key_F5) {
+        guard(this, [this] { btnOKClick(); });
+        return;
+    }
     if (event->key() == Qt::Key_Escape) {
         reject();
         return;

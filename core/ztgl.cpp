@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -46,12 +45,6 @@ QToolButton *toolButton(const QString &text, const QString &name, Pictogram pict
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
     return b;
-}
-
-void onF5(QDialog *dialog, std::function<void()> handler)
-{
-    connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), dialog), &QShortcut::activated, dialog,
-                   std::move(handler));
 }
 
 } // namespace
@@ -92,7 +85,15 @@ ZtglEditDialog::ZtglEditDialog(TF_DataModule &dm, const QString &title, QWidget 
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    onF5(this, [this] { btnOKClick(); });
+}
+
+void ZtglEditDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5) {
+        guard(this, [this] { btnOKClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void ZtglEditDialog::showEvent(QShowEvent *event)
@@ -216,7 +217,15 @@ ZtglFileDialog::ZtglFileDialog(TF_DataModule &dm, const QString &title, const QS
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    onF5(this, [this] { btnOKClick(); });
+}
+
+void ZtglFileDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5) {
+        guard(this, [this] { btnOKClick(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 AppTimer *ZtglFileDialog::Timer1() const
@@ -312,6 +321,8 @@ TF_Ztgl::TF_Ztgl(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     N_Restore->setObjectName(QStringLiteral("N_Restore"));
     btnBackRestore->setMenu(menu);
     btnBackRestore->setPopupMode(QToolButton::InstantPopup);
+    // Room for the drop-down mark beside the text.
+    btnBackRestore->setMinimumWidth(btnBackRestore->sizeHint().width() + 10);
     btnDel = toolButton(QStringLiteral("删除"), QStringLiteral("btnDel"), Pictogram::Broom);
     btnExit = toolButton(QStringLiteral("退出"), QStringLiteral("btnExit"), Pictogram::Power);
     for (QToolButton *b : {btnAdd, btnModi, btnBackRestore, btnDel, btnExit})

@@ -38,6 +38,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // F5 confirms.
+    void keyPressEvent(QKeyEvent *event) override;
     TF_DataModule &m_dm;
 };
 
@@ -94,6 +96,8 @@ public Q_SLOTS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // F5 confirms.
+    void keyPressEvent(QKeyEvent *event) override;
     TF_DataModule &m_dm;
     AccountSetRow m_set;
     BackupProgress *m_progress = nullptr;
