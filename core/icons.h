@@ -23,5 +23,8 @@ QIcon glyphIcon(Pictogram p, const QColor &color, int size = 24);
 QPixmap warehousePixmap(int w, int h);
 // The program's logo.
 QPixmap logoPixmap(int size);
+// A banner of `w` × `h` pixels: the logo and the program's name over a blue
+// gradient, with `subtitle` under the name.
+QPixmap bannerPixmap(int w, int h, const QString &subtitle);
 
 } // namespace jxc

@@ -13,41 +13,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
 
 namespace jxc {
-
-namespace {
-
-// The banner across the top of the window.
-QPixmap bannerPixmap(int w, int h)
-{
-    QPixmap pm(w, h);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(0, 0, 0, h);
-    g.setColorAt(0, QColor(0x3a, 0x86, 0xd4));
-    g.setColorAt(1, QColor(0x25, 0x63, 0xad));
-    p.fillRect(pm.rect(), g);
-    p.drawPixmap(22, (h - 52) / 2, logoPixmap(52));
-    QFont f(QStringLiteral("Noto Sans CJK SC"));
-    f.setPixelSize(24);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRect(88, 0, w - 100, h / 2 + 8), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("晨溪岚桥管理系统"));
-    f.setPixelSize(13);
-    f.setBold(false);
-    p.setFont(f);
-    p.setPen(QColor(0xd8, 0xe8, 0xfb));
-    p.drawText(QRect(90, h / 2 + 12, w - 100, h / 2 - 12), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("操作员登录"));
-    return pm;
-}
-
-} // namespace
 
 TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 {
@@ -60,7 +30,7 @@ TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(d
 
     auto *banner = new QLabel;
     banner->setObjectName(QStringLiteral("loginBanner"));
-    banner->setPixmap(bannerPixmap(420, 92));
+    banner->setPixmap(bannerPixmap(420, 92, QStringLiteral("操作员登录")));
     outer->addWidget(banner);
 
     auto *body = new QHBoxLayout;

@@ -187,6 +187,42 @@ QString formatReportNumber(const QVariant &value, const QString &format)
     return prefix + (negative ? QStringLiteral("-") : QString()) + intDigits + fraction + suffix;
 }
 
+PreparedText placeReportText(const ReportText &field, ReportBandType band, double x, double y)
+{
+    PreparedText t;
+    t.rect = QRectF(x + field.x, y + field.y, field.width, field.height);
+    t.font = field.font;
+    t.hAlign = field.hAlign;
+    t.vAlign = field.vAlign;
+    t.frames = field.frames;
+    t.frameWidth = field.frameWidth;
+    t.wordWrap = field.wordWrap;
+    t.band = band;
+    return t;
+}
+
+QVector<ReportExpression> reportExpressions(const QString &text)
+{
+    QVector<ReportExpression> out;
+    for (const Piece &p : parseText(text)) {
+        ReportExpression e;
+        switch (p.kind) {
+        case Piece::Literal: continue;
+        case Piece::Variable: e.kind = ReportExpression::Variable; e.name = p.text; break;
+        case Piece::Field: e.kind = ReportExpression::Field; break;
+        case Piece::Sum: e.kind = ReportExpression::Sum; break;
+        case Piece::Count: e.kind = ReportExpression::Count; break;
+        case Piece::Page: e.kind = ReportExpression::Page; break;
+        case Piece::TotalPages: e.kind = ReportExpression::TotalPages; break;
+        case Piece::Line: e.kind = ReportExpression::Line; break;
+        }
+        e.dataset = p.dataset;
+        e.field = p.field;
+        out.append(e);
+    }
+    return out;
+}
+
 QStringList PreparedReport::texts(int page) const
 {
     QStringList out;
@@ -372,15 +408,7 @@ void ReportPreparer::place(const ReportBand &band, double x, double y, const Sco
 {
     PreparedPage &page = m_out.pages.last();
     for (const ReportText &f : band.texts) {
-        PreparedText t;
-        t.rect = QRectF(x + f.x, y + f.y, f.width, f.height);
-        t.font = f.font;
-        t.hAlign = f.hAlign;
-        t.vAlign = f.vAlign;
-        t.frames = f.frames;
-        t.frameWidth = f.frameWidth;
-        t.wordWrap = f.wordWrap;
-        t.band = band.type;
+        PreparedText t = placeReportText(f, band.type, x, y);
         const QVector<Piece> pieces = parseText(f.text);
         QStringList parts{QString()};
         for (const Piece &p : pieces) {

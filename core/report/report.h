@@ -30,6 +30,10 @@ struct PreparedText {
     ReportBandType band = ReportBandType::MasterData;
 };
 
+// A band's field placed with the band's top left corner at (x, y) mm, its
+// text not yet filled in.
+PreparedText placeReportText(const ReportText &field, ReportBandType band, double x, double y);
+
 struct PreparedPage {
     double width = 210, height = 297;  // mm
     QVector<PreparedText> texts;
@@ -49,6 +53,20 @@ struct PreparedReport {
 // "#,##0.00", "#.##", "0".
 using ReportFormatter = std::function<QString(const QVariant &value, const QString &format)>;
 QString formatReportNumber(const QVariant &value, const QString &format);
+
+// An expression of a field's text, as the engine reads it: [name] is a
+// variable, [ds."field"] a field, [SUM(<ds."field">)] and [COUNT(...)]
+// totals, [PAGE#], [TOTALPAGES#] and [LINE#] counters.
+struct ReportExpression {
+    enum Kind { Variable, Field, Sum, Count, Page, TotalPages, Line };
+    Kind kind = Variable;
+    QString name;      // Variable
+    QString dataset;   // Field, Sum, Count
+    QString field;     // Field, Sum
+};
+// The expressions of a text in order; literal text and brackets that are not
+// an expression are left out.
+QVector<ReportExpression> reportExpressions(const QString &text);
 
 class Report {
 public:

@@ -1,0 +1,27 @@
+#pragma once
+// The about window: a picture with the link to the program's home page.
+#include <QDialog>
+
+class QLabel;
+
+namespace jxc {
+
+class LinkLabel;
+
+class TF_About : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_About(QWidget *parent = nullptr);
+
+    QLabel *picture = nullptr;
+    LinkLabel *homeUrl = nullptr;
+
+public Q_SLOTS:
+    void FormActivate();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+} // namespace jxc

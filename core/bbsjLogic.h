@@ -1,0 +1,27 @@
+#pragma once
+// The print templates of the report design window: one button per template,
+// and which file a button opens for the operator's role.
+#include "core/Database.h"
+
+#include <QString>
+#include <QVector>
+
+namespace jxc {
+
+struct DesignTemplate {
+    QString button;           // control name, such as "btnCgjh"
+    QString caption;          // the button's text
+    QString file;             // file under report/
+    QString fileWithoutCost;  // the file for a role without right qtcz 13; empty: the same file
+};
+
+// The templates in button order.
+const QVector<DesignTemplate> &designTemplates();
+
+// The file under report/ that a button opens. The two purchase templates show
+// cost prices, so a role without right qtcz 13 (显示商品成本价) gets their
+// price-less twin; the right is read from the database at each call. An
+// unknown button gives empty text.
+QString designTemplateFile(Database &db, const QString &roleSn, const QString &button);
+
+} // namespace jxc

@@ -1,0 +1,37 @@
+#pragma once
+// Changing the password of the logged-in operator.
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace jxc {
+
+class TF_DataModule;
+
+class TF_PwdModi : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_PwdModi(TF_DataModule &dm, QWidget *parent = nullptr);
+
+    QLabel *aname = nullptr;
+    QLineEdit *tOldPwd = nullptr;
+    QLineEdit *tnewpwd = nullptr;
+    QLineEdit *tnewpwd2 = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnExit = nullptr;
+
+public Q_SLOTS:
+    void FormActivate();
+    void btnOKClick();
+    void btnExitClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    TF_DataModule &m_dm;
+};
+
+} // namespace jxc
