@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -23,33 +22,11 @@
 
 namespace jxc {
 
-namespace {
-
-QPushButton *dialogButton(const QString &text, const QString &name)
-{
-    auto *b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
-}
-
-// The outcome of a backup, as the operator sees it.
-void reportBackup(QWidget *parent, const BackupResult &r)
-{
-    if (r.kind == BackupResult::Failed)
-        msg::error(parent, QStringLiteral("数据库备份失败：%1\n%2").arg(r.file, r.error));
-    else
-        msg::info(parent, QStringLiteral("备份完成！"));
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // TF_Backup
 
 TF_Backup::TF_Backup(TF_DataModule &dm, AppTimer *backupTimer, QWidget *parent)
-    : QDialog(parent), m_dm(dm), m_backupTimer(backupTimer)
+    : ConfirmDialog(parent), m_dm(dm), m_backupTimer(backupTimer)
 {
     setObjectName(QStringLiteral("F_Backup"));
     setWindowTitle(QStringLiteral("备份/恢复数据库"));
@@ -117,22 +94,13 @@ TF_Backup::TF_Backup(TF_DataModule &dm, AppTimer *backupTimer, QWidget *parent)
     g2->setColumnStretch(1, 1);
     PageControl1->addTab(TabSheet2, QStringLiteral("恢复数据"));
     lay->addWidget(PageControl1, 1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = dialogButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
-    btnExit = dialogButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-    lay->addLayout(buttons);
+    addButtons(lay, QStringLiteral("退出(Esc)"));
 
     m_progress1 = new BackupProgress(ProgressBar1, this);
     m_progress2 = new BackupProgress(ProgressBar2, this);
     pnlNote = new BackupNotePanel(this);
     resize(560, 300);
 
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connectGuarded(chkAuto, &QCheckBox::toggled, this, [this] { chkAutoClick(); });
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(lHours, &ClickLabel::clicked, this, &TF_Backup::lHoursClick);
@@ -148,26 +116,12 @@ AppTimer *TF_Backup::Timer2() const
     return m_progress2->timer();
 }
 
-void TF_Backup::showEvent(QShowEvent *event)
+void TF_Backup::escapePressed()
 {
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
-}
-
-void TF_Backup::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        guard(this, [this] { btnOKClick(); });
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        if (pnlNote->isVisible())
-            pnlNote->hide();
-        else
-            reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (pnlNote->isVisible())
+        pnlNote->hide();
+    else
+        reject();
 }
 
 void TF_Backup::FormActivate()
@@ -218,59 +172,40 @@ void TF_Backup::btnOKClick()
 
 void TF_Backup::backupNow()
 {
-    const QString path = tPath->text().trimmed();
-    if (path.isEmpty()) {
-        msg::info(this, QStringLiteral("备份路径必须填写！"));
-        tPath->setFocus();
-        return;
-    }
-    m_progress1->start();
-    BackupSettings s;
-    s.autoBackup = chkAuto->isChecked();
-    s.onExit = chkExit->isChecked();
-    s.hours = tsj->value();
-    s.path = path;
-    saveBackupSettings(m_dm.ADOConn(), s);
+    runBackup(this, tPath, m_progress1, [this](const QString &path) {
+        BackupSettings s;
+        s.autoBackup = chkAuto->isChecked();
+        s.onExit = chkExit->isChecked();
+        s.hours = tsj->value();
+        s.path = path;
+        saveBackupSettings(m_dm.ADOConn(), s);
 
-    LoginState &state = loginState();
-    state.para_back_exit = QStringLiteral("0");
-    state.para_back_auto = QStringLiteral("0");
-    if (s.autoBackup) {
-        state.para_back_auto = QStringLiteral("1");
-        state.para_back_sj = s.hours;
-        if (m_backupTimer)
-            m_backupTimer->start(int(qMin<qint64>(qint64(s.hours) * 3600000, std::numeric_limits<int>::max())));
-    } else if (m_backupTimer) {
-        m_backupTimer->stop();
-    }
-    if (s.onExit)
-        state.para_back_exit = QStringLiteral("1");
-
-    reportBackup(this, backupAccountSet(m_dm.ADOConn(), path, state.ztName, clockNow()));
+        LoginState &state = loginState();
+        state.para_back_exit = QStringLiteral("0");
+        state.para_back_auto = QStringLiteral("0");
+        if (s.autoBackup) {
+            state.para_back_auto = QStringLiteral("1");
+            state.para_back_sj = s.hours;
+            if (m_backupTimer)
+                m_backupTimer->start(int(qMin<qint64>(qint64(s.hours) * 3600000, std::numeric_limits<int>::max())));
+        } else if (m_backupTimer) {
+            m_backupTimer->stop();
+        }
+        if (s.onExit)
+            state.para_back_exit = QStringLiteral("1");
+        return backupAccountSet(m_dm.ADOConn(), path, state.ztName, clockNow());
+    });
 }
 
 void TF_Backup::restoreNow()
 {
-    const QString file = tFile->text().trimmed();
-    if (file.isEmpty()) {
-        msg::info(this, QStringLiteral("恢复路径必须填写！"));
-        tFile->setFocus();
-        return;
-    }
-    m_progress2->start();
-    const QString error = restoreCurrentAccountSet(m_dm, file);
-    if (!error.isEmpty()) {
-        m_progress2->reset();
-        msg::error(this, QStringLiteral("恢复失败：%1").arg(error));
-        return;
-    }
-    msg::info(this, QStringLiteral("恢复完成！"));
+    runRestore(this, tFile, m_progress2, [this](const QString &file) { return restoreCurrentAccountSet(m_dm, file); });
 }
 
 // ---------------------------------------------------------------------------
 // TF_Backup2
 
-TF_Backup2::TF_Backup2(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Backup2::TF_Backup2(TF_DataModule &dm, QWidget *parent) : ConfirmDialog(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Backup2"));
     setWindowTitle(QStringLiteral("备份当前数据库"));
@@ -299,39 +234,11 @@ TF_Backup2::TF_Backup2(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_
     g->setColumnStretch(1, 1);
     lay->addLayout(g);
     lay->addStretch(1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = dialogButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
-    btnExit = dialogButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-    lay->addLayout(buttons);
+    addButtons(lay, QStringLiteral("退出(Esc)"));
     pnlNote = new BackupNotePanel(this);
     resize(560, 210);
 
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connect(lProgress, &ClickLabel::clicked, pnlNote, &BackupNotePanel::popup);
-}
-
-void TF_Backup2::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
-}
-
-void TF_Backup2::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        guard(this, [this] { btnOKClick(); });
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TF_Backup2::FormActivate()
@@ -345,18 +252,14 @@ void TF_Backup2::FormActivate()
 
 void TF_Backup2::btnOKClick()
 {
-    const QString path = tPath->text().trimmed();
-    if (path.isEmpty()) {
-        msg::info(this, QStringLiteral("备份路径必须填写！"));
-        tPath->setFocus();
-        return;
-    }
-    // The timed-backup settings stay as they are stored.
-    BackupSettings s = loadBackupSettings(m_dm.ADOConn()).value_or(BackupSettings());
-    s.path = path;
-    s.onExit = chkExit->isChecked();
-    saveBackupSettings(m_dm.ADOConn(), s);
-    reportBackup(this, backupAccountSet(m_dm.ADOConn(), path, loginState().ztName, clockNow()));
+    // No progress display here; the timed-backup settings stay as they are stored.
+    runBackup(this, tPath, nullptr, [this](const QString &path) {
+        BackupSettings s = loadBackupSettings(m_dm.ADOConn()).value_or(BackupSettings());
+        s.path = path;
+        s.onExit = chkExit->isChecked();
+        saveBackupSettings(m_dm.ADOConn(), s);
+        return backupAccountSet(m_dm.ADOConn(), path, loginState().ztName, clockNow());
+    });
 }
 
 } // namespace jxc

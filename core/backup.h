@@ -1,7 +1,7 @@
 #pragma once
 // The backup settings and the backup and restore of the current account set
 // (TF_Backup), and the smaller window that backs up the current set (TF_Backup2).
-#include <QDialog>
+#include "core/backupWidgets.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,14 +14,9 @@ class QWidget;
 
 namespace jxc {
 
-class AppTimer;
-class BackupNotePanel;
-class BackupProgress;
-class ClickLabel;
-class PathEdit;
 class TF_DataModule;
 
-class TF_Backup : public QDialog {
+class TF_Backup : public ConfirmDialog {
     Q_OBJECT
 public:
     // `backupTimer` is the main window's timer of the timed backup (may be null).
@@ -40,23 +35,22 @@ public:
     PathEdit *fileEdit = nullptr;
     QLineEdit *tFile = nullptr;
     QProgressBar *ProgressBar2 = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnExit = nullptr;
     BackupNotePanel *pnlNote = nullptr;
     // The 100 ms timers of the two progress bars.
     AppTimer *Timer1() const;
     AppTimer *Timer2() const;
 
+    void FormActivate() override;
+    void btnOKClick() override;
+
 public Q_SLOTS:
-    void FormActivate();
     void chkAutoClick();
     void PageControl1Change();
-    void btnOKClick();
     void lHoursClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    // Esc hides the note when it is shown, else closes the window.
+    void escapePressed() override;
 
 private:
     void backupNow();
@@ -67,7 +61,7 @@ private:
     BackupProgress *m_progress2 = nullptr;
 };
 
-class TF_Backup2 : public QDialog {
+class TF_Backup2 : public ConfirmDialog {
     Q_OBJECT
 public:
     explicit TF_Backup2(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -77,17 +71,10 @@ public:
     QCheckBox *chkExit = nullptr;
     ClickLabel *lProgress = nullptr; // 备份进度：
     QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnExit = nullptr;
     BackupNotePanel *pnlNote = nullptr;
 
-public Q_SLOTS:
-    void FormActivate();
-    void btnOKClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void FormActivate() override;
+    void btnOKClick() override;
 
 private:
     TF_DataModule &m_dm;

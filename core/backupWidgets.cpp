@@ -1,8 +1,10 @@
 #include "core/backupWidgets.h"
 
 #include "core/fileDialogs.h"
+#include "core/msgBox.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -11,6 +13,44 @@
 #include <QVBoxLayout>
 
 namespace jxc {
+
+void ConfirmDialog::addButtons(QBoxLayout *layout, const QString &exitText)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    btnOK = new QPushButton(QStringLiteral("确定(F5)"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnExit = new QPushButton(exitText);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    for (QPushButton *b : {btnOK, btnExit}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(96);
+        row->addWidget(b);
+    }
+    layout->addLayout(row);
+    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ConfirmDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    guard(this, [this] { FormActivate(); });
+}
+
+void ConfirmDialog::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F5:
+        guard(this, [this] { btnOKClick(); });
+        return;
+    case Qt::Key_Escape:
+        escapePressed();
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
 
 BackupProgress::BackupProgress(QProgressBar *bar, QObject *parent)
     : QObject(parent), m_bar(bar), m_timer(new AppTimer(this))
@@ -118,6 +158,57 @@ void BackupNotePanel::popup()
     move((w->width() - width()) / 2, (w->height() - height()) / 2);
     raise();
     show();
+}
+
+namespace {
+
+// Refuses an empty entry with `refusal`; else the trimmed text.
+std::optional<QString> requiredPath(QWidget *parent, QLineEdit *edit, const QString &refusal)
+{
+    const QString path = edit->text().trimmed();
+    if (!path.isEmpty())
+        return path;
+    msg::info(parent, refusal);
+    edit->setFocus();
+    return std::nullopt;
+}
+
+} // namespace
+
+bool runBackup(QWidget *parent, QLineEdit *folder, BackupProgress *progress,
+               const std::function<BackupResult(const QString &folder)> &backup)
+{
+    const std::optional<QString> path = requiredPath(parent, folder, QStringLiteral("备份路径必须填写！"));
+    if (!path)
+        return false;
+    if (progress)
+        progress->start();
+    const BackupResult r = backup(*path);
+    if (r.kind != BackupResult::Done) {
+        if (progress)
+            progress->reset();
+        msg::error(parent, QStringLiteral("数据库备份失败：%1\n%2").arg(r.file, r.error));
+        return false;
+    }
+    msg::info(parent, QStringLiteral("备份完成！"));
+    return true;
+}
+
+bool runRestore(QWidget *parent, QLineEdit *file, BackupProgress *progress,
+                const std::function<QString(const QString &file)> &restore)
+{
+    const std::optional<QString> path = requiredPath(parent, file, QStringLiteral("恢复路径必须填写！"));
+    if (!path)
+        return false;
+    progress->start();
+    const QString error = restore(*path);
+    if (!error.isEmpty()) {
+        progress->reset();
+        msg::error(parent, QStringLiteral("恢复失败：%1").arg(error));
+        return false;
+    }
+    msg::info(parent, QStringLiteral("恢复完成！"));
+    return true;
 }
 
 } // namespace jxc

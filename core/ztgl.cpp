@@ -13,7 +13,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,13 +25,13 @@ namespace jxc {
 
 namespace {
 
-QPushButton *dialogButton(const QString &text, const QString &name)
+// A dialog of the window, created on first use and kept.
+template <class Dialog>
+Dialog *kept(Dialog *&dialog, TF_DataModule &dm, QWidget *parent)
 {
-    auto *b = new QPushButton(text);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(96);
-    return b;
+    if (!dialog)
+        dialog = new Dialog(dm, parent);
+    return dialog;
 }
 
 QToolButton *toolButton(const QString &text, const QString &name, Pictogram picture)
@@ -53,7 +52,7 @@ QToolButton *toolButton(const QString &text, const QString &name, Pictogram pict
 // Name and note dialogs
 
 ZtglEditDialog::ZtglEditDialog(TF_DataModule &dm, const QString &title, QWidget *parent)
-    : QDialog(parent), m_dm(dm)
+    : ConfirmDialog(parent), m_dm(dm)
 {
     setWindowTitle(title);
     auto *lay = new QVBoxLayout(this);
@@ -74,32 +73,8 @@ ZtglEditDialog::ZtglEditDialog(TF_DataModule &dm, const QString &title, QWidget 
     g->addWidget(tNote, 1, 1);
     g->setColumnStretch(1, 1);
     lay->addLayout(g);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = dialogButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
-    btnCancel = dialogButton(QStringLiteral("取消(Esc)"), QStringLiteral("btnCancel"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnCancel);
-    lay->addLayout(buttons);
+    addButtons(lay, QStringLiteral("取消(Esc)"));
     setFixedSize(380, sizeHint().height());
-
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void ZtglEditDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        guard(this, [this] { btnOKClick(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void ZtglEditDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 TF_Ztgl_Add::TF_Ztgl_Add(TF_DataModule &dm, QWidget *parent)
@@ -163,7 +138,7 @@ void TF_Ztgl_Modi::btnOKClick()
 
 ZtglFileDialog::ZtglFileDialog(TF_DataModule &dm, const QString &title, const QString &pathCaption, bool folder,
                                QWidget *parent)
-    : QDialog(parent), m_dm(dm)
+    : ConfirmDialog(parent), m_dm(dm)
 {
     setWindowTitle(title);
     auto *lay = new QVBoxLayout(this);
@@ -204,39 +179,14 @@ ZtglFileDialog::ZtglFileDialog(TF_DataModule &dm, const QString &title, const QS
     g->addWidget(ProgressBar1, 1, 1);
     g->setColumnStretch(1, 1);
     lay->addLayout(g);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = dialogButton(QStringLiteral("确定(F5)"), QStringLiteral("btnOK"));
-    btnExit = dialogButton(QStringLiteral("退出(Esc)"), QStringLiteral("btnExit"));
-    buttons->addWidget(btnOK);
-    buttons->addWidget(btnExit);
-    lay->addLayout(buttons);
+    addButtons(lay, QStringLiteral("退出(Esc)"));
     m_progress = new BackupProgress(ProgressBar1, this);
     setFixedSize(460, sizeHint().height());
-
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void ZtglFileDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F5) {
-        guard(this, [this] { btnOKClick(); });
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 AppTimer *ZtglFileDialog::Timer1() const
 {
     return m_progress->timer();
-}
-
-void ZtglFileDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void ZtglFileDialog::FormActivate()
@@ -256,21 +206,10 @@ TF_Ztgl_BackUp::TF_Ztgl_BackUp(TF_DataModule &dm, QWidget *parent)
 
 void TF_Ztgl_BackUp::btnOKClick()
 {
-    const QString folder = tPath->text().trimmed();
-    if (folder.isEmpty()) {
-        msg::info(this, QStringLiteral("备份路径必须填写！"));
-        tPath->setFocus();
-        return;
-    }
-    m_progress->start();
-    const BackupResult r = backupAccountSetFile(m_set, m_dm.dbPassword(), folder, clockNow());
-    if (r.kind != BackupResult::Done) {
-        m_progress->reset();
-        msg::error(this, QStringLiteral("数据库备份失败：%1\n%2").arg(r.file, r.error));
-        return;
-    }
-    msg::info(this, QStringLiteral("备份完成！"));
-    accept();
+    if (runBackup(this, tPath, m_progress, [this](const QString &folder) {
+            return backupAccountSetFile(m_set, m_dm.dbPassword(), folder, clockNow());
+        }))
+        accept();
 }
 
 TF_Ztgl_Restore::TF_Ztgl_Restore(TF_DataModule &dm, QWidget *parent)
@@ -281,21 +220,10 @@ TF_Ztgl_Restore::TF_Ztgl_Restore(TF_DataModule &dm, QWidget *parent)
 
 void TF_Ztgl_Restore::btnOKClick()
 {
-    const QString file = tPath->text().trimmed();
-    if (file.isEmpty()) {
-        msg::info(this, QStringLiteral("恢复路径必须填写！"));
-        tPath->setFocus();
-        return;
-    }
-    m_progress->start();
-    const QString error = restoreAccountSetFile(file, accountSetPath(m_set.dbName), m_dm.dbPassword());
-    if (!error.isEmpty()) {
-        m_progress->reset();
-        msg::error(this, QStringLiteral("恢复失败：%1").arg(error));
-        return;
-    }
-    msg::info(this, QStringLiteral("恢复完成！"));
-    accept();
+    if (runRestore(this, tPath, m_progress, [this](const QString &file) {
+            return restoreAccountSetFile(file, accountSetPath(m_set.dbName), m_dm.dbPassword());
+        }))
+        accept();
 }
 
 // ---------------------------------------------------------------------------
@@ -359,45 +287,28 @@ TF_Ztgl::TF_Ztgl(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
 
 TF_Ztgl_Add *TF_Ztgl::F_Ztgl_Add()
 {
-    if (!m_add)
-        m_add = new TF_Ztgl_Add(m_dm, this);
-    return m_add;
+    return kept(m_add, m_dm, this);
 }
 
 TF_Ztgl_Modi *TF_Ztgl::F_Ztgl_Modi()
 {
-    if (!m_modi)
-        m_modi = new TF_Ztgl_Modi(m_dm, this);
-    return m_modi;
+    return kept(m_modi, m_dm, this);
 }
 
 TF_Ztgl_BackUp *TF_Ztgl::F_Ztgl_BackUp()
 {
-    if (!m_backUp)
-        m_backUp = new TF_Ztgl_BackUp(m_dm, this);
-    return m_backUp;
+    return kept(m_backUp, m_dm, this);
 }
 
 TF_Ztgl_Restore *TF_Ztgl::F_Ztgl_Restore()
 {
-    if (!m_restore)
-        m_restore = new TF_Ztgl_Restore(m_dm, this);
-    return m_restore;
+    return kept(m_restore, m_dm, this);
 }
 
 void TF_Ztgl::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     guard(this, [this] { FormActivate(); });
-}
-
-void TF_Ztgl::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        reject();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TF_Ztgl::FormActivate()

@@ -1,9 +1,8 @@
 #pragma once
 // The account-set window (TF_Ztgl) with its dialogs: create, change, back up a set
 // to a folder, restore a set from a backup file.
+#include "core/backupWidgets.h"
 #include "core/ztglLogic.h"
-
-#include <QDialog>
 
 class QAction;
 class QGroupBox;
@@ -14,32 +13,20 @@ class QToolButton;
 
 namespace jxc {
 
-class AppTimer;
-class BackupProgress;
 class ListGrid;
-class PathEdit;
 class QueryModel;
 class TF_DataModule;
 
 // The name and note dialog shared by create and change.
-class ZtglEditDialog : public QDialog {
+class ZtglEditDialog : public ConfirmDialog {
     Q_OBJECT
 public:
     ZtglEditDialog(TF_DataModule &dm, const QString &title, QWidget *parent);
 
     QLineEdit *tName = nullptr;
     QLineEdit *tNote = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
-
-public Q_SLOTS:
-    virtual void FormActivate() = 0;
-    virtual void btnOKClick() = 0;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    // F5 confirms.
-    void keyPressEvent(QKeyEvent *event) override;
     TF_DataModule &m_dm;
 };
 
@@ -72,7 +59,7 @@ private:
 
 // The backup and restore dialog of one set: its name and note, a folder or file, a
 // progress bar.
-class ZtglFileDialog : public QDialog {
+class ZtglFileDialog : public ConfirmDialog {
     Q_OBJECT
 public:
     ZtglFileDialog(TF_DataModule &dm, const QString &title, const QString &pathCaption, bool folder,
@@ -85,19 +72,12 @@ public:
     PathEdit *pathEdit = nullptr;
     QLineEdit *tPath = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnExit = nullptr;
     // The 100 ms timer of the progress bar.
     AppTimer *Timer1() const;
 
-public Q_SLOTS:
-    void FormActivate();
-    virtual void btnOKClick() = 0;
+    void FormActivate() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    // F5 confirms.
-    void keyPressEvent(QKeyEvent *event) override;
     TF_DataModule &m_dm;
     AccountSetRow m_set;
     BackupProgress *m_progress = nullptr;
@@ -145,14 +125,11 @@ public Q_SLOTS:
     void btnDelClick();
     void N_BackUpClick();
     void N_RestoreClick();
+    // Closing gives the account-set connection back to the set in use.
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-
-public:
-    // Closing gives the account-set connection back to the set in use.
-    void done(int result) override;
 
 private:
     // The focused set, or nothing when the list is empty.
