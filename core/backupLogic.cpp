@@ -36,13 +36,7 @@ BackupResult backupAccountSet(Database &db, const QString &folder, const QString
         r.error = QStringLiteral("备份文件夹不存在：%1").arg(folder);
         return r;
     }
-    r.error = copyDatabaseTo(db, r.file);
-    if (!r.error.isEmpty()) {
-        r.kind = BackupResult::Failed;
-        return r;
-    }
-    r.kind = BackupResult::Done;
-    return r;
+    return backupToFile(db, r.file);
 }
 
 BackupResult backupDatabase(Database &db, const QString &ztName, const QDateTime &when)
@@ -50,8 +44,10 @@ BackupResult backupDatabase(Database &db, const QString &ztName, const QDateTime
     return backupAccountSet(db, backupFolder(db), ztName, when);
 }
 
-QString copyDatabaseTo(Database &db, const QString &file)
+BackupResult backupToFile(Database &db, const QString &file)
 {
+    BackupResult r;
+    r.file = file;
     // Written under another name first, so a failure leaves no half-written file.
     const QString tmp = file + QStringLiteral(".part");
     QFile::remove(tmp);
@@ -59,7 +55,9 @@ QString copyDatabaseTo(Database &db, const QString &file)
         db.backupTo(tmp);
     } catch (const DbError &e) {
         QFile::remove(tmp);
-        return e.message();
+        r.kind = BackupResult::Failed;
+        r.error = e.message();
+        return r;
     }
     // Moved into place in one step, replacing a file of that name: the file is
     // either the old one or the complete copy, never a half-written one.
@@ -68,9 +66,12 @@ QString copyDatabaseTo(Database &db, const QString &file)
                             std::filesystem::path(QFile::encodeName(file).toStdString()), ec);
     if (ec) {
         QFile::remove(tmp);
-        return QStringLiteral("无法写入文件：%1\n%2").arg(file, QString::fromLocal8Bit(ec.message()));
+        r.kind = BackupResult::Failed;
+        r.error = QStringLiteral("无法写入文件：%1\n%2").arg(file, QString::fromLocal8Bit(ec.message()));
+        return r;
     }
-    return QString();
+    r.kind = BackupResult::Done;
+    return r;
 }
 
 std::optional<BackupSettings> loadBackupSettings(Database &db)
@@ -125,7 +126,7 @@ QString restoreAccountSetFile(const QString &source, const QString &target, cons
     const QString problem = openAccountSetFile(src, source, key);
     if (!problem.isEmpty())
         return problem;
-    return copyDatabaseTo(src, target);
+    return backupToFile(src, target).error;
 }
 
 QString restoreCurrentAccountSet(TF_DataModule &dm, const QString &source)
@@ -139,7 +140,7 @@ QString restoreCurrentAccountSet(TF_DataModule &dm, const QString &source)
     if (!error.isEmpty())
         return error;
     dm.ADOConn().close();
-    error = copyDatabaseTo(src, TF_DataModule::accountSetFile(name));
+    error = backupToFile(src, TF_DataModule::accountSetFile(name)).error;
     src.close();
     // Connected again in every case: to the restored file, or to the unchanged one.
     try {

@@ -30,13 +30,13 @@ struct BackupResult {
 // A failure leaves no partial file and is returned, never thrown.
 BackupResult backupAccountSet(Database &db, const QString &folder, const QString &ztName, const QDateTime &when);
 
+// Copies the open database `db` (a consistent copy, same key) to `file`,
+// replacing a file of that name in one step once the copy is complete. A
+// failure leaves `file` as it was, no partial file, and is returned, never thrown.
+BackupResult backupToFile(Database &db, const QString &file);
+
 // The timed backup and the backup on exit: backupAccountSet into the folder of the settings.
 BackupResult backupDatabase(Database &db, const QString &ztName, const QDateTime &when);
-
-// Writes a consistent copy of the open database `db` (same key) to `file`, replacing a file
-// of that name only once the copy is complete. Returns empty text, or the reason of a failure
-// (which leaves `file` as it was and no partial file).
-QString copyDatabaseTo(Database &db, const QString &file);
 
 // ---------------------------------------------------------------------------
 // Backup settings: the one row of jxc_backup

@@ -1,5 +1,6 @@
 #include "core/backupWidgets.h"
 
+#include "core/dialogParts.h"
 #include "core/fileDialogs.h"
 #include "core/msgBox.h"
 
@@ -16,20 +17,12 @@ namespace jxc {
 
 void ConfirmDialog::addButtons(QBoxLayout *layout, const QString &exitText)
 {
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("确定(F5)"));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnExit = new QPushButton(exitText);
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    for (QPushButton *b : {btnOK, btnExit}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(96);
-        row->addWidget(b);
-    }
-    layout->addLayout(row);
+    btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
+    btnExit = named(new QPushButton(exitText), "btnExit");
+    layout->addLayout(dialogButtonRow({btnOK, btnExit}));
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
+    onKey(this, Qt::Key_F5, [this] { btnOKClick(); });
 }
 
 void ConfirmDialog::showEvent(QShowEvent *event)
@@ -40,16 +33,11 @@ void ConfirmDialog::showEvent(QShowEvent *event)
 
 void ConfirmDialog::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F5:
-        guard(this, [this] { btnOKClick(); });
-        return;
-    case Qt::Key_Escape:
+    if (event->key() == Qt::Key_Escape) {
         escapePressed();
         return;
-    default:
-        QDialog::keyPressEvent(event);
     }
+    QDialog::keyPressEvent(event);
 }
 
 BackupProgress::BackupProgress(QProgressBar *bar, QObject *parent)

@@ -21,7 +21,7 @@ class QToolButton;
 namespace jxc {
 
 // A dialog that sets itself up each time it is shown (FormActivate) and acts on 确定 or
-// F5 (btnOKClick); Esc and the second button close it.
+// F5 (btnOKClick); Esc (escapePressed) and the second button close it.
 class ConfirmDialog : public QDialog {
     Q_OBJECT
 public:

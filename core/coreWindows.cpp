@@ -1,15 +1,20 @@
 #include "core/coreWindows.h"
 
 #include "core/about.h"
+#include "core/admin.h"
 #include "core/bbsj.h"
 #include "core/bqjl.h"
+#include "core/guide.h"
 #include "core/backup.h"
 #include "core/mainForm.h"
 #include "core/mryt.h"
 #include "core/pwdModi.h"
 #include "core/rjbz.h"
+#include "core/role.h"
+#include "core/sjql.h"
 #include "core/skin.h"
 #include "core/windowRegistry.h"
+#include "core/xtcs.h"
 #include "core/xtsd.h"
 #include "core/ztgl.h"
 
@@ -25,12 +30,27 @@ void registerCoreWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Rjbz"), [&dm](QWidget *p) { return new TF_Rjbz(dm, p); });
     registry.add(QStringLiteral("TF_About"), [](QWidget *p) { return new TF_About(p); });
     registry.add(QStringLiteral("TF_Bbsj"), [&dm](QWidget *p) { return new TF_Bbsj(dm, p); });
+    registry.add(QStringLiteral("TF_Role"), [&dm](QWidget *p) { return new TF_Role(dm, p); });
+    registry.add(QStringLiteral("TF_Sjql"), [&dm](QWidget *p) { return new TF_Sjql(dm, p); });
+    registry.add(QStringLiteral("TF_Guide"), [&dm](QWidget *p) { return new TF_Guide(dm, p); });
+    registry.add(QStringLiteral("TF_Xtcs"), [&dm](QWidget *p) { return new TF_Xtcs(dm, p); });
+    registry.add(QStringLiteral("TF_Admin"), [&dm](QWidget *p) { return new TF_Admin(dm, p); });
     registry.add(QStringLiteral("TF_Ztgl"), [&dm](QWidget *p) { return new TF_Ztgl(dm, p); });
     registry.add(QStringLiteral("TF_Backup"), [&dm](QWidget *p) {
         auto *main = qobject_cast<TF_MainForm *>(p);
         return new TF_Backup(dm, main ? main->TimerBackUp : nullptr, p);
     });
     registry.add(QStringLiteral("TF_Backup2"), [&dm](QWidget *p) { return new TF_Backup2(dm, p); });
+    // Windows opened from other windows are shown by the main window they belong to.
+    registry.setHost([](QWidget *from, const QString &windowClass) {
+        for (QWidget *w = from; w; w = w->parentWidget()) {
+            if (auto *mainForm = qobject_cast<TF_MainForm *>(w)) {
+                mainForm->openWindow(windowClass);
+                return true;
+            }
+        }
+        return false;
+    });
 }
 
 } // namespace jxc

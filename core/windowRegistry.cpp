@@ -1,5 +1,8 @@
 #include "core/windowRegistry.h"
 
+#include "core/menuRights.h"
+#include "core/msgBox.h"
+
 #include <QDialog>
 
 namespace jxc {
@@ -29,6 +32,29 @@ QDialog *WindowRegistry::create(const QString &windowClass, QWidget *parent) con
 {
     const auto it = m_factories.constFind(windowClass);
     return it == m_factories.constEnd() ? nullptr : (*it)(parent);
+}
+
+void openProgramWindow(QWidget *from, const QString &windowClass)
+{
+    const WindowRegistry &registry = WindowRegistry::instance();
+    if (registry.host() && registry.host()(from, windowClass))
+        return;
+    static const char *const kClassProperty = "jxcWindowClass";
+    QDialog *window = nullptr;
+    for (QDialog *child : from->findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->property(kClassProperty).toString() == windowClass)
+            window = child;
+    if (!window) {
+        if (!registry.contains(windowClass)) {
+            msg::info(from, notProvidedMessage());
+            return;
+        }
+        window = registry.create(windowClass, from);
+        if (!window)
+            return;
+        window->setProperty(kClassProperty, windowClass);
+    }
+    window->exec();
 }
 
 } // namespace jxc

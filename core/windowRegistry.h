@@ -29,8 +29,21 @@ public:
     // A new window of the class, or nullptr when the class is not registered.
     QDialog *create(const QString &windowClass, QWidget *parent) const;
 
+    // Who shows a window opened from another window: returns true when it has
+    // shown it (the main window does for the windows that belong to it).
+    using Host = std::function<bool(QWidget *from, const QString &windowClass)>;
+    void setHost(Host host) { m_host = std::move(host); }
+    const Host &host() const { return m_host; }
+
 private:
     QHash<QString, Factory> m_factories;
+    Host m_host;
 };
+
+// Opens a window of the program from another window `from`: through the host
+// when it takes the window (the main window: created on first use, kept, shown
+// modally); otherwise a window of the registry created on first use, kept as a
+// child of `from` and shown modally. A class not registered says "该功能尚未提供".
+void openProgramWindow(QWidget *from, const QString &windowClass);
 
 } // namespace jxc

@@ -4,12 +4,11 @@
 #include "core/appTimer.h"
 #include "core/backupWidgets.h"
 #include "core/dataModule.h"
-#include "core/icons.h"
+#include "core/dialogParts.h"
 #include "core/listGrid.h"
 #include "core/msgBox.h"
 
 #include <QAction>
-#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,7 +17,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -32,18 +30,6 @@ Dialog *kept(Dialog *&dialog, TF_DataModule &dm, QWidget *parent)
     if (!dialog)
         dialog = new Dialog(dm, parent);
     return dialog;
-}
-
-QToolButton *toolButton(const QString &text, const QString &name, Pictogram picture)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(name);
-    b->setText(text);
-    b->setIcon(glyphIcon(picture, QColor(0x2f, 0x7f, 0xd6), 20));
-    b->setIconSize(QSize(20, 20));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
 }
 
 } // namespace
@@ -234,33 +220,8 @@ TF_Ztgl::TF_Ztgl(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     setObjectName(QStringLiteral("F_Ztgl"));
     setWindowTitle(QStringLiteral("帐套管理"));
     auto *lay = new QVBoxLayout(this);
-    lay->setContentsMargins(10, 8, 10, 10);
-    lay->setSpacing(6);
-
-    auto *bar = new QHBoxLayout;
-    bar->setSpacing(4);
-    btnAdd = toolButton(QStringLiteral("增加"), QStringLiteral("btnAdd"), Pictogram::Note);
-    btnModi = toolButton(QStringLiteral("修改"), QStringLiteral("btnModi"), Pictogram::Design);
-    btnBackRestore = toolButton(QStringLiteral("备份恢复"), QStringLiteral("btnBackRestore"), Pictogram::Database);
-    auto *menu = new QMenu(btnBackRestore);
-    N_BackUp = menu->addAction(QStringLiteral("备份帐套数据到文件(&Y)"));
-    N_BackUp->setObjectName(QStringLiteral("N_BackUp"));
-    N_Restore = menu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)"));
-    N_Restore->setObjectName(QStringLiteral("N_Restore"));
-    btnBackRestore->setMenu(menu);
-    btnBackRestore->setPopupMode(QToolButton::InstantPopup);
-    // Room for the drop-down mark beside the text.
-    btnBackRestore->setMinimumWidth(btnBackRestore->sizeHint().width() + 10);
-    btnDel = toolButton(QStringLiteral("删除"), QStringLiteral("btnDel"), Pictogram::Broom);
-    btnExit = toolButton(QStringLiteral("退出"), QStringLiteral("btnExit"), Pictogram::Power);
-    for (QToolButton *b : {btnAdd, btnModi, btnBackRestore, btnDel, btnExit})
-        bar->addWidget(b);
-    bar->addStretch(1);
-    lay->addLayout(bar);
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    lay->addWidget(line);
+    lay->setContentsMargins(14, 14, 14, 12);
+    lay->setSpacing(10);
 
     QueryXtzt = new QueryModel(this);
     QueryXtzt->setObjectName(QStringLiteral("QueryXtzt"));
@@ -274,12 +235,32 @@ TF_Ztgl::TF_Ztgl(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     cxGrid1->setFooterText(QStringLiteral("zt_sn"), QStringLiteral("合计:"));
     cxGrid1->setKeyField(QStringLiteral("zt_sn"));
     lay->addWidget(cxGrid1, 1);
-    resize(620, 420);
 
-    connectGuarded(btnAdd, &QToolButton::clicked, this, [this] { btnAddClick(); });
-    connectGuarded(btnModi, &QToolButton::clicked, this, [this] { btnModiClick(); });
-    connectGuarded(btnDel, &QToolButton::clicked, this, [this] { btnDelClick(); });
-    connect(btnExit, &QToolButton::clicked, this, &QDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnAdd = named(new QPushButton(QStringLiteral("增加")), "btnAdd");
+    btnModi = named(new QPushButton(QStringLiteral("修改")), "btnModi");
+    btnBackRestore = named(new QPushButton(QStringLiteral("备份恢复")), "btnBackRestore");
+    auto *menu = new QMenu(btnBackRestore);
+    N_BackUp = named(menu->addAction(QStringLiteral("备份帐套数据到文件(&Y)")), "N_BackUp");
+    N_Restore = named(menu->addAction(QStringLiteral("从帐套备份文件恢复数据(&Z)")), "N_Restore");
+    btnBackRestore->setMenu(menu);
+    btnDel = named(new QPushButton(QStringLiteral("删除")), "btnDel");
+    btnExit = named(new QPushButton(QStringLiteral("退出")), "btnExit");
+    for (QPushButton *b : {btnAdd, btnModi, btnBackRestore, btnDel, btnExit}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(88);
+        buttons->addWidget(b);
+    }
+    // Room for the drop-down mark beside the text.
+    btnBackRestore->setMinimumWidth(btnBackRestore->sizeHint().width() + 8);
+    lay->addLayout(buttons);
+    resize(620, 440);
+
+    connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    connectGuarded(btnModi, &QPushButton::clicked, this, [this] { btnModiClick(); });
+    connectGuarded(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
+    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
     connectGuarded(N_BackUp, &QAction::triggered, this, [this] { N_BackUpClick(); });
     connectGuarded(N_Restore, &QAction::triggered, this, [this] { N_RestoreClick(); });
     connectGuarded(cxGrid1, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });

@@ -9,7 +9,6 @@ class QGroupBox;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QToolButton;
 
 namespace jxc {
 
@@ -102,13 +101,13 @@ class TF_Ztgl : public QDialog {
 public:
     explicit TF_Ztgl(TF_DataModule &dm, QWidget *parent = nullptr);
 
-    QToolButton *btnAdd = nullptr;
-    QToolButton *btnModi = nullptr;
-    QToolButton *btnBackRestore = nullptr; // 备份恢复, with the two items below
+    QPushButton *btnAdd = nullptr;
+    QPushButton *btnModi = nullptr;
+    QPushButton *btnBackRestore = nullptr; // 备份恢复, with the two items below
     QAction *N_BackUp = nullptr;           // 备份帐套数据到文件(&Y)
     QAction *N_Restore = nullptr;          // 从帐套备份文件恢复数据(&Z)
-    QToolButton *btnDel = nullptr;
-    QToolButton *btnExit = nullptr;
+    QPushButton *btnDel = nullptr;
+    QPushButton *btnExit = nullptr;
     ListGrid *cxGrid1 = nullptr;
     QueryModel *QueryXtzt = nullptr;
 

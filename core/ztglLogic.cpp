@@ -52,8 +52,8 @@ QString createAccountSet(TF_DataModule &dm, const QString &name, const QString &
     {
         Database tpl;
         tpl.open(accountSetPath(QString::fromLatin1(kBuiltInZtDbName)), dm.dbPassword(), false);
-        if (const QString error = copyDatabaseTo(tpl, file); !error.isEmpty())
-            throw DbError(error);
+        if (const BackupResult r = backupToFile(tpl, file); r.kind != BackupResult::Done)
+            throw DbError(r.error);
     }
     try {
         zt.exec(QStringLiteral("INSERT INTO jxc_xtzt(zt_sn, zt_name, zt_note, zt_dbname, zt_dbpwd, zt_default, zt_forbid)"

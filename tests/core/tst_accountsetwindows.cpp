@@ -16,6 +16,7 @@
 #include "core/ztgl.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/windowTests.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
-#include <QPointer>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -36,25 +36,12 @@
 #include <functional>
 
 using namespace jxc;
+using jxc::test::whenModal;
 
 namespace {
 
 const QDateTime kNow(QDate(2014, 7, 6), QTime(15, 30, 45));
 const QString kStamp = QStringLiteral("14_07_06_15_30_45.DAT");
-
-// Runs `step` inside the next modal window's event loop. A window the step leaves open
-// (a failed check inside it) is closed, so the test goes on to report it.
-void whenModal(std::function<void()> step)
-{
-    QTimer::singleShot(0, qApp, [step = std::move(step)] {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        step();
-        if (auto *d = qobject_cast<QDialog *>(modal.data()); d && d->isVisible()) {
-            qWarning("a modal window was left open");
-            d->reject();
-        }
-    });
-}
 
 // Answers the folder chooser and the open-file dialog.
 class ChosenPaths : public FileDialogs {
@@ -116,16 +103,7 @@ struct Fixture {
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
     }
-    // Saves a picture of a window where the test pictures are kept.
-    void picture(QWidget *w, const QString &name)
-    {
-        const QImage image = w->grab().toImage();
-        QVERIFY(!image.isNull());
-        QString folder = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
-        if (folder.isEmpty())
-            folder = dir.path();
-        QVERIFY(image.save(folder + QLatin1Char('/') + name));
-    }
+    void picture(QWidget *w, const QString &name) { test::keepScreenshot(w, name, dir); }
 };
 
 void selectSet(TF_Ztgl &w, const QString &sn)
@@ -158,7 +136,7 @@ private Q_SLOTS:
         Fixture f;
         TF_Ztgl w(f.dm);
         w.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        test::activate(&w);
         QVERIFY(!f.db().isOpen());
         QVERIFY(f.dm.ADOConnZT().isOpen());
         QCOMPARE(w.QueryXtzt->rowCount(), 1);
@@ -174,6 +152,7 @@ private Q_SLOTS:
             QVERIFY(d->isVisible());
             d->tName->setText("分公司");
             d->tNote->setText("二店");
+            test::activate(d);
             QTest::keyClick(d, Qt::Key_F5);
         });
         QTest::mouseClick(w.btnAdd, Qt::LeftButton);
@@ -324,6 +303,7 @@ private Q_SLOTS:
         QVERIFY(w->tsj->isEnabled());
 
         // An empty folder is refused and nothing is written.
+        test::activate(w);
         w->tPath->setText("   ");
         QTest::keyClick(w, Qt::Key_F5);
         QCOMPARE(f.box.informations(), QStringList{"备份路径必须填写！"});
@@ -398,6 +378,7 @@ private Q_SLOTS:
         f.db().exec("INSERT INTO jxc_backup(back_auto, back_sj, back_path, back_exit) VALUES(1, 6, '/old', 0)");
         TF_Backup2 w(f.dm);
         w.show();
+        test::activate(&w);
         QCOMPARE(w.tPath->text(), QStringLiteral("/old"));
         QVERIFY(!w.chkExit->isChecked());
         w.tPath->clear();

@@ -12,6 +12,7 @@
 #include "core/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/windowTests.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,38 +34,11 @@
 #include <memory>
 
 using namespace jxc;
+using test::FakeWindow;
 
 namespace {
 
-QString screenshotDir()
-{
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
-// Runs `step` inside the next modal window's event loop.
-void whenModal(std::function<void()> step)
-{
-    QTimer::singleShot(0, qApp, std::move(step));
-}
-
-// A function window of another subsystem: counts its showings and closes itself.
-class FakeWindow : public QDialog {
-public:
-    explicit FakeWindow(int *shown, QWidget *parent) : QDialog(parent), m_shown(shown) {}
-
-protected:
-    void showEvent(QShowEvent *e) override
-    {
-        QDialog::showEvent(e);
-        ++*m_shown;
-        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
-    }
-
-private:
-    int *m_shown;
-};
+using test::whenModal;
 
 // A fresh program folder with its data module and a main window not yet shown.
 struct Program {
@@ -522,7 +496,7 @@ private Q_SLOTS:
         Program p;
         p.w->resize(1280, 800);
         whenModal([&] {
-            QVERIFY(p.login()->grab().save(screenshotDir() + "/login.png"));
+            test::keepScreenshot(p.login(), "login.png", p.dir);
             QTest::mouseClick(p.login()->btnOK, Qt::LeftButton);
         });
         p.w->FormShow();
@@ -532,18 +506,18 @@ private Q_SLOTS:
         p.w->Timer1->stop();
         for (int n = 1; n <= 6; ++n) {
             p.w->showPanel(n);
-            QVERIFY(p.w->grab().save(screenshotDir() + QStringLiteral("/main_%1.png").arg(n)));
+            test::keepScreenshot(p.w.get(), QStringLiteral("main_%1.png").arg(n), p.dir);
         }
         whenModal([&] {
             auto *m = qobject_cast<QDialog *>(p.w->openedWindow("TF_Mryt"));
-            QVERIFY(m->grab().save(screenshotDir() + "/mryt.png"));
+            test::keepScreenshot(m, "mryt.png", p.dir);
             m->accept();
         });
         p.w->openWindow("TF_Mryt");
         for (const QString skin : {"Black", "Office2010Blue"}) {
             ChangeSkin(skin);
             p.w->showPanel(6);
-            QVERIFY(p.w->grab().save(screenshotDir() + QStringLiteral("/main_%1.png").arg(skin)));
+            test::keepScreenshot(p.w.get(), QStringLiteral("main_%1.png").arg(skin), p.dir);
         }
     }
 };

@@ -16,6 +16,7 @@
 #include "core/xtsd.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/windowTests.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -43,11 +44,7 @@ namespace {
 
 const QString kHelpUrl = QStringLiteral("http://help.example.com/jxc");
 
-// Runs `step` inside the next modal window's event loop.
-void whenModal(std::function<void()> step)
-{
-    QTimer::singleShot(0, qApp, std::move(step));
-}
+using test::whenModal;
 
 // A fresh program folder, its account set and a main window, with admin logged in.
 struct Program {
@@ -103,18 +100,6 @@ void select(QTextEdit *edit, int from, int to)
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
     edit->setTextCursor(c);
-}
-
-// Picture of a window: under $JXC_TEST_ARTIFACTS when set, else in the test's folder.
-void saveShot(QWidget *w, const QString &name, const test::TempProgramDir &dir)
-{
-    QString folder = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
-    if (folder.isEmpty())
-        folder = dir.path();
-    QDir().mkpath(folder);
-    const QImage image = w->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(folder + QLatin1Char('/') + name));
 }
 
 // Takes the addresses the program asks the system to open.
@@ -513,23 +498,23 @@ private Q_SLOTS:
             select(n->bqNote, 0, 5);
             QTest::mouseClick(n->btnJc, Qt::LeftButton);
             n->tword->setText(QStringLiteral("供货商"));
-            saveShot(n, "bqjl.png", p.dir);
+            test::keepScreenshot(n, "bqjl.png", p.dir);
         });
         QTest::mouseClick(p.w->btn_Bqjl, Qt::LeftButton);
         p.whileOpen<TF_PwdModi>("TF_PwdModi", [&](TF_PwdModi *m) {
             QTest::keyClicks(m->tOldPwd, "old");
-            saveShot(m, "pwdmodi.png", p.dir);
+            test::keepScreenshot(m, "pwdmodi.png", p.dir);
         });
         QTest::mouseClick(p.w->btn_ModiPwd, Qt::LeftButton);
         p.whileOpen<TF_Xtsd>("TF_Xtsd", [&](TF_Xtsd *x) {
-            saveShot(x, "xtsd.png", p.dir);
+            test::keepScreenshot(x, "xtsd.png", p.dir);
             x->accept();
         });
         QTest::keyClick(p.w.get(), Qt::Key_F2);
         p.whileOpen<TF_Rjbz>("TF_Rjbz", [&](TF_Rjbz *h) {
-            saveShot(h, "rjbz.png", p.dir);
+            test::keepScreenshot(h, "rjbz.png", p.dir);
             whenModal([&] {
-                saveShot(h->F_About(), "about.png", p.dir);
+                test::keepScreenshot(h->F_About(), "about.png", p.dir);
                 h->F_About()->reject();
             });
             QTest::mouseClick(h->btnAbout, Qt::LeftButton);

@@ -24,4 +24,13 @@ QString sourceFile(const QString &relative)
     return QDir::cleanPath(root) + QLatin1Char('/') + relative;
 }
 
+QString artifactFile(const TempProgramDir &dir, const QString &name)
+{
+    const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
+    if (keep.isEmpty())
+        return dir.file(name);
+    QDir().mkpath(keep);
+    return QDir(keep).filePath(name);
+}
+
 } // namespace jxc::test

@@ -34,4 +34,8 @@ struct AccountSet {
 // A file of the source tree (tests/fixtures/...).
 QString sourceFile(const QString &relative);
 
+// Where a test keeps a picture or other file for people to look at: the folder
+// named by JXC_TEST_ARTIFACTS when set, else the test's program folder.
+QString artifactFile(const TempProgramDir &dir, const QString &name);
+
 } // namespace jxc::test

@@ -1,0 +1,48 @@
+#pragma once
+// Data clearing of the current account set and the usage guide's steps: the
+// copy made before a clearing, the clearings offered, and the company details
+// the guide writes.
+#include "core/Database.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+namespace jxc {
+
+// The copy of the current account set made before a clearing:
+// <folder>/系统数据库<yy_MM_dd_hh_mm_ss>.Dat
+QString clearingBackupFile(const QString &folder, const QDateTime &when);
+// Copies the open account set `db` to clearingBackupFile(folder, when),
+// replacing a file of that name; returns the file. Throws DbError with the
+// reason when the copy fails (no partial file is left).
+QString backupBeforeClearing(Database &db, const QString &folder, const QDateTime &when);
+
+enum class ClearMode {
+    KeepBasic,    // initDatabaseKeepBasic: all master data kept
+    KeepGoods,    // initDatabaseKeepGoods: goods kept, partners back to their defaults
+    KeepPartners, // initDatabaseKeepPartners: partners kept, goods back to their defaults
+    All,          // initDatabase: a blank account set, admin with an empty password
+};
+
+// The goods tables recreated by initDatabaseKeepPartners, in their order.
+QStringList goodsTables();
+// As initDatabaseKeepBasic, and the goods with their categories, colours,
+// units and specifications return to their default rows; suppliers,
+// customers, operators, roles and settings stay. One transaction.
+void initDatabaseKeepPartners(Database &db);
+
+// Runs the clearing of the mode on the open account set, in one transaction.
+void clearAccountSet(Database &db, ClearMode mode);
+
+// The company details of the first jxc_company row.
+struct CompanyInfo {
+    QString name, jc, tele, address;
+};
+CompanyInfo readCompany(Database &db);
+// The guide's company step: when the trimmed full name is not empty, writes
+// the four trimmed fields into the first jxc_company row and returns true;
+// with an empty full name writes nothing and returns false.
+bool saveGuideCompany(Database &db, const CompanyInfo &company);
+
+} // namespace jxc

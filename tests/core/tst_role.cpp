@@ -1,0 +1,374 @@
+// Roles: the rights tree and its strings, adding, changing and deleting roles,
+// and the role window with its two dialogs driven offscreen.
+#include "core/Comm.h"
+#include "core/listGrid.h"
+#include "core/menuRights.h"
+#include "core/role.h"
+#include "core/roleLogic.h"
+#include "core/skin.h"
+#include "tests/support/scriptedMsgBox.h"
+#include "tests/support/testSupport.h"
+#include "tests/support/windowTests.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+
+using namespace jxc;
+using test::keepScreenshot;
+using test::whenModal;
+
+namespace {
+
+const QStringList kGroups{"cggl", "xsgl", "kcgl", "tjgl", "wlzk", "qtcz"};
+
+RightsStrings storedRights(test::AccountSet &set, const QString &sn)
+{
+    RightsStrings out;
+    for (const QString &g : kGroups)
+        out.insert(g, set.value(QStringLiteral("SELECT %1 FROM jxc_role WHERE r_sn=?").arg(g), {sn}));
+    return out;
+}
+
+RightsStrings zeros()
+{
+    RightsStrings out;
+    for (const RightsGroup &g : rightsTree())
+        out.insert(g.column, QString(int(g.rights.size()), QLatin1Char('0')));
+    return out;
+}
+
+QTreeWidgetItem *rightItem(QTreeWidget *tree, int group, int position)
+{
+    return tree->topLevelItem(group)->child(position - 1);
+}
+
+// The account set with the role window shown.
+struct RoleWindow {
+    test::AccountSet set;
+    test::ScriptedMsgBox box;
+    TF_Role w{set.dm};
+    RoleWindow()
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+    }
+    int roles() { return set.value("SELECT count(*) FROM jxc_role").toInt(); }
+};
+
+} // namespace
+
+class TstRole : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { loginState().clear(); }
+
+    // ---------------------------------------------------------------- logic
+
+    void treeMatchesTheMainWindowsRights()
+    {
+        QStringList columns;
+        QList<int> sizes;
+        for (const RightsGroup &g : rightsTree()) {
+            columns << g.column;
+            sizes << int(g.rights.size());
+        }
+        QCOMPARE(columns, kGroups);
+        QCOMPARE(sizes, (QList<int>{11, 11, 4, 7, 7, 13}));
+        // Every right the main window checks has its entry in the tree.
+        for (const MenuFunction &f : menuFunctions())
+            for (const RightTest &t : f.rights)
+                for (int pos : t.positions) {
+                    const int g = int(columns.indexOf(t.group));
+                    QVERIFY2(g >= 0 && pos >= 1 && pos <= sizes.at(g), qPrintable(f.button));
+                }
+        // The stock query is its own right in five groups.
+        const QString stock = QStringLiteral("商品库存查询");
+        QList<int> stockPos;
+        for (const RightsGroup &g : rightsTree())
+            stockPos << int(g.rights.indexOf(stock)) + 1;
+        QCOMPARE(stockPos, (QList<int>{11, 11, 3, 7, 7, 0}));
+    }
+
+    void stringsFromChecks_data()
+    {
+        QTest::addColumn<QVariantList>("checked"); // (group, position) pairs
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("nothing: cggl") << QVariantList{} << "cggl" << "00000000000";
+        QTest::newRow("nothing: kcgl") << QVariantList{} << "kcgl" << "0000";
+        QTest::newRow("only cost price shown") << QVariantList{5, 13} << "qtcz" << "0000000000001";
+        QTest::newRow("other group untouched") << QVariantList{5, 13} << "wlzk" << "0000000";
+        QTest::newRow("first and last") << QVariantList{2, 1, 2, 4} << "kcgl" << "1001";
+    }
+    void stringsFromChecks()
+    {
+        QFETCH(QVariantList, checked);
+        QFETCH(QString, group);
+        QFETCH(QString, expected);
+        RightsChecks checks = rightsChecksFromStrings({});
+        for (int i = 0; i + 1 < checked.size(); i += 2)
+            checks[checked.at(i).toInt()][checked.at(i + 1).toInt() - 1] = true;
+        QCOMPARE(rightsStringsFromChecks(checks).value(group), expected);
+    }
+
+    void checksFromStrings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("readBack"); // the cggl string saved again
+        QTest::newRow("built-in 32 ones") << QString(32, '1') << "11111111111";
+        QTest::newRow("short string") << "101" << "10100000000";
+        QTest::newRow("empty") << "" << "00000000000";
+        QTest::newRow("other characters count as 0") << "1x1-1" << "10101000000";
+    }
+    void checksFromStrings()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, readBack);
+        const RightsChecks checks = rightsChecksFromStrings({{"cggl", stored}});
+        QCOMPARE(checks.size(), 6);
+        QCOMPARE(checks.at(0).size(), 11);
+        QCOMPARE(rightsStringsFromChecks(checks).value("cggl"), readBack);
+        QCOMPARE(rightsStringsFromChecks(checks).value("qtcz"), QString(13, '0'));
+    }
+
+    void addRoleStoresStringsAndGrantsRights()
+    {
+        test::AccountSet set;
+        RightsStrings rights = zeros();
+        rights["qtcz"] = QStringLiteral("0000000000001");
+        const QString sn = addRole(set.db(), QStringLiteral("  仓管.一组  "), rights);
+        QCOMPARE(sn, QStringLiteral("100002"));
+        QCOMPARE(set.value("SELECT r_name FROM jxc_role WHERE r_sn=?", {sn}), QStringLiteral("仓管．一组"));
+        QCOMPARE(set.value("SELECT rcgl FROM jxc_role WHERE r_sn=?", {sn}), QString());
+        QVERIFY(!set.value("SELECT typeof(rcgl) FROM jxc_role WHERE r_sn=?", {sn}).compare("text"));
+        QCOMPARE(storedRights(set, sn), rights);
+        QVERIFY(checkRight(set.db(), sn, "qtcz", 13));
+        QVERIFY(!checkRight(set.db(), sn, "qtcz", 12));
+        // Names are not unique.
+        QCOMPARE(addRole(set.db(), QStringLiteral("仓管．一组"), zeros()), QStringLiteral("100003"));
+        QCOMPARE(set.value("SELECT count(*) FROM jxc_role WHERE r_name='仓管．一组'"), QStringLiteral("2"));
+    }
+
+    void emptyNameIsRefused()
+    {
+        test::AccountSet set;
+        QCOMPARE(roleNameRefusal(" \t "), QStringLiteral("角色名称必须填写！"));
+        QVERIFY(roleNameRefusal(" a ").isEmpty());
+        try {
+            addRole(set.db(), "   ", zeros());
+            QFAIL("an empty name was saved");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("角色名称必须填写！"));
+        }
+        QCOMPARE(set.value("SELECT count(*) FROM jxc_role"), QStringLiteral("1"));
+    }
+
+    void modifyRoleKeepsNumber()
+    {
+        test::AccountSet set;
+        const QString sn = addRole(set.db(), "录入员", zeros());
+        const qint64 id = set.value("SELECT id FROM jxc_role WHERE r_sn=?", {sn}).toLongLong();
+        RightsStrings rights = zeros();
+        rights["cggl"] = QStringLiteral("11000000000");
+        modifyRole(set.db(), id, " 审核员 ", rights);
+        const auto role = readRole(set.db(), id);
+        QVERIFY(role);
+        QCOMPARE(role->sn, sn);
+        QCOMPARE(role->name, QStringLiteral("审核员"));
+        QCOMPARE(role->rights, rights);
+
+        // The built-in role cannot be changed, even by a direct call.
+        const qint64 adminId = set.value("SELECT id FROM jxc_role WHERE r_sn='100001'").toLongLong();
+        QVERIFY_THROWS_EXCEPTION(DbError, modifyRole(set.db(), adminId, "x", zeros()));
+        QCOMPARE(set.value("SELECT r_name FROM jxc_role WHERE id=?", {adminId}), QStringLiteral("系统管理员"));
+        QCOMPARE(set.value("SELECT cggl FROM jxc_role WHERE id=?", {adminId}), QString(32, '1'));
+    }
+
+    void deleteRefusals_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("operatorUsesIt");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("unused role") << "new" << false << "";
+        QTest::newRow("role in use") << "new" << true << "该角色已在使用，不能删除！";
+        QTest::newRow("built-in in use") << "100001" << true << "该角色已在使用，不能删除！";
+        QTest::newRow("built-in unused") << "100001" << false << "系统管理员不能删除！";
+    }
+    void deleteRefusals()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, operatorUsesIt);
+        QFETCH(QString, refusal);
+        test::AccountSet set;
+        const QString sn = role == "new" ? addRole(set.db(), "临时", zeros()) : role;
+        set.db().exec("DELETE FROM jxc_admin");
+        if (operatorUsesIt)
+            set.db().exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd) VALUES ('100002', '张三', ?, '')", {sn});
+        QCOMPARE(roleDeleteRefusal(set.db(), sn), refusal);
+        const qint64 id = set.value("SELECT id FROM jxc_role WHERE r_sn=?", {sn}).toLongLong();
+        if (refusal.isEmpty()) {
+            deleteRole(set.db(), id);
+            QCOMPARE(set.value("SELECT count(*) FROM jxc_role WHERE r_sn=?", {sn}), QStringLiteral("0"));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(DbError, deleteRole(set.db(), id));
+            QCOMPARE(set.value("SELECT count(*) FROM jxc_role WHERE r_sn=?", {sn}), QStringLiteral("1"));
+        }
+    }
+
+    // ---------------------------------------------------------------- windows
+
+    void windowListsRoles()
+    {
+        RoleWindow f;
+        QCOMPARE(f.w.grid->rowCount(), 1);
+        QCOMPARE(f.w.grid->footerText("r_sn"), QStringLiteral("记录数：1"));
+        QCOMPARE(f.w.grid->caption("r_sn"), QStringLiteral("角色编号"));
+        QCOMPARE(f.w.grid->caption("r_name"), QStringLiteral("角色名称"));
+        QVERIFY(f.w.grid->isColumnHidden("cggl"));
+        QVERIFY(f.w.grid->isColumnHidden("id"));
+    }
+
+    void addThroughDialog()
+    {
+        RoleWindow f;
+        bool seen = false;
+        whenModal([&] {
+            TF_Role_Add *d = f.w.F_Role_Add();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(d->windowTitle(), QStringLiteral("增加角色"));
+            test::activate(d);
+            QCOMPARE(d->tvRights->topLevelItemCount(), 6);
+            QCOMPARE(d->tvRights->topLevelItem(5)->text(0), QStringLiteral("其它操作"));
+            // The name refuses the listed characters as they are typed.
+            d->edtName->setFocus();
+            QTest::keyClicks(d->edtName, QStringLiteral("ab!\"#$%&',?@c"));
+            QCOMPARE(d->edtName->text(), QStringLiteral("abc"));
+            d->edtName->clear();
+            d->edtName->insert(QStringLiteral("销@售员"));
+            QCOMPARE(d->edtName->text(), QString());
+            d->edtName->insert(QStringLiteral("销售员"));
+            rightItem(d->tvRights, 5, 13)->setCheckState(0, Qt::Checked);
+            // Checking a group checks its rights.
+            d->tvRights->topLevelItem(2)->setCheckState(0, Qt::Checked);
+            keepScreenshot(d, "role_add.png", f.set.dir);
+            QTest::keyClick(d, Qt::Key_F5);
+            seen = true;
+        });
+        QTest::mouseClick(f.w.btnAdd, Qt::LeftButton);
+        QVERIFY(seen);
+        QCOMPARE(f.roles(), 2);
+        QCOMPARE(f.w.grid->footerText("r_sn"), QStringLiteral("记录数：2"));
+        QCOMPARE(f.w.grid->currentValue("r_sn").toString(), QStringLiteral("100002"));
+        QCOMPARE(f.set.value("SELECT r_name FROM jxc_role WHERE r_sn='100002'"), QStringLiteral("销售员"));
+        QCOMPARE(f.set.value("SELECT qtcz FROM jxc_role WHERE r_sn='100002'"), QStringLiteral("0000000000001"));
+        QCOMPARE(f.set.value("SELECT kcgl FROM jxc_role WHERE r_sn='100002'"), QStringLiteral("1111"));
+
+        // The dialog opens empty again; an empty name is refused and nothing is written.
+        whenModal([&] {
+            TF_Role_Add *d = f.w.F_Role_Add();
+            QVERIFY(d->edtName->text().isEmpty());
+            QCOMPARE(rightItem(d->tvRights, 5, 13)->checkState(0), Qt::Unchecked);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.w.btnAdd, Qt::LeftButton);
+        QCOMPARE(f.box.informations(), QStringList{"角色名称必须填写！"});
+        QCOMPARE(f.roles(), 2);
+    }
+
+    void modifyThroughDialog()
+    {
+        RoleWindow f;
+        // A role stored with the built-in role's long strings.
+        const QString all(32, '1');
+        f.set.db().exec("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz) "
+                        "VALUES ('100002', '主管', ?, ?, ?, ?, ?, ?, ?)",
+                        {all, all, all, all, all, all, all});
+        f.w.FormActivate();
+        QVERIFY(f.w.grid->locate("r_sn", "100002"));
+        whenModal([&] {
+            TF_Role_Modi *d = f.w.F_Role_Modi();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(d->windowTitle(), QStringLiteral("修改角色"));
+            QCOMPARE(d->edtName->text(), QStringLiteral("主管"));
+            QCOMPARE(d->tvRights->topLevelItem(0)->checkState(0), Qt::Checked);
+            keepScreenshot(d, "role_modi.png", f.set.dir);
+            // 全选 off clears every right; then one right back on.
+            d->chkAll->click();
+            QVERIFY(d->chkAll->isChecked());
+            d->chkAll->click();
+            QCOMPARE(d->tvRights->topLevelItem(3)->checkState(0), Qt::Unchecked);
+            rightItem(d->tvRights, 1, 2)->setCheckState(0, Qt::Checked);
+            QCOMPARE(d->tvRights->topLevelItem(1)->checkState(0), Qt::PartiallyChecked);
+            d->edtName->setText("出库主管");
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        const QPoint cell = f.w.grid->view()->visualRect(f.w.grid->view()->currentIndex()).center();
+        QTest::mouseClick(f.w.grid->view()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(f.w.grid->view()->viewport(), Qt::LeftButton, {}, cell);
+        QVERIFY(f.box.shown().empty());
+        QCOMPARE(f.set.value("SELECT r_name FROM jxc_role WHERE r_sn='100002'"), QStringLiteral("出库主管"));
+        QCOMPARE(f.set.value("SELECT xsgl FROM jxc_role WHERE r_sn='100002'"), QStringLiteral("01000000000"));
+        // The strings are cut to the tree's sizes.
+        QCOMPARE(f.set.value("SELECT cggl FROM jxc_role WHERE r_sn='100002'"), QString(11, '0'));
+        QCOMPARE(f.set.value("SELECT qtcz FROM jxc_role WHERE r_sn='100002'"), QString(13, '0'));
+        QCOMPARE(f.set.value("SELECT rcgl FROM jxc_role WHERE r_sn='100002'"), QString());
+        QCOMPARE(f.w.grid->displayText(f.w.grid->currentRow(), "r_name"), QStringLiteral("出库主管"));
+
+        // The built-in role is refused before any dialog opens.
+        QVERIFY(f.w.grid->locate("r_sn", "100001"));
+        QTest::mouseClick(f.w.btnModi, Qt::LeftButton);
+        QCOMPARE(f.box.informations(), QStringList{"系统管理员不能修改！"});
+        keepScreenshot(&f.w, "role.png", f.set.dir);
+    }
+
+    void deleteThroughWindow()
+    {
+        RoleWindow f;
+        addRole(f.set.db(), "临时", zeros());
+        f.w.FormActivate();
+        QVERIFY(f.w.grid->locate("r_sn", "100002"));
+        f.box.answer(MsgBox::No);
+        QTest::mouseClick(f.w.btnDel, Qt::LeftButton);
+        QCOMPARE(f.roles(), 2);
+        f.box.answer(MsgBox::Yes);
+        QTest::mouseClick(f.w.btnDel, Qt::LeftButton);
+        QCOMPARE(f.roles(), 1);
+        QCOMPARE(f.box.questions(), (QStringList{"您确定要删除选中的角色吗？", "您确定要删除选中的角色吗？"}));
+        QCOMPARE(f.w.grid->footerText("r_sn"), QStringLiteral("记录数：1"));
+        // The built-in role is in use by admin: refused without a question.
+        QTest::mouseClick(f.w.btnDel, Qt::LeftButton);
+        QCOMPARE(f.box.informations(), QStringList{"该角色已在使用，不能删除！"});
+        QCOMPARE(f.roles(), 1);
+    }
+
+    void screenshotsInSkin()
+    {
+        ChangeSkin("iMaginary");
+        RoleWindow f;
+        addRole(f.set.db(), "销售员", zeros());
+        f.w.FormActivate();
+        keepScreenshot(&f.w, "role_skin.png", f.set.dir);
+        whenModal([&] {
+            TF_Role_Modi *d = f.w.F_Role_Modi();
+            keepScreenshot(d, "role_modi_skin.png", f.set.dir);
+            d->reject();
+        });
+        QVERIFY(f.w.grid->locate("r_sn", "100002"));
+        QTest::mouseClick(f.w.btnModi, Qt::LeftButton);
+        ChangeSkin(QString());
+    }
+};
+
+QTEST_MAIN(TstRole)
+#include "tst_role.moc"

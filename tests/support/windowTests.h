@@ -1,0 +1,62 @@
+#pragma once
+// Helpers for driving windows offscreen: steps run inside a modal window's
+// event loop, stand-ins for windows built elsewhere, and screenshots.
+#include "tests/support/testSupport.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace jxc::test {
+
+// Runs `step` inside the next modal window's event loop; a window the step
+// left open (a failed check) is closed so the test goes on.
+inline void whenModal(std::function<void()> step)
+{
+    QTimer::singleShot(0, qApp, [step = std::move(step)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        step();
+        if (auto *d = qobject_cast<QDialog *>(modal); d && d->isVisible())
+            d->reject();
+    });
+}
+
+// Makes the window the active one, so that keys such as F5 reach it.
+inline void activate(QWidget *w)
+{
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), w);
+}
+
+// Saves a picture of the window under $JXC_TEST_ARTIFACTS when set, else in the test's folder.
+inline void keepScreenshot(QWidget *w, const QString &name, const TempProgramDir &dir)
+{
+    QString folder = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
+    if (folder.isEmpty())
+        folder = dir.path();
+    QDir().mkpath(folder);
+    QVERIFY(w->grab().save(folder + QLatin1Char('/') + name));
+}
+
+// A window of another subsystem: counts its showings and closes itself.
+class FakeWindow : public QDialog {
+public:
+    FakeWindow(int *shown, QWidget *parent) : QDialog(parent), m_shown(shown) {}
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        ++*m_shown;
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+
+private:
+    int *m_shown;
+};
+
+} // namespace jxc::test
