@@ -5,6 +5,7 @@
 #include "core/bbsj.h"
 #include "core/bqjl.h"
 #include "core/guide.h"
+#include "core/backup.h"
 #include "core/mainForm.h"
 #include "core/mryt.h"
 #include "core/pwdModi.h"
@@ -15,6 +16,7 @@
 #include "core/windowRegistry.h"
 #include "core/xtcs.h"
 #include "core/xtsd.h"
+#include "core/ztgl.h"
 
 namespace jxc {
 
@@ -33,6 +35,12 @@ void registerCoreWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Guide"), [&dm](QWidget *p) { return new TF_Guide(dm, p); });
     registry.add(QStringLiteral("TF_Xtcs"), [&dm](QWidget *p) { return new TF_Xtcs(dm, p); });
     registry.add(QStringLiteral("TF_Admin"), [&dm](QWidget *p) { return new TF_Admin(dm, p); });
+    registry.add(QStringLiteral("TF_Ztgl"), [&dm](QWidget *p) { return new TF_Ztgl(dm, p); });
+    registry.add(QStringLiteral("TF_Backup"), [&dm](QWidget *p) {
+        auto *main = qobject_cast<TF_MainForm *>(p);
+        return new TF_Backup(dm, main ? main->TimerBackUp : nullptr, p);
+    });
+    registry.add(QStringLiteral("TF_Backup2"), [&dm](QWidget *p) { return new TF_Backup2(dm, p); });
     // Windows opened from other windows are shown by the main window they belong to.
     registry.setHost([](QWidget *from, const QString &windowClass) {
         for (QWidget *w = from; w; w = w->parentWidget()) {

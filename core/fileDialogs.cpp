@@ -24,6 +24,11 @@ FileDialogs *g_installed = nullptr;
 
 } // namespace
 
+QString FileDialogs::folderName(QWidget *parent, const QString &caption)
+{
+    return QFileDialog::getExistingDirectory(parent, caption);
+}
+
 FileDialogs &FileDialogs::current()
 {
     static QtFileDialogs qtDialogs;

@@ -14,6 +14,8 @@ public:
     virtual QString saveFileName(QWidget *parent, const QString &caption, const QString &fileName,
                                  const QString &filter) = 0;
     virtual QString openFileName(QWidget *parent, const QString &caption, const QString &filter) = 0;
+    // The chosen folder, or an empty text when the operator cancels.
+    virtual QString folderName(QWidget *parent, const QString &caption);
 
     // The dialogs in use: Qt's unless a test put others in place.
     static FileDialogs &current();

@@ -750,7 +750,8 @@ void TF_MainForm::TimerBackUpTimer()
 
 void TF_MainForm::backupDatabase()
 {
-    if (!m_dm)
+    // While the account-set window has the set disconnected there is nothing to copy.
+    if (!m_dm || !m_dm->ADOConn().isOpen())
         return;
     const BackupResult r = jxc::backupDatabase(m_dm->ADOConn(), loginState().ztName, clockNow());
     if (r.kind == BackupResult::Failed)

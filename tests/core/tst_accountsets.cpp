@@ -1,0 +1,405 @@
+// Account sets and their files: create, change, delete, the default rule, backup of a set
+// that is not connected, the backup settings row, and restoring a set from a backup file.
+#include "core/Comm.h"
+#include "core/backupLogic.h"
+#include "core/dataModule.h"
+#include "core/ztglLogic.h"
+#include "tests/support/testSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+using namespace jxc;
+
+namespace {
+
+const QString kKey = QStringLiteral("k3y");
+
+// A program folder whose files are keyed, with the built-in set connected and the
+// catalogue open.
+struct Installation {
+    test::TempProgramDir dir;
+    TF_DataModule dm{kKey};
+    Installation() { dm.connectZT(); }
+    Database &zt() { return dm.ADOConnZT(); }
+    QString ztValue(const QString &sql, const Params &params = {}) { return dm.getSqlValueZT(sql, params); }
+    QString dataFile(const QString &name) { return dir.file(QStringLiteral("data/") + name); }
+    // A marker row in the unit table of an account-set file.
+    static void mark(Database &db, const QString &name)
+    {
+        db.exec("INSERT INTO jxc_dw(dw_sn, dw_name) VALUES('9001', ?)", {name});
+    }
+    static QString marker(Database &db)
+    {
+        return db.scalar("SELECT dw_name FROM jxc_dw WHERE dw_sn='9001'").toString();
+    }
+    QString markerOf(const QString &dbName)
+    {
+        Database db;
+        db.open(dataFile(dbName), kKey);
+        return marker(db);
+    }
+    QByteArray bytes(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QString create(const QString &name, const QString &note = QString())
+    {
+        QString sn;
+        const QString refusal = createAccountSet(dm, name, note, &sn);
+        if (!refusal.isEmpty())
+            qWarning() << refusal;
+        return sn;
+    }
+};
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+}
+
+} // namespace
+
+class TstAccountSets : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // Two new sets after the built-in one: numbers 100002 and 100003, their own files,
+    // each a keyed copy of the built-in set with the data it holds at that moment.
+    void createCopiesTheBuiltInSet()
+    {
+        Installation in;
+        Installation::mark(in.dm.ADOConn(), "before");
+        QCOMPARE(in.create("  分公司, 一  ", " 2014年 "), QStringLiteral("100002"));
+        in.dm.ADOConn().exec("UPDATE jxc_dw SET dw_name='later' WHERE dw_sn='9001'");
+        QCOMPARE(in.create("门市"), QStringLiteral("100003"));
+
+        const ResultSet rs = in.zt().query(
+            "SELECT zt_sn, zt_name, zt_note, zt_dbname, zt_dbpwd, zt_default, zt_forbid FROM jxc_xtzt ORDER BY id");
+        QCOMPARE(rs.rowCount(), 3);
+        QCOMPARE(rs.text(1, "zt_name"), safeSqlName("分公司, 一"));
+        QVERIFY(rs.text(1, "zt_name") != QStringLiteral("分公司, 一")); // sanitized
+        QCOMPARE(rs.text(1, "zt_note"), QStringLiteral("2014年"));
+        QCOMPARE(rs.text(1, "zt_dbname"), QStringLiteral("jxc_100002.mdb"));
+        QCOMPARE(rs.text(2, "zt_dbname"), QStringLiteral("jxc_100003.mdb"));
+        for (int r = 1; r <= 2; ++r) {
+            QCOMPARE(rs.text(r, "zt_dbpwd"), QString());
+            QCOMPARE(rs.value(r, "zt_default").toInt(), 0);
+            QCOMPARE(rs.value(r, "zt_forbid").toInt(), 0);
+        }
+        // Copies with the data of their moment.
+        QCOMPARE(in.markerOf("jxc_100002.mdb"), QStringLiteral("before"));
+        QCOMPARE(in.markerOf("jxc_100003.mdb"), QStringLiteral("later"));
+        QVERIFY(!QFile::exists(in.dataFile("jxc_100002.mdb.part")));
+        // Plain files would open without the key; these do not.
+        Database plain;
+        QVERIFY_THROWS_EXCEPTION(DbError, plain.open(in.dataFile("jxc_100002.mdb"), QString()));
+    }
+
+    void createRefusesAnEmptyName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("blanks") << "   ";
+    }
+    void createRefusesAnEmptyName()
+    {
+        QFETCH(QString, name);
+        Installation in;
+        QString sn;
+        QCOMPARE(createAccountSet(in.dm, name, "备注", &sn), QStringLiteral("帐套名称必须填写！"));
+        QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt"), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(in.dataFile("jxc_100002.mdb")));
+        QVERIFY(sn.isEmpty());
+    }
+
+    // A file that cannot be written: the catalogue does not list the set.
+    void createWhoseFileCannotBeMadeListsNothing()
+    {
+        Installation in;
+        QVERIFY(QDir().mkpath(in.dataFile("jxc_100002.mdb/inside")));
+        QVERIFY_THROWS_EXCEPTION(DbError, createAccountSet(in.dm, "分公司", QString()));
+        QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt"), QStringLiteral("1"));
+        QVERIFY(!QFile::exists(in.dataFile("jxc_100002.mdb.part")));
+    }
+
+    void modify_data()
+    {
+        QTest::addColumn<QString>("sn");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("storedName");
+        QTest::addColumn<QString>("storedNote");
+        QTest::newRow("new set") << "100002" << " 总店'A " << "" << safeSqlName("总店'A") << "新备注";
+        QTest::newRow("built-in keeps its name") << "100001" << "改名" << "" << "默认帐套" << "";
+        QTest::newRow("empty name") << "100002" << "  " << "帐套名称必须填写！" << "分公司" << "旧备注";
+    }
+    void modify()
+    {
+        QFETCH(QString, sn);
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        QFETCH(QString, storedName);
+        QFETCH(QString, storedNote);
+        Installation in;
+        in.create("分公司", "旧备注");
+        QCOMPARE(modifyAccountSet(in.zt(), sn, name, " 新备注 "), refusal);
+        QCOMPARE(in.ztValue("SELECT zt_name FROM jxc_xtzt WHERE zt_sn=?", {sn}), storedName);
+        QCOMPARE(in.ztValue("SELECT zt_note FROM jxc_xtzt WHERE zt_sn=?", {sn}), storedNote);
+    }
+
+    void defaultRule()
+    {
+        Installation in;
+        in.create("分公司");
+        // Another set carries the flag: nothing changes.
+        in.zt().exec("UPDATE jxc_xtzt SET zt_default=(zt_sn='100002')");
+        applyDefaultRule(in.zt());
+        QCOMPARE(in.ztValue("SELECT group_concat(zt_sn) FROM jxc_xtzt WHERE zt_default<>0"), QStringLiteral("100002"));
+        // No set carries it: the built-in one gets it.
+        in.zt().exec("UPDATE jxc_xtzt SET zt_default=0");
+        applyDefaultRule(in.zt());
+        QCOMPARE(in.ztValue("SELECT group_concat(zt_sn) FROM jxc_xtzt WHERE zt_default<>0"), QStringLiteral("100001"));
+    }
+
+    void deleteRefusals_data()
+    {
+        QTest::addColumn<QString>("sn");
+        QTest::addColumn<QString>("defaultSn");
+        QTest::addColumn<QString>("inUse");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("default set") << "100002" << "100002" << "jxc.mdb" << "默认帐套不能删除！";
+        QTest::newRow("built-in set") << "100001" << "100003" << "jxc.mdb" << "系统内置帐套不能删除！";
+        QTest::newRow("set in use")
+            << "100002" << "100001" << "jxc_100002.mdb" << "该帐套为当前正在使用帐套，不能删除！";
+        QTest::newRow("free set") << "100003" << "100001" << "jxc_100002.mdb" << "";
+    }
+    void deleteRefusals()
+    {
+        QFETCH(QString, sn);
+        QFETCH(QString, defaultSn);
+        QFETCH(QString, inUse);
+        QFETCH(QString, refusal);
+        Installation in;
+        in.create("分公司");
+        in.create("门市");
+        in.zt().exec("UPDATE jxc_xtzt SET zt_default=(zt_sn=?)", {defaultSn});
+        QCOMPARE(deleteRefusal(in.zt(), sn, inUse), refusal);
+    }
+
+    // Deleting a free set removes its row and its file; the login list no longer has it.
+    void deleteRemovesRowAndFile()
+    {
+        Installation in;
+        in.create("分公司");
+        in.create("门市");
+        in.zt().exec("UPDATE jxc_xtzt SET zt_default=0");
+        deleteAccountSet(in.zt(), "100002");
+        QCOMPARE(in.ztValue("SELECT group_concat(zt_sn) FROM jxc_xtzt"), QStringLiteral("100001,100003"));
+        QVERIFY(!QFile::exists(in.dataFile("jxc_100002.mdb")));
+        QVERIFY(!QFile::exists(in.dataFile("jxc_100002.mdb.deleted")));
+        QVERIFY(QFile::exists(in.dataFile("jxc_100003.mdb")));
+        // The default rule ran with the deletion.
+        QCOMPARE(in.ztValue("SELECT zt_sn FROM jxc_xtzt WHERE zt_default<>0"), QStringLiteral("100001"));
+        // A set whose file is already gone is still deleted.
+        QVERIFY(QFile::remove(in.dataFile("jxc_100003.mdb")));
+        deleteAccountSet(in.zt(), "100003");
+        QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt"), QStringLiteral("1"));
+    }
+
+    // A catalogue row naming a file outside data/ is never deleted, copied or restored to.
+    void fileNamesOutsideTheDataFolderAreRefused_data()
+    {
+        QTest::addColumn<QString>("dbName");
+        QTest::newRow("parent folder") << "../victim.txt";
+        QTest::newRow("absolute") << "/tmp/x.mdb";
+        QTest::newRow("backslash") << "..\\x.mdb";
+        QTest::newRow("empty") << "";
+    }
+    void fileNamesOutsideTheDataFolderAreRefused()
+    {
+        QFETCH(QString, dbName);
+        Installation in;
+        writeFile(in.dir.file("victim.txt"), "keep");
+        in.zt().exec("INSERT INTO jxc_xtzt(zt_sn, zt_name, zt_dbname) VALUES('100009', 'x', ?)", {dbName});
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteAccountSet(in.zt(), "100009"));
+        QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt WHERE zt_sn='100009'"), QStringLiteral("1"));
+        QVERIFY(QFile::exists(in.dir.file("victim.txt")));
+    }
+
+    void restoreRefusal_data()
+    {
+        QTest::addColumn<QString>("dbName");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("set in use") << "jxc.mdb" << true;
+        QTest::newRow("another set") << "jxc_100002.mdb" << false;
+    }
+    void restoreRefusal()
+    {
+        QFETCH(QString, dbName);
+        QFETCH(bool, refused);
+        AccountSetRow set;
+        set.dbName = dbName;
+        QCOMPARE(jxc::restoreRefusal(set, "jxc.mdb"),
+                 refused ? QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\n\n"
+                                          "打开“备份恢复数据”窗口进行恢复操作！")
+                         : QString());
+    }
+
+    // A set that is not connected is backed up from its file, named after the set.
+    void backupOfASetThatIsNotConnected()
+    {
+        Installation in;
+        in.create("分公司");
+        {
+            Database db;
+            db.open(in.dataFile("jxc_100002.mdb"), kKey);
+            Installation::mark(db, "branch");
+        }
+        QVERIFY(QDir().mkpath(in.dir.file("bak")));
+        const QDateTime when(QDate(2014, 7, 6), QTime(15, 30, 45));
+        const AccountSetRow set = *findAccountSet(in.zt(), "100002");
+        const BackupResult r = backupAccountSetFile(set, kKey, in.dir.file("bak"), when);
+        QCOMPARE(int(r.kind), int(BackupResult::Done));
+        QCOMPARE(r.file, in.dir.file("bak/分公司14_07_06_15_30_45.DAT"));
+        Database copy;
+        copy.open(r.file, kKey);
+        QCOMPARE(Installation::marker(copy), QStringLiteral("branch"));
+
+        // Its file gone: a failure, no backup file.
+        QVERIFY(QFile::remove(in.dataFile("jxc_100002.mdb")));
+        const BackupResult gone = backupAccountSetFile(set, kKey, in.dir.file("bak"), when.addSecs(1));
+        QCOMPARE(int(gone.kind), int(BackupResult::Failed));
+        QVERIFY(!QFile::exists(gone.file));
+    }
+
+    void backupSettings_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("trimmed") << "  /srv/bak  " << "/srv/bak";
+        QTest::newRow("128 characters") << "/" + QString(127, 'a') << "/" + QString(127, 'a');
+        QTest::newRow("129 characters: not stored") << "/" + QString(128, 'a') << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void backupSettings()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, stored);
+        test::AccountSet a;
+        QVERIFY(!loadBackupSettings(a.db()).has_value());
+        a.db().exec("INSERT INTO jxc_backup(back_auto, back_sj, back_path, back_exit) VALUES(0, 3, 'old', 0),"
+                    " (0, 4, 'older', 0)");
+        saveBackupSettings(a.db(), {true, 5, path, true});
+        QCOMPARE(a.value("SELECT count(*) FROM jxc_backup"), QStringLiteral("1"));
+        const std::optional<BackupSettings> s = loadBackupSettings(a.db());
+        QVERIFY(s.has_value());
+        QCOMPARE(s->path, stored);
+        QVERIFY(s->autoBackup);
+        QVERIFY(s->onExit);
+        QCOMPARE(s->hours, 5);
+    }
+
+    // Only a file that opens with the installation's key as an account set serves.
+    void accountSetFileCheck_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("serves");
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("text file") << "text" << false;
+        QTest::newRow("empty file") << "empty" << false;
+        QTest::newRow("other key") << "otherKey" << false;
+        QTest::newRow("database of another kind") << "otherDb" << false;
+        QTest::newRow("the catalogue") << "catalogue" << false;
+        QTest::newRow("a backup of a set") << "backup" << true;
+    }
+    void accountSetFileCheck()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, serves);
+        Installation in;
+        QString file = in.dir.file("candidate.DAT");
+        if (kind == "text")
+            writeFile(file, "not a database at all");
+        else if (kind == "empty")
+            writeFile(file, QByteArray());
+        else if (kind == "otherKey" || kind == "otherDb") {
+            Database db;
+            db.open(file, kind == "otherKey" ? QStringLiteral("other") : kKey, true);
+            db.exec("CREATE TABLE t(x)");
+            if (kind == "otherKey")
+                for (const char *t : {"jxc_xtcs", "jxc_admin", "jxc_role", "jxc_goods", "jxc_backup"})
+                    db.exec(QStringLiteral("CREATE TABLE %1(x)").arg(t));
+        } else if (kind == "catalogue")
+            file = in.dataFile("codeinfo.dll");
+        else if (kind == "backup")
+            in.dm.ADOConn().backupTo(file);
+        Database db;
+        const QString problem = openAccountSetFile(db, file, kKey);
+        QCOMPARE(problem.isEmpty(), serves);
+        QCOMPARE(db.isOpen(), serves);
+    }
+
+    // Restoring another set: a bad file leaves the set's file as it was; a backup
+    // replaces it whole.
+    void restoreAnotherSet()
+    {
+        Installation in;
+        in.create("分公司");
+        const QString target = in.dataFile("jxc_100002.mdb");
+        const QByteArray before = in.bytes(target);
+        const QString bad = in.dir.file("bad.DAT");
+        writeFile(bad, "garbage");
+        QVERIFY(!restoreAccountSetFile(bad, target, kKey).isEmpty());
+        QCOMPARE(in.bytes(target), before);
+
+        Installation::mark(in.dm.ADOConn(), "from the built-in set");
+        const QString backup = in.dir.file("good.DAT");
+        in.dm.ADOConn().backupTo(backup);
+        QCOMPARE(restoreAccountSetFile(backup, target, kKey), QString());
+        QCOMPARE(in.markerOf("jxc_100002.mdb"), QStringLiteral("from the built-in set"));
+        QVERIFY(!QFile::exists(target + ".part"));
+        // The catalogue is not touched.
+        QCOMPARE(in.ztValue("SELECT group_concat(zt_sn || ':' || zt_name) FROM jxc_xtzt"),
+                 QStringLiteral("100001:默认帐套,100002:分公司"));
+    }
+
+    // Restoring the connected set returns its data to the time of the backup and leaves
+    // it connected; a bad file changes nothing and leaves it connected too.
+    void restoreTheConnectedSet()
+    {
+        Installation in;
+        Database &db = in.dm.ADOConn();
+        Installation::mark(db, "at backup time");
+        QVERIFY(QDir().mkpath(in.dir.file("bak")));
+        const QDateTime when(QDate(2014, 7, 6), QTime(15, 30, 45));
+        const BackupResult b = backupAccountSet(db, in.dir.file("bak"), "默认帐套", when);
+        QCOMPARE(int(b.kind), int(BackupResult::Done));
+        db.exec("UPDATE jxc_dw SET dw_name='changed later' WHERE dw_sn='9001'");
+
+        const QString bad = in.dir.file("bad.DAT");
+        writeFile(bad, "garbage");
+        QVERIFY(!restoreCurrentAccountSet(in.dm, bad).isEmpty());
+        QVERIFY(db.isOpen());
+        QCOMPARE(Installation::marker(db), QStringLiteral("changed later"));
+        QVERIFY(!restoreCurrentAccountSet(in.dm, in.dir.file("bak/none.DAT")).isEmpty());
+        QVERIFY(db.isOpen());
+
+        QCOMPARE(restoreCurrentAccountSet(in.dm, b.file), QString());
+        QVERIFY(db.isOpen());
+        QCOMPARE(in.dm.currentDbName(), QStringLiteral("jxc.mdb"));
+        QCOMPARE(Installation::marker(db), QStringLiteral("at backup time"));
+        QVERIFY(QFile::exists(b.file)); // the backup stays
+        QStringList leftovers = QDir(in.dir.file("data")).entryList({"*.part"}, QDir::Files);
+        QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(',')));
+        // Restoring from the set's own file keeps it as it is.
+        QCOMPARE(restoreCurrentAccountSet(in.dm, in.dataFile("jxc.mdb")), QString());
+        QCOMPARE(Installation::marker(db), QStringLiteral("at backup time"));
+    }
+};
+
+QTEST_MAIN(TstAccountSets)
+#include "tst_accountsets.moc"
