@@ -25,12 +25,6 @@ void ConfirmDialog::addButtons(QBoxLayout *layout, const QString &exitText)
     onKey(this, Qt::Key_F5, [this] { btnOKClick(); });
 }
 
-void ConfirmDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
-}
-
 void ConfirmDialog::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {

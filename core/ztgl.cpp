@@ -215,7 +215,7 @@ void TF_Ztgl_Restore::btnOKClick()
 // ---------------------------------------------------------------------------
 // TF_Ztgl
 
-TF_Ztgl::TF_Ztgl(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+TF_Ztgl::TF_Ztgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Ztgl"));
     setWindowTitle(QStringLiteral("帐套管理"));
@@ -284,12 +284,6 @@ TF_Ztgl_BackUp *TF_Ztgl::F_Ztgl_BackUp()
 TF_Ztgl_Restore *TF_Ztgl::F_Ztgl_Restore()
 {
     return kept(m_restore, m_dm, this);
-}
-
-void TF_Ztgl::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    guard(this, [this] { FormActivate(); });
 }
 
 void TF_Ztgl::FormActivate()

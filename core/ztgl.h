@@ -1,4 +1,5 @@
 #pragma once
+#include "core/formBase.h"
 // The account-set window (TF_Ztgl) with its dialogs: create, change, back up a set
 // to a folder, restore a set from a backup file.
 #include "core/backupWidgets.h"
@@ -96,7 +97,7 @@ public:
     void btnOKClick() override;
 };
 
-class TF_Ztgl : public QDialog {
+class TF_Ztgl : public TF_Form {
     Q_OBJECT
 public:
     explicit TF_Ztgl(TF_DataModule &dm, QWidget *parent = nullptr);
@@ -118,7 +119,7 @@ public:
     TF_Ztgl_Restore *F_Ztgl_Restore();
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void btnAddClick();
     void btnModiClick();
     void btnDelClick();
@@ -126,9 +127,6 @@ public Q_SLOTS:
     void N_RestoreClick();
     // Closing gives the account-set connection back to the set in use.
     void done(int result) override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
 
 private:
     // The focused set, or nothing when the list is empty.
