@@ -1,0 +1,155 @@
+#pragma once
+// The code-table list: one small modal list per code table that adds, changes
+// and deletes entries and, opened for a combo box of another window, refills
+// that box and selects the chosen entry. Each table is a member configured by
+// its CodeTableKind; the member classes carry the window names.
+#include "core/QueryModel.h"
+#include "core/formBase.h"
+#include "masterdata/codeTableLogic.h"
+
+#include <QPointer>
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+namespace jxc {
+
+class ListGrid;
+class TF_DataModule;
+
+// Who opened a code-table list: the opener's tag, the combo box the list refills
+// and, for a customer being changed, its number.
+struct CodeTableCaller {
+    QString callerForm;
+    QPointer<QComboBox> combo;
+    QString curKhSn;
+};
+
+// Opens the code-table list `windowClass` by class name for the opener's combo
+// box; the list refills the box when its entry is chosen. The caller is known to
+// the list only while it is shown.
+void openCodeTable(QWidget *from, const QString &windowClass, const QString &callerForm, QComboBox *combo,
+                   const QString &curKhSn = QString());
+// The caller of the list being opened (empty outside openCodeTable).
+const CodeTableCaller &pendingCodeTableCaller();
+
+// The name dialog of the lists: one name field with 保存(F5) and 退出(Esc).
+class TF_CodeName : public TF_Form {
+    Q_OBJECT
+public:
+    TF_CodeName(const QString &caption, const QString &label, int maxLength, QWidget *parent);
+
+    QLabel *lblName = nullptr;
+    QLineEdit *edtName = nullptr;
+    QPushButton *btnSave = nullptr;
+    QPushButton *btnExit = nullptr;
+
+    // Checks and stores the name; returns false (the dialog stays) when refused.
+    std::function<bool(const QString &entry)> save;
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void btnSaveClick();
+};
+
+class TF_CodeTable : public TF_Form {
+    Q_OBJECT
+public:
+    TF_CodeTable(CodeTableKind kind, TF_DataModule &dm, QWidget *parent);
+    ~TF_CodeTable() override;
+
+    const CodeTableDef &def() const { return m_def; }
+
+    QPushButton *btnAdd = nullptr;  // 增加 / 添加
+    QPushButton *btnModi = nullptr; // 修改
+    QPushButton *btnDel = nullptr;  // 删除
+    QPushButton *btnOK = nullptr;   // 确定
+    QPushButton *btnExit = nullptr; // 退出
+    ListGrid *grid = nullptr;
+    QueryModel Q_List;
+
+    // The inline panel of regions and supplier types.
+    QFrame *pnlEdit = nullptr;
+    QLineEdit *edtName = nullptr;
+    QCheckBox *chkDefault = nullptr;
+    QPushButton *btnPanelOK = nullptr;
+    QPushButton *btnPanelExit = nullptr;
+
+    // The name dialog, once opened.
+    TF_CodeName *nameDialog() const { return m_dialog; }
+    // The mode of the open panel or dialog: "add", "modi" or empty.
+    QString openMode() const { return m_openMode; }
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnOKClick();
+    void btnExitClick();
+    void btnPanelOKClick();
+    void btnPanelExitClick();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    bool usesPanel() const;
+    void openList();
+    void setButtons();
+    void locateSn(const QString &sn);
+    QString focusedName() const;
+    qint64 focusedId() const;
+    // Refills the opener's combo box (when the list serves it) and selects the focused name.
+    void refillCaller();
+    void showPanel(const QString &mode);
+    void hidePanel();
+    TF_CodeName *dialog();
+    bool saveFromDialog(const QString &entry);
+
+    const CodeTableDef &m_def;
+    TF_DataModule &m_dm;
+    CodeTableCaller m_caller;
+    TF_CodeName *m_dialog = nullptr;
+    QString m_openMode;
+};
+
+class TF_Color : public TF_CodeTable {
+public:
+    explicit TF_Color(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Color, dm, parent) {}
+};
+class TF_Dwgl : public TF_CodeTable {
+public:
+    explicit TF_Dwgl(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Dw, dm, parent) {}
+};
+class TF_HJxx : public TF_CodeTable {
+public:
+    explicit TF_HJxx(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Hjxx, dm, parent) {}
+};
+class TF_Dept : public TF_CodeTable {
+public:
+    explicit TF_Dept(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Dept, dm, parent) {}
+};
+class TF_Zone : public TF_CodeTable {
+public:
+    explicit TF_Zone(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Zone, dm, parent) {}
+};
+class TF_Ghsgl_Type : public TF_CodeTable {
+public:
+    explicit TF_Ghsgl_Type(TF_DataModule &dm, QWidget *parent = nullptr)
+        : TF_CodeTable(CodeTableKind::GhsType, dm, parent) {}
+};
+class TF_Khgl_Type : public TF_CodeTable {
+public:
+    explicit TF_Khgl_Type(TF_DataModule &dm, QWidget *parent = nullptr)
+        : TF_CodeTable(CodeTableKind::KhType, dm, parent) {}
+};
+
+} // namespace jxc

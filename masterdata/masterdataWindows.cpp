@@ -1,0 +1,19 @@
+#include "masterdata/masterdataWindows.h"
+
+#include "core/windowRegistry.h"
+#include "masterdata/codeTable.h"
+
+namespace jxc {
+
+void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
+{
+    registry.add(QStringLiteral("TF_Color"), [&dm](QWidget *p) { return new TF_Color(dm, p); });
+    registry.add(QStringLiteral("TF_Dwgl"), [&dm](QWidget *p) { return new TF_Dwgl(dm, p); });
+    registry.add(QStringLiteral("TF_HJxx"), [&dm](QWidget *p) { return new TF_HJxx(dm, p); });
+    registry.add(QStringLiteral("TF_Dept"), [&dm](QWidget *p) { return new TF_Dept(dm, p); });
+    registry.add(QStringLiteral("TF_Zone"), [&dm](QWidget *p) { return new TF_Zone(dm, p); });
+    registry.add(QStringLiteral("TF_Ghsgl_Type"), [&dm](QWidget *p) { return new TF_Ghsgl_Type(dm, p); });
+    registry.add(QStringLiteral("TF_Khgl_Type"), [&dm](QWidget *p) { return new TF_Khgl_Type(dm, p); });
+}
+
+} // namespace jxc
