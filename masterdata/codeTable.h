@@ -121,35 +121,19 @@ private:
     QString m_openMode;
 };
 
-class TF_Color : public TF_CodeTable {
+// A member list: the list configured for one table, under the member's window name.
+template <CodeTableKind Kind>
+class TF_CodeTableOf : public TF_CodeTable {
 public:
-    explicit TF_Color(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Color, dm, parent) {}
+    explicit TF_CodeTableOf(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(Kind, dm, parent) {}
 };
-class TF_Dwgl : public TF_CodeTable {
-public:
-    explicit TF_Dwgl(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Dw, dm, parent) {}
-};
-class TF_HJxx : public TF_CodeTable {
-public:
-    explicit TF_HJxx(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Hjxx, dm, parent) {}
-};
-class TF_Dept : public TF_CodeTable {
-public:
-    explicit TF_Dept(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Dept, dm, parent) {}
-};
-class TF_Zone : public TF_CodeTable {
-public:
-    explicit TF_Zone(TF_DataModule &dm, QWidget *parent = nullptr) : TF_CodeTable(CodeTableKind::Zone, dm, parent) {}
-};
-class TF_Ghsgl_Type : public TF_CodeTable {
-public:
-    explicit TF_Ghsgl_Type(TF_DataModule &dm, QWidget *parent = nullptr)
-        : TF_CodeTable(CodeTableKind::GhsType, dm, parent) {}
-};
-class TF_Khgl_Type : public TF_CodeTable {
-public:
-    explicit TF_Khgl_Type(TF_DataModule &dm, QWidget *parent = nullptr)
-        : TF_CodeTable(CodeTableKind::KhType, dm, parent) {}
-};
+
+using TF_Color = TF_CodeTableOf<CodeTableKind::Color>;
+using TF_Dwgl = TF_CodeTableOf<CodeTableKind::Dw>;
+using TF_HJxx = TF_CodeTableOf<CodeTableKind::Hjxx>;
+using TF_Dept = TF_CodeTableOf<CodeTableKind::Dept>;
+using TF_Zone = TF_CodeTableOf<CodeTableKind::Zone>;
+using TF_Ghsgl_Type = TF_CodeTableOf<CodeTableKind::GhsType>;
+using TF_Khgl_Type = TF_CodeTableOf<CodeTableKind::KhType>;
 
 } // namespace jxc
