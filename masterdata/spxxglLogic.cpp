@@ -1,0 +1,259 @@
+#include "masterdata/spxxglLogic.h"
+
+#include "core/Comm.h"
+
+namespace jxc {
+
+namespace {
+
+QString t(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+} // namespace
+
+QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
+{
+    if (entry.gcName.trimmed().isEmpty())
+        return t("类别名称必须填写！");
+    const QString sn = entry.gSn.trimmed();
+    if (sn.isEmpty())
+        return t("商品编号必须填写！");
+    if (entry.gName.trimmed().isEmpty())
+        return t("商品名称必须填写！");
+    if (db.scalar(QStringLiteral("select 1 from jxc_goods where g_sn = ? limit 1"), {sn}).isValid())
+        return t("商品编号已经存在，请重新输入！");
+    return {};
+}
+
+Decimal goodsCostTotal(Decimal avg, Decimal kc)
+{
+    return avg * kc;
+}
+
+bool goodsAvgCost(Decimal total, Decimal kc, Decimal *avg)
+{
+    if (total.isZero() || kc.isZero())
+        return false;
+    *avg = total / kc;
+    return true;
+}
+
+QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, const QString &czyName,
+                 int jeDecimals)
+{
+    if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty())
+        throw DbError(refusal);
+    const QString sn = e.gSn.trimmed();
+    const QString name = e.gName.trimmed();
+    Decimal jj = e.jj;
+    if (mode.copyAvgToJj && jj.isZero() && !e.pjjj.isZero())
+        jj = e.pjjj;
+    const Decimal pjjj = e.pjjj.isZero() ? jj : e.pjjj.round(jeDecimals);
+    const QString jm = getPyjm(name).left(32);
+
+    Transaction tx(db);
+    const QString ghsSn = getDefaultGhsSn(db);
+    QVariantMap v{
+        {QStringLiteral("g_sn"), sn},
+        {QStringLiteral("g_name"), name},
+        {QStringLiteral("g_jm"), jm},
+        {QStringLiteral("gc_cid"), e.gcCid.toLongLong()},
+        {QStringLiteral("gc_sn"), e.gcSn},
+        {QStringLiteral("dw_name"), e.dwName},
+        {QStringLiteral("gg_name"), e.ggName.trimmed()},
+        {QStringLiteral("color_name"), e.colorName},
+        {QStringLiteral("hj_name"), e.hjName},
+        {QStringLiteral("g_sccs"), e.sccs.trimmed()},
+        {QStringLiteral("g_bz"), e.bz.trimmed()},
+        {QStringLiteral("g_jj"), jj.toVariant()},
+        {QStringLiteral("g_scjj"), jj.toVariant()},
+        {QStringLiteral("g_cbj"), jj.toVariant()},
+        {QStringLiteral("g_pjjj"), pjjj.toVariant()},
+        {QStringLiteral("g_hyj"), e.hyj.toVariant()},
+        {QStringLiteral("g_kc"), e.kc.toVariant()},
+        {QStringLiteral("g_zdkc"), e.zdkc},
+        {QStringLiteral("g_sj"), e.sj.toVariant()},
+        {QStringLiteral("g_iszp"), e.iszp ? 1 : 0},
+        {QStringLiteral("g_tssp"), e.tssp ? 1 : 0},
+        {QStringLiteral("ghs_sn"), ghsSn},
+        {QStringLiteral("g_tjsp"), 0},
+        {QStringLiteral("g_jy"), 0},
+        {QStringLiteral("g_cgpl"), 0},
+        {QStringLiteral("g_xspl"), 0},
+        {QStringLiteral("g_jgpl"), 0},
+        {QStringLiteral("g_plpl"), 0},
+        {QStringLiteral("g_clxs"), 0},
+        {QStringLiteral("g_tjqx"), 0},
+        {QStringLiteral("g_dxdz"), 0},
+        {QStringLiteral("g_tj"), 0},
+        {QStringLiteral("g_dzll"), 1},
+        {QStringLiteral("g_sptm"), QString()},
+        {QStringLiteral("g_tym"), QString()},
+        {QStringLiteral("g_yjlx"), QString()},
+    };
+    if (mode.levelPrices) {
+        const Decimal levels[] = {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5};
+        for (int i = 0; i < 5; ++i)
+            v.insert(QStringLiteral("g_sj%1").arg(i + 1), levels[i].round(2).toVariant());
+    }
+    QStringList cols, marks;
+    Params p;
+    for (auto it = v.cbegin(); it != v.cend(); ++it) {
+        cols << it.key();
+        marks << QStringLiteral("?");
+        p.positional << it.value();
+    }
+    db.exec(QStringLiteral("insert into jxc_goods (%1) values (%2)").arg(cols.join(QLatin1Char(',')),
+                                                                        marks.join(QLatin1Char(','))),
+            p);
+
+    // Kit lines entered while the goods had no code yet.
+    const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
+    if (e.tssp)
+        db.exec(QStringLiteral("update jxc_plxx set g_sn = ? where g_sn = ? and a_name = ?"), {sn, owner, czyName});
+    else
+        db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ? and a_name = ?"), {owner, czyName});
+
+    // The opening stock row, for a goods whose supplier exists.
+    const ResultSet ghs = db.query(
+        QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn = ? order by id"), {ghsSn});
+    for (int r = 0; r < ghs.rowCount(); ++r) {
+        QVariantMap g{
+            {QStringLiteral("gl_flag"), QStringLiteral("qc")},
+            {QStringLiteral("gl_djh"), QString()},
+            {QStringLiteral("gl_kdrq"), QString()},
+            {QStringLiteral("g_sn"), sn},
+            {QStringLiteral("g_name"), name},
+            {QStringLiteral("g_jm"), jm},
+            {QStringLiteral("dw_name"), e.dwName},
+            {QStringLiteral("gg_name"), e.ggName.trimmed()},
+            {QStringLiteral("color_name"), e.colorName},
+            {QStringLiteral("gl_dj"), jj.toVariant()},
+            {QStringLiteral("gl_sl"), e.kc.toVariant()},
+            {QStringLiteral("gl_sysl"), e.kc.toVariant()},
+            {QStringLiteral("gl_kc"), e.kc.toVariant()},
+            {QStringLiteral("gl_zje"), (jj * e.kc).toVariant()},
+            {QStringLiteral("gl_lr"), 0},
+            {QStringLiteral("u_name"), QString()},
+            {QStringLiteral("ck_sn"), QString()},
+            {QStringLiteral("ck_name"), QString()},
+            {QStringLiteral("gl_fdmc"), QString()},
+            {QStringLiteral("g_xlh"), QString()},
+            {QStringLiteral("gl_checker"), QString()},
+            {QStringLiteral("gl_chkrq"), QString()},
+            {QStringLiteral("a_name"), czyName},
+            {QStringLiteral("ghs_sn"), ghsSn},
+            {QStringLiteral("ghs_name"), ghs.value(r, 0)},
+            {QStringLiteral("gl_dqkc"), 0},
+            {QStringLiteral("gl_sqsl"), 0},
+            {QStringLiteral("gl_sqje"), 0},
+            {QStringLiteral("gl_note"), t("期初数")},
+            {QStringLiteral("gl_pjjj"), pjjj.toVariant()},
+            {QStringLiteral("gl_kczje"), (pjjj * e.kc).toVariant()},
+        };
+        if (mode.writeTph)
+            g.insert(QStringLiteral("t_ph"), QString());
+        QStringList gc, gm;
+        Params gp;
+        for (auto it = g.cbegin(); it != g.cend(); ++it) {
+            gc << it.key();
+            gm << QStringLiteral("?");
+            gp.positional << it.value();
+        }
+        db.exec(QStringLiteral("insert into jxc_goodslist (%1) values (%2)").arg(gc.join(QLatin1Char(',')),
+                                                                                gm.join(QLatin1Char(','))),
+                gp);
+    }
+    tx.commit();
+    return sn;
+}
+
+void clearWaitingKitLines(Database &db)
+{
+    db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ?"), {QString::fromLatin1(kNewGoodsKitOwner)});
+}
+
+// ---------------------------------------------------------------------------
+// Category tree
+
+qint64 createGoodsClass(Database &db, qint64 parentCid)
+{
+    Transaction tx(db);
+    if (!db.scalar(QStringLiteral("select 1 from jxc_goodsclass where gc_cid = ?"), {parentCid}).isValid())
+        throw DbError(t("商品类别不存在：%1").arg(parentCid));
+    const qint64 cid = db.scalar(QStringLiteral("select coalesce(max(gc_cid), 0) + 1 from jxc_goodsclass")).toLongLong();
+    db.exec(QStringLiteral("insert into jxc_goodsclass (gc_cid, gc_pid, gc_name, gc_sn, gc_jm) values (?, ?, ?, '', '')"),
+            {cid, parentCid, t("新类别")});
+    saveNewClass(db, QString::number(cid));
+    tx.commit();
+    return cid;
+}
+
+bool goodsClassHasGoods(Database &db, const QString &gcSn)
+{
+    return db.scalar(QStringLiteral("select 1 from jxc_goods where substr(gc_sn, 1, length(?)) = ? limit 1"),
+                     {gcSn, gcSn})
+        .isValid();
+}
+
+void deleteGoodsClass(Database &db, qint64 cid)
+{
+    if (cid == kRootClassId || cid == kDefaultClassId)
+        throw DbError(t("该类别不能删除！"));
+    Transaction tx(db);
+    db.exec(QStringLiteral("with recursive sub(cid) as (select ? union select c.gc_cid from jxc_goodsclass c"
+                           " join sub on c.gc_pid = sub.cid)"
+                           " delete from jxc_goodsclass where gc_cid in (select cid from sub)"),
+            {cid});
+    tx.commit();
+}
+
+// ---------------------------------------------------------------------------
+// Goods list
+
+QString goodsListSql(GoodsView view)
+{
+    QString where;
+    switch (view) {
+    case GoodsView::Opening:
+        where = QStringLiteral("g.g_jy = 0 and g.g_sn <> '00000000'");
+        break;
+    case GoodsView::Disabled:
+        where = QStringLiteral("g.g_jy <> 0");
+        break;
+    case GoodsView::Enabled:
+        where = QStringLiteral("g.g_jy = 0");
+        break;
+    }
+    return QStringLiteral("select g.*, c.gc_name from jxc_goods g join jxc_goodsclass c on c.gc_sn = g.gc_sn"
+                          " where %1 order by g.id")
+        .arg(where);
+}
+
+QString goodsDeleteRefusal(Database &db, const QString &gSn)
+{
+    if (db.scalar(QStringLiteral("select 1 from jxc_goodslist where g_sn = ? and gl_djh <> '' limit 1"), {gSn})
+            .isValid())
+        return t("该商品已发生过业务，不能删除！");
+    return {};
+}
+
+void deleteGoods(Database &db, const QString &gSn)
+{
+    if (const QString refusal = goodsDeleteRefusal(db, gSn); !refusal.isEmpty())
+        throw DbError(refusal);
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ?"), {gSn});
+    db.exec(QStringLiteral("delete from jxc_goodslist where g_sn = ?"), {gSn});
+    db.exec(QStringLiteral("delete from jxc_goods where g_sn = ?"), {gSn});
+    tx.commit();
+}
+
+void setGoodsDisabled(Database &db, qint64 id, bool disabled)
+{
+    db.exec(QStringLiteral("update jxc_goods set g_jy = ? where id = ?"), {disabled ? 1 : 0, id});
+}
+
+} // namespace jxc

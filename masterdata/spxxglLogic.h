@@ -1,0 +1,84 @@
+#pragma once
+// Goods records: the checks and writes of a new goods with its opening stock
+// row, the category tree's writes, and the goods list's statements, deletion
+// and disabling. No widgets; every multi-statement write is one transaction.
+#include "core/Database.h"
+#include "core/Decimal.h"
+
+#include <QString>
+
+namespace jxc {
+
+// What the add dialogs collect for a new goods (texts as typed; the routines trim).
+struct GoodsEntry {
+    QString gcCid, gcSn, gcName; // the chosen category
+    QString gSn, gName, ggName;
+    QString dwName, colorName, hjName; // combo box texts, stored as they are
+    QString sccs, bz;
+    Decimal jj, kc, pjjj, hyj, sj;
+    Decimal sj1, sj2, sj3, sj4, sj5;
+    qint64 zdkc = 0;
+    bool iszp = false;
+    bool tssp = false;
+};
+
+// How a dialog stores its entry: the full add dialog writes the level prices,
+// copies the average cost into a zero purchase price and writes the line
+// remark of the opening stock row; the quick dialog does none of these.
+struct GoodsAddMode {
+    bool levelPrices = true;
+    bool copyAvgToJj = true;
+    bool writeTph = true;
+};
+
+// The owner code under which kit lines of a goods being entered wait.
+inline constexpr const char *kNewGoodsKitOwner = "-1";
+
+// The refusal of the entry ("类别名称必须填写！", "商品编号必须填写！",
+// "商品名称必须填写！", "商品编号已经存在，请重新输入！"), empty when it may be saved.
+QString goodsEntryRefusal(Database &db, const GoodsEntry &entry);
+
+// Stores the goods, settles its waiting kit lines (kept under its code when it
+// is a kit, else deleted) and writes its opening stock row, in one transaction.
+// Returns the trimmed goods code. Throws DbError on a refusal or a database error.
+QString addGoods(Database &db, const GoodsEntry &entry, const GoodsAddMode &mode, const QString &czyName,
+                 int jeDecimals);
+
+// Average cost and total cost coupled at entry: total := average × stock;
+// average := total ÷ stock when both are not zero (false: leave it as it is).
+Decimal goodsCostTotal(Decimal avg, Decimal kc);
+bool goodsAvgCost(Decimal total, Decimal kc, Decimal *avg);
+
+// Deletes every kit line still waiting for an unsaved goods (of any operator).
+void clearWaitingKitLines(Database &db);
+
+// ---------------------------------------------------------------------------
+// Category tree
+
+// The built-in root and default category.
+inline constexpr int kRootClassId = 1;
+inline constexpr int kDefaultClassId = 2;
+
+// Adds the child "新类别" under `parentCid`: gc_cid one above the largest, its
+// code and initials by saveNewClass. Returns the new gc_cid.
+qint64 createGoodsClass(Database &db, qint64 parentCid);
+// Whether a goods belongs to the category of code `gcSn` or one below it.
+bool goodsClassHasGoods(Database &db, const QString &gcSn);
+// Deletes the category and every category below it. Refuses (DbError) the root
+// and the default category; the goods check is the caller's (see above).
+void deleteGoodsClass(Database &db, qint64 cid);
+
+// ---------------------------------------------------------------------------
+// Goods list
+
+enum class GoodsView { Opening, Disabled, Enabled };
+// The goods list statement of a view: goods joined with their category, by id.
+QString goodsListSql(GoodsView view);
+
+// The refusal of deleting the goods ("该商品已发生过业务，不能删除！"), else empty.
+QString goodsDeleteRefusal(Database &db, const QString &gSn);
+// Deletes the goods' kit rows, movement rows and record, in one transaction.
+void deleteGoods(Database &db, const QString &gSn);
+void setGoodsDisabled(Database &db, qint64 id, bool disabled);
+
+} // namespace jxc
