@@ -2,6 +2,8 @@
 
 #include "core/windowRegistry.h"
 #include "masterdata/codeTable.h"
+#include "masterdata/spxxgl.h"
+#include "masterdata/spxxglAdd.h"
 
 namespace jxc {
 
@@ -14,6 +16,9 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Zone"), [&dm](QWidget *p) { return new TF_Zone(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl_Type"), [&dm](QWidget *p) { return new TF_Ghsgl_Type(dm, p); });
     registry.add(QStringLiteral("TF_Khgl_Type"), [&dm](QWidget *p) { return new TF_Khgl_Type(dm, p); });
+    registry.add(QStringLiteral("TF_Spxxgl"), [&dm](QWidget *p) { return new TF_Spxxgl(dm, p); });
+    registry.add(QStringLiteral("TF_Spxxgl_Add"), [&dm](QWidget *p) { return new TF_Spxxgl_Add(dm, p); });
+    registry.add(QStringLiteral("TF_Cgjh_Goods_Add"), [&dm](QWidget *p) { return new TF_Cgjh_Goods_Add(dm, p); });
 }
 
 } // namespace jxc

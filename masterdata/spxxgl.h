@@ -1,0 +1,74 @@
+#pragma once
+// The goods list window TF_Spxxgl: the category tree on the left, the goods of
+// the chosen category on the right, and the commands on goods and categories.
+#include "core/QueryModel.h"
+#include "core/formBase.h"
+#include "masterdata/spxxglLogic.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace jxc {
+
+class GoodsClassTree;
+class ListGrid;
+class TF_DataModule;
+
+class TF_Spxxgl : public TF_Form {
+    Q_OBJECT
+public:
+    explicit TF_Spxxgl(TF_DataModule &dm, QWidget *parent = nullptr);
+
+    // Left: categories.
+    QLineEdit *edtClassKey = nullptr;
+    QPushButton *btnClassKey = nullptr;
+    GoodsClassTree *tvClass = nullptr;
+    // Right: goods.
+    QPushButton *btnAdd = nullptr, *btnModi = nullptr, *btnDel = nullptr, *btnExport = nullptr;
+    QPushButton *btnImport = nullptr, *btnExit = nullptr, *btnPrint = nullptr;
+    QLineEdit *edtKey = nullptr;
+    QPushButton *btnKey = nullptr;
+    QCheckBox *chkJy = nullptr; // 显示禁用商品
+    ListGrid *grid = nullptr;
+    QueryModel Q_Goods;
+
+    QMenu *goodsMenu = nullptr;
+    QAction *actModi = nullptr, *actDel = nullptr, *actJy = nullptr, *actJmModi = nullptr;
+    QAction *actShowClass = nullptr, *actTagOne = nullptr, *actTagAll = nullptr, *actPrint = nullptr;
+
+    // The fields of the key search.
+    static QStringList keyFields();
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void btnAddClick();
+    void btnModiClick();
+    void btnDelClick();
+    void btnExportClick();
+    void tvClassClick();
+    void edtKeyChange();
+    void classKeyTyped();
+    void btnClassKeyClick();
+    void chkJyClick();
+    void actJyClick();
+    void actShowClassClick();
+    void goodsMenuPopup();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void loadGoods(GoodsView view);
+    // Reopens the goods query, keeping the grid's filter and focused goods.
+    void reopenGoods();
+    void applyColumns();
+    bool lookupClass(const QString &text, bool withRoot);
+
+    TF_DataModule &m_dm;
+};
+
+} // namespace jxc

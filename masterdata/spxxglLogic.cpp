@@ -46,7 +46,7 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
     if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty())
         throw DbError(refusal);
     const QString sn = e.gSn.trimmed();
-    const QString name = e.gName.trimmed();
+    const QString name = safeSqlName(e.gName.trimmed());
     Decimal jj = e.jj;
     if (mode.copyAvgToJj && jj.isZero() && !e.pjjj.isZero())
         jj = e.pjjj;
