@@ -229,7 +229,10 @@ void TF_Spxxgl::applyColumns()
 
 void TF_Spxxgl::loadGoods(GoodsView view)
 {
+    const QVariant id = grid->currentValue(QStringLiteral("id"));
     m_dm.openQuery(Q_Goods, goodsListSql(view));
+    if (id.isValid())
+        grid->locate(QStringLiteral("id"), id);
 }
 
 void TF_Spxxgl::reopenGoods()
