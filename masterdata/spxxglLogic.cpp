@@ -227,8 +227,12 @@ QString goodsListSql(GoodsView view)
         where = QStringLiteral("g.g_jy = 0");
         break;
     }
-    return QStringLiteral("select g.*, c.gc_name from jxc_goods g join jxc_goodsclass c on c.gc_sn = g.gc_sn"
-                          " where %1 order by g.id")
+    // The shown columns in the list's order, then the ones the window works with.
+    return QStringLiteral("select g.g_sn, g.g_name, g.hj_name, c.gc_name, g.dw_name, g.gg_name, g.g_zdkc, g.g_kc,"
+                          " g.g_iszp, g.g_jy, g.g_jj, g.g_sj, g.g_clxs, g.g_dzll, g.g_tcje, g.g_sj1, g.g_sj2,"
+                          " g.g_sj3, g.g_sj4, g.g_sj5, g.color_name, g.g_sccs, g.g_bz, g.id, g.g_jm, g.gc_sn,"
+                          " g.gc_cid, g.g_pjjj, g.g_hyj, g.g_sptm, g.ghs_sn, g.g_tssp"
+                          " from jxc_goods g join jxc_goodsclass c on c.gc_sn = g.gc_sn where %1 order by g.id")
         .arg(where);
 }
 
