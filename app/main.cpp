@@ -6,6 +6,7 @@
 #include "core/mainForm.h"
 #include "core/singleInstance.h"
 #include "core/windowRegistry.h"
+#include "masterdata/masterdataWindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
     }
     mainForm.attachDataModule(dataModule.get());
     jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
+    jxc::registerMasterdataWindows(jxc::WindowRegistry::instance(), *dataModule);
 
     // The program ends when the main window says so (after a login given up, or the exit question).
     app.setQuitOnLastWindowClosed(false);
