@@ -384,16 +384,16 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
     grid->setVisibleColumns({t.field("name"), t.field("lxr"), t.field("tele"), t.typeNameField,
                              QStringLiteral("z_name"), t.amountField, t.field("address"), t.field("default"),
                              t.field("forbid"), t.field("note")});
-    grid->setColumn(t.field("name"), t.word + QStringLiteral("名称"), 160);
-    grid->setColumn(t.field("lxr"), QStringLiteral("联系人"), 80);
+    grid->setColumn(t.field("name"), t.word + QStringLiteral("名称"), 150);
+    grid->setColumn(t.field("lxr"), QStringLiteral("联系人"), 70);
     grid->setColumn(t.field("tele"), QStringLiteral("联系电话"), 110);
-    grid->setColumn(t.typeNameField, t.word + QStringLiteral("类型"), 100);
+    grid->setColumn(t.typeNameField, t.word + QStringLiteral("类型"), 90);
     grid->setColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 80);
     grid->setColumn(t.amountField, customer ? QStringLiteral("我方应收金额") : QStringLiteral("我方应付金额"), 100);
-    grid->setColumn(t.field("address"), QStringLiteral("联系地址"), 160);
-    grid->setColumn(t.field("default"), customer ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), 80);
-    grid->setColumn(t.field("forbid"), QStringLiteral("禁用"), 50);
-    grid->setColumn(t.field("note"), QStringLiteral("备注"), 160);
+    grid->setColumn(t.field("address"), QStringLiteral("联系地址"), 150);
+    grid->setColumn(t.field("default"), customer ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), 76);
+    grid->setColumn(t.field("forbid"), QStringLiteral("禁用"), 44);
+    grid->setColumn(t.field("note"), QStringLiteral("备注"), 120);
     grid->setFormatter(t.amountField, [amountFormat](const QVariant &v) {
         return formatNumber(Decimal::fromVariant(v), amountFormat);
     });
@@ -457,10 +457,7 @@ void TF_PartyList::hideEvent(QHideEvent *event)
 
 void TF_PartyList::openList(const QString &where, const Params &params)
 {
-    const PartyTraits &t = partyTraits(m_kind);
-    const QString sql = where.isEmpty() ? partyListSql(m_kind)
-                                        : QStringLiteral("SELECT * FROM %1 %2 ORDER BY id").arg(t.table, where);
-    m_query.setQuerySql(sql, params);
+    m_query.setQuerySql(partyListSql(m_kind, where), params);
     m_query.open(m_dm.ADOConn());
     setButtons();
 }

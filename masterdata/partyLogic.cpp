@@ -206,9 +206,24 @@ void preparePartyList(Database &db, PartyKind kind)
         db.exec(QStringLiteral("UPDATE jxc_ghsxx SET ghs_lwje2=ghs_lwje"));
 }
 
-QString partyListSql(PartyKind kind)
+QString partyListColumns(PartyKind kind)
 {
-    return QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(partyTraits(kind).table);
+    // The shown columns first, in the order the list shows them.
+    const PartyTraits &t = partyTraits(kind);
+    QStringList columns{t.field("name"), t.field("lxr"), t.field("tele"), t.typeNameField, QStringLiteral("z_name"),
+                        t.amountField, t.field("address"), t.field("default"), t.field("forbid"), t.field("note"),
+                        t.field("sn"), t.field("jm"), t.field("lwje"), t.field("pl"), QStringLiteral("id")};
+    if (kind == PartyKind::Customer)
+        columns << QStringLiteral("kt_sn");
+    columns.removeDuplicates();
+    return columns.join(QStringLiteral(", "));
+}
+
+QString partyListSql(PartyKind kind, const QString &where)
+{
+    return QStringLiteral("SELECT %1 FROM %2 %3 ORDER BY id")
+        .arg(partyListColumns(kind), partyTraits(kind).table, where)
+        .replace(QStringLiteral("  "), QStringLiteral(" "));
 }
 
 QStringList partyKeyFields(PartyKind kind)

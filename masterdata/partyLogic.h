@@ -87,7 +87,8 @@ void setPartyForbid(Database &db, PartyKind kind, const QString &sn, bool forbid
 // The list's statement: every party, forbidden ones too, by id. Suppliers first
 // copy their outstanding payable into the shown copy (ghs_lwje2).
 void preparePartyList(Database &db, PartyKind kind);
-QString partyListSql(PartyKind kind);
+// `where` (from partySearchWhere) narrows the list.
+QString partyListSql(PartyKind kind, const QString &where = QString());
 
 // The fields the list's key search looks in (number, name, initials, contact,
 // telephone, address).

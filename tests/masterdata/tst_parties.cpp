@@ -275,7 +275,7 @@ private Q_SLOTS:
             QVERIFY(where.isEmpty());
             return;
         }
-        const ResultSet rs = set.db().query("SELECT kh_name FROM jxc_khxx " + where + " ORDER BY id", params);
+        const ResultSet rs = set.db().query(partyListSql(PartyKind::Customer, where), params);
         QStringList names;
         for (int i = 0; i < rs.rowCount(); ++i)
             names << rs.text(i, "kh_name");
