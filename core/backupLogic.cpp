@@ -17,7 +17,10 @@ QString backupFileName(const QString &folder, const QString &ztName, const QDate
     QString path = folder;
     if (!path.endsWith(QLatin1Char('/')))
         path += QLatin1Char('/');
-    return path + ztName + when.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+    // The name is one file name: a "/" in it would point into another folder.
+    QString name = ztName;
+    name.replace(QLatin1Char('/'), QChar(0xFF0F));
+    return path + name + when.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
 }
 
 QString backupFolder(Database &db)

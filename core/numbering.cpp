@@ -69,11 +69,14 @@ QString getNewDjhByDate(Database &db, const QString &table, const QString &colum
     // and longer should a day ever need more.
     const QString tail = QStringLiteral("substr(%1, %2)").arg(column).arg(tailStart);
     const QVariant largest = db.scalar(
-        QStringLiteral("select max(cast(%1 as integer)) from %2 where substr(%3, 1, %4) = ? collate nocase and %5")
+        // The range lets an index on the number column serve the look-up; the
+        // substr test keeps it exact.
+        QStringLiteral("select max(cast(%1 as integer)) from %2 where %3 >= ? and %3 < ? and"
+                       " substr(%3, 1, %4) = ? collate nocase and %5")
             .arg(tail, table, column)
             .arg(head.size())
             .arg(allDigits(tail)),
-        {head});
+        {head, head + QLatin1Char('~'), head});
     qint64 counter = 10001;
     if (largest.isValid() && !largest.isNull()) {
         const qint64 m = largest.toLongLong();

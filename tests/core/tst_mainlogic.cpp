@@ -139,6 +139,31 @@ private Q_SLOTS:
         QCOMPARE(jxc::backupFileName(folder, QStringLiteral("默认帐套"), when), file);
     }
 
+    void backupFileNameStaysInItsFolder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("slash") << "甲/乙" << "甲／乙14_07_06_15_30_45.DAT";
+        QTest::newRow("two slashes") << "a/b/c" << "a／b／c14_07_06_15_30_45.DAT";
+        QTest::newRow("leading slash") << "/etc" << "／etc14_07_06_15_30_45.DAT";
+    }
+
+    void backupFileNameStaysInItsFolder()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, file);
+        test::TempProgramDir dir;
+        QDir().mkpath(dir.file("bak"));
+        Database db;
+        db.open(dir.file("set.db"), QString(), true);
+        db.exec("CREATE TABLE t(x)");
+        const QDateTime when(QDate(2014, 7, 6), QTime(15, 30, 45));
+        const BackupResult r = backupAccountSet(db, dir.file("bak"), name, when);
+        QCOMPARE(int(r.kind), int(BackupResult::Done));
+        QCOMPARE(r.file, dir.file("bak/" + file));
+        QCOMPARE(QDir(dir.file("bak")).entryList(QDir::Files), QStringList{file});
+    }
+
     void backupCopiesAConsistentKeyedFile()
     {
         test::TempProgramDir dir;
