@@ -59,6 +59,18 @@ void limitText(QPlainTextEdit *edit, int limit)
 
 const QString kTick = QStringLiteral("√");
 
+// The 确定(F5) and 取消(Esc) row under a dialog's fields, with F5 as 确定.
+template <class Dialog>
+void addConfirmButtons(Dialog *dialog, QVBoxLayout *lay)
+{
+    dialog->btnOK = button(QStringLiteral("确定(F5)"), "btnOK");
+    dialog->btnCancel = button(QStringLiteral("取消(Esc)"), "btnCancel");
+    lay->addLayout(dialogButtonRow({dialog->btnOK, dialog->btnCancel}));
+    connectGuarded(dialog->btnOK, &QPushButton::clicked, dialog, [dialog] { dialog->btnOKClick(); });
+    connectGuarded(dialog->btnCancel, &QPushButton::clicked, dialog, [dialog] { dialog->btnCancelClick(); });
+    onKey(dialog, QKeySequence(Qt::Key_F5), [dialog] { dialog->btnOKClick(); });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -139,16 +151,11 @@ TF_PartyEdit::TF_PartyEdit(PartyKind kind, Mode mode, TF_DataModule &dm, QWidget
     form->setColumnStretch(3, 1);
     lay->addLayout(form);
 
-    btnOK = button(QStringLiteral("确定(F5)"), "btnOK");
-    btnCancel = button(QStringLiteral("取消(Esc)"), "btnCancel");
-    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
+    addConfirmButtons(this, lay);
     resize(560, 0);
 
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connectGuarded(btnType, &QPushButton::clicked, this, [this] { btnTypeClick(); });
     connectGuarded(btnZone, &QPushButton::clicked, this, [this] { btnZoneClick(); });
-    onKey(this, QKeySequence(Qt::Key_F5), [this] { btnOKClick(); });
 }
 
 void TF_PartyEdit::fillTypes()
@@ -298,14 +305,8 @@ TF_PartySearch::TF_PartySearch(PartyKind kind, QWidget *parent) : TF_Form(parent
     }
     form->setColumnStretch(1, 1);
     lay->addLayout(form);
-    btnOK = button(QStringLiteral("确定(F5)"), "btnOK");
-    btnCancel = button(QStringLiteral("取消(Esc)"), "btnCancel");
-    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
+    addConfirmButtons(this, lay);
     resize(380, 0);
-
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
-    onKey(this, QKeySequence(Qt::Key_F5), [this] { btnOKClick(); });
 }
 
 void TF_PartySearch::FormActivate()
