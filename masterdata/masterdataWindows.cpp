@@ -2,6 +2,8 @@
 
 #include "core/windowRegistry.h"
 #include "masterdata/codeTable.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/khgl.h"
 
 namespace jxc {
 
@@ -14,6 +16,10 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Zone"), [&dm](QWidget *p) { return new TF_Zone(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl_Type"), [&dm](QWidget *p) { return new TF_Ghsgl_Type(dm, p); });
     registry.add(QStringLiteral("TF_Khgl_Type"), [&dm](QWidget *p) { return new TF_Khgl_Type(dm, p); });
+    registry.add(QStringLiteral("TF_Khgl"), [&dm](QWidget *p) { return new TF_Khgl(dm, p); });
+    registry.add(QStringLiteral("TF_Khgl_Add"), [&dm](QWidget *p) { return new TF_Khgl_Add(dm, p); });
+    registry.add(QStringLiteral("TF_Ghsgl"), [&dm](QWidget *p) { return new TF_Ghsgl(dm, p); });
+    registry.add(QStringLiteral("TF_Ghsgl_Add"), [&dm](QWidget *p) { return new TF_Ghsgl_Add(dm, p); });
 }
 
 } // namespace jxc
