@@ -1,5 +1,7 @@
 #include "masterdata/party.h"
 
+#include "masterdata/codeTable.h"
+
 #include "core/Comm.h"
 #include "core/comboFill.h"
 #include "core/dataModule.h"
@@ -257,13 +259,19 @@ void TF_PartyEdit::openCodeList(const QString &windowClass, QComboBox *box)
 {
     const QString chosen = box->currentText();
     const bool wasChosen = box->currentIndex() >= 0;
-    openProgramWindow(this, windowClass);
-    if (box == comType)
-        fillTypes();
-    else
-        fillZones();
-    if (wasChosen)
-        selectText(box, chosen);
+    // The list knows its opener by tag; it refills `box` and selects the entry
+    // chosen there. Without such a choice the box keeps what it showed.
+    const QString tag = QString::fromLatin1(m_kind == PartyKind::Customer ? "khgl" : "ghsgl")
+        + QString::fromLatin1(m_mode == Mode::Add ? "_add" : "_modi");
+    openCodeTable(this, windowClass, tag, box, m_kind == PartyKind::Customer && m_mode == Mode::Modify ? m_sn : QString());
+    if (box->currentIndex() < 0 || box->currentText() == chosen) {
+        if (box == comType)
+            fillTypes();
+        else
+            fillZones();
+        if (wasChosen)
+            selectText(box, chosen);
+    }
 }
 
 void TF_PartyEdit::btnTypeClick()
