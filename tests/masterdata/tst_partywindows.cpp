@@ -6,6 +6,7 @@
 #include "core/listGrid.h"
 #include "core/report/report.h"
 #include "core/windowRegistry.h"
+#include "masterdata/codeTable.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/masterdataWindows.h"
@@ -366,6 +367,27 @@ private Q_SLOTS:
         t.w.btnAdd->click();
         WindowRegistry::instance().remove("TF_Zone");
         QCOMPARE(t.box.texts(test::ScriptedMsgBox::Shown::Information), QStringList{QStringLiteral("该功能尚未提供")});
+    }
+
+    void regionChosenInTheListIsSelectedInTheDialog()
+    {
+        ListWindow<TF_Khgl> t;
+        WindowRegistry::instance().add("TF_Zone", [&t](QWidget *p) { return new TF_Zone(t.set.dm, p); });
+        whenModal([&] {
+            auto *d = modal<TF_Khgl_Add>();
+            QVERIFY(d);
+            whenModal([] {
+                auto *list = qobject_cast<TF_CodeTable *>(QApplication::activeModalWidget());
+                QVERIFY(list);
+                QVERIFY(list->grid->locate("z_sn", "100003"));
+                list->btnExit->click();
+            });
+            d->btnZone->click();
+            QCOMPARE(d->comZone->currentText(), QStringLiteral("其他区域"));
+            d->btnCancel->click();
+        });
+        t.w.btnAdd->click();
+        WindowRegistry::instance().remove("TF_Zone");
     }
 
     void windowsAreRegistered()
