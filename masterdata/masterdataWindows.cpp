@@ -4,6 +4,8 @@
 #include "masterdata/codeTable.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglAdd.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/khgl.h"
 
 namespace jxc {
 
@@ -19,6 +21,10 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Spxxgl"), [&dm](QWidget *p) { return new TF_Spxxgl(dm, p); });
     registry.add(QStringLiteral("TF_Spxxgl_Add"), [&dm](QWidget *p) { return new TF_Spxxgl_Add(dm, p); });
     registry.add(QStringLiteral("TF_Cgjh_Goods_Add"), [&dm](QWidget *p) { return new TF_Cgjh_Goods_Add(dm, p); });
+    registry.add(QStringLiteral("TF_Khgl"), [&dm](QWidget *p) { return new TF_Khgl(dm, p); });
+    registry.add(QStringLiteral("TF_Khgl_Add"), [&dm](QWidget *p) { return new TF_Khgl_Add(dm, p); });
+    registry.add(QStringLiteral("TF_Ghsgl"), [&dm](QWidget *p) { return new TF_Ghsgl(dm, p); });
+    registry.add(QStringLiteral("TF_Ghsgl_Add"), [&dm](QWidget *p) { return new TF_Ghsgl_Add(dm, p); });
 }
 
 } // namespace jxc

@@ -1,5 +1,5 @@
 #pragma once
-// The windows of the master data that the program opens by class name.
+// Registers the master-data windows with the program's window registry.
 namespace jxc {
 
 class TF_DataModule;
