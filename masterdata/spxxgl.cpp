@@ -247,7 +247,7 @@ void TF_Spxxgl::tvClassClick()
 
 void TF_Spxxgl::edtKeyChange()
 {
-    grid->setFilter(edtKey->text().trimmed(), keyFields());
+    grid->setFilter(safeSqlText(edtKey->text().trimmed()), keyFields());
 }
 
 bool TF_Spxxgl::lookupClass(const QString &text, bool withRoot)
@@ -269,12 +269,12 @@ bool TF_Spxxgl::lookupClass(const QString &text, bool withRoot)
 void TF_Spxxgl::classKeyTyped()
 {
     if (!edtClassKey->text().isEmpty())
-        lookupClass(edtClassKey->text(), false);
+        lookupClass(safeSqlText(edtClassKey->text()), false);
 }
 
 void TF_Spxxgl::btnClassKeyClick()
 {
-    if (!lookupClass(edtClassKey->text(), true))
+    if (!lookupClass(safeSqlText(edtClassKey->text()), true))
         tvClass->focusItem(tvClass->topLevelItem(0));
 }
 

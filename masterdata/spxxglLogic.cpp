@@ -11,6 +11,21 @@ QString t(const char *text)
     return QString::fromUtf8(text);
 }
 
+// Inserts one row of the named columns (from code) with their bound values.
+void insertValues(Database &db, const QString &table, const QVariantMap &values)
+{
+    QStringList cols, marks;
+    Params p;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        cols << it.key();
+        marks << QStringLiteral("?");
+        p.positional << it.value();
+    }
+    db.exec(QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            p);
+}
+
 } // namespace
 
 QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
@@ -98,16 +113,7 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
         for (int i = 0; i < 5; ++i)
             v.insert(QStringLiteral("g_sj%1").arg(i + 1), levels[i].round(2).toVariant());
     }
-    QStringList cols, marks;
-    Params p;
-    for (auto it = v.cbegin(); it != v.cend(); ++it) {
-        cols << it.key();
-        marks << QStringLiteral("?");
-        p.positional << it.value();
-    }
-    db.exec(QStringLiteral("insert into jxc_goods (%1) values (%2)").arg(cols.join(QLatin1Char(',')),
-                                                                        marks.join(QLatin1Char(','))),
-            p);
+    insertValues(db, QStringLiteral("jxc_goods"), v);
 
     // Kit lines entered while the goods had no code yet.
     const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
@@ -155,16 +161,7 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
         };
         if (mode.writeTph)
             g.insert(QStringLiteral("t_ph"), QString());
-        QStringList gc, gm;
-        Params gp;
-        for (auto it = g.cbegin(); it != g.cend(); ++it) {
-            gc << it.key();
-            gm << QStringLiteral("?");
-            gp.positional << it.value();
-        }
-        db.exec(QStringLiteral("insert into jxc_goodslist (%1) values (%2)").arg(gc.join(QLatin1Char(',')),
-                                                                                gm.join(QLatin1Char(','))),
-                gp);
+        insertValues(db, QStringLiteral("jxc_goodslist"), g);
     }
     tx.commit();
     return sn;
