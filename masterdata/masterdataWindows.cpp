@@ -6,6 +6,7 @@
 #include "masterdata/spxxglAdd.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
+#include "masterdata/goodsPicture.h"
 
 namespace jxc {
 
@@ -24,6 +25,8 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Khgl"), [&dm](QWidget *p) { return new TF_Khgl(dm, p); });
     registry.add(QStringLiteral("TF_Khgl_Add"), [&dm](QWidget *p) { return new TF_Khgl_Add(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl"), [&dm](QWidget *p) { return new TF_Ghsgl(dm, p); });
+    registry.add(QStringLiteral("TF_Spxxgl_Pic"), [](QWidget *p) { return new TF_Spxxgl_Pic(p); });
+    registry.add(QStringLiteral("TF_Spxxgl_JmModi"), [&dm](QWidget *p) { return new TF_Spxxgl_JmModi(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl_Add"), [&dm](QWidget *p) { return new TF_Ghsgl_Add(dm, p); });
 }
 

@@ -8,6 +8,7 @@
 #include "core/windowRegistry.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/goodsClassTree.h"
+#include "masterdata/goodsPicture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -379,7 +380,7 @@ void TF_GoodsAdd::btnPicClick()
         msg::info(this, QStringLiteral("请输入商品编号！"));
         return;
     }
-    openProgramWindow(this, QStringLiteral("TF_Spxxgl_Pic"));
+    openGoodsPicture(this, g_sn->text());
 }
 
 void TF_GoodsAdd::comboAddNew(QComboBox *box)
