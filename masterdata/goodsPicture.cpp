@@ -30,6 +30,13 @@ namespace jxc {
 
 namespace {
 
+PictureSave fail(QString *error, PictureSave result, const QString &text)
+{
+    if (error)
+        *error = text;
+    return result;
+}
+
 QString &pendingSn()
 {
     static QString sn;
@@ -55,17 +62,6 @@ public:
         return Acceptable;
     }
 };
-
-} // namespace
-
-namespace {
-
-PictureSave fail(QString *error, PictureSave result, const QString &text)
-{
-    if (error)
-        *error = text;
-    return result;
-}
 
 } // namespace
 
