@@ -6,6 +6,7 @@
 #include "masterdata/spxxglAdd.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
+#include "masterdata/khbj.h"
 
 namespace jxc {
 
@@ -25,6 +26,7 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Khgl_Add"), [&dm](QWidget *p) { return new TF_Khgl_Add(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl"), [&dm](QWidget *p) { return new TF_Ghsgl(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl_Add"), [&dm](QWidget *p) { return new TF_Ghsgl_Add(dm, p); });
+    registry.add(QStringLiteral("TF_Khbj"), [&dm](QWidget *p) { return new TF_Khbj(dm, p); });
 }
 
 } // namespace jxc
