@@ -343,7 +343,7 @@ void createTable_jxc_goods(Database &db)
         {"gc_cid", Integer},       // class identifier
         {"gc_sn", Text, 16},       // class number
         {"dw_name", Text, 64},     // unit
-        {"gg_name", Text, 64},     // specification or model
+        {"gg_name", Text, 64},     // model and size (规格型号)
         {"color_name", Text, 64},
         {"gg_jm", Text, 64},
         {"color_jm", Text, 64},

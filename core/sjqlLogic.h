@@ -28,7 +28,7 @@ enum class ClearMode {
 // The goods tables recreated by initDatabaseKeepPartners, in their order.
 QStringList goodsTables();
 // As initDatabaseKeepBasic, and the goods with their categories, colours,
-// units and specifications return to their default rows; suppliers,
+// units and models return to their default rows; suppliers,
 // customers, operators, roles and settings stay. One transaction.
 void initDatabaseKeepPartners(Database &db);
 
