@@ -7,6 +7,7 @@
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/goodsPicture.h"
+#include "masterdata/khbj.h"
 
 namespace jxc {
 
@@ -28,6 +29,7 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Spxxgl_Pic"), [](QWidget *p) { return new TF_Spxxgl_Pic(p); });
     registry.add(QStringLiteral("TF_Spxxgl_JmModi"), [&dm](QWidget *p) { return new TF_Spxxgl_JmModi(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl_Add"), [&dm](QWidget *p) { return new TF_Ghsgl_Add(dm, p); });
+    registry.add(QStringLiteral("TF_Khbj"), [&dm](QWidget *p) { return new TF_Khbj(dm, p); });
 }
 
 } // namespace jxc

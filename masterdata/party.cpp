@@ -1,6 +1,7 @@
 #include "masterdata/party.h"
 
 #include "masterdata/codeTable.h"
+#include "masterdata/khbj.h"
 
 #include "core/Comm.h"
 #include "core/comboFill.h"
@@ -609,7 +610,8 @@ void TF_PartyList::btnPriceClick()
 {
     if (m_query.rowCount() == 0)
         return;
-    openProgramWindow(this, QStringLiteral("TF_Khbj"));
+    const PartyTraits &t = partyTraits(m_kind);
+    openCustomerPrices(this, currentSn(), grid->currentValue(t.field("name")).toString());
 }
 
 void TF_PartyList::btnImportClick()

@@ -26,26 +26,11 @@
 
 using namespace jxc;
 using test::keepScreenshot;
+using test::modal;
+using test::SaveTo;
 using test::whenModal;
 
 namespace {
-
-// Answers the save dialog with a fixed file.
-class SaveTo : public FileDialogs {
-public:
-    explicit SaveTo(QString path) : path(std::move(path)), before(FileDialogs::install(this)) {}
-    ~SaveTo() override { FileDialogs::install(before); }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return path; }
-    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
-    QString path;
-    FileDialogs *before;
-};
-
-template <class W>
-W *modal()
-{
-    return qobject_cast<W *>(QApplication::activeModalWidget());
-}
 
 // An account set with a party list window shown.
 template <class List>

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for driving windows offscreen: steps run inside a modal window's
 // event loop, stand-ins for windows built elsewhere, and screenshots.
+#include "core/fileDialogs.h"
 #include "tests/support/testSupport.h"
 
 #include <QApplication>
@@ -57,6 +58,24 @@ protected:
 
 private:
     int *m_shown;
+};
+
+// The window shown modally just now, as a window of class W (nullptr when another).
+template <class W>
+W *modal()
+{
+    return qobject_cast<W *>(QApplication::activeModalWidget());
+}
+
+// Answers the save dialog with a fixed file while it lives.
+class SaveTo : public FileDialogs {
+public:
+    explicit SaveTo(QString path) : path(std::move(path)), before(FileDialogs::install(this)) {}
+    ~SaveTo() override { FileDialogs::install(before); }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return path; }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString path;
+    FileDialogs *before;
 };
 
 } // namespace jxc::test
