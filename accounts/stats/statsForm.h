@@ -1,0 +1,106 @@
+#pragma once
+// What every statistics window shares: the period with its date-period menu,
+// the goods key box, the search button (F2), the list grid over the window's
+// query with its right-click "复制单据号(&Z)", export of the rows shown, and
+// the display formats and cost right of the operator.
+#include "accounts/stats/statsLogic.h"
+#include "core/QueryModel.h"
+#include "core/formBase.h"
+
+#include <functional>
+
+class QAction;
+class QBoxLayout;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+
+namespace jxc {
+
+class ListGrid;
+class Report;
+class TF_DataModule;
+
+// The date-period menu: items that set both dates of a period and search.
+class PeriodMenu : public QObject {
+    Q_OBJECT
+public:
+    // Builds "今天(&T)" ... "所有时间(&A)" into `menu`.
+    PeriodMenu(QMenu *menu, QDateEdit *from, QDateEdit *to);
+    QMenu *menu() const { return m_menu; }
+    // The period an item stands for, counted from `today`.
+    static StatsPeriod periodOf(int item, const QDate &today);
+
+Q_SIGNALS:
+    // Both dates are set.
+    void periodChosen();
+
+private:
+    QMenu *m_menu;
+};
+
+class TF_StatsForm : public TF_Form {
+    Q_OBJECT
+public:
+    QLabel *lblDate = nullptr;
+    QDateEdit *tdate1 = nullptr;
+    QDateEdit *tdate2 = nullptr;
+    QToolButton *btnMenu = nullptr;
+    QMenu *PopupMenu_Date = nullptr;
+    QLabel *lblKey = nullptr;
+    QLineEdit *tKey = nullptr;
+    QPushButton *btnSearch = nullptr;
+    QPushButton *btn_Export = nullptr;
+    QPushButton *btn_Prin = nullptr;
+    QPushButton *btn_Exit = nullptr;
+    ListGrid *grid = nullptr;
+    QMenu *PopupMenu_Copy = nullptr; // nullptr where the window has no right-click menu
+    QAction *btnCopy = nullptr;
+
+    StatsPeriod period() const;
+    void setPeriod(const QDate &from, const QDate &to);
+    // Today as the program's clock says.
+    static QDate today();
+    // Whether the operator holds right 13 of qtcz (purchase prices and costs).
+    bool costRight() const { return m_costRight; }
+
+public Q_SLOTS:
+    // Loads the list for the period, key and the window's other choices.
+    virtual void search() = 0;
+    void btnMenuClick();
+    void btn_ExportClick();
+    void btn_ExitClick();
+    void btnCopyClick();
+
+protected:
+    TF_StatsForm(TF_DataModule &dm, const QString &searchCaption, const QString &keyCaption, bool copyMenu,
+                 QWidget *parent);
+    // The filter row starts with the period; the window adds its own boxes, then
+    // the key box and the search button with addKeyAndSearch(). The window puts
+    // its buttons into the button row, the base's among them, in its order.
+    QBoxLayout *filterRow() const { return m_filterRow; }
+    void addKeyAndSearch();
+    QBoxLayout *buttonRow() const { return m_buttonRow; }
+    // The first day of this month to today, and the operator's cost right.
+    void resetPeriod();
+    void readRights();
+    // Display formats of the login state on the grid's columns.
+    void setAmountColumns(const QStringList &fields, const QStringList &sums);
+    void setQuantityColumns(const QStringList &fields, const QStringList &sums);
+    // Previews a report.
+    void preview(const Report &report);
+    // Shows a panel that lies over the window just below `anchor`.
+    void showBelow(QWidget *panel, QWidget *anchor, int width, int height);
+
+    TF_DataModule &m_dm;
+
+private:
+    QBoxLayout *m_filterRow = nullptr;
+    QBoxLayout *m_buttonRow = nullptr;
+    bool m_costRight = false;
+};
+
+} // namespace jxc

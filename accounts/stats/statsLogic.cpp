@@ -1,0 +1,399 @@
+#include "accounts/stats/statsLogic.h"
+
+#include "core/Comm.h"
+#include "core/Decimal.h"
+#include "core/report/reportBuilder.h"
+
+#include <stdexcept>
+
+namespace jxc {
+
+namespace {
+
+QString t(const char *text)
+{
+    return QString::fromUtf8(text);
+}
+
+using Col = StatsColumn;
+using PCol = StatsPrintColumn;
+
+// The list columns of stock in and out, with the member's date caption.
+QVector<StatsColumn> movementColumns(const char *dateCaption)
+{
+    return {{"gl_djh", t("单据号")},    {"gl_kdrq", t(dateCaption)}, {"ghs_name", t("相关单位")},
+            {"g_sn", t("商品编号")},    {"g_name", t("商品名称")},   {"gl_dj", t("单价")},
+            {"gl_sl", t("数量")},       {"gl_zje", t("总金额")},     {"dw_name", t("单位")},
+            {"gg_name", t("规格型号")}, {"color_name", t("颜色")},   {"t_ph", t("备注")}};
+}
+
+// The list print of stock in and out: A4 portrait.
+QVector<StatsPrintColumn> movementPrintColumns(const char *dateCaption)
+{
+    return {{t("单据号"), "gl_djh", 30, PCol::Total},    {t(dateCaption), "gl_kdrq", 20, PCol::Count},
+            {t("相关单位"), "ghs_name", 30, PCol::Dash}, {t("商品编号"), "g_sn", 22, PCol::Dash},
+            {t("商品名称"), "g_name", 36, PCol::Dash},   {t("单价"), "gl_dj", 16, PCol::Dash},
+            {t("数量"), "gl_sl", 16, PCol::Sum},         {t("总金额"), "gl_zje", 20, PCol::Sum}};
+}
+
+QVector<StatsFilterItem> filterItems(const char *all, std::initializer_list<std::pair<const char *, const char *>> items)
+{
+    QVector<StatsFilterItem> out{{t(all), QString()}};
+    for (const auto &[caption, flag] : items)
+        out.append({t(caption), QString::fromLatin1(flag)});
+    return out;
+}
+
+StatsMember member(const char *windowClass, const char *caption, StatsParties parties, QStringList partyFlags,
+                   QStringList deptFlags, QVector<StatsColumn> columns, QVector<StatsFilterItem> filters,
+                   QVector<StatsPrintColumn> printColumns)
+{
+    StatsMember m;
+    m.windowClass = QString::fromLatin1(windowClass);
+    m.caption = t(caption);
+    m.parties = parties;
+    m.partyLabel = parties == StatsParties::SuppliersAndDepartments ? t("供货商/部门：") : t("客户/部门：");
+    m.partyFlags = std::move(partyFlags);
+    m.deptFlags = std::move(deptFlags);
+    m.columns = std::move(columns);
+    m.filters = std::move(filters);
+    m.printColumns = std::move(printColumns);
+    return m;
+}
+
+QVector<StatsMember> buildMembers()
+{
+    using P = StatsParties;
+    QVector<StatsMember> out;
+    out << member("TF_Rktj", "入库统计表", P::SuppliersAndDepartments, {"cj"}, {"sc"}, movementColumns("入库日期"),
+                  filterItems("所有单据(&X)", {{"采购入库单(&Y)", "cj"}, {"生产入库单(&Z)", "sc"}}),
+                  movementPrintColumns("入库日期"));
+    out << member("TF_Rkthtj", "退货统计表", P::SuppliersAndDepartments, {"ct"}, {"st"}, movementColumns("退货日期"),
+                  filterItems("所有单据(&X)", {{"采购退单(&Y)", "ct"}, {"次品返工单(&Z)", "st"}}),
+                  movementPrintColumns("退货日期"));
+    out << member("TF_Cktj", "出库统计表", P::CustomersAndDepartments, {"xs"}, {"ly"}, movementColumns("出库日期"),
+                  filterItems("所有单据(&X)", {{"销售出库单(&Y)", "xs"}, {"部门领用单(&Z)", "ly"}}),
+                  movementPrintColumns("出库日期"));
+    out << member("TF_Cktktj", "退库统计表", P::CustomersAndDepartments, {"xt"}, {"lt"}, movementColumns("退库日期"),
+                  filterItems("所有单据(&X)", {{"顾客退货单(&Y)", "xt"}, {"部门退回单(&Z)", "lt"}}),
+                  movementPrintColumns("退库日期"));
+
+    // The receiving statement puts unit and model before the price.
+    StatsMember shdzd = member(
+        "TF_Shdzd", "收货对帐单", P::SuppliersAndDepartments, {"cj", "ct"}, {"sc", "st"},
+        {{"gl_djh", t("单据号")}, {"gl_kdrq", t("开单日期")}, {"ghs_name", t("相关单位")}, {"g_sn", t("商品编号")},
+         {"g_name", t("商品名称")}, {"dw_name", t("单位")}, {"gg_name", t("规格型号")}, {"gl_dj", t("单价")},
+         {"gl_sl", t("数量")}, {"gl_zje", t("总金额")}, {"color_name", t("颜色")}, {"t_ph", t("备注")}},
+        filterItems("所有单据(&V)", {{"采购入库单(&W)", "cj"}, {"采购退货单(&X)", "ct"}, {"生产入库单(&Y)", "sc"},
+                                      {"次品返工单(&Z)", "st"}}),
+        movementPrintColumns("入库日期"));
+    shdzd.printTitle = shdzd.caption;
+    out << shdzd;
+    // The delivery statement prints under the caption its opener gave it.
+    out << member("TF_Fhdzd", "发货对帐单", P::CustomersAndDepartments, {"xs", "xt"}, {"ly", "lt"},
+                  movementColumns("出库日期"),
+                  filterItems("所有单据(&V)", {{"销售出库单(&W)", "xs"}, {"顾客退货单(&X)", "xt"},
+                                                {"部门领用单(&Y)", "ly"}, {"部门退回单(&Z)", "lt"}}),
+                  movementPrintColumns("出库日期"));
+
+    StatsMember xsmltj = member(
+        "TF_Xsmltj", "销售毛利统计表", P::Customers, {"xs", "xt"}, {},
+        {{"gl_djh", t("单据号")}, {"ghs_name", t("客户名称")}, {"g_sn", t("商品编号")}, {"g_name", t("商品名称")},
+         {"gl_sl", t("数量")}, {"gl_pjjj", t("成本价")}, {"glcbj", t("成本额")}, {"gl_dj", t("销售价")},
+         {"gl_zje", t("销售额")}, {"xslr", t("毛利")}, {"gl_kdrq", t("销售日期")}, {"dw_name", t("单位")},
+         {"gg_name", t("规格型号")}, {"color_name", t("颜色")}, {"t_ph", t("备注")}},
+        filterItems("所有单据(&X)", {{"销售出库单(&Y)", "xs"}, {"顾客退货单(&Z)", "xt"}}),
+        {{t("单据号"), "gl_djh", 30, PCol::Total},
+         {t("客户名称"), "ghs_name", 32, PCol::Count},
+         {t("商品编号"), "g_sn", 24, PCol::Dash},
+         {t("商品名称"), "g_name", 40, PCol::Dash},
+         {t("数量"), "gl_sl", 18, PCol::Sum},
+         {t("成本价"), "gl_pjjj", 22, PCol::Dash},
+         {t("成本额"), "glcbj", 26, PCol::Sum},
+         {t("销售单价"), "gl_dj", 22, PCol::Dash},
+         {t("销售额"), "gl_zje", 26, PCol::Sum},
+         {t("毛利"), "xslr", 26, PCol::Sum}});
+    xsmltj.printLandscape = true;
+    xsmltj.printTitle = xsmltj.caption;
+    xsmltj.profit = true;
+    out << xsmltj;
+    return out;
+}
+
+// Named parameters :f0, :f1 ... for a list of movement codes.
+QString flagList(const QStringList &flags, QVariantMap *params)
+{
+    QStringList marks;
+    for (int i = 0; i < flags.size(); ++i) {
+        const QString name = QStringLiteral("f%1").arg(i);
+        marks << QLatin1Char(':') + name;
+        params->insert(name, flags.at(i));
+    }
+    return QStringLiteral("gl_flag IN (") + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+QString StatsPeriod::d1() const
+{
+    return from.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString StatsPeriod::d2() const
+{
+    return to.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+const QVector<StatsMember> &statsMembers()
+{
+    static const QVector<StatsMember> members = buildMembers();
+    return members;
+}
+
+const StatsMember &statsMember(const QString &windowClass)
+{
+    for (const StatsMember &m : statsMembers())
+        if (m.windowClass == windowClass)
+            return m;
+    throw std::invalid_argument("no statistics window " + windowClass.toStdString());
+}
+
+StatsQuery statsPartyQuery(const StatsMember &member)
+{
+    const bool suppliers = member.supplierSide();
+    const QString p = suppliers ? QStringLiteral("ghs") : QStringLiteral("kh");
+    QString sql = QStringLiteral("SELECT %1_sn AS sn, %1_name AS name, %1_tele AS tele, %1_address AS address,"
+                                 " %1_lxr AS lxr, %1_jm AS jm FROM %2 WHERE %1_forbid = 0")
+                      .arg(p, suppliers ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx"));
+    Params params;
+    if (member.hasDepartments()) {
+        sql += QStringLiteral(" UNION ALL SELECT :mark || de_sn, de_name, '', '', '', '' FROM jxc_dept");
+        params.named.insert(QStringLiteral("mark"), kDeptMark);
+    }
+    sql += QStringLiteral(" ORDER BY 1");
+    return {sql, params};
+}
+
+QStringList statsPartyFilterFields(const StatsMember &member)
+{
+    QStringList fields{QStringLiteral("name"), QStringLiteral("jm")};
+    if (member.supplierSide())
+        fields.prepend(QStringLiteral("sn"));
+    return fields;
+}
+
+StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
+                          const QString &key)
+{
+    QVariantMap params{{QStringLiteral("d1"), period.d1()}, {QStringLiteral("d2"), period.d2()}};
+    QString sql = QStringLiteral(
+        "SELECT id, gl_flag, gl_djh, gl_kdrq, ghs_sn, ghs_name, g_sn, g_name, g_jm, gl_dj, gl_sl, gl_zje, gl_lr,"
+        " dw_name, gg_name, color_name, t_ph, a_name, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_note");
+    if (member.profit)
+        sql += QStringLiteral(", round(coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS glcbj,"
+                              " round(coalesce(gl_zje, 0) - coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS xslr");
+    sql += QStringLiteral(" FROM jxc_goodslist WHERE gl_djh <> '' AND gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND ");
+
+    const QString party = partySn.trimmed();
+    if (party.isEmpty()) {
+        sql += flagList(member.flags(), &params);
+    } else if (member.hasDepartments() && party.startsWith(kDeptMark)) {
+        sql += flagList(member.deptFlags, &params) + QStringLiteral(" AND ghs_sn = :party");
+        params.insert(QStringLiteral("party"), party.mid(kDeptMark.size()));
+    } else {
+        sql += flagList(member.partyFlags, &params) + QStringLiteral(" AND ghs_sn = :party");
+        params.insert(QStringLiteral("party"), party);
+    }
+
+    const QString k = safeSqlText(key.trimmed());
+    if (!k.isEmpty()) {
+        sql += QStringLiteral(" AND (g_sn LIKE :key ESCAPE '\\' OR g_name LIKE :key ESCAPE '\\'"
+                              " OR g_jm LIKE :key ESCAPE '\\')");
+        params.insert(QStringLiteral("key"), likeContains(k));
+    }
+    sql += QStringLiteral(" ORDER BY id DESC");
+    return {sql, Params(params)};
+}
+
+Report statsListReport(const StatsMember &member, const QString &title, const StatsPeriod &period,
+                       const ResultSet &rows, const QDateTime &printedAt)
+{
+    ListReportBuilder b(QStringLiteral("frxDBDataset2"));
+    b.setTitle(member.printTitle.isEmpty() ? title : member.printTitle);
+    b.setPaper(member.printLandscape ? ReportOrientation::Landscape : ReportOrientation::Portrait, 10);
+    b.addHeaderLine(QStringLiteral("统计日期：%1至%2").arg(period.from.toString(QStringLiteral("yyyy-MM-dd")),
+                                                          period.to.toString(QStringLiteral("yyyy-MM-dd"))),
+                    QStringLiteral("打印时间：") + printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    for (const StatsPrintColumn &c : member.printColumns) {
+        ListColumn col;
+        col.caption = c.caption;
+        col.field = c.field;
+        col.width = c.width;
+        switch (c.footer) {
+        case StatsPrintColumn::Total:
+            col.footer = ListColumn::Text;
+            col.footerText = QStringLiteral("合计");
+            break;
+        case StatsPrintColumn::Count:
+            col.footer = ListColumn::Count;
+            break;
+        case StatsPrintColumn::Dash:
+            col.footer = ListColumn::Dash;
+            break;
+        case StatsPrintColumn::Sum:
+            col.footer = ListColumn::Sum;
+            break;
+        case StatsPrintColumn::Blank:
+            break;
+        }
+        const bool number = c.footer == StatsPrintColumn::Sum || c.field == QLatin1String("gl_dj")
+            || c.field == QLatin1String("gl_pjjj");
+        if (number) {
+            col.align = ReportHAlign::Right;
+            col.format = QStringLiteral("#,##0.00");
+        }
+        b.addColumn(col);
+    }
+    b.setPageFooter(kPageNumberFooter);
+    Report r;
+    r.setTemplate(b.build());
+    r.setDataset(b.dataset(), rows);
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Source documents
+
+namespace {
+
+enum class HeaderKind { Supplier, Customer, Department };
+
+// A document kind as the previews read it: its lines, its header and its templates.
+struct DocumentKind {
+    const char *prefix;
+    const char *linesTable;
+    const char *lineCondition;   // further condition on the lines, or ""
+    const char *extraColumns;    // further columns of the lines, or ""
+    const char *nameExpression;  // the goods name the print shows
+    const char *costTemplate;    // with right 13 of qtcz
+    const char *plainTemplate;   // without it
+    const char *headerTable;
+    const char *dateColumn;
+    const char *noteColumn;
+    const char *dueColumn;       // party documents
+    const char *paidColumn;
+    const char *partyColumn;     // ghs_sn, kh_sn or de_sn of the header
+    HeaderKind header;
+    bool negateAmounts;          // sales returns store their amounts negative
+};
+
+const DocumentKind kDocumentKinds[] = {
+    {"CJ", "jxc_jhsp", " AND l.g_sn <> ''", ", g.g_sptm", "g.g_name", "cgjh.fr3", "cgjh2.fr3", "jxc_jhd", "j_jhrq",
+     "j_note", "j_yfje", "j_sfje", "ghs_sn", HeaderKind::Supplier, false},
+    {"SC", "jxc_scrksp", "", "", "g.g_name", "scrkd.fr3", "scrkd.fr3", "jxc_scrkd", "sc_rq", "sc_note", "", "",
+     "de_sn", HeaderKind::Department, false},
+    {"CT", "jxc_thsp", " AND l.g_sn <> ''", ", g.g_sptm", "g.g_name", "cgth.fr3", "cgth2.fr3", "jxc_thd", "th_thrq",
+     "th_note", "th_yfje", "th_sfje", "ghs_sn", HeaderKind::Supplier, false},
+    {"ST", "jxc_scrksp", "", "", "g.g_name", "sctkd.fr3", "sctkd.fr3", "jxc_scrkd", "sc_rq", "sc_note", "", "",
+     "de_sn", HeaderKind::Department, false},
+    {"XS", "jxc_lsxssp", " AND l.ls_dzl > 0", ", l.ls_dj * l.ls_dzl AS sj, g.g_sptm",
+     "coalesce(g.g_name, '') || coalesce(l.t_zp, '')", "spxs.fr3", "spxs.fr3", "jxc_lsxsd", "ls_xsrq", "ls_note",
+     "ls_yfje", "ls_sfje", "kh_sn", HeaderKind::Customer, false},
+    {"LY", "jxc_bmlysp", "", "", "g.g_name", "bmlyd.fr3", "bmlyd.fr3", "jxc_bmlyd", "ly_rq", "ly_note", "", "",
+     "de_sn", HeaderKind::Department, false},
+    {"XT", "jxc_xsthsp", "", ", g.g_sptm", "g.g_name", "xsth.fr3", "xsth.fr3", "jxc_xsthd", "th_xsrq", "th_note",
+     "th_yfje", "th_sfje", "kh_sn", HeaderKind::Customer, true},
+    {"LT", "jxc_bmlysp", "", "", "g.g_name", "bmthd.fr3", "bmthd.fr3", "jxc_bmlyd", "ly_rq", "ly_note", "", "",
+     "de_sn", HeaderKind::Department, false},
+};
+
+const DocumentKind *documentKind(const QString &prefix)
+{
+    for (const DocumentKind &k : kDocumentKinds)
+        if (prefix.compare(QLatin1String(k.prefix), Qt::CaseInsensitive) == 0)
+            return &k;
+    return nullptr;
+}
+
+QString text(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString();
+}
+
+// An amount as the capitals show it, negated when the document stores it negative.
+QString capitals(const QVariant &v, bool negate)
+{
+    if (v.isNull())
+        return getRmbDx(QString());
+    Decimal d = Decimal::fromVariant(v);
+    if (negate)
+        d = -d;
+    return getRmbDx(d.toString());
+}
+
+} // namespace
+
+std::optional<StatsDocument> statsDocument(Database &db, const StatsMember &member, const QString &djh,
+                                           bool costRight, const StatsCompany &company)
+{
+    const QString prefix = djh.left(2);
+    bool listed = false;
+    for (const QString &flag : member.flags())
+        listed = listed || flag.compare(prefix, Qt::CaseInsensitive) == 0;
+    const DocumentKind *kind = listed ? documentKind(prefix) : nullptr;
+    if (!kind)
+        return std::nullopt;
+
+    StatsDocument doc;
+    doc.templateFile = QString::fromLatin1(costRight ? kind->costTemplate : kind->plainTemplate);
+    doc.lines = db.query(QStringLiteral("SELECT l.*, %1 AS g_name, g.dw_name, g.gg_name, g.color_name%2"
+                                        " FROM %3 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
+                                        " WHERE l.gl_djh = ?%4 ORDER BY l.id")
+                             .arg(QString::fromLatin1(kind->nameExpression), QString::fromLatin1(kind->extraColumns),
+                                  QString::fromLatin1(kind->linesTable), QString::fromLatin1(kind->lineCondition)),
+                         {djh});
+
+    QVariantMap &v = doc.variables;
+    v.insert(QStringLiteral("comName"), company.name);
+    v.insert(QStringLiteral("comTele"), company.tele);
+    v.insert(QStringLiteral("comAddress"), company.address);
+    const QString date = QString::fromLatin1(kind->dateColumn);
+    const QString note = QString::fromLatin1(kind->noteColumn);
+    const QString partyColumn = QString::fromLatin1(kind->partyColumn);
+    const QString headerTable = QString::fromLatin1(kind->headerTable);
+
+    if (kind->header == HeaderKind::Department) {
+        const ResultSet h = db.query(QStringLiteral("SELECT h.%1, h.%2, d.de_name FROM %3 h"
+                                                    " LEFT JOIN jxc_dept d ON d.de_sn = h.de_sn"
+                                                    " WHERE h.gl_djh = ? ORDER BY h.id LIMIT 1")
+                                         .arg(date, note, headerTable),
+                                     {djh});
+        const bool found = !h.isEmpty();
+        v.insert(QStringLiteral("jhDate"), found ? text(h.value(0, 0)) : QString());
+        v.insert(QStringLiteral("Note"), found ? text(h.value(0, 1)) : QString());
+        v.insert(QStringLiteral("deName"), found ? text(h.value(0, 2)) : QString());
+        return doc;
+    }
+
+    const bool supplier = kind->header == HeaderKind::Supplier;
+    const QString p = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
+    const ResultSet h = db.query(
+        QStringLiteral("SELECT h.%1, h.%2, h.%3, h.%4, p.%5_name, p.%5_lxr, p.%5_tele, p.%5_address FROM %6 h"
+                       " LEFT JOIN %7 p ON p.%5_sn = h.%8 WHERE h.gl_djh = ? ORDER BY h.id LIMIT 1")
+            .arg(date, note, QString::fromLatin1(kind->dueColumn), QString::fromLatin1(kind->paidColumn), p,
+                 headerTable, supplier ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx"), partyColumn),
+        {djh});
+    const bool found = !h.isEmpty();
+    const auto field = [&](int c) { return found ? text(h.value(0, c)) : QString(); };
+    v.insert(QStringLiteral("jhDate"), field(0));
+    v.insert(QStringLiteral("Note"), field(1));
+    v.insert(QStringLiteral("yf"), found ? capitals(h.value(0, 2), kind->negateAmounts) : QString());
+    v.insert(QStringLiteral("sf"), found ? capitals(h.value(0, 3), kind->negateAmounts) : QString());
+    v.insert(p + QStringLiteral("Name"), field(4));
+    v.insert(p + QStringLiteral("Lxr"), field(5));
+    v.insert(p + QStringLiteral("Tele"), field(6));
+    v.insert(p + QStringLiteral("Address"), field(7));
+    return doc;
+}
+
+} // namespace jxc

@@ -1,0 +1,86 @@
+#pragma once
+// A small account set with approved documents for the statistics tests.
+//
+// Each document routine writes what the approval of that kind leaves behind:
+// the approved header, its lines, one stock movement row per line with the
+// kind's code, signs and columns, the goods' stock (and, for receipts and
+// purchase returns, their cost), then updateKcPjjj for every line so that the
+// running columns are those of the real ledger. The account ledger is not
+// written: no statistics window reads it. This is the one place to switch to
+// the document routines once they exist.
+#include "core/Database.h"
+#include "core/Decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QVector>
+
+namespace jxc::test {
+
+struct BookLine {
+    QString goods;
+    Decimal qty;
+    Decimal price;
+    QString gift; // gift mark of a sales line
+    QString note; // line remark (t_ph)
+};
+
+// A stock-taking line: the counted quantity; the book quantity is the goods'
+// stock when the line is written.
+struct CountLine {
+    QString goods;
+    Decimal counted;
+};
+
+class StockBook {
+public:
+    explicit StockBook(Database &db, QString czyName = QStringLiteral("admin"), int jeDecimals = 2);
+
+    // Master data through the master-data routines.
+    // A category under the category of gc_cid `parentCid`; returns its gc_sn.
+    QString addClass(qint64 parentCid, const QString &name, qint64 *cid = nullptr);
+    // A goods in the category of gc_cid `classCid` with its opening stock row.
+    void addGoods(const QString &sn, const QString &name, qint64 classCid, const QString &model = QString(),
+                  Decimal openingQty = 0, Decimal openingCost = 0, Decimal salePrice = 0);
+    QString addSupplier(const QString &name);
+    QString addCustomer(const QString &name);
+    // A kit and its components (component, quantity per kit).
+    void addKit(const QString &kit, const QVector<QPair<QString, Decimal>> &components);
+    // The lines a kit issue puts on a sale: each component times `kits`, at its sale price.
+    QVector<BookLine> kitLines(const QString &kit, Decimal kits);
+
+    // Approved documents; each returns its number.
+    QString purchase(const QDate &date, const QString &supplier, const QVector<BookLine> &lines,
+                     const QString &note = QString());
+    QString purchaseReturn(const QDate &date, const QString &supplier, const QVector<BookLine> &lines,
+                           const QString &note = QString());
+    QString sale(const QDate &date, const QString &customer, const QVector<BookLine> &lines,
+                 const QString &note = QString());
+    QString saleReturn(const QDate &date, const QString &customer, const QVector<BookLine> &lines,
+                       const QString &note = QString());
+    QString production(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
+                       const QString &note = QString());
+    QString rework(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
+                   const QString &note = QString());
+    QString requisition(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
+                        const QString &note = QString());
+    QString departmentReturn(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
+                             const QString &note = QString());
+    QString stockTaking(const QDate &date, const QVector<CountLine> &lines, const QString &note = QString());
+
+    Database &db() { return m_db; }
+
+    // The tables and columns one document kind writes.
+    struct Kind;
+
+private:
+    QString write(const Kind &kind, const QDate &date, const QString &party, const QVector<BookLine> &lines,
+                  const QString &note);
+    void updateGoods(const Kind &kind, const QString &goods, Decimal qty, Decimal amount, Decimal price);
+
+    Database &m_db;
+    QString m_czyName;
+    int m_jeDecimals;
+};
+
+} // namespace jxc::test
