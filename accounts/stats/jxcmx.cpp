@@ -219,13 +219,13 @@ TF_Jxchz::TF_Jxchz(TF_DataModule &dm, QWidget *parent)
     grid->setVisibleColumns({"g_sn", "g_name", "dw_name", "gg_name", "gc_name", "gl_kc", "gl_kczje", "rksl", "rkzje",
                              "cksl", "ckzje", "glkc", "glkczje"});
     for (const auto &[field, caption, width] :
-         std::initializer_list<Column>{{"g_sn", "商品编号", 90}, {"g_name", "商品名称", 140}, {"dw_name", "单位", 50},
-          {"gg_name", "规格型号", 90}, {"color_name", "颜色", 50}, {"gc_name", "类别名称", 90}})
+         std::initializer_list<Column>{{"g_sn", "商品编号", 80}, {"g_name", "商品名称", 110}, {"dw_name", "单位", 40},
+          {"gg_name", "规格型号", 70}, {"color_name", "颜色", 50}, {"gc_name", "类别名称", 80}})
         grid->setColumn(QString::fromLatin1(field), QString::fromUtf8(caption), width);
     for (const char *q : {"gl_kc", "rksl", "cksl", "glkc"})
-        grid->setColumn(QString::fromLatin1(q), QStringLiteral("数量"), 70);
+        grid->setColumn(QString::fromLatin1(q), QStringLiteral("数量"), 60);
     for (const char *a : {"gl_kczje", "rkzje", "ckzje", "glkczje"})
-        grid->setColumn(QString::fromLatin1(a), QStringLiteral("金额"), 90);
+        grid->setColumn(QString::fromLatin1(a), QStringLiteral("金额"), 80);
     grid->setBands({{QStringLiteral("商品信息"), {"g_sn", "g_name", "dw_name", "gg_name", "color_name", "gc_name"}},
                     {QStringLiteral("上期结存"), {"gl_kc", "gl_kczje"}},
                     {QStringLiteral("本期入库"), {"rksl", "rkzje"}},

@@ -85,16 +85,19 @@ QString lastRowId(const char *op, const char *bound)
         .arg(QLatin1String(op), QLatin1String(bound));
 }
 
-// The detail's columns: the goods' category, unit, model and colour, all else from the movement.
+// The detail's columns in the order shown: the goods' category, unit, model and colour, all
+// else from the movement.
 QString detailColumns()
 {
+    const QStringList fromGoods{"gc_name", "dw_name", "gg_name", "color_name"};
     QStringList out;
-    for (const char *c : {"gc_name", "dw_name", "gg_name", "color_name"})
-        out << QStringLiteral("g.%1 AS %1").arg(QLatin1String(c));
-    for (const char *c : {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "dnote", "rksl", "rkdj", "rkje", "cksl",
-                          "ckdj", "ckje", "gl_kc", "gl_pjjj", "gl_kczje", "a_name", "gl_checker", "gl_chkrq", "t_ph",
-                          "id", "gl_flag"})
-        out << QStringLiteral("m.%1 AS %1").arg(QLatin1String(c));
+    for (const char *c : {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name",
+                          "color_name", "dnote", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc", "gl_pjjj",
+                          "gl_kczje", "a_name", "gl_checker", "gl_chkrq", "t_ph", "id", "gl_flag"}) {
+        const QString column = QLatin1String(c);
+        const QString table = fromGoods.contains(column) ? QStringLiteral("g") : QStringLiteral("m");
+        out << QStringLiteral("%1.%2 AS %2").arg(table, column);
+    }
     return out.join(QStringLiteral(", "));
 }
 
