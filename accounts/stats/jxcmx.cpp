@@ -3,8 +3,8 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/listGrid.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/listGrid.h"
 #include "masterdata/goodsClassTree.h"
 
 #include <QCheckBox>
@@ -197,8 +197,8 @@ StatsQuery TF_Jxcmx::query(const MovementFilter &filter) const
 
 void TF_Jxcmx::setColumns()
 {
-    setQuantityColumns({"rksl", "cksl", "gl_kc"}, {"rksl", "cksl"});
-    setAmountColumns({"rkdj", "rkje", "ckdj", "ckje", "gl_pjjj", "gl_kczje"}, {"rkje", "ckje"});
+    setNumberColumns(Figures::Quantities, {"rksl", "cksl", "gl_kc"}, {"rksl", "cksl"});
+    setNumberColumns(Figures::Amounts, {"rkdj", "rkje", "ckdj", "ckje", "gl_pjjj", "gl_kczje"}, {"rkje", "ckje"});
     // Prices and values reveal purchase prices and costs: shown with the cost right only.
     for (const char *f : {"rkdj", "rkje", "ckdj", "ckje", "gl_pjjj", "gl_kczje"})
         grid->setColumnHidden(QString::fromLatin1(f), !costRight());
@@ -244,8 +244,8 @@ void TF_Jxchz::setColumns()
 {
     const QStringList quantities{"gl_kc", "rksl", "cksl", "glkc"};
     const QStringList amounts{"gl_kczje", "rkzje", "ckzje", "glkczje"};
-    setQuantityColumns(quantities, quantities);
-    setAmountColumns(amounts, amounts);
+    setNumberColumns(Figures::Quantities, quantities, quantities);
+    setNumberColumns(Figures::Amounts, amounts, amounts);
     // Stock values are at cost: shown with the cost right only.
     for (const QString &f : amounts)
         grid->setColumnHidden(f, !costRight());

@@ -1,7 +1,6 @@
 #include "accounts/stats/movementLogic.h"
 
 #include "core/Comm.h"
-#include "core/report/reportBuilder.h"
 
 namespace jxc {
 
@@ -104,39 +103,6 @@ QString detailColumns()
 const char *const kMovedInPeriod =
     "EXISTS (SELECT 1 FROM jxc_goodslist y WHERE y.g_sn = g.g_sn AND y.gl_kdrq >= :d1 AND y.gl_kdrq <= :d2)";
 
-ListColumn column(const QString &caption, const char *field, double width, ListColumn::Footer footer,
-                  const QString &group = QString(), bool number = false)
-{
-    ListColumn c;
-    c.caption = caption;
-    c.field = QString::fromLatin1(field);
-    c.width = width;
-    c.footer = footer;
-    c.group = group;
-    if (footer == ListColumn::Text)
-        c.footerText = QStringLiteral("合计");
-    if (number) {
-        c.align = ReportHAlign::Right;
-        c.format = QStringLiteral("#,##0.00");
-    }
-    return c;
-}
-
-Report listReport(ListReportBuilder &b, const QString &title, const StatsPeriod &period, const ResultSet &rows,
-                  const QDateTime &printedAt)
-{
-    b.setTitle(title);
-    b.setPaper(ReportOrientation::Landscape, 10);
-    b.addHeaderLine(QStringLiteral("统计日期：%1至%2").arg(period.from.toString(QStringLiteral("yyyy-MM-dd")),
-                                                          period.to.toString(QStringLiteral("yyyy-MM-dd"))),
-                    QStringLiteral("打印时间：") + printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    b.setPageFooter(kPageNumberFooter);
-    Report r;
-    r.setTemplate(b.build());
-    r.setDataset(b.dataset(), rows);
-    return r;
-}
-
 } // namespace
 
 QString movementKindLabel(const QString &flag)
@@ -205,46 +171,40 @@ StatsQuery movementSummaryQuery(const MovementFilter &f)
 Report movementDetailReport(const StatsPeriod &period, const ResultSet &rows, const QDateTime &printedAt)
 {
     const QString info = QStringLiteral("商品信息");
-    const QString in = QStringLiteral("入库");
-    const QString out = QStringLiteral("出库");
-    const QString balance = QStringLiteral("结存");
-    const QString price = QStringLiteral("单价");
-    const QString qty = QStringLiteral("数量");
-    const QString amount = QStringLiteral("金额");
     ListReportBuilder b(QStringLiteral("frxDBDataset1"));
-    b.addColumn(column(QStringLiteral("单据号"), "gl_djh", 30, ListColumn::Text, info));
-    b.addColumn(column(QStringLiteral("开单日期"), "gl_kdrq", 20, ListColumn::Count, info));
-    b.addColumn(column(QStringLiteral("相关单位"), "ghs_name", 28, ListColumn::Dash, info));
-    b.addColumn(column(QStringLiteral("商品名称"), "g_name", 36, ListColumn::Dash, info));
-    b.addColumn(column(price, "rkdj", 18, ListColumn::Dash, in, true));
-    b.addColumn(column(qty, "rksl", 18, ListColumn::Sum, in, true));
-    b.addColumn(column(amount, "rkje", 18, ListColumn::Sum, in, true));
-    b.addColumn(column(price, "ckdj", 18, ListColumn::Dash, out, true));
-    b.addColumn(column(qty, "cksl", 18, ListColumn::Sum, out, true));
-    b.addColumn(column(amount, "ckje", 18, ListColumn::Sum, out, true));
-    b.addColumn(column(price, "gl_pjjj", 18, ListColumn::Dash, balance, true));
-    b.addColumn(column(qty, "gl_kc", 18, ListColumn::Sum, balance, true));
-    b.addColumn(column(amount, "gl_kczje", 18, ListColumn::Sum, balance, true));
-    return listReport(b, QStringLiteral("进销存明细表"), period, rows, printedAt);
+    b.addColumn(statsPrintColumn(QStringLiteral("单据号"), "gl_djh", 30, ListColumn::Text, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("开单日期"), "gl_kdrq", 20, ListColumn::Count, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("相关单位"), "ghs_name", 28, ListColumn::Dash, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品名称"), "g_name", 36, ListColumn::Dash, false, info));
+    // Each side: price (a dash under it), quantity and amount (their sums).
+    for (const auto &[group, price, qty, amount] :
+         {std::tuple{"入库", "rkdj", "rksl", "rkje"}, std::tuple{"出库", "ckdj", "cksl", "ckje"},
+          std::tuple{"结存", "gl_pjjj", "gl_kc", "gl_kczje"}}) {
+        const QString g = QString::fromUtf8(group);
+        b.addColumn(statsPrintColumn(QStringLiteral("单价"), price, 18, ListColumn::Dash, true, g));
+        b.addColumn(statsPrintColumn(QStringLiteral("数量"), qty, 18, ListColumn::Sum, true, g));
+        b.addColumn(statsPrintColumn(QStringLiteral("金额"), amount, 18, ListColumn::Sum, true, g));
+    }
+    return statsPrint(b, QStringLiteral("进销存明细表"), true, period, rows, printedAt);
 }
 
 Report movementSummaryReport(const StatsPeriod &period, const ResultSet &rows, const QDateTime &printedAt)
 {
     const QString info = QStringLiteral("商品信息");
-    const QString qty = QStringLiteral("数量");
-    const QString amount = QStringLiteral("金额");
     ListReportBuilder b(QStringLiteral("frxDBDataset1"));
-    b.addColumn(column(QStringLiteral("商品编号"), "g_sn", 26, ListColumn::Text, info));
-    b.addColumn(column(QStringLiteral("商品名称"), "g_name", 40, ListColumn::Count, info));
-    b.addColumn(column(QStringLiteral("单位"), "dw_name", 14, ListColumn::Dash, info));
-    b.addColumn(column(QStringLiteral("规格型号"), "gg_name", 26, ListColumn::Dash, info));
-    b.addColumn(column(QStringLiteral("商品类别"), "gc_name", 26, ListColumn::Dash, info));
-    for (const auto &[group, q, a] : {std::tuple{"本期入库", "rksl", "rkzje"}, std::tuple{"本期出库", "cksl", "ckzje"},
-                                       std::tuple{"期末存量", "glkc", "glkczje"}}) {
-        b.addColumn(column(qty, q, 22, ListColumn::Sum, QString::fromUtf8(group), true));
-        b.addColumn(column(amount, a, 24, ListColumn::Sum, QString::fromUtf8(group), true));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品编号"), "g_sn", 26, ListColumn::Text, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品名称"), "g_name", 40, ListColumn::Count, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("单位"), "dw_name", 14, ListColumn::Dash, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("规格型号"), "gg_name", 26, ListColumn::Dash, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品类别"), "gc_name", 26, ListColumn::Dash, false, info));
+    for (const auto &[group, qty, amount] : {std::tuple{"本期入库", "rksl", "rkzje"},
+                                             std::tuple{"本期出库", "cksl", "ckzje"},
+                                             std::tuple{"期末存量", "glkc", "glkczje"}}) {
+        const QString g = QString::fromUtf8(group);
+        b.addColumn(statsPrintColumn(QStringLiteral("数量"), qty, 22, ListColumn::Sum, true, g));
+        b.addColumn(statsPrintColumn(QStringLiteral("金额"), amount, 24, ListColumn::Sum, true, g));
     }
-    return listReport(b, QStringLiteral("进销存汇总表"), period, rows, printedAt);
+    return statsPrint(b, QStringLiteral("进销存汇总表"), true, period, rows, printedAt);
 }
 
 } // namespace jxc

@@ -3,8 +3,8 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/listGrid.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/listGrid.h"
 #include "core/report/report.h"
 
 #include <QFrame>
@@ -132,14 +132,15 @@ void TF_StatsWindow::FormActivate()
     const LoginState &ls = loginState();
     grid->setColumnHidden(QStringLiteral("color_name"), !ls.paraOn(QStringLiteral("cs_ys")));
     grid->setColumnHidden(QStringLiteral("t_ph"), !ls.paraOn(QStringLiteral("cs_possk")));
-    setQuantityColumns({QStringLiteral("gl_sl")}, {QStringLiteral("gl_sl")});
+    setNumberColumns(Figures::Quantities, {QStringLiteral("gl_sl")}, {QStringLiteral("gl_sl")});
     QStringList costColumns;
     if (m_member.profit) {
-        setAmountColumns({"gl_dj", "gl_zje", "gl_pjjj", "glcbj", "xslr", "gl_lr"}, {"gl_zje", "glcbj", "xslr", "gl_lr"});
+        setNumberColumns(Figures::Amounts, {"gl_dj", "gl_zje", "gl_pjjj", "glcbj", "xslr", "gl_lr"},
+                         {"gl_zje", "glcbj", "xslr", "gl_lr"});
         // Sales prices stay; what the goods cost and what they earned need the cost right.
         costColumns = {QStringLiteral("gl_pjjj"), QStringLiteral("glcbj"), QStringLiteral("xslr")};
     } else {
-        setAmountColumns({"gl_dj", "gl_zje"}, {"gl_zje"});
+        setNumberColumns(Figures::Amounts, {"gl_dj", "gl_zje"}, {"gl_zje"});
         costColumns = {QStringLiteral("gl_dj"), QStringLiteral("gl_zje")};
     }
     for (const QString &f : costColumns)

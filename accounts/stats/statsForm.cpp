@@ -3,10 +3,11 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/editRules.h"
-#include "core/listGrid.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
+#include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
+#include "core/widgets/datePeriodMenu.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,9 +24,6 @@
 namespace jxc {
 
 namespace {
-
-const char *const kPeriodItems[] = {"今天(&T)", "昨天(&U)", "前天(&V)", "最近七天(&W)",
-                                    "最近一月(&X)", "本月(&Y)", "上月(&Z)", "所有时间(&A)"};
 
 QDateEdit *dateEdit(const char *name)
 {
@@ -46,38 +44,6 @@ CellFormatter numberFormat(const QString &pattern)
 } // namespace
 
 // ---------------------------------------------------------------------------
-// Date-period menu
-
-PeriodMenu::PeriodMenu(QMenu *menu, QDateEdit *from, QDateEdit *to) : QObject(menu), m_menu(menu)
-{
-    for (int i = 0; i < int(std::size(kPeriodItems)); ++i) {
-        QAction *a = menu->addAction(QString::fromUtf8(kPeriodItems[i]));
-        connect(a, &QAction::triggered, this, [this, i, from, to] {
-            const StatsPeriod p = periodOf(i, TF_StatsForm::today());
-            from->setDate(p.from);
-            to->setDate(p.to);
-            Q_EMIT periodChosen();
-        });
-    }
-}
-
-StatsPeriod PeriodMenu::periodOf(int item, const QDate &today)
-{
-    const QDate monthStart(today.year(), today.month(), 1);
-    const QDate lastMonthStart = monthStart.addMonths(-1);
-    switch (item) {
-    case 0: return {today, today};
-    case 1: return {today.addDays(-1), today.addDays(-1)};
-    case 2: return {today.addDays(-2), today.addDays(-2)};
-    case 3: return {today.addDays(-7), today};
-    case 4: return {lastMonthStart, today};
-    case 5: return {monthStart, today};
-    case 6: return {lastMonthStart, monthStart.addDays(-1)};
-    default: return {QDate(2010, 1, 1), today};
-    }
-}
-
-// ---------------------------------------------------------------------------
 // Shared window
 
 TF_StatsForm::TF_StatsForm(TF_DataModule &dm, const QString &searchCaption, const QString &keyCaption, bool copyMenu,
@@ -96,8 +62,9 @@ TF_StatsForm::TF_StatsForm(TF_DataModule &dm, const QString &searchCaption, cons
     btnMenu = named(new QToolButton, "btnMenu");
     btnMenu->setArrowType(Qt::DownArrow);
     btnMenu->setToolTip(QStringLiteral("选择日期范围"));
-    PopupMenu_Date = named(new QMenu(this), "PopupMenu_Date");
-    auto *periods = new PeriodMenu(PopupMenu_Date, tdate1, tdate2);
+    // An item of the menu sets both dates and searches.
+    datePeriods = new DatePeriodMenu(btnMenu, tdate1, tdate2, [this] { guard(this, [this] { search(); }); });
+    PopupMenu_Date = datePeriods->menu();
     m_filterRow->addWidget(lblDate);
     m_filterRow->addWidget(tdate1);
     m_filterRow->addWidget(new QLabel(QStringLiteral("至")));
@@ -139,8 +106,6 @@ TF_StatsForm::TF_StatsForm(TF_DataModule &dm, const QString &searchCaption, cons
 
     connectGuarded(btnSearch, &QPushButton::clicked, this, [this] { search(); });
     connectGuarded(tKey, &QLineEdit::returnPressed, this, [this] { search(); });
-    connectGuarded(btnMenu, &QToolButton::clicked, this, [this] { btnMenuClick(); });
-    connectGuarded(periods, &PeriodMenu::periodChosen, this, [this] { search(); });
     connectGuarded(btn_Export, &QPushButton::clicked, this, [this] { btn_ExportClick(); });
     connectGuarded(btn_Exit, &QPushButton::clicked, this, [this] { btn_ExitClick(); });
     onKey(this, QKeySequence(Qt::Key_F2), [this] { search(); });
@@ -172,8 +137,8 @@ void TF_StatsForm::setPeriod(const QDate &from, const QDate &to)
 
 void TF_StatsForm::resetPeriod()
 {
-    const QDate t = today();
-    setPeriod(QDate(t.year(), t.month(), 1), t);
+    const auto [first, last] = datePeriodRange(DatePeriod::ThisMonth, today());
+    setPeriod(first, last);
 }
 
 void TF_StatsForm::readRights()
@@ -181,22 +146,16 @@ void TF_StatsForm::readRights()
     m_costRight = checkRight(m_dm.ADOConn(), loginState().roleSn, QStringLiteral("qtcz"), 13);
 }
 
-void TF_StatsForm::setAmountColumns(const QStringList &fields, const QStringList &sums)
+void TF_StatsForm::setNumberColumns(Figures figures, const QStringList &fields, const QStringList &sums)
 {
     const LoginState &ls = loginState();
+    const bool amounts = figures == Figures::Amounts;
+    const CellFormatter cell = numberFormat(amounts ? jeDisplayFormat(ls.jeDecimals) : slDisplayFormat(ls.slDecimals));
+    const CellFormatter sum = numberFormat(amounts ? jeSumFormat(ls.jeDecimals) : slSumFormat(ls.slDecimals));
     for (const QString &f : fields)
-        grid->setFormatter(f, numberFormat(jeDisplayFormat(ls.jeDecimals)));
+        grid->setFormatter(f, cell);
     for (const QString &f : sums)
-        grid->setFooterSum(f, numberFormat(jeSumFormat(ls.jeDecimals)));
-}
-
-void TF_StatsForm::setQuantityColumns(const QStringList &fields, const QStringList &sums)
-{
-    const LoginState &ls = loginState();
-    for (const QString &f : fields)
-        grid->setFormatter(f, numberFormat(slDisplayFormat(ls.slDecimals)));
-    for (const QString &f : sums)
-        grid->setFooterSum(f, numberFormat(slSumFormat(ls.slDecimals)));
+        grid->setFooterSum(f, sum);
 }
 
 void TF_StatsForm::preview(const Report &report)
@@ -216,7 +175,7 @@ void TF_StatsForm::showBelow(QWidget *panel, QWidget *anchor, int width, int hei
 
 void TF_StatsForm::btnMenuClick()
 {
-    PopupMenu_Date->popup(btnMenu->mapToGlobal(QPoint(0, btnMenu->height())));
+    datePeriods->popup();
 }
 
 void TF_StatsForm::btn_ExportClick()

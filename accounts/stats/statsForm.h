@@ -5,7 +5,7 @@
 // the display formats and cost right of the operator.
 #include "accounts/stats/statsLogic.h"
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 
 #include <functional>
 
@@ -20,27 +20,10 @@ class QToolButton;
 
 namespace jxc {
 
+class DatePeriodMenu;
 class ListGrid;
 class Report;
 class TF_DataModule;
-
-// The date-period menu: items that set both dates of a period and search.
-class PeriodMenu : public QObject {
-    Q_OBJECT
-public:
-    // Builds "今天(&T)" ... "所有时间(&A)" into `menu`.
-    PeriodMenu(QMenu *menu, QDateEdit *from, QDateEdit *to);
-    QMenu *menu() const { return m_menu; }
-    // The period an item stands for, counted from `today`.
-    static StatsPeriod periodOf(int item, const QDate &today);
-
-Q_SIGNALS:
-    // Both dates are set.
-    void periodChosen();
-
-private:
-    QMenu *m_menu;
-};
 
 class TF_StatsForm : public TF_Form {
     Q_OBJECT
@@ -49,6 +32,7 @@ public:
     QDateEdit *tdate1 = nullptr;
     QDateEdit *tdate2 = nullptr;
     QToolButton *btnMenu = nullptr;
+    DatePeriodMenu *datePeriods = nullptr;
     QMenu *PopupMenu_Date = nullptr;
     QLabel *lblKey = nullptr;
     QLineEdit *tKey = nullptr;
@@ -87,9 +71,10 @@ protected:
     // The first day of this month to today, and the operator's cost right.
     void resetPeriod();
     void readRights();
-    // Display formats of the login state on the grid's columns.
-    void setAmountColumns(const QStringList &fields, const QStringList &sums);
-    void setQuantityColumns(const QStringList &fields, const QStringList &sums);
+    // Display formats of the login state's decimals on the grid's columns, and
+    // footer sums under `sums`.
+    enum class Figures { Amounts, Quantities };
+    void setNumberColumns(Figures figures, const QStringList &fields, const QStringList &sums);
     // Previews a report.
     void preview(const Report &report);
     // Shows a panel that lies over the window just below `anchor`.

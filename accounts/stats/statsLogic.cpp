@@ -2,7 +2,6 @@
 
 #include "core/Comm.h"
 #include "core/Decimal.h"
-#include "core/report/reportBuilder.h"
 
 #include <stdexcept>
 
@@ -15,8 +14,7 @@ QString t(const char *text)
     return QString::fromUtf8(text);
 }
 
-using Col = StatsColumn;
-using PCol = StatsPrintColumn;
+using F = ListColumn;
 
 // The list columns of stock in and out, with the member's date caption.
 QVector<StatsColumn> movementColumns(const char *dateCaption)
@@ -28,15 +26,20 @@ QVector<StatsColumn> movementColumns(const char *dateCaption)
 }
 
 // The list print of stock in and out: A4 portrait.
-QVector<StatsPrintColumn> movementPrintColumns(const char *dateCaption)
+QVector<ListColumn> movementPrintColumns(const char *dateCaption)
 {
-    return {{t("单据号"), "gl_djh", 30, PCol::Total},    {t(dateCaption), "gl_kdrq", 20, PCol::Count},
-            {t("相关单位"), "ghs_name", 30, PCol::Dash}, {t("商品编号"), "g_sn", 22, PCol::Dash},
-            {t("商品名称"), "g_name", 36, PCol::Dash},   {t("单价"), "gl_dj", 16, PCol::Dash},
-            {t("数量"), "gl_sl", 16, PCol::Sum},         {t("总金额"), "gl_zje", 20, PCol::Sum}};
+    return {statsPrintColumn(t("单据号"), "gl_djh", 30, F::Text),
+            statsPrintColumn(t(dateCaption), "gl_kdrq", 20, F::Count),
+            statsPrintColumn(t("相关单位"), "ghs_name", 30, F::Dash),
+            statsPrintColumn(t("商品编号"), "g_sn", 22, F::Dash),
+            statsPrintColumn(t("商品名称"), "g_name", 36, F::Dash),
+            statsPrintColumn(t("单价"), "gl_dj", 16, F::Dash, true),
+            statsPrintColumn(t("数量"), "gl_sl", 16, F::Sum, true),
+            statsPrintColumn(t("总金额"), "gl_zje", 20, F::Sum, true)};
 }
 
-QVector<StatsFilterItem> filterItems(const char *all, std::initializer_list<std::pair<const char *, const char *>> items)
+QVector<StatsFilterItem> filterItems(const char *all,
+                                     std::initializer_list<std::pair<const char *, const char *>> items)
 {
     QVector<StatsFilterItem> out{{t(all), QString()}};
     for (const auto &[caption, flag] : items)
@@ -46,7 +49,7 @@ QVector<StatsFilterItem> filterItems(const char *all, std::initializer_list<std:
 
 StatsMember member(const char *windowClass, const char *caption, StatsParties parties, QStringList partyFlags,
                    QStringList deptFlags, QVector<StatsColumn> columns, QVector<StatsFilterItem> filters,
-                   QVector<StatsPrintColumn> printColumns)
+                   QVector<ListColumn> printColumns)
 {
     StatsMember m;
     m.windowClass = QString::fromLatin1(windowClass);
@@ -103,16 +106,16 @@ QVector<StatsMember> buildMembers()
          {"gl_zje", t("销售额")}, {"xslr", t("毛利")}, {"gl_kdrq", t("销售日期")}, {"dw_name", t("单位")},
          {"gg_name", t("规格型号")}, {"color_name", t("颜色")}, {"t_ph", t("备注")}},
         filterItems("所有单据(&X)", {{"销售出库单(&Y)", "xs"}, {"顾客退货单(&Z)", "xt"}}),
-        {{t("单据号"), "gl_djh", 30, PCol::Total},
-         {t("客户名称"), "ghs_name", 32, PCol::Count},
-         {t("商品编号"), "g_sn", 24, PCol::Dash},
-         {t("商品名称"), "g_name", 40, PCol::Dash},
-         {t("数量"), "gl_sl", 18, PCol::Sum},
-         {t("成本价"), "gl_pjjj", 22, PCol::Dash},
-         {t("成本额"), "glcbj", 26, PCol::Sum},
-         {t("销售单价"), "gl_dj", 22, PCol::Dash},
-         {t("销售额"), "gl_zje", 26, PCol::Sum},
-         {t("毛利"), "xslr", 26, PCol::Sum}});
+        {statsPrintColumn(t("单据号"), "gl_djh", 30, F::Text),
+         statsPrintColumn(t("客户名称"), "ghs_name", 32, F::Count),
+         statsPrintColumn(t("商品编号"), "g_sn", 24, F::Dash),
+         statsPrintColumn(t("商品名称"), "g_name", 40, F::Dash),
+         statsPrintColumn(t("数量"), "gl_sl", 18, F::Sum, true),
+         statsPrintColumn(t("成本价"), "gl_pjjj", 22, F::Dash, true),
+         statsPrintColumn(t("成本额"), "glcbj", 26, F::Sum, true),
+         statsPrintColumn(t("销售单价"), "gl_dj", 22, F::Dash, true),
+         statsPrintColumn(t("销售额"), "gl_zje", 26, F::Sum, true),
+         statsPrintColumn(t("毛利"), "xslr", 26, F::Sum, true)});
     xsmltj.printLandscape = true;
     xsmltj.printTitle = xsmltj.caption;
     xsmltj.profit = true;
@@ -215,50 +218,47 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
     return {sql, Params(params)};
 }
 
-Report statsListReport(const StatsMember &member, const QString &title, const StatsPeriod &period,
-                       const ResultSet &rows, const QDateTime &printedAt)
+ListColumn statsPrintColumn(const QString &caption, const char *field, double width, ListColumn::Footer footer,
+                            bool number, const QString &group)
 {
-    ListReportBuilder b(QStringLiteral("frxDBDataset2"));
-    b.setTitle(member.printTitle.isEmpty() ? title : member.printTitle);
-    b.setPaper(member.printLandscape ? ReportOrientation::Landscape : ReportOrientation::Portrait, 10);
+    ListColumn c;
+    c.caption = caption;
+    c.field = QString::fromLatin1(field);
+    c.width = width;
+    c.footer = footer;
+    c.group = group;
+    if (footer == ListColumn::Text)
+        c.footerText = QStringLiteral("合计");
+    if (number) {
+        c.align = ReportHAlign::Right;
+        c.format = QStringLiteral("#,##0.00");
+    }
+    return c;
+}
+
+Report statsPrint(ListReportBuilder &b, const QString &title, bool landscape, const StatsPeriod &period,
+                  const ResultSet &rows, const QDateTime &printedAt)
+{
+    b.setTitle(title);
+    b.setPaper(landscape ? ReportOrientation::Landscape : ReportOrientation::Portrait, 10);
     b.addHeaderLine(QStringLiteral("统计日期：%1至%2").arg(period.from.toString(QStringLiteral("yyyy-MM-dd")),
                                                           period.to.toString(QStringLiteral("yyyy-MM-dd"))),
                     QStringLiteral("打印时间：") + printedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    for (const StatsPrintColumn &c : member.printColumns) {
-        ListColumn col;
-        col.caption = c.caption;
-        col.field = c.field;
-        col.width = c.width;
-        switch (c.footer) {
-        case StatsPrintColumn::Total:
-            col.footer = ListColumn::Text;
-            col.footerText = QStringLiteral("合计");
-            break;
-        case StatsPrintColumn::Count:
-            col.footer = ListColumn::Count;
-            break;
-        case StatsPrintColumn::Dash:
-            col.footer = ListColumn::Dash;
-            break;
-        case StatsPrintColumn::Sum:
-            col.footer = ListColumn::Sum;
-            break;
-        case StatsPrintColumn::Blank:
-            break;
-        }
-        const bool number = c.footer == StatsPrintColumn::Sum || c.field == QLatin1String("gl_dj")
-            || c.field == QLatin1String("gl_pjjj");
-        if (number) {
-            col.align = ReportHAlign::Right;
-            col.format = QStringLiteral("#,##0.00");
-        }
-        b.addColumn(col);
-    }
     b.setPageFooter(kPageNumberFooter);
     Report r;
     r.setTemplate(b.build());
     r.setDataset(b.dataset(), rows);
     return r;
+}
+
+Report statsListReport(const StatsMember &member, const QString &title, const StatsPeriod &period,
+                       const ResultSet &rows, const QDateTime &printedAt)
+{
+    ListReportBuilder b(QStringLiteral("frxDBDataset2"));
+    for (const ListColumn &c : member.printColumns)
+        b.addColumn(c);
+    return statsPrint(b, member.printTitle.isEmpty() ? title : member.printTitle, member.printLandscape, period, rows,
+                      printedAt);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // preview of a row's source document. It only reads; every value is bound.
 #include "core/Database.h"
 #include "core/report/report.h"
+#include "core/report/reportBuilder.h"
 
 #include <QDate>
 #include <QString>
@@ -50,15 +51,6 @@ struct StatsFilterItem {
     QString flag;
 };
 
-// One line of a list print: caption, field, width (mm) and what its footer shows.
-struct StatsPrintColumn {
-    enum Footer { Blank, Total, Count, Dash, Sum };
-    QString caption;
-    QString field;
-    double width;
-    Footer footer;
-};
-
 // One member of the statistics pattern: everything in which the members differ.
 struct StatsMember {
     QString windowClass;           // TF_Rktj
@@ -69,7 +61,7 @@ struct StatsMember {
     QStringList deptFlags;         // movement codes whose party is a department
     QVector<StatsColumn> columns;  // the visible list columns, in order
     QVector<StatsFilterItem> filters;
-    QVector<StatsPrintColumn> printColumns;
+    QVector<ListColumn> printColumns;
     bool printLandscape = false;
     QString printTitle;            // empty: the window's caption at print time
     // Gross profit: the rows carry their cost amount glcbj and profit xslr; with
@@ -101,6 +93,17 @@ QStringList statsPartyFilterFields(const StatsMember &member);
 // stored names and found literally in the goods number, name or initials.
 StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
                           const QString &key);
+
+// A column of a statistics print: a Text footer reads "合计"; numbers are
+// right-aligned with two decimals; `group` heads neighbouring columns.
+ListColumn statsPrintColumn(const QString &caption, const char *field, double width,
+                            ListColumn::Footer footer = ListColumn::Blank, bool number = false,
+                            const QString &group = QString());
+// Finishes a statistics print on A4 with 10 mm margins: the title, the line
+// "统计日期：" first "至" last day with the print time on the right, page numbers,
+// and the rows.
+Report statsPrint(ListReportBuilder &builder, const QString &title, bool landscape, const StatsPeriod &period,
+                  const ResultSet &rows, const QDateTime &printedAt);
 
 // The list print of the rows shown, with the period and the print time.
 Report statsListReport(const StatsMember &member, const QString &title, const StatsPeriod &period,

@@ -2,7 +2,7 @@
 
 #include "accounts/stats/jxcmx.h"
 #include "accounts/stats/rktj.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 
 namespace jxc {
 

@@ -48,31 +48,34 @@ struct StatsBook {
         set.db().exec("DELETE FROM jxc_goodslist WHERE g_sn = 'E001'");
         book.addKit("K001", {{"A001", 2}, {"B001", 1}});
 
+        using D = StockBook::Doc;
         // March. A: 5/50, +10 for 100 -> 15 at 10.00.
-        cj1 = book.purchase(d(3, 2), s1, {{"A001", 10, 10}, {"00000000", 1, -5}}, QStringLiteral("三月进货"));
+        cj1 = book.approved(D::Purchase, d(3, 2), s1, {{"A001", 10, 10}, {"00000000", 1, -5}},
+                            QStringLiteral("三月进货"));
         // A -4 (60, cost 40) -> 11; a gift 笔记本 at cost 2.
-        xs1 = book.sale(d(3, 5), c1, {{"A001", 4, 15}, {"G001", 1, 0, QStringLiteral("(赠)")}});
+        xs1 = book.approved(D::Sale, d(3, 5), c1, {{"A001", 4, 15}, {"G001", 1, 0, QStringLiteral("(赠)")}});
         // B made by 生产部: 20 at 3.00.
-        sc1 = book.production(d(3, 8), "100001", {{"B001", 20, 3}});
-        ly1 = book.requisition(d(3, 10), "100002", {{"B001", 5, 3}});
+        sc1 = book.approved(D::Production, d(3, 8), "100001", {{"B001", 20, 3}});
+        ly1 = book.approved(D::Requisition, d(3, 10), "100002", {{"B001", 5, 3}});
         // A -2 returned to the supplier -> 9.
-        ct1 = book.purchaseReturn(d(3, 12), s1, {{"A001", 2, 10}});
+        ct1 = book.approved(D::PurchaseReturn, d(3, 12), s1, {{"A001", 2, 10}});
         // A +1 back from the customer -> 10.
-        xt1 = book.saleReturn(d(3, 15), c1, {{"A001", 1, 15}}, QStringLiteral("质量问题"));
-        st1 = book.rework(d(3, 18), "100001", {{"B001", 2, 3}});
-        lt1 = book.departmentReturn(d(3, 20), "100002", {{"B001", 1, 3}});
+        xt1 = book.approved(D::SaleReturn, d(3, 15), c1, {{"A001", 1, 15}}, QStringLiteral("质量问题"));
+        st1 = book.approved(D::Rework, d(3, 18), "100001", {{"B001", 2, 3}});
+        lt1 = book.approved(D::DepartmentReturn, d(3, 20), "100002", {{"B001", 1, 3}});
         // C counted 6 against 8: a loss of 2 at 2.00.
         pd1 = book.stockTaking(d(3, 25), {{"C001", 6}});
         // Two kits: A 4 at 15, B 2 at 8. A -> 6 worth 60.
-        xs2 = book.sale(d(3, 28), c2, book.kitLines("K001", 2));
+        xs2 = book.approved(D::Sale, d(3, 28), c2, book.kitLines("K001", 2));
 
         // April. A +6 for 72 -> 12 at 11.00.
-        cj2 = book.purchase(d(4, 3), s2, {{"A001", 6, 12}, {"X_1", 5, 1}, {"XY1", 5, 1}, {"F001", 2, 20}});
+        cj2 = book.approved(D::Purchase, d(4, 3), s2,
+                            {{"A001", 6, 12}, {"X_1", 5, 1}, {"XY1", 5, 1}, {"F001", 2, 20}});
         // P: 2 at 50 (cost 30) and a gift, then one back.
-        xs3 = book.sale(d(4, 10), c2, {{"P001", 2, 50}, {"P001", 1, 0, QStringLiteral("(赠)")}});
-        xt2 = book.saleReturn(d(4, 12), c2, {{"P001", 1, 50}});
+        xs3 = book.approved(D::Sale, d(4, 10), c2, {{"P001", 2, 50}, {"P001", 1, 0, QStringLiteral("(赠)")}});
+        xt2 = book.approved(D::SaleReturn, d(4, 12), c2, {{"P001", 1, 50}});
         // A -3 -> 9 worth 99.
-        xs4 = book.sale(d(4, 20), c1, {{"A001", 3, 16}});
+        xs4 = book.approved(D::Sale, d(4, 20), c1, {{"A001", 3, 16}});
     }
 };
 

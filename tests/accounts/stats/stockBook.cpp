@@ -138,7 +138,8 @@ QVector<BookLine> StockBook::kitLines(const QString &kit, Decimal kits)
 {
     QVector<BookLine> out;
     const ResultSet rs = m_db.query(QStringLiteral("SELECT p.pl_gsn, p.pl_sl, g.g_sj FROM jxc_plxx p"
-                                                   " JOIN jxc_goods g ON g.g_sn = p.pl_gsn WHERE p.g_sn = ? ORDER BY p.id"),
+                                                   " JOIN jxc_goods g ON g.g_sn = p.pl_gsn"
+                                                   " WHERE p.g_sn = ? ORDER BY p.id"),
                                     {kit});
     for (int r = 0; r < rs.rowCount(); ++r)
         out.append({rs.text(r, QStringLiteral("pl_gsn")), Decimal::fromVariant(rs.value(r, 1)) * kits,
@@ -146,56 +147,12 @@ QVector<BookLine> StockBook::kitLines(const QString &kit, Decimal kits)
     return out;
 }
 
-QString StockBook::purchase(const QDate &date, const QString &supplier, const QVector<BookLine> &lines,
+QString StockBook::approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
                             const QString &note)
 {
-    return write(kPurchase, date, supplier, lines, note);
-}
-
-QString StockBook::purchaseReturn(const QDate &date, const QString &supplier, const QVector<BookLine> &lines,
-                                  const QString &note)
-{
-    return write(kPurchaseReturn, date, supplier, lines, note);
-}
-
-QString StockBook::sale(const QDate &date, const QString &customer, const QVector<BookLine> &lines,
-                        const QString &note)
-{
-    return write(kSale, date, customer, lines, note);
-}
-
-QString StockBook::saleReturn(const QDate &date, const QString &customer, const QVector<BookLine> &lines,
-                              const QString &note)
-{
-    return write(kSaleReturn, date, customer, lines, note);
-}
-
-QString StockBook::production(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
-                              const QString &note)
-{
-    return write(kProduction, date, dept, lines, note);
-}
-
-QString StockBook::rework(const QDate &date, const QString &dept, const QVector<BookLine> &lines, const QString &note)
-{
-    return write(kRework, date, dept, lines, note);
-}
-
-QString StockBook::requisition(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
-                               const QString &note)
-{
-    return write(kRequisition, date, dept, lines, note);
-}
-
-QString StockBook::departmentReturn(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
-                                    const QString &note)
-{
-    return write(kDeptReturn, date, dept, lines, note);
-}
-
-QString StockBook::write(const Kind &k, const QDate &date, const QString &party, const QVector<BookLine> &lines,
-                         const QString &note)
-{
+    static const Kind *const kinds[] = {&kPurchase,   &kPurchaseReturn, &kSale,        &kSaleReturn,
+                                        &kProduction, &kRework,         &kRequisition, &kDeptReturn};
+    const Kind &k = *kinds[int(doc)];
     Transaction tx(m_db);
     const QString header = QString::fromLatin1(k.header);
     const QString djh = getNewDjhByDate(m_db, header, QStringLiteral("gl_djh"), QString::fromLatin1(k.prefix), date);

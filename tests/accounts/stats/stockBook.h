@@ -49,23 +49,11 @@ public:
     // The lines a kit issue puts on a sale: each component times `kits`, at its sale price.
     QVector<BookLine> kitLines(const QString &kit, Decimal kits);
 
-    // Approved documents; each returns its number.
-    QString purchase(const QDate &date, const QString &supplier, const QVector<BookLine> &lines,
+    // Approved documents of every kind but stock-takings; each returns its number.
+    enum class Doc { Purchase, PurchaseReturn, Sale, SaleReturn, Production, Rework, Requisition, DepartmentReturn };
+    // `party` is the supplier, customer or department number of the kind.
+    QString approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
                      const QString &note = QString());
-    QString purchaseReturn(const QDate &date, const QString &supplier, const QVector<BookLine> &lines,
-                           const QString &note = QString());
-    QString sale(const QDate &date, const QString &customer, const QVector<BookLine> &lines,
-                 const QString &note = QString());
-    QString saleReturn(const QDate &date, const QString &customer, const QVector<BookLine> &lines,
-                       const QString &note = QString());
-    QString production(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
-                       const QString &note = QString());
-    QString rework(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
-                   const QString &note = QString());
-    QString requisition(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
-                        const QString &note = QString());
-    QString departmentReturn(const QDate &date, const QString &dept, const QVector<BookLine> &lines,
-                             const QString &note = QString());
     QString stockTaking(const QDate &date, const QVector<CountLine> &lines, const QString &note = QString());
 
     Database &db() { return m_db; }
@@ -74,8 +62,6 @@ public:
     struct Kind;
 
 private:
-    QString write(const Kind &kind, const QDate &date, const QString &party, const QVector<BookLine> &lines,
-                  const QString &note);
     void updateGoods(const Kind &kind, const QString &goods, Decimal qty, Decimal amount, Decimal price);
 
     Database &m_db;

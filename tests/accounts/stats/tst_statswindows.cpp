@@ -10,13 +10,13 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/coreWindows.h"
-#include "core/listGrid.h"
+#include "core/widgets/listGrid.h"
 #include "core/login.h"
 #include "core/mainForm.h"
 #include "core/report/reportPreview.h"
-#include "core/skin.h"
-#include "core/windowRegistry.h"
-#include "core/xlsReader.h"
+#include "core/topbar/skin.h"
+#include "core/widgets/windowRegistry.h"
+#include "core/files/xlsReader.h"
 #include "masterdata/goodsClassTree.h"
 #include "tests/accounts/stats/statsBook.h"
 #include "tests/support/scriptedMsgBox.h"
@@ -83,7 +83,8 @@ struct Program {
             r[position - 1] = QLatin1Char('0');
             rights.insert(group, r);
         }
-        db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) VALUES('100002','业务员',?,?,?,?,?,'',?)",
+        db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz)"
+                  " VALUES('100002','业务员',?,?,?,?,?,'',?)",
                   {rights.value("cggl"), rights.value("xsgl"), rights.value("kcgl"), rights.value("wlzk"),
                    rights.value("tjgl"), rights.value("qtcz")});
         db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES('200001','李四','100002','',0)");
@@ -170,35 +171,6 @@ private Q_SLOTS:
         qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     }
     void cleanupTestCase() { setClock({}); }
-
-    void periodMenu_data()
-    {
-        QTest::addColumn<int>("item");
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<QDate>("from");
-        QTest::addColumn<QDate>("to");
-        const QDate t(2024, 3, 31);
-        QTest::newRow("今天") << 0 << t << t << t;
-        QTest::newRow("昨天") << 1 << t << QDate(2024, 3, 30) << QDate(2024, 3, 30);
-        QTest::newRow("前天") << 2 << QDate(2024, 3, 1) << QDate(2024, 2, 28) << QDate(2024, 2, 28);
-        QTest::newRow("最近七天") << 3 << t << QDate(2024, 3, 24) << t;
-        QTest::newRow("最近一月") << 4 << t << QDate(2024, 2, 1) << t;
-        QTest::newRow("本月") << 5 << t << QDate(2024, 3, 1) << t;
-        QTest::newRow("上月, leap February") << 6 << t << QDate(2024, 2, 1) << QDate(2024, 2, 29);
-        QTest::newRow("上月 in January") << 6 << QDate(2024, 1, 10) << QDate(2023, 12, 1) << QDate(2023, 12, 31);
-        QTest::newRow("所有时间") << 7 << t << QDate(2010, 1, 1) << t;
-    }
-
-    void periodMenu()
-    {
-        QFETCH(int, item);
-        QFETCH(QDate, today);
-        QFETCH(QDate, from);
-        QFETCH(QDate, to);
-        const StatsPeriod p = PeriodMenu::periodOf(item, today);
-        QCOMPARE(p.from, from);
-        QCOMPARE(p.to, to);
-    }
 
     void fromTheMainWindow_data()
     {
@@ -333,7 +305,8 @@ private Q_SLOTS:
                 QVERIFY2(texts.contains(want), qPrintable(want + " in " + texts.join('|')));
             // A double click on a row does the same; the copy item takes its number.
             w->grid->locate("gl_djh", p.data.sc1);
-            const QStringList production = previewTexts([&] { Q_EMIT w->grid->rowDoubleClicked(w->grid->currentRow()); });
+            const QStringList production =
+                previewTexts([&] { Q_EMIT w->grid->rowDoubleClicked(w->grid->currentRow()); });
             QVERIFY2(production.join('|').contains(QStringLiteral("scrkd.fr3")), qPrintable(production.join('|')));
             w->btnCopy->trigger();
             QCOMPARE(QApplication::clipboard()->text(), p.data.sc1);
