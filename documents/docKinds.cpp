@@ -75,6 +75,7 @@ QList<DocKindInfo> buildKinds()
         k.caption = QStringLiteral("采购入库");
         k.prefix = QStringLiteral("CJ");
         k.movementFlag = QStringLiteral("cj");
+        k.summaryMovementFlags = {QStringLiteral("cj"), QStringLiteral("ct")};
         k.pickerClass = QStringLiteral("TF_Cgjh_Add");
         k.lineDialogClass = QStringLiteral("TF_Cgjh_Sele");
         setHeader(k, "jxc_jhd", "j", "j_jhrq");
@@ -121,7 +122,8 @@ QList<DocKindInfo> buildKinds()
         k.hPaid = QStringLiteral("th_sfje");
         k.hSettlement = QStringLiteral("th_jsfs");
         k.amountSign = -1;
-        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0")};
+        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0"),
+                            QStringLiteral("th_jsfs=1")};
         setLines(k, "jxc_thsp", "th");
         setParty(k, PartyType::Supplier);
         k.accountRowKind = QStringLiteral("CT");
@@ -172,6 +174,7 @@ QList<DocKindInfo> buildKinds()
         k.printTemplateNoPrice = k.printTemplate;
         k.noteSanitized = true;
         k.pendingChangeSetsPaid = true;
+        k.pendingDueExcludesDiscountGoods = true;
         k.barcodePriceColumn = QStringLiteral("g_pjjj");
         k.features.barcode = !rework;
         all << k;
@@ -194,6 +197,8 @@ QList<DocKindInfo> buildKinds()
                             QStringLiteral("ls_th=0")};
         setLines(k, "jxc_lsxssp", "ls");
         k.lExtra = {QStringLiteral("ls_dzl"), QStringLiteral("ls_zhje"), QStringLiteral("t_zp")};
+        k.scratchExtraTo = {QStringLiteral("ts_dzl=ls_dzl"), QStringLiteral("ts_zhdj=ls_zhje"),
+                            QStringLiteral("t_zp=t_zp")};
         setParty(k, PartyType::Customer);
         k.accountRowKind = QStringLiteral("XS");
         k.rightsGroup = QStringLiteral("xsgl");
@@ -229,9 +234,11 @@ QList<DocKindInfo> buildKinds()
         k.hPaid = QStringLiteral("th_sfje");
         k.hSettlement = QStringLiteral("th_jsfs");
         k.amountSign = -1;
-        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0")};
+        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0"),
+                            QStringLiteral("th_jsfs=1")};
         setLines(k, "jxc_xsthsp", "th");
         k.lExtra = {QStringLiteral("th_dzl"), QStringLiteral("th_zhje")};
+        k.scratchExtraTo = {QStringLiteral("ts_dzl=th_dzl")};
         setParty(k, PartyType::Customer);
         k.accountRowKind = QStringLiteral("XT");
         k.rightsGroup = QStringLiteral("xsgl");
@@ -312,7 +319,13 @@ QList<DocKindInfo> buildKinds()
 
 const QList<DocKindInfo> &table()
 {
-    static const QList<DocKindInfo> kinds = buildKinds();
+    static const QList<DocKindInfo> kinds = [] {
+        QList<DocKindInfo> all = buildKinds();
+        for (DocKindInfo &k : all)
+            if (k.summaryMovementFlags.isEmpty())
+                k.summaryMovementFlags = {k.movementFlag};
+        return all;
+    }();
     return kinds;
 }
 
