@@ -408,6 +408,7 @@ SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &input)
         return result;
 
     const Decimal due = entryDue(db, kind, input.number);
+    result.lineCount = entryLineCount(db, kind, input.number, input.czyName);
     const Decimal total = input.total.value_or(due);
     const Decimal paid = input.paid.value_or(total);
     const Decimal sign(k.amountSign);
@@ -453,7 +454,6 @@ SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &input)
 
     result.number = input.number;
     result.due = due;
-    result.lineCount = entryLineCount(db, kind, input.number, input.czyName);
     writeLog(db, input.czyName,
              k.saveLogPrefix + input.number + QStringLiteral("，共") + QString::number(result.lineCount)
                  + QStringLiteral("种商品"));
