@@ -580,75 +580,64 @@ const DocHooks *docHooks(DocKind kind)
     return it == hookTable().cend() ? nullptr : &it.value();
 }
 
-ActionResult approveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options)
+namespace {
+
+// Approval (approving true) or un-approval of one document in one transaction:
+// the checks every member shares, the member's guard and hook, and one stock
+// recomputation per goods whose movement rows the action wrote or deleted.
+ActionResult runAction(Database &db, DocKind kind, const QString &number, const ApproveOptions &options,
+                       bool approving)
 {
     const DocKindInfo &k = docKind(kind);
     const DocHooks *hooks = docHooks(kind);
-    if (!hooks || !hooks->approve)
-        throw DbError(QStringLiteral("%1单据的审核尚未提供").arg(k.caption));
+    const QString action = approving ? QStringLiteral("审核") : QStringLiteral("取消审核");
+    if (!hooks || !(approving ? hooks->approve : hooks->unapprove))
+        throw DbError(QStringLiteral("%1单据的%2尚未提供").arg(k.caption, action));
     ActionResult result;
-    result.refusal = ownerRefusal(k, number, QStringLiteral("审核"));
+    result.refusal = ownerRefusal(k, number, action);
     if (!result.refusal.isEmpty())
         return result;
 
     Transaction tx(db);
     DocHeader header;
-    if (!readHeader(db, kind, number, &header)) {
+    if (!readHeader(db, kind, number, &header))
         result.refusal = QStringLiteral("单据‘%1’不存在！").arg(number);
+    else if (header.status != (approving ? 0 : 1))
+        result.refusal = (approving ? QStringLiteral("单据‘%1’已审核！") : QStringLiteral("单据‘%1’尚未审核！")).arg(number);
+    if (!result.refusal.isEmpty())
         return result;
-    }
-    if (header.status != 0) {
-        result.refusal = QStringLiteral("单据‘%1’已审核！").arg(number);
-        return result;
-    }
     const HookContext ctx{k, header, options};
-    const QString guard =
-        hooks->approvalRefusal ? hooks->approvalRefusal(db, ctx) : canCheckDj(db, number, header.date);
+    const auto &guardHook = approving ? hooks->approvalRefusal : hooks->unapprovalRefusal;
+    const QString guard = guardHook ? guardHook(db, ctx)
+                                    : approving ? canCheckDj(db, number, header.date) : canUnCheckDj(db, number);
     if (!isOk(guard)) {
         result.refusal = guard;
         return result;
     }
-    hooks->approve(db, ctx);
-    recompute(db, movedGoods(db, number), options.jeDecimals);
+    if (approving) {
+        hooks->approve(db, ctx);
+        recompute(db, movedGoods(db, number), options.jeDecimals);
+    } else {
+        const std::map<QString, QString> touched = movedGoods(db, number);
+        hooks->unapprove(db, ctx);
+        db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?"), {number});
+        recompute(db, touched, options.jeDecimals);
+    }
     tx.commit();
     result.done = true;
     return result;
 }
 
+} // namespace
+
+ActionResult approveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options)
+{
+    return runAction(db, kind, number, options, true);
+}
+
 ActionResult unapproveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options)
 {
-    const DocKindInfo &k = docKind(kind);
-    const DocHooks *hooks = docHooks(kind);
-    if (!hooks || !hooks->unapprove)
-        throw DbError(QStringLiteral("%1单据的取消审核尚未提供").arg(k.caption));
-    ActionResult result;
-    result.refusal = ownerRefusal(k, number, QStringLiteral("取消审核"));
-    if (!result.refusal.isEmpty())
-        return result;
-
-    Transaction tx(db);
-    DocHeader header;
-    if (!readHeader(db, kind, number, &header)) {
-        result.refusal = QStringLiteral("单据‘%1’不存在！").arg(number);
-        return result;
-    }
-    if (header.status != 1) {
-        result.refusal = QStringLiteral("单据‘%1’尚未审核！").arg(number);
-        return result;
-    }
-    const HookContext ctx{k, header, options};
-    const QString guard = hooks->unapprovalRefusal ? hooks->unapprovalRefusal(db, ctx) : canUnCheckDj(db, number);
-    if (!isOk(guard)) {
-        result.refusal = guard;
-        return result;
-    }
-    const std::map<QString, QString> touched = movedGoods(db, number);
-    hooks->unapprove(db, ctx);
-    db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?"), {number});
-    recompute(db, touched, options.jeDecimals);
-    tx.commit();
-    result.done = true;
-    return result;
+    return runAction(db, kind, number, options, false);
 }
 
 QString BatchResult::message() const

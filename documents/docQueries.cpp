@@ -44,19 +44,6 @@ QString memberCondition(const DocKindInfo &k, const QString &alias)
     return c;
 }
 
-// The party table's initials column, empty for departments.
-QString partyInitials(const DocKindInfo &k)
-{
-    switch (k.party) {
-    case PartyType::Supplier:
-        return QStringLiteral("ghs_jm");
-    case PartyType::Customer:
-        return QStringLiteral("kh_jm");
-    default:
-        return {};
-    }
-}
-
 // Short names of the party table's contact columns ("ghs", "kh"); empty for
 // departments and none.
 QString partyPrefix(const DocKindInfo &k)
@@ -69,6 +56,13 @@ QString partyPrefix(const DocKindInfo &k)
     default:
         return {};
     }
+}
+
+// The party table's initials column, empty for departments.
+QString partyInitials(const DocKindInfo &k)
+{
+    const QString p = partyPrefix(k);
+    return p.isEmpty() ? QString() : p + QStringLiteral("_jm");
 }
 
 // The join of a header `h` to its party `p`, or empty text.
