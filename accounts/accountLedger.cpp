@@ -88,7 +88,7 @@ TF_AccountLedger::TF_AccountLedger(PartyKind kind, TF_DataModule &dm, QWidget *p
     views->addWidget(gridMx);
     views->addWidget(gridHz);
     lay->addWidget(views, 1);
-    resize(1080, 600);
+    resize(1160, 600);
 
     connectGuarded(rMxb, &QRadioButton::clicked, this, [this] { rMxbClick(); });
     connectGuarded(rHzb, &QRadioButton::clicked, this, [this] { rHzbClick(); });

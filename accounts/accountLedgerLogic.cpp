@@ -66,13 +66,13 @@ QString accountDetailSql(PartyKind party, bool onePartyOnly)
     const QString onParty = onePartyOnly ? QStringLiteral(" AND p.%1 = :party").arg(p.field("sn")) : QString();
     return QStringLiteral(
                "SELECT * FROM ("
-               "SELECT y.id, y.k_ghskh, '' AS a_name, '' AS u_sn, :open AS k_fkfs, 0 AS k_sfje, 0 AS k_yhje, "
-               "y.k_ljje AS k_qcje, y.k_ljje, 0 AS k_yfje, '' AS k_type, :open AS k_djlx, :open AS k_djtxt, "
-               "'' AS k_note, '' AS k_flag, :d1 AS k_rq, '' AS gl_djh, p.%1, 1 AS dsort "
+               "SELECT y.k_ghskh, p.%1, '' AS gl_djh, :d1 AS k_rq, :open AS k_fkfs, :open AS k_djtxt, "
+               "y.k_ljje AS k_qcje, 0 AS k_yfje, 0 AS k_sfje, y.k_ljje, '' AS k_note, y.id, '' AS a_name, "
+               "'' AS u_sn, 0 AS k_yhje, '' AS k_type, :open AS k_djlx, '' AS k_flag, 1 AS dsort "
                "FROM %2 p JOIN jxc_ysyfk y ON y.id = %3 WHERE %4%5 "
                "UNION ALL "
-               "SELECT y.id, y.k_ghskh, y.a_name, y.u_sn, y.k_fkfs, y.k_sfje, y.k_yhje, y.k_qcje, y.k_ljje, "
-               "y.k_yfje, y.k_type, y.k_djlx, y.k_djtxt, y.k_note, y.k_flag, y.k_rq, y.gl_djh, p.%1, 2 AS dsort "
+               "SELECT y.k_ghskh, p.%1, y.gl_djh, y.k_rq, y.k_fkfs, y.k_djtxt, y.k_qcje, y.k_yfje, y.k_sfje, "
+               "y.k_ljje, y.k_note, y.id, y.a_name, y.u_sn, y.k_yhje, y.k_type, y.k_djlx, y.k_flag, 2 AS dsort "
                "FROM jxc_ysyfk y JOIN %2 p ON p.%6 = y.k_ghskh "
                "WHERE y.k_type = :type AND y.k_rq >= :d1 AND y.k_rq <= :d2 AND %4%5"
                ") ORDER BY k_ghskh, k_rq, dsort, id")

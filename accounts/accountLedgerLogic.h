@@ -37,9 +37,8 @@ QStringList accountSummaryFields(PartyKind party);
 // Detail rows: for each party with rows before the period, one opening row dated
 // the period's first day carrying the balance of its last row before the period
 // (dsort 1); then every row of the period (dsort 2); ordered by party, date,
-// dsort, id. Fields: id, k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje,
-// k_ljje, k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh, the
-// party name, dsort.
+// dsort, id. Fields: the shown ones in the order shown (accountDetailFields),
+// then id, a_name, u_sn, k_yhje, k_type, k_djlx, k_flag, dsort.
 QString accountDetailSql(PartyKind party, bool onePartyOnly);
 // Summary rows: for each party with rows in the period or a balance other than 0
 // before it: the party name, k_ghskh, yfje (raised in the period), sfje (lowered

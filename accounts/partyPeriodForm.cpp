@@ -120,7 +120,7 @@ QHBoxLayout *TF_PartyPeriodForm::buildFilterRow()
     partyBox->setMaxLength(64);
     partyBox->installEventFilter(this);
     btnGhsSele = named(new QPushButton(QStringLiteral("...")), "btnGhsSele");
-    btnGhsSele->setFixedWidth(32);
+    btnGhsSele->setFixedWidth(40);
     btnSearch1 = named(new QPushButton(QStringLiteral("查询(F2)")), "btnSearch1");
     for (QPushButton *b : {btnGhsSele, btnSearch1})
         b->setAutoDefault(false);

@@ -120,16 +120,16 @@ private Q_SLOTS:
                  summary);
     }
 
-    // The detail's fields are those the print template reads, in their order.
+    // The detail holds every field the print template reads, the shown ones first in their order.
     void detailFieldsForTheTemplate()
     {
         Fixture f;
         const ResultSet rs = f.set.db().query(accountDetailSql(PartyKind::Supplier, false),
                                               accountLedgerParams(PartyKind::Supplier, QDate(2024, 3, 16),
                                                                   QDate(2024, 3, 31), QString()));
-        QCOMPARE(rs.columns, (QStringList{"id", "k_ghskh", "a_name", "u_sn", "k_fkfs", "k_sfje", "k_yhje", "k_qcje",
-                                          "k_ljje", "k_yfje", "k_type", "k_djlx", "k_djtxt", "k_note", "k_flag",
-                                          "k_rq", "gl_djh", "ghs_name", "dsort"}));
+        const QStringList rest{"id", "a_name", "u_sn", "k_yhje", "k_type", "k_djlx", "k_flag", "dsort"};
+        QCOMPARE(rs.columns, accountDetailFields(PartyKind::Supplier) + rest);
+        QCOMPARE(rs.columns.mid(0, 2), (QStringList{"k_ghskh", "ghs_name"}));
         QCOMPARE(lines(rs, {"k_ghskh", "k_fkfs", "k_djlx", "k_djtxt", "k_ljje", "gl_djh"}),
                  QStringList{"100002|期初应付|期初应付|期初应付|70|"});
     }
