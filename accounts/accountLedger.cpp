@@ -3,7 +3,7 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
+#include "core/widgets/dialogParts.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
 #include "core/report/reportPreview.h"

@@ -4,7 +4,7 @@
 #include "accounts/yfkgl.h"
 #include "accounts/yskgl.h"
 
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 
 namespace jxc {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Cell and footer formats of the accounts windows' lists, by the display
 // formats of the logged-in account set's amount and quantity decimals.
-#include "core/listGrid.h"
+#include "core/widgets/listGrid.h"
 
 namespace jxc {
 

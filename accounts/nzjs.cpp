@@ -5,12 +5,12 @@
 
 #include "core/Comm.h"
 #include "core/appTimer.h"
-#include "core/backupLogic.h"
-#include "core/backupWidgets.h"
+#include "core/system/backupLogic.h"
+#include "core/system/backupWidgets.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/listGrid.h"
-#include "core/msgBox.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

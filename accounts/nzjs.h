@@ -3,7 +3,7 @@
 // list of settled years' totals, a backup of the account set made first, and
 // the settlement itself with its progress.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,8 +5,9 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/listGrid.h"
+#include "core/widgets/datePeriodMenu.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/listGrid.h"
 
 #include <QDateEdit>
 #include <QEvent>
@@ -136,6 +137,7 @@ QHBoxLayout *TF_PartyPeriodForm::buildFilterRow()
     row->addWidget(btnGhsSele);
     row->addWidget(btnSearch1);
 
+    periodMenu = new DatePeriodMenu(btnMenu1, tdate11, tdate12, [this] { guard(this, [this] { btnSearch1Click(); }); });
     connectGuarded(btnSearch1, &QPushButton::clicked, this, [this] { btnSearch1Click(); });
     connectGuarded(partyBox, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
     connectGuarded(btnGhsSele, &QPushButton::clicked, this, [this] { btnGhsSeleClick(); });
@@ -159,13 +161,6 @@ void TF_PartyPeriodForm::resetFilters()
     partyBox->clear();
     picker->load(m_dm.ADOConn());
     picker->filter(QString());
-}
-
-void TF_PartyPeriodForm::setPeriod(const QDate &from, const QDate &to)
-{
-    tdate11->setDate(from);
-    tdate12->setDate(to);
-    btnSearch1Click();
 }
 
 void TF_PartyPeriodForm::closeQueries()

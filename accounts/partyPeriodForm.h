@@ -3,7 +3,7 @@
 // menu, a party box with the party picker panel beside it, and the keys of a
 // window whose panel takes Esc and F5 while it shows.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "accounts/numberFormats.h"
 #include "masterdata/partyLogic.h"
 
@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace jxc {
 
+class DatePeriodMenu;
 class TF_DataModule;
 
 // The inline panel of parties a window picks its party from: every party that is
@@ -54,6 +55,7 @@ public:
     QDateEdit *tdate11 = nullptr;
     QDateEdit *tdate12 = nullptr;
     QToolButton *btnMenu1 = nullptr;
+    DatePeriodMenu *periodMenu = nullptr; // popped by btnMenu1
     QLabel *lblParty = nullptr;
     QLineEdit *partyBox = nullptr; // tKhName1 (customers) or tkey (suppliers)
     QPushButton *btnGhsSele = nullptr;
@@ -78,8 +80,6 @@ protected:
     QHBoxLayout *buildFilterRow();
     // Activation: no party, the panel hidden, this month so far, the party list loaded.
     void resetFilters();
-    // Sets both dates and searches (the date-period menu's items).
-    void setPeriod(const QDate &from, const QDate &to);
     void closeQueries();
 
     void keyPressEvent(QKeyEvent *event) override;

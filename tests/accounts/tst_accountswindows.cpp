@@ -9,15 +9,16 @@
 #include "accounts/yskgl.h"
 #include "core/Comm.h"
 #include "core/appTimer.h"
-#include "core/backupWidgets.h"
+#include "core/system/backupWidgets.h"
 #include "core/coreWindows.h"
 #include "core/dataModule.h"
 #include "core/login.h"
 #include "core/mainForm.h"
 #include "core/report/reportPreview.h"
-#include "core/skin.h"
-#include "core/windowRegistry.h"
-#include "core/xlsReader.h"
+#include "core/topbar/skin.h"
+#include "core/widgets/datePeriodMenu.h"
+#include "core/widgets/windowRegistry.h"
+#include "core/files/xlsReader.h"
 #include "masterdata/masterdataWindows.h"
 #include "masterdata/partyLogic.h"
 #include "tests/accounts/ledgerFixture.h"
@@ -26,6 +27,8 @@
 #include "tests/support/windowTests.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,6 +393,16 @@ private Q_SLOTS:
             // Emptying the box and searching lists every customer's rows.
             w->partyBox->clear();
             QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(w->grid->rowCount(), 2);
+            // The date-period menu sets both dates and searches.
+            const QList<QAction *> periods = w->periodMenu->menu()->actions();
+            QCOMPARE(periods.size(), 8);
+            periods.at(6)->trigger(); // 上月
+            QCOMPARE(w->tdate11->date(), QDate(2025, 2, 1));
+            QCOMPARE(w->tdate12->date(), QDate(2025, 2, 28));
+            QCOMPARE(w->grid->rowCount(), 0);
+            periods.last()->trigger(); // 所有时间
+            QCOMPARE(w->tdate11->date(), QDate(2010, 1, 1));
             QCOMPARE(w->grid->rowCount(), 2);
             w->tdate11->setDate(QDate(2025, 3, 2));
             QTest::keyClick(w->partyBox, Qt::Key_Return);
