@@ -1,5 +1,7 @@
 #include "accounts/accountLedger.h"
 
+#include "accounts/accountsUi.h"
+
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
@@ -22,14 +24,6 @@ namespace jxc {
 
 namespace {
 
-QPushButton *button(const QString &text, const char *name)
-{
-    auto *b = named(new QPushButton(text), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(64);
-    return b;
-}
-
 const QString kDate = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
@@ -50,9 +44,9 @@ TF_AccountLedger::TF_AccountLedger(PartyKind kind, TF_DataModule &dm, QWidget *p
     group->addButton(rMxb);
     group->addButton(rHzb);
     rMxb->setChecked(true);
-    btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
-    btn_Export = button(QStringLiteral("导出"), "btn_Export");
-    btn_Exit = button(QStringLiteral("退出"), "btn_Exit");
+    btn_Prin = commandButton(QStringLiteral("打印"), "btn_Prin");
+    btn_Export = commandButton(QStringLiteral("导出"), "btn_Export");
+    btn_Exit = commandButton(QStringLiteral("退出"), "btn_Exit");
     bar->addWidget(rMxb);
     bar->addWidget(rHzb);
     bar->addSpacing(16);

@@ -1,6 +1,6 @@
 #include "accounts/nzjs.h"
 
-#include "accounts/numberFormats.h"
+#include "accounts/accountsUi.h"
 #include "accounts/nzjsLogic.h"
 
 #include "core/Comm.h"
@@ -26,18 +26,6 @@
 #include <QVBoxLayout>
 
 namespace jxc {
-
-namespace {
-
-QPushButton *button(const QString &text, const char *name)
-{
-    auto *b = named(new QPushButton(text), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(80);
-    return b;
-}
-
-} // namespace
 
 QString TF_Nzjs::noticeText()
 {
@@ -107,9 +95,9 @@ TF_Nzjs::TF_Nzjs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     lblWait->setStyleSheet(QStringLiteral("color: #1f4e99;"));
 
     auto *bar = new QHBoxLayout;
-    btn_OK = button(QStringLiteral("确定结算"), "btn_OK");
-    btn_Export = button(QStringLiteral("导出"), "btn_Export");
-    btn_Exit = button(QStringLiteral("退出"), "btn_Exit");
+    btn_OK = commandButton(QStringLiteral("确定结算"), "btn_OK", 80);
+    btn_Export = commandButton(QStringLiteral("导出"), "btn_Export", 80);
+    btn_Exit = commandButton(QStringLiteral("退出"), "btn_Exit", 80);
     bar->addWidget(lblWait);
     bar->addStretch(1);
     for (QPushButton *b : {btn_OK, btn_Export, btn_Exit})

@@ -4,7 +4,7 @@
 // window whose panel takes Esc and F5 while it shows.
 #include "core/QueryModel.h"
 #include "core/widgets/formBase.h"
-#include "accounts/numberFormats.h"
+#include "accounts/accountsUi.h"
 #include "masterdata/partyLogic.h"
 
 #include <QFrame>

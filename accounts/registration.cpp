@@ -1,5 +1,7 @@
 #include "accounts/registration.h"
 
+#include "accounts/accountsUi.h"
+
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
@@ -23,14 +25,6 @@
 namespace jxc {
 
 namespace {
-
-QPushButton *button(const QString &text, const char *name)
-{
-    auto *b = named(new QPushButton(text), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(64);
-    return b;
-}
 
 QLabel *rightLabel(const QString &text)
 {
@@ -90,8 +84,8 @@ TF_RegistrationEdit::TF_RegistrationEdit(RegistrationKind kind, TF_DataModule &d
     form->setColumnStretch(4, 1);
     lay->addLayout(form);
 
-    btnOK = button(QStringLiteral("确定(F5)"), "btnOK");
-    btnCancel = button(QStringLiteral("退出(Esc)"), "btnCancel");
+    btnOK = commandButton(QStringLiteral("确定(F5)"), "btnOK");
+    btnCancel = commandButton(QStringLiteral("退出(Esc)"), "btnCancel");
     lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
@@ -191,12 +185,12 @@ TF_Registration::TF_Registration(RegistrationKind kind, TF_DataModule &dm, QWidg
     lay->setSpacing(8);
 
     auto *bar = new QHBoxLayout;
-    btn_Add = button(QStringLiteral("增加"), "btn_Add");
-    btn_Modi = button(QStringLiteral("修改"), "btn_Modi");
-    btn_Dele = button(QStringLiteral("删除"), "btn_Dele");
-    btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
-    btn_Export = button(QStringLiteral("导出"), "btn_Export");
-    btn_Exit = button(QStringLiteral("退出"), "btn_Exit");
+    btn_Add = commandButton(QStringLiteral("增加"), "btn_Add");
+    btn_Modi = commandButton(QStringLiteral("修改"), "btn_Modi");
+    btn_Dele = commandButton(QStringLiteral("删除"), "btn_Dele");
+    btn_Prin = commandButton(QStringLiteral("打印"), "btn_Prin");
+    btn_Export = commandButton(QStringLiteral("导出"), "btn_Export");
+    btn_Exit = commandButton(QStringLiteral("退出"), "btn_Exit");
     for (QPushButton *b : {btn_Add, btn_Modi, btn_Dele, btn_Prin, btn_Export, btn_Exit})
         bar->addWidget(b);
     bar->addStretch(1);

@@ -291,7 +291,12 @@ private Q_SLOTS:
                 QVERIFY(mx.texts().join('|').contains(l.party));
                 QVERIFY(mx.texts().join('|').contains(QStringLiteral("统计日期：2025-03-01 至 2025-03-20")));
                 bool previewed = false;
-                whenModal([&] { previewed = modal<ReportPreview>() != nullptr; });
+                whenModal([&] {
+                    auto *preview = modal<ReportPreview>();
+                    previewed = preview != nullptr;
+                    if (preview)
+                        keepScreenshot(preview, QStringLiteral("%1_mx_preview.png").arg(QLatin1String(l.shot)), p.dir);
+                });
                 QTest::mouseClick(w->btn_Prin, Qt::LeftButton);
                 QVERIFY(previewed);
                 {

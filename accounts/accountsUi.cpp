@@ -1,6 +1,9 @@
-#include "accounts/numberFormats.h"
+#include "accounts/accountsUi.h"
 
 #include "core/Comm.h"
+#include "core/widgets/dialogParts.h"
+
+#include <QPushButton>
 
 namespace jxc {
 
@@ -24,6 +27,14 @@ CellFormatter amountSumFormat()
 CellFormatter quantityFormat()
 {
     return patternFormat(slDisplayFormat(loginState().slDecimals));
+}
+
+QPushButton *commandButton(const QString &text, const char *name, int minimumWidth)
+{
+    auto *b = named(new QPushButton(text), name);
+    b->setAutoDefault(false);
+    b->setMinimumWidth(minimumWidth);
+    return b;
 }
 
 } // namespace jxc
