@@ -62,9 +62,8 @@ TF_MovementWindow::TF_MovementWindow(TF_DataModule &dm, const QString &objectNam
     DBTreeView->setObjectName(QStringLiteral("DBTreeView"));
     DBTreeView->setReadOnly(true);
     pl->addWidget(DBTreeView, 1);
-    btnClassOK = named(new QPushButton(QStringLiteral("确定")), "btnClassOK");
-    btnClassExit = named(new QPushButton(QStringLiteral("退出")), "btnClassExit");
-    btnClassOK->setAutoDefault(false);
+    btnClassOK = button(QStringLiteral("确定"), "btnClassOK");
+    btnClassExit = button(QStringLiteral("退出"), "btnClassExit");
     pl->addLayout(dialogButtonRow({btnClassOK, btnClassExit}));
     RzPanel_GClass->hide();
     // The chosen category in red, the others in black.

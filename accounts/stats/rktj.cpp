@@ -5,18 +5,15 @@
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/listGrid.h"
+#include "accounts/partyPeriodForm.h"
 #include "core/report/report.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableView>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace jxc {
 
@@ -54,9 +51,7 @@ TF_StatsWindow::TF_StatsWindow(const QString &windowClass, TF_DataModule &dm, QW
     filterRow()->addSpacing(10);
     addKeyAndSearch();
 
-    btn_ChaKan = named(new QPushButton(QStringLiteral("查看单据")), "btn_ChaKan");
-    btn_ChaKan->setAutoDefault(false);
-    btn_ChaKan->setMinimumWidth(72);
+    btn_ChaKan = button(QStringLiteral("查看单据"), "btn_ChaKan", 72);
     btnFilter = named(new QToolButton, "btnFilter");
     btnFilter->setText(QStringLiteral("数据过滤"));
     btnFilter->setPopupMode(QToolButton::InstantPopup);
@@ -86,33 +81,16 @@ TF_StatsWindow::TF_StatsWindow(const QString &windowClass, TF_DataModule &dm, QW
     grid->setFooterCount(m_member.columns.at(1).field);
 
     // The party panel lies over the list below the party box until a party is taken.
-    partyPanel = named(new QFrame(this), suppliers ? "RzPanel_Ghs" : "RzPanelKh");
-    partyPanel->setFrameShape(QFrame::StyledPanel);
+    partyPanel = new PartyPicker(suppliers ? PartyKind::Supplier : PartyKind::Customer, this);
+    partyPanel->setObjectName(suppliers ? QStringLiteral("RzPanel_Ghs") : QStringLiteral("RzPanelKh"));
+    partyPanel->setDepartments(m_member.hasDepartments());
     partyPanel->setAutoFillBackground(true);
-    auto *pl = new QVBoxLayout(partyPanel);
-    pl->setContentsMargins(6, 6, 6, 6);
-    partyGrid = named(new ListGrid, "partyGrid");
-    partyGrid->setModel(&Q_Party);
-    partyGrid->setVisibleColumns({"sn", "name", "lxr", "tele", "address"});
-    partyGrid->setColumn("sn", QStringLiteral("编号"), 70);
-    partyGrid->setColumn("name", suppliers ? QStringLiteral("供货商名称") : QStringLiteral("客户名称"), 150);
-    partyGrid->setColumn("lxr", QStringLiteral("联系人"), 70);
-    partyGrid->setColumn("tele", QStringLiteral("联系电话"), 100);
-    partyGrid->setColumn("address", QStringLiteral("联系地址"), 150);
-    partyGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    pl->addWidget(partyGrid, 1);
-    btnPartyOK = named(new QPushButton(QStringLiteral("确定(F5)")), suppliers ? "btnGhs2OK" : "btnKhOK");
-    btnPartyExit = named(new QPushButton(QStringLiteral("退出(Esc)")), suppliers ? "btnGhs2Exit" : "btnKhExit");
-    pl->addLayout(dialogButtonRow({btnPartyOK, btnPartyExit}));
-    btnPartyOK->setAutoDefault(false);
-    partyPanel->hide();
 
     connectGuarded(tGhsName, &QLineEdit::textEdited, this, [this] { tGhsNameEdited(); });
     connectGuarded(tGhsName, &QLineEdit::returnPressed, this, [this] { search(); });
     connectGuarded(btnGhsSele, &QToolButton::clicked, this, [this] { btnGhsSeleClick(); });
-    connectGuarded(btnPartyOK, &QPushButton::clicked, this, [this] { btnPartyOKClick(); });
-    connectGuarded(btnPartyExit, &QPushButton::clicked, this, [this] { btnPartyExitClick(); });
-    connectGuarded(partyGrid, &ListGrid::rowDoubleClicked, this, [this] { btnPartyOKClick(); });
+    connectGuarded(partyPanel, &PartyPicker::picked, this,
+                   [this](const QString &sn, const QString &name) { partyPicked(sn, name); });
     connectGuarded(btn_ChaKan, &QPushButton::clicked, this, [this] { btn_ChaKanClick(); });
     connectGuarded(grid, &ListGrid::rowDoubleClicked, this, [this] { btn_ChaKanClick(); });
     connectGuarded(btn_Prin, &QPushButton::clicked, this, [this] { btn_PrinClick(); });
@@ -125,8 +103,7 @@ void TF_StatsWindow::FormActivate()
     partyPanel->hide();
     m_party.clear();
     readRights();
-    const StatsQuery parties = statsPartyQuery(m_member);
-    m_dm.openQuery(Q_Party, parties.sql, parties.params);
+    partyPanel->load(m_dm.ADOConn());
     search();
 
     const LoginState &ls = loginState();
@@ -160,7 +137,7 @@ void TF_StatsWindow::search()
 
 void TF_StatsWindow::showPartyPanel()
 {
-    showBelow(partyPanel, tGhsName, 600, 280);
+    showBelow(partyPanel, tGhsName, 600, partyPanel->height());
 }
 
 void TF_StatsWindow::tGhsNameEdited()
@@ -168,7 +145,7 @@ void TF_StatsWindow::tGhsNameEdited()
     // A party taken earlier no longer stands once its name is edited.
     m_party.clear();
     showPartyPanel();
-    partyGrid->setFilter(tGhsName->text().trimmed(), statsPartyFilterFields(m_member));
+    partyPanel->filter(tGhsName->text());
 }
 
 void TF_StatsWindow::btnGhsSeleClick()
@@ -176,20 +153,11 @@ void TF_StatsWindow::btnGhsSeleClick()
     showPartyPanel();
 }
 
-void TF_StatsWindow::btnPartyOKClick()
+void TF_StatsWindow::partyPicked(const QString &sn, const QString &name)
 {
-    const int row = partyGrid->currentRow();
-    if (row < 0)
-        return;
-    m_party = Q_Party.text(row, QStringLiteral("sn"));
-    tGhsName->setText(Q_Party.text(row, QStringLiteral("name")));
-    partyPanel->hide();
+    m_party = sn;
+    tGhsName->setText(name);
     search();
-}
-
-void TF_StatsWindow::btnPartyExitClick()
-{
-    partyPanel->hide();
 }
 
 void TF_StatsWindow::filterPopUpMenu(const QString &flag)

@@ -6,10 +6,11 @@
 // export. A member is its row of the table in statsLogic.
 #include "accounts/stats/statsForm.h"
 
-class QFrame;
 class QPushButton;
 
 namespace jxc {
+
+class PartyPicker;
 
 class TF_StatsWindow : public TF_StatsForm {
     Q_OBJECT
@@ -21,10 +22,7 @@ public:
     QToolButton *btnFilter = nullptr;
     QMenu *PopupMenu_Filter = nullptr;
     // The party panel (RzPanel_Ghs in supplier windows, RzPanelKh in customer windows).
-    QFrame *partyPanel = nullptr;
-    ListGrid *partyGrid = nullptr;
-    QPushButton *btnPartyOK = nullptr;
-    QPushButton *btnPartyExit = nullptr;
+    PartyPicker *partyPanel = nullptr;
 
     const StatsMember &member() const { return m_member; }
     // The party chosen in the panel (curGhsSn or curKhSn), empty for none.
@@ -39,8 +37,8 @@ public Q_SLOTS:
     void btnSearch2Click() { search(); }
     void tGhsNameEdited();
     void btnGhsSeleClick();
-    void btnPartyOKClick();
-    void btnPartyExitClick();
+    // A party taken in the panel: the lists are narrowed to it.
+    void partyPicked(const QString &sn, const QString &name);
     // The 数据过滤 item of `flag` (empty: all loaded rows).
     void filterPopUpMenu(const QString &flag);
     void btn_ChaKanClick();
@@ -54,7 +52,6 @@ private:
 
     const StatsMember &m_member;
     QueryModel Q_Rktj;
-    QueryModel Q_Party; // Q_Ghsxx or Q_Khxx
     QString m_party;
 };
 

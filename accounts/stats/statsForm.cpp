@@ -1,5 +1,6 @@
 #include "accounts/stats/statsForm.h"
 
+#include "accounts/accountsUi.h"
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
@@ -32,13 +33,6 @@ QDateEdit *dateEdit(const char *name)
     e->setCalendarPopup(true);
     e->setMinimumWidth(112);
     return e;
-}
-
-CellFormatter numberFormat(const QString &pattern)
-{
-    if (pattern.isNull())
-        return {};
-    return [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); };
 }
 
 } // namespace
@@ -77,18 +71,13 @@ TF_StatsForm::TF_StatsForm(TF_DataModule &dm, const QString &searchCaption, cons
     tKey = named(new QLineEdit, "tKey");
     tKey->setMaxLength(64);
     refuseSpecialChars(tKey);
-    btnSearch = named(new QPushButton(searchCaption), "btnSearch");
-    btnSearch->setAutoDefault(false);
+    btnSearch = button(searchCaption, "btnSearch");
 
     m_buttonRow = new QHBoxLayout;
     m_buttonRow->setSpacing(6);
-    btn_Export = named(new QPushButton(QStringLiteral("导出")), "btn_Export");
-    btn_Prin = named(new QPushButton(QStringLiteral("打印")), "btn_Prin");
-    btn_Exit = named(new QPushButton(QStringLiteral("退出")), "btn_Exit");
-    for (QPushButton *b : {btn_Export, btn_Prin, btn_Exit}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(72);
-    }
+    btn_Export = button(QStringLiteral("导出"), "btn_Export", 72);
+    btn_Prin = button(QStringLiteral("打印"), "btn_Prin", 72);
+    btn_Exit = button(QStringLiteral("退出"), "btn_Exit", 72);
     lay->addLayout(m_buttonRow);
 
     grid = named(new ListGrid, "cxGrid1");
@@ -148,10 +137,9 @@ void TF_StatsForm::readRights()
 
 void TF_StatsForm::setNumberColumns(Figures figures, const QStringList &fields, const QStringList &sums)
 {
-    const LoginState &ls = loginState();
     const bool amounts = figures == Figures::Amounts;
-    const CellFormatter cell = numberFormat(amounts ? jeDisplayFormat(ls.jeDecimals) : slDisplayFormat(ls.slDecimals));
-    const CellFormatter sum = numberFormat(amounts ? jeSumFormat(ls.jeDecimals) : slSumFormat(ls.slDecimals));
+    const CellFormatter cell = amounts ? amountCellFormat() : quantityFormat();
+    const CellFormatter sum = amounts ? amountSumFormat() : quantityFormat();
     for (const QString &f : fields)
         grid->setFormatter(f, cell);
     for (const QString &f : sums)

@@ -2,6 +2,9 @@
 
 #include "core/Comm.h"
 #include "core/Decimal.h"
+#include "accounts/registrationLogic.h"
+#include "documents/docKinds.h"
+#include "documents/docQueries.h"
 
 #include <stdexcept>
 
@@ -161,30 +164,6 @@ const StatsMember &statsMember(const QString &windowClass)
     throw std::invalid_argument("no statistics window " + windowClass.toStdString());
 }
 
-StatsQuery statsPartyQuery(const StatsMember &member)
-{
-    const bool suppliers = member.supplierSide();
-    const QString p = suppliers ? QStringLiteral("ghs") : QStringLiteral("kh");
-    QString sql = QStringLiteral("SELECT %1_sn AS sn, %1_name AS name, %1_tele AS tele, %1_address AS address,"
-                                 " %1_lxr AS lxr, %1_jm AS jm FROM %2 WHERE %1_forbid = 0")
-                      .arg(p, suppliers ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx"));
-    Params params;
-    if (member.hasDepartments()) {
-        sql += QStringLiteral(" UNION ALL SELECT :mark || de_sn, de_name, '', '', '', '' FROM jxc_dept");
-        params.named.insert(QStringLiteral("mark"), kDeptMark);
-    }
-    sql += QStringLiteral(" ORDER BY 1");
-    return {sql, params};
-}
-
-QStringList statsPartyFilterFields(const StatsMember &member)
-{
-    QStringList fields{QStringLiteral("name"), QStringLiteral("jm")};
-    if (member.supplierSide())
-        fields.prepend(QStringLiteral("sn"));
-    return fields;
-}
-
 StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
                           const QString &key)
 {
@@ -200,9 +179,9 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
     const QString party = partySn.trimmed();
     if (party.isEmpty()) {
         sql += flagList(member.flags(), &params);
-    } else if (member.hasDepartments() && party.startsWith(kDeptMark)) {
+    } else if (member.hasDepartments() && party.startsWith(kDepartmentMark)) {
         sql += flagList(member.deptFlags, &params) + QStringLiteral(" AND ghs_sn = :party");
-        params.insert(QStringLiteral("party"), party.mid(kDeptMark.size()));
+        params.insert(QStringLiteral("party"), party.mid(kDepartmentMark.size()));
     } else {
         sql += flagList(member.partyFlags, &params) + QStringLiteral(" AND ghs_sn = :party");
         params.insert(QStringLiteral("party"), party);
@@ -266,69 +245,25 @@ Report statsListReport(const StatsMember &member, const QString &title, const St
 
 namespace {
 
-enum class HeaderKind { Supplier, Customer, Department };
-
-// A document kind as the previews read it: its lines, its header and its templates.
-struct DocumentKind {
-    const char *prefix;
-    const char *linesTable;
-    const char *lineCondition;   // further condition on the lines, or ""
-    const char *extraColumns;    // further columns of the lines, or ""
-    const char *nameExpression;  // the goods name the print shows
-    const char *costTemplate;    // with right 13 of qtcz
-    const char *plainTemplate;   // without it
-    const char *headerTable;
-    const char *dateColumn;
-    const char *noteColumn;
-    const char *dueColumn;       // party documents
-    const char *paidColumn;
-    const char *partyColumn;     // ghs_sn, kh_sn or de_sn of the header
-    HeaderKind header;
-    bool negateAmounts;          // sales returns store their amounts negative
-};
-
-const DocumentKind kDocumentKinds[] = {
-    {"CJ", "jxc_jhsp", " AND l.g_sn <> ''", ", g.g_sptm", "g.g_name", "cgjh.fr3", "cgjh2.fr3", "jxc_jhd", "j_jhrq",
-     "j_note", "j_yfje", "j_sfje", "ghs_sn", HeaderKind::Supplier, false},
-    {"SC", "jxc_scrksp", "", "", "g.g_name", "scrkd.fr3", "scrkd.fr3", "jxc_scrkd", "sc_rq", "sc_note", "", "",
-     "de_sn", HeaderKind::Department, false},
-    {"CT", "jxc_thsp", " AND l.g_sn <> ''", ", g.g_sptm", "g.g_name", "cgth.fr3", "cgth2.fr3", "jxc_thd", "th_thrq",
-     "th_note", "th_yfje", "th_sfje", "ghs_sn", HeaderKind::Supplier, false},
-    {"ST", "jxc_scrksp", "", "", "g.g_name", "sctkd.fr3", "sctkd.fr3", "jxc_scrkd", "sc_rq", "sc_note", "", "",
-     "de_sn", HeaderKind::Department, false},
-    {"XS", "jxc_lsxssp", " AND l.ls_dzl > 0", ", l.ls_dj * l.ls_dzl AS sj, g.g_sptm",
-     "coalesce(g.g_name, '') || coalesce(l.t_zp, '')", "spxs.fr3", "spxs.fr3", "jxc_lsxsd", "ls_xsrq", "ls_note",
-     "ls_yfje", "ls_sfje", "kh_sn", HeaderKind::Customer, false},
-    {"LY", "jxc_bmlysp", "", "", "g.g_name", "bmlyd.fr3", "bmlyd.fr3", "jxc_bmlyd", "ly_rq", "ly_note", "", "",
-     "de_sn", HeaderKind::Department, false},
-    {"XT", "jxc_xsthsp", "", ", g.g_sptm", "g.g_name", "xsth.fr3", "xsth.fr3", "jxc_xsthd", "th_xsrq", "th_note",
-     "th_yfje", "th_sfje", "kh_sn", HeaderKind::Customer, true},
-    {"LT", "jxc_bmlysp", "", "", "g.g_name", "bmthd.fr3", "bmthd.fr3", "jxc_bmlyd", "ly_rq", "ly_note", "", "",
-     "de_sn", HeaderKind::Department, false},
-};
-
-const DocumentKind *documentKind(const QString &prefix)
+// A sale prints its lines with a discount rate above 0, each with its gift mark
+// after the goods name and its price after discount sj.
+void saleLines(ResultSet *lines)
 {
-    for (const DocumentKind &k : kDocumentKinds)
-        if (prefix.compare(QLatin1String(k.prefix), Qt::CaseInsensitive) == 0)
-            return &k;
-    return nullptr;
-}
-
-QString text(const QVariant &v)
-{
-    return v.isNull() ? QString() : v.toString();
-}
-
-// An amount as the capitals show it, negated when the document stores it negative.
-QString capitals(const QVariant &v, bool negate)
-{
-    if (v.isNull())
-        return getRmbDx(QString());
-    Decimal d = Decimal::fromVariant(v);
-    if (negate)
-        d = -d;
-    return getRmbDx(d.toString());
+    const int rate = lines->column(QStringLiteral("ls_dzl"));
+    const int price = lines->column(QStringLiteral("ls_dj"));
+    const int name = lines->column(QStringLiteral("g_name"));
+    const int gift = lines->column(QStringLiteral("t_zp"));
+    lines->columns << QStringLiteral("sj");
+    for (int r = lines->rowCount() - 1; r >= 0; --r) {
+        QVector<QVariant> &row = lines->rows[r];
+        const Decimal dzl = Decimal::fromVariant(row.at(rate));
+        if (dzl <= Decimal(0)) {
+            lines->rows.removeAt(r);
+            continue;
+        }
+        row[name] = row.at(name).toString() + row.at(gift).toString();
+        row.append((Decimal::fromVariant(row.at(price)) * dzl).toVariant());
+    }
 }
 
 } // namespace
@@ -336,63 +271,27 @@ QString capitals(const QVariant &v, bool negate)
 std::optional<StatsDocument> statsDocument(Database &db, const StatsMember &member, const QString &djh,
                                            bool costRight, const StatsCompany &company)
 {
-    const QString prefix = djh.left(2);
-    bool listed = false;
-    for (const QString &flag : member.flags())
-        listed = listed || flag.compare(prefix, Qt::CaseInsensitive) == 0;
-    const DocumentKind *kind = listed ? documentKind(prefix) : nullptr;
-    if (!kind)
+    const DocKindInfo *kind = docKindByNumber(djh);
+    if (!kind || !member.flags().contains(kind->movementFlag))
         return std::nullopt;
-
     StatsDocument doc;
-    doc.templateFile = QString::fromLatin1(costRight ? kind->costTemplate : kind->plainTemplate);
-    doc.lines = db.query(QStringLiteral("SELECT l.*, %1 AS g_name, g.dw_name, g.gg_name, g.color_name%2"
-                                        " FROM %3 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
-                                        " WHERE l.gl_djh = ?%4 ORDER BY l.id")
-                             .arg(QString::fromLatin1(kind->nameExpression), QString::fromLatin1(kind->extraColumns),
-                                  QString::fromLatin1(kind->linesTable), QString::fromLatin1(kind->lineCondition)),
-                         {djh});
-
-    QVariantMap &v = doc.variables;
-    v.insert(QStringLiteral("comName"), company.name);
-    v.insert(QStringLiteral("comTele"), company.tele);
-    v.insert(QStringLiteral("comAddress"), company.address);
-    const QString date = QString::fromLatin1(kind->dateColumn);
-    const QString note = QString::fromLatin1(kind->noteColumn);
-    const QString partyColumn = QString::fromLatin1(kind->partyColumn);
-    const QString headerTable = QString::fromLatin1(kind->headerTable);
-
-    if (kind->header == HeaderKind::Department) {
-        const ResultSet h = db.query(QStringLiteral("SELECT h.%1, h.%2, d.de_name FROM %3 h"
-                                                    " LEFT JOIN jxc_dept d ON d.de_sn = h.de_sn"
-                                                    " WHERE h.gl_djh = ? ORDER BY h.id LIMIT 1")
-                                         .arg(date, note, headerTable),
+    doc.templateFile = costRight ? kind->printTemplate : kind->printTemplateNoPrice;
+    const SqlQuery lines = savedPrintLinesQuery(kind->kind, djh);
+    doc.lines = db.query(lines.sql, lines.params);
+    if (kind->kind == DocKind::Spxs)
+        saleLines(&doc.lines);
+    doc.variables = savedDocumentVariables(db, kind->kind, djh);
+    // A sales return stores its amounts negative; its print shows them turned.
+    if (kind->kind == DocKind::Xsth && !doc.variables.isEmpty()) {
+        const ResultSet h = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE gl_djh = ? ORDER BY id LIMIT 1")
+                                         .arg(kind->hDue, kind->hPaid, kind->headerTable),
                                      {djh});
-        const bool found = !h.isEmpty();
-        v.insert(QStringLiteral("jhDate"), found ? text(h.value(0, 0)) : QString());
-        v.insert(QStringLiteral("Note"), found ? text(h.value(0, 1)) : QString());
-        v.insert(QStringLiteral("deName"), found ? text(h.value(0, 2)) : QString());
-        return doc;
+        doc.variables.insert(QStringLiteral("yf"), getRmbDx((-Decimal::fromVariant(h.value(0, 0))).toString()));
+        doc.variables.insert(QStringLiteral("sf"), getRmbDx((-Decimal::fromVariant(h.value(0, 1))).toString()));
     }
-
-    const bool supplier = kind->header == HeaderKind::Supplier;
-    const QString p = supplier ? QStringLiteral("ghs") : QStringLiteral("kh");
-    const ResultSet h = db.query(
-        QStringLiteral("SELECT h.%1, h.%2, h.%3, h.%4, p.%5_name, p.%5_lxr, p.%5_tele, p.%5_address FROM %6 h"
-                       " LEFT JOIN %7 p ON p.%5_sn = h.%8 WHERE h.gl_djh = ? ORDER BY h.id LIMIT 1")
-            .arg(date, note, QString::fromLatin1(kind->dueColumn), QString::fromLatin1(kind->paidColumn), p,
-                 headerTable, supplier ? QStringLiteral("jxc_ghsxx") : QStringLiteral("jxc_khxx"), partyColumn),
-        {djh});
-    const bool found = !h.isEmpty();
-    const auto field = [&](int c) { return found ? text(h.value(0, c)) : QString(); };
-    v.insert(QStringLiteral("jhDate"), field(0));
-    v.insert(QStringLiteral("Note"), field(1));
-    v.insert(QStringLiteral("yf"), found ? capitals(h.value(0, 2), kind->negateAmounts) : QString());
-    v.insert(QStringLiteral("sf"), found ? capitals(h.value(0, 3), kind->negateAmounts) : QString());
-    v.insert(p + QStringLiteral("Name"), field(4));
-    v.insert(p + QStringLiteral("Lxr"), field(5));
-    v.insert(p + QStringLiteral("Tele"), field(6));
-    v.insert(p + QStringLiteral("Address"), field(7));
+    doc.variables.insert(QStringLiteral("comName"), company.name);
+    doc.variables.insert(QStringLiteral("comTele"), company.tele);
+    doc.variables.insert(QStringLiteral("comAddress"), company.address);
     return doc;
 }
 

@@ -37,9 +37,6 @@ struct StatsQuery {
 // Who a member's party panel lists.
 enum class StatsParties { SuppliersAndDepartments, CustomersAndDepartments, Customers };
 
-// Department numbers in the party panels carry this mark in front of de_sn.
-inline const QString kDeptMark = QStringLiteral("d");
-
 struct StatsColumn {
     QString field;
     QString caption;
@@ -79,18 +76,11 @@ const QVector<StatsMember> &statsMembers();
 // The member of a window class; throws std::invalid_argument for another name.
 const StatsMember &statsMember(const QString &windowClass);
 
-// The party panel's rows: sn, name, tele, address, lxr, jm. Suppliers (or
-// customers) not disabled, then, for members with departments, every
-// department as kDeptMark + de_sn; ordered by number as text.
-StatsQuery statsPartyQuery(const StatsMember &member);
-// The panel columns the type-ahead filter looks in: name and initials, and in
-// supplier windows the number too.
-QStringList statsPartyFilterFields(const StatsMember &member);
-
 // The member's movement rows of the period, newest first. `partySn` is the
 // number chosen in the party panel (empty for none; a department's begins with
-// kDeptMark); `key` is the goods key as typed: it is trimmed and sanitized like
-// stored names and found literally in the goods number, name or initials.
+// kDepartmentMark, accounts/registrationLogic.h); `key` is the goods key as
+// typed: it is trimmed and sanitized like stored names and found literally in
+// the goods number, name or initials.
 StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
                           const QString &key);
 

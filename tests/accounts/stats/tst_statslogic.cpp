@@ -3,6 +3,7 @@
 // movement detail's sides, carried balances and categories; the movement
 // summary's figures and its identity opening + in - out = closing; the party
 // panel; the list prints; the preview of a row's source document; query plans.
+#include "accounts/registrationLogic.h"
 #include "accounts/stats/movementLogic.h"
 #include "accounts/stats/statsLogic.h"
 #include "core/Comm.h"
@@ -196,31 +197,38 @@ private Q_SLOTS:
         QCOMPARE(sum(rs, "gl_lr").toString(), QStringLiteral("-10"));
     }
 
+    // The statistics windows' party panel offers the departments after the partners.
     void partyPanel_data()
     {
-        QTest::addColumn<QString>("member");
+        QTest::addColumn<int>("kind"); // PartyKind
+        QTest::addColumn<bool>("departments");
         QTest::addColumn<QString>("numbers");
         // The second supplier and the second customer are disabled below.
-        QTest::newRow("suppliers and departments") << "TF_Rktj" << "100001,100002,d100001,d100002,d100003,d100004";
-        QTest::newRow("customers and departments") << "TF_Fhdzd" << "100001,100002,d100001,d100002,d100003,d100004";
-        QTest::newRow("customers only") << "TF_Xsmltj" << "100001,100002";
+        QTest::newRow("suppliers and departments")
+            << int(PartyKind::Supplier) << true << "100001,100002,d100001,d100002,d100003,d100004";
+        QTest::newRow("customers and departments")
+            << int(PartyKind::Customer) << true << "100001,100002,d100001,d100002,d100003,d100004";
+        QTest::newRow("customers only") << int(PartyKind::Customer) << false << "100001,100002";
     }
 
     void partyPanel()
     {
-        QFETCH(QString, member);
+        QFETCH(int, kind);
+        QFETCH(bool, departments);
         QFETCH(QString, numbers);
-        // A disabled partner is not offered.
         b->set.db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 1 WHERE ghs_sn = ?", {b->s2});
         b->set.db().exec("UPDATE jxc_khxx SET kh_forbid = 1 WHERE kh_sn = ?", {b->c2});
-        const ResultSet rs = run(statsPartyQuery(statsMember(member)));
+        const ResultSet rs = b->set.db().query(pickablePartiesSql(PartyKind(kind), departments));
         b->set.db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 0");
         b->set.db().exec("UPDATE jxc_khxx SET kh_forbid = 0");
-        QCOMPARE(texts(rs, "sn").join(','), numbers);
-        QCOMPARE(rs.columns, (QStringList{"sn", "name", "tele", "address", "lxr", "jm"}));
-        const int dept = rowOf(rs, "sn", "d100001");
-        if (dept >= 0)
-            QCOMPARE(rs.text(dept, "name"), QStringLiteral("生产部"));
+        QCOMPARE(texts(rs, rs.columns.first()).join(','), numbers);
+        const int dept = rowOf(rs, rs.columns.first(), "d100001");
+        if (departments)
+            QCOMPARE(rs.text(dept, rs.columns.at(1)), QStringLiteral("生产部"));
+        // A department taken in the panel narrows a list to its own movements.
+        if (departments && PartyKind(kind) == PartyKind::Supplier)
+            QCOMPARE(texts(rows("TF_Rktj", kMarch, rs.text(dept, rs.columns.first())), "gl_djh"),
+                     QStringList{b->sc1});
     }
 
     void detailSides()

@@ -4,6 +4,7 @@
 // previews its print and exports to an .xls file that reads back; the party
 // panel, the view filter, the document preview, the category panel and the
 // cost right are exercised on the windows that have them.
+#include "accounts/partyPeriodForm.h"
 #include "accounts/stats/jxcmx.h"
 #include "accounts/stats/rktj.h"
 #include "accounts/stats/statsWindows.h"
@@ -329,9 +330,9 @@ private Q_SLOTS:
             // Typing shows the panel filtered on number, name and initials.
             typeText(w->tGhsName, QStringLiteral("华北"));
             QVERIFY(w->partyPanel->isVisible());
-            QCOMPARE(w->partyGrid->rowCount(), 1);
+            QCOMPARE(w->partyPanel->grid->rowCount(), 1);
             keepScreenshot(w, QStringLiteral("TF_Shdzd_party.png"), p.data.set.dir);
-            QTest::mouseClick(w->btnPartyOK, Qt::LeftButton);
+            QTest::mouseClick(w->partyPanel->btnOK, Qt::LeftButton);
             QVERIFY(!w->partyPanel->isVisible());
             QCOMPARE(w->tGhsName->text(), QStringLiteral("华北纸业"));
             QCOMPARE(w->chosenParty(), p.data.s1);
@@ -341,8 +342,8 @@ private Q_SLOTS:
             // Editing the name lets go of the party taken: the next search is unrestricted.
             typeText(w->tGhsName, QStringLiteral("x"));
             QVERIFY(w->chosenParty().isEmpty());
-            QCOMPARE(w->partyGrid->rowCount(), 0);
-            QTest::mouseClick(w->btnPartyExit, Qt::LeftButton);
+            QCOMPARE(w->partyPanel->grid->rowCount(), 0);
+            QTest::mouseClick(w->partyPanel->btnExit, Qt::LeftButton);
             QVERIFY(!w->partyPanel->isVisible());
             QTest::mouseClick(w->btnSearch, Qt::LeftButton);
             QCOMPARE(w->grid->rowCount(), 9);
@@ -350,8 +351,8 @@ private Q_SLOTS:
             // A department: its production and rework only; initials find it too.
             w->tGhsName->clear();
             typeText(w->tGhsName, QStringLiteral("生产"));
-            QCOMPARE(w->partyGrid->rowCount(), 1);
-            Q_EMIT w->partyGrid->rowDoubleClicked(w->partyGrid->currentRow());
+            QCOMPARE(w->partyPanel->grid->rowCount(), 1);
+            Q_EMIT w->partyPanel->grid->rowDoubleClicked(w->partyPanel->grid->currentRow());
             QCOMPARE(w->chosenParty(), QStringLiteral("d100001"));
             QStringList flags;
             for (int r = 0; r < w->grid->rowCount(); ++r)
