@@ -153,10 +153,11 @@ void TF_StatsForm::preview(const Report &report)
 
 void TF_StatsForm::showBelow(QWidget *panel, QWidget *anchor, int width, int height)
 {
+    // Below the anchor, moved left as far as the panel needs to fit in the window.
     const QPoint below = anchor->mapTo(this, QPoint(0, anchor->height() + 2));
-    width = qMax(qMin(width, this->width() - below.x() - 10), 320);
+    width = qMin(width, this->width() - 20);
     height = qMin(height, qMax(this->height() - below.y() - 10, 160));
-    panel->setGeometry(below.x(), below.y(), width, height);
+    panel->setGeometry(qMax(10, qMin(below.x(), this->width() - width - 10)), below.y(), width, height);
     panel->show();
     panel->raise();
 }
