@@ -5,6 +5,7 @@
 #include "core/dataModule.h"
 #include "core/menuRights.h"
 #include "core/widgets/windowRegistry.h"
+#include "tests/support/programFixture.h"
 #include "tests/support/testSupport.h"
 
 #include <QApplication>
@@ -80,6 +81,21 @@ private Q_SLOTS:
         std::unique_ptr<QDialog> w(m_registry.create(windowClass, &owner));
         QVERIFY(w);
         w->setParent(nullptr);
+    }
+
+    // Through the main window with a real operator's rights: the button of a
+    // granted right opens its window, another is refused with its text.
+    void openedByRights()
+    {
+        test::Program program;
+        program.addRole(QStringLiteral("100002"), {{QStringLiteral("qtcz"), QStringLiteral("001")}});
+        program.addOperator(QStringLiteral("李四"), QStringLiteral("100002"));
+        program.loginAs(QStringLiteral("李四"));
+        program.open<QDialog>(QStringLiteral("btn_Menu6_Btn3"), [](QDialog *win) {
+            QCOMPARE(QString::fromLatin1(win->metaObject()->className()), QStringLiteral("jxc::TF_Khgl"));
+        });
+        QTest::mouseClick(program.w->button(QStringLiteral("btn_Menu6_Btn1")), Qt::LeftButton);
+        QCOMPARE(program.box.informations().value(0), QStringLiteral("您没有权限进行商品信息管理！"));
     }
 
 private:
