@@ -5,13 +5,11 @@
 // sales with a gift line and a kit issue, production, rework, requisitions, a
 // stock-taking). Figures used by the tests are worked out beside each document.
 #include "tests/accounts/stats/stockBook.h"
-#include "tests/support/testSupport.h"
 
 namespace jxc::test {
 
 struct StatsBook {
-    AccountSet set;
-    StockBook book{set.db()};
+    StockBook book;
     QString s1, s2, c1, c2;        // suppliers 华北纸业, 东方电器; customers 华联超市, 东方商场
     QString stationerySn;          // 文具, under 默认类别 ("1000")
     QString applianceSn;           // 电器, under the root
@@ -19,7 +17,7 @@ struct StatsBook {
 
     static QDate d(int month, int day) { return QDate(2024, month, day); }
 
-    StatsBook()
+    explicit StatsBook(Database &db) : book(db)
     {
         qint64 stationery = 0;
         qint64 appliance = 0;
@@ -45,7 +43,7 @@ struct StatsBook {
         book.addGoods("XY1", QStringLiteral("胶布"), appliance);
         book.addGoods("F001", QStringLiteral("50%棉"), appliance);
         // A goods entered while no supplier existed has no opening row at all.
-        set.db().exec("DELETE FROM jxc_goodslist WHERE g_sn = 'E001'");
+        db.exec("DELETE FROM jxc_goodslist WHERE g_sn = 'E001'");
         book.addKit("K001", {{"A001", 2}, {"B001", 1}});
 
         using D = StockBook::Doc;

@@ -8,6 +8,7 @@
 #include "accounts/stats/statsLogic.h"
 #include "core/Comm.h"
 #include "tests/accounts/stats/statsBook.h"
+#include "tests/support/testSupport.h"
 
 #include <QtTest>
 
@@ -62,9 +63,10 @@ QStringList texts(const ResultSet &rs, const QString &field)
 class TstStatsLogic : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<test::AccountSet> set;
     std::unique_ptr<StatsBook> b;
 
-    ResultSet run(const StatsQuery &q) { return b->set.db().query(q.sql, q.params); }
+    ResultSet run(const StatsQuery &q) { return set->db().query(q.sql, q.params); }
     ResultSet rows(const QString &member, const StatsPeriod &p, const QString &party = QString(),
                    const QString &key = QString())
     {
@@ -83,8 +85,16 @@ class TstStatsLogic : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { b = std::make_unique<StatsBook>(); }
-    void cleanupTestCase() { b.reset(); }
+    void initTestCase()
+    {
+        set = std::make_unique<test::AccountSet>();
+        b = std::make_unique<StatsBook>(set->db());
+    }
+    void cleanupTestCase()
+    {
+        b.reset();
+        set.reset();
+    }
 
     void memberRows_data()
     {
@@ -216,11 +226,11 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(bool, departments);
         QFETCH(QString, numbers);
-        b->set.db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 1 WHERE ghs_sn = ?", {b->s2});
-        b->set.db().exec("UPDATE jxc_khxx SET kh_forbid = 1 WHERE kh_sn = ?", {b->c2});
-        const ResultSet rs = b->set.db().query(pickablePartiesSql(PartyKind(kind), departments));
-        b->set.db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 0");
-        b->set.db().exec("UPDATE jxc_khxx SET kh_forbid = 0");
+        set->db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 1 WHERE ghs_sn = ?", {b->s2});
+        set->db().exec("UPDATE jxc_khxx SET kh_forbid = 1 WHERE kh_sn = ?", {b->c2});
+        const ResultSet rs = set->db().query(pickablePartiesSql(PartyKind(kind), departments));
+        set->db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 0");
+        set->db().exec("UPDATE jxc_khxx SET kh_forbid = 0");
         QCOMPARE(texts(rs, rs.columns.first()).join(','), numbers);
         const int dept = rowOf(rs, rs.columns.first(), "d100001");
         if (departments)
@@ -442,7 +452,7 @@ private Q_SLOTS:
             if (to >= StatsBook::d(4, 20)) {
                 // Through the last movement: the closing figures are the goods' stock and
                 // the stock value of its last ledger row.
-                Database &db = b->set.db();
+                Database &db = set->db();
                 QCOMPARE(dec(rs, r, "glkc"),
                          Decimal::fromVariant(db.scalar("SELECT g_kc FROM jxc_goods WHERE g_sn = ?", {g})));
                 QCOMPARE(dec(rs, r, "glkczje"),
@@ -545,7 +555,7 @@ private Q_SLOTS:
                                               {"xt1", b->xt1}, {"ly1", b->ly1}, {"lt1", b->lt1}, {"st1", b->st1},
                                               {"pd1", b->pd1}};
         const StatsCompany company{QStringLiteral("晨光文具"), QStringLiteral("0571-1"), QStringLiteral("杭州")};
-        const auto doc = statsDocument(b->set.db(), statsMember(member), numbers.value(which), costRight, company);
+        const auto doc = statsDocument(set->db(), statsMember(member), numbers.value(which), costRight, company);
         if (templateFile.isEmpty()) {
             QVERIFY(!doc);
             return;
@@ -564,7 +574,7 @@ private Q_SLOTS:
     void documentGone()
     {
         // A document removed by the year-end settlement previews empty.
-        const auto doc = statsDocument(b->set.db(), statsMember("TF_Rktj"), QStringLiteral("CJ240101010001"), true,
+        const auto doc = statsDocument(set->db(), statsMember("TF_Rktj"), QStringLiteral("CJ240101010001"), true,
                                        {});
         QVERIFY(doc);
         QCOMPARE(doc->lines.rowCount(), 0);
@@ -575,7 +585,7 @@ private Q_SLOTS:
     // No statement reads the whole movement ledger to find a period's rows.
     void queryPlans()
     {
-        Database &db = b->set.db();
+        Database &db = set->db();
         QVector<StatsQuery> queries;
         for (const StatsMember &m : statsMembers()) {
             queries << statsRowsQuery(m, kMarch, QString(), QStringLiteral("笔"));

@@ -7,21 +7,14 @@
 #include "accounts/partyPeriodForm.h"
 #include "accounts/stats/jxcmx.h"
 #include "accounts/stats/rktj.h"
-#include "accounts/stats/statsWindows.h"
 #include "core/Comm.h"
 #include "core/appTimer.h"
-#include "core/coreWindows.h"
 #include "core/widgets/listGrid.h"
-#include "core/login.h"
-#include "core/mainForm.h"
 #include "core/report/reportPreview.h"
-#include "core/topbar/skin.h"
-#include "core/widgets/windowRegistry.h"
 #include "core/files/xlsReader.h"
 #include "masterdata/goodsClassTree.h"
 #include "tests/accounts/stats/statsBook.h"
-#include "tests/support/scriptedMsgBox.h"
-#include "tests/support/windowTests.h"
+#include "tests/support/programFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,27 +44,11 @@ namespace {
 
 const QDate kToday(2024, 4, 15);
 
-// The account set of the statistics tests, a main window on it, and logins.
-struct Program {
-    StatsBook data;
-    test::ScriptedMsgBox box;
-    std::unique_ptr<TF_MainForm> w;
+// The program over the statistics account set, its clock on kToday.
+struct Program : test::Program {
+    StatsBook data{db()};
 
-    Program()
-    {
-        loginState().clear();
-        w = std::make_unique<TF_MainForm>();
-        w->attachDataModule(&data.set.dm);
-        w->setEndProgram([] {});
-        registerCoreWindows(WindowRegistry::instance(), data.set.dm);
-        registerStatsWindows(WindowRegistry::instance(), data.set.dm);
-    }
-    ~Program()
-    {
-        w.reset();
-        ChangeSkin(QString());
-    }
-    Database &db() { return data.set.db(); }
+    Program() : test::Program(QDateTime(kToday, QTime(10, 0))) {}
 
     // A role with every right but the listed ones, and an operator "李四" of it.
     void addOperatorWithout(const QList<QPair<QString, int>> &missing)
@@ -84,42 +61,17 @@ struct Program {
             r[position - 1] = QLatin1Char('0');
             rights.insert(group, r);
         }
-        db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz)"
-                  " VALUES('100002','业务员',?,?,?,?,?,'',?)",
-                  {rights.value("cggl"), rights.value("xsgl"), rights.value("kcgl"), rights.value("wlzk"),
-                   rights.value("tjgl"), rights.value("qtcz")});
-        db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES('200001','李四','100002','',0)");
+        addRole(QStringLiteral("100002"), rights);
+        addOperator(QStringLiteral("李四"), QStringLiteral("100002"));
     }
 
-    // Starts the program and logs in as `op` (empty password).
-    void start(const QString &op = QStringLiteral("admin"))
-    {
-        whenModal([this, op] {
-            TF_Login *l = w->F_Login();
-            QVERIFY(l && l->isVisible());
-            l->comAdmin->setCurrentIndex(l->comAdmin->findText(op));
-            QTest::mouseClick(l->btnOK, Qt::LeftButton);
-        });
-        w->FormShow();
-        QVERIFY(w->isVisible());
-        QCOMPARE(loginState().czyName, op);
-    }
-
-    // Clicks a function button of the main window; `step` runs in the window it opens.
+    // Presses a function button of the main window; `step` runs in the window it opens.
     void open(const QString &button, std::function<void(TF_StatsForm *)> step)
     {
         const MenuFunction *f = findMenuFunction(button);
         QVERIFY(f);
         w->showPanel(f->panel);
-        bool ran = false;
-        whenModal([&] {
-            auto *form = modal<TF_StatsForm>();
-            QVERIFY(form);
-            ran = true;
-            step(form);
-        });
-        QTest::mouseClick(w->button(button), Qt::LeftButton);
-        QVERIFY(ran);
+        test::Program::open<TF_StatsForm>(button, std::move(step));
     }
 };
 
@@ -168,10 +120,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         AppTimer::setManualMode(true);
-        setClock([] { return QDateTime(kToday, QTime(10, 0)); });
         qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     }
-    void cleanupTestCase() { setClock({}); }
 
     void fromTheMainWindow_data()
     {
@@ -209,8 +159,8 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         Program p;
         p.addOperatorWithout({{group, position}});
-        p.start();
-        const QString xls = p.data.set.dir.file(QStringLiteral("export.xls"));
+        p.loginAs();
+        const QString xls = p.dir.file(QStringLiteral("export.xls"));
         QStringList printed;
         QStringList captions;
         p.open(button, [&](TF_StatsForm *f) {
@@ -228,12 +178,12 @@ private Q_SLOTS:
             QCOMPARE(f->grid->rowCount(), rows);
             QVERIFY(f->btn_Prin->isEnabled());
             printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); },
-                                   windowClass + QStringLiteral("_print.png"), &p.data.set.dir);
+                                   windowClass + QStringLiteral("_print.png"), &p.dir);
             SaveTo to(xls);
             QTest::mouseClick(f->btn_Export, Qt::LeftButton);
             captions = visibleCaptions(f->grid, f->grid->model()->result().columns);
             keepScreenshot(f, windowClass + QLatin1Char('_') + QString::number(position) + QStringLiteral(".png"),
-                           p.data.set.dir);
+                           p.dir);
             QTest::mouseClick(f->btn_Exit, Qt::LeftButton);
         });
         QCOMPARE(p.box.shown().size(), size_t(0));
@@ -278,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         Program p;
         p.addOperatorWithout({{"qtcz", 13}});
-        p.start(QStringLiteral("李四"));
+        p.loginAs(QStringLiteral("李四"));
         p.open(button, [&](TF_StatsForm *f) {
             QVERIFY(!f->costRight());
             for (const QString &c : hidden.split(','))
@@ -294,13 +244,13 @@ private Q_SLOTS:
     void documentPreview()
     {
         Program p;
-        p.start();
+        p.loginAs();
         p.open("btn_Menu1_Btn3", [&](TF_StatsForm *f) {
             auto *w = qobject_cast<TF_StatsWindow *>(f);
             w->PopupMenu_Date->actions().last()->trigger();
             QVERIFY(w->grid->locate("gl_djh", p.data.cj1));
             const QStringList texts = previewTexts([&] { QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton); },
-                                                   QStringLiteral("cgjh_preview.png"), &p.data.set.dir);
+                                                   QStringLiteral("cgjh_preview.png"), &p.dir);
             for (const QString &want : {QStringLiteral("采购入库单"), QStringLiteral("供货商名称：华北纸业"),
                                         QStringLiteral("应付金额：玖拾伍元整"), QStringLiteral("铅笔")})
                 QVERIFY2(texts.contains(want), qPrintable(want + " in " + texts.join('|')));
@@ -319,7 +269,7 @@ private Q_SLOTS:
     void partyPanel()
     {
         Program p;
-        p.start();
+        p.loginAs();
         p.open("btn_Menu4_Btn3", [&](TF_StatsForm *f) {
             auto *w = qobject_cast<TF_StatsWindow *>(f);
             QCOMPARE(w->lblGhs->text(), QStringLiteral("供货商/部门："));
@@ -331,7 +281,7 @@ private Q_SLOTS:
             typeText(w->tGhsName, QStringLiteral("华北"));
             QVERIFY(w->partyPanel->isVisible());
             QCOMPARE(w->partyPanel->grid->rowCount(), 1);
-            keepScreenshot(w, QStringLiteral("TF_Shdzd_party.png"), p.data.set.dir);
+            keepScreenshot(w, QStringLiteral("TF_Shdzd_party.png"), p.dir);
             QTest::mouseClick(w->partyPanel->btnOK, Qt::LeftButton);
             QVERIFY(!w->partyPanel->isVisible());
             QCOMPARE(w->tGhsName->text(), QStringLiteral("华北纸业"));
@@ -378,8 +328,8 @@ private Q_SLOTS:
     void viewFilter()
     {
         Program p;
-        p.start();
-        const QString xls = p.data.set.dir.file(QStringLiteral("filtered.xls"));
+        p.loginAs();
+        const QString xls = p.dir.file(QStringLiteral("filtered.xls"));
         p.open("btn_Menu4_Btn4", [&](TF_StatsForm *f) {
             auto *w = qobject_cast<TF_StatsWindow *>(f);
             w->PopupMenu_Date->actions().last()->trigger();
@@ -411,11 +361,11 @@ private Q_SLOTS:
     void emptyPeriod()
     {
         Program p;
-        p.start();
+        p.loginAs();
         p.open("btn_Menu1_Btn6", [&](TF_StatsForm *f) {
             QCOMPARE(f->grid->rowCount(), 0); // nothing returned in April
             QCOMPARE(f->grid->footerText("gl_sl"), formatNumber(Decimal(0), slSumFormat(loginState().slDecimals)));
-            SaveTo to(p.data.set.dir.file(QStringLiteral("none.xls")));
+            SaveTo to(p.dir.file(QStringLiteral("none.xls")));
             QTest::mouseClick(f->btn_Export, Qt::LeftButton);
             QVERIFY(!QFile::exists(to.path));
             const QStringList printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
@@ -427,7 +377,7 @@ private Q_SLOTS:
     void movementCategories()
     {
         Program p;
-        p.start();
+        p.loginAs();
         p.open("btn_Menu4_Btn1", [&](TF_StatsForm *f) {
             auto *w = qobject_cast<TF_MovementWindow *>(f);
             QVERIFY(w->chkBq->isChecked());
@@ -443,7 +393,7 @@ private Q_SLOTS:
                 w->DBTreeView->findItems(QStringLiteral("文具"), Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(found.size(), 1);
             w->DBTreeView->focusItem(found.first());
-            keepScreenshot(w, QStringLiteral("TF_Jxcmx_class.png"), p.data.set.dir);
+            keepScreenshot(w, QStringLiteral("TF_Jxcmx_class.png"), p.dir);
             QTest::mouseClick(w->btnClassOK, Qt::LeftButton);
             QVERIFY(!w->RzPanel_GClass->isVisible());
             QCOMPARE(w->tsplb->text(), QStringLiteral("文具"));
@@ -476,7 +426,7 @@ private Q_SLOTS:
             for (const char *c : {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
                 figures << w->grid->displayText(0, QString::fromLatin1(c));
             QCOMPARE(figures.join('|'), QStringLiteral("5|￥50.00|10|￥100.00|4|￥40.00|11|￥110.00"));
-            keepScreenshot(w, QStringLiteral("TF_Jxchz_key.png"), p.data.set.dir);
+            keepScreenshot(w, QStringLiteral("TF_Jxchz_key.png"), p.dir);
             w->reject();
         });
     }
