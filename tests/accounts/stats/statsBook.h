@@ -48,8 +48,8 @@ struct StatsBook {
 
         using D = StockBook::Doc;
         // March. A: 5/50, +10 for 100 -> 15 at 10.00.
-        cj1 = book.approved(D::Purchase, d(3, 2), s1, {{"A001", 10, 10}, {"00000000", 1, -5}},
-                            QStringLiteral("三月进货"));
+        // Paid 95: the payment-difference rule adds a discount-goods line of -5.
+        cj1 = book.approved(D::Purchase, d(3, 2), s1, {{"A001", 10, 10}}, QStringLiteral("三月进货"), Decimal(95));
         // A -4 (60, cost 40) -> 11; a gift 笔记本 at cost 2.
         xs1 = book.approved(D::Sale, d(3, 5), c1, {{"A001", 4, 15}, {"G001", 1, 0, QStringLiteral("(赠)")}});
         // B made by 生产部: 20 at 3.00.

@@ -2,6 +2,9 @@
 
 #include "core/Comm.h"
 #include "core/ledgers.h"
+#include "documents/docLogic.h"
+#include "documents/docQueries.h"
+#include "purchasing/purchasingLogic.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
 
@@ -9,7 +12,7 @@ namespace jxc::test {
 
 namespace {
 
-enum class Party { Supplier, Customer, Department };
+enum class Party { Customer, Department };
 
 const QString kDiscountGoods = QStringLiteral("00000000");
 
@@ -52,12 +55,6 @@ struct StockBook::Kind {
     bool negative;
 };
 
-static const StockBook::Kind kPurchase{"CJ", "cj", Party::Supplier, "jxc_jhd", "ghs_sn", "j_jhrq", "j_note", "j_yfje",
-                                       "j_sfje", "j_status", "j_checker", "j_chkrq", "jxc_jhsp", "jh_dj", "jh_sl",
-                                       "jh_zje", false};
-static const StockBook::Kind kPurchaseReturn{"CT", "ct", Party::Supplier, "jxc_thd", "ghs_sn", "th_thrq", "th_note",
-                                             "th_yfje", "th_sfje", "th_status", "th_checker", "th_chkrq", "jxc_thsp",
-                                             "th_dj", "th_sl", "th_zje", true};
 static const StockBook::Kind kSale{"XS", "xs", Party::Customer, "jxc_lsxsd", "kh_sn", "ls_xsrq", "ls_note", "ls_yfje",
                                    "ls_sfje", "ls_status", "ls_checker", "ls_chkrq", "jxc_lsxssp", "ls_dj", "ls_sl",
                                    "ls_zje", false};
@@ -147,11 +144,48 @@ QVector<BookLine> StockBook::kitLines(const QString &kit, Decimal kits)
     return out;
 }
 
-QString StockBook::approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
-                            const QString &note)
+QString StockBook::throughDocuments(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
+                                    const QString &note, std::optional<Decimal> paid)
 {
-    static const Kind *const kinds[] = {&kPurchase,   &kPurchaseReturn, &kSale,        &kSaleReturn,
-                                        &kProduction, &kRework,         &kRequisition, &kDeptReturn};
+    registerPurchasingLogic();
+    const DocKind kind = doc == Doc::Purchase ? DocKind::Cgjh : DocKind::Cgth;
+    const QString number = provisionalNumber(m_db, kind, date);
+    for (const BookLine &l : lines)
+        addLine(m_db, kind, number, l.goods, {l.price, l.qty, l.qty * l.price, l.note, {}}, m_czyName);
+    SaveInput in;
+    in.number = number;
+    in.date = date;
+    in.partySn = party;
+    in.partyText = partyName(m_db, kind, party);
+    in.note = note;
+    in.czyName = m_czyName;
+    in.xsjgts = QStringLiteral("1");
+    if (paid) {
+        in.settlement = 0;
+        in.paid = *paid;
+    }
+    const SaveResult saved = saveDocument(m_db, kind, in);
+    if (!saved.refusal.isEmpty())
+        throw DbError(saved.refusal);
+    ApproveOptions options;
+    options.czyName = m_czyName;
+    options.today = date;
+    options.jeDecimals = m_jeDecimals;
+    options.xsjgts = in.xsjgts;
+    const ActionResult approved = approveDocument(m_db, kind, saved.number, options);
+    if (!approved.done)
+        throw DbError(approved.refusal);
+    return saved.number;
+}
+
+QString StockBook::approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
+                            const QString &note, std::optional<Decimal> paid)
+{
+    if (doc == Doc::Purchase || doc == Doc::PurchaseReturn)
+        return throughDocuments(doc, date, party, lines, note, paid);
+    // Purchases took the way above.
+    static const Kind *const kinds[] = {nullptr,      nullptr,  &kSale,        &kSaleReturn,
+                                        &kProduction, &kRework, &kRequisition, &kDeptReturn};
     const Kind &k = *kinds[int(doc)];
     Transaction tx(m_db);
     const QString header = QString::fromLatin1(k.header);
@@ -161,9 +195,6 @@ QString StockBook::approved(Doc doc, const QDate &date, const QString &party, co
 
     QString partyName;
     switch (k.party) {
-    case Party::Supplier:
-        partyName = m_db.scalar(QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_sn = ?"), {party}).toString();
-        break;
     case Party::Customer:
         partyName = m_db.scalar(QStringLiteral("SELECT kh_name FROM jxc_khxx WHERE kh_sn = ?"), {party}).toString();
         break;
@@ -281,18 +312,10 @@ void StockBook::updateGoods(const Kind &k, const QString &goods, Decimal qty, De
     Decimal cost = Decimal::fromVariant(g.value(0, 1));
     const QString flag = QString::fromLatin1(k.flag);
     Decimal newStock = stock;
-    if (flag == QLatin1String("cj") || flag == QLatin1String("sc")) {
-        // Receipts set the moving average of the stock before and the line.
+    if (flag == QLatin1String("sc")) {
+        // A production receipt sets the moving average of the stock before and the line.
         newStock = stock + qty;
         cost = newStock > Decimal(0) ? ((stock * cost + amount) / newStock).round(m_jeDecimals) : price;
-    } else if (flag == QLatin1String("ct")) {
-        // A purchase return averages the goods' receipts, returns and opening stock.
-        newStock = stock - qty;
-        const ResultSet s = m_db.query(QStringLiteral("SELECT sum(gl_zje), sum(gl_sl) FROM jxc_goodslist"
-                                                      " WHERE g_sn = ? AND gl_flag IN ('cj', 'ct', 'qc')"),
-                                       {goods});
-        const Decimal sumQty = Decimal::fromVariant(s.value(0, 1));
-        cost = sumQty > Decimal(0) ? (Decimal::fromVariant(s.value(0, 0)) / sumQty).round(2) : Decimal(0);
     } else if (flag == QLatin1String("xs") || flag == QLatin1String("st") || flag == QLatin1String("ly")) {
         newStock = stock - qty;
     } else if (flag == QLatin1String("xt") || flag == QLatin1String("lt")) {

@@ -1,19 +1,22 @@
 #pragma once
 // A small account set with approved documents for the statistics tests.
 //
-// Each document routine writes what the approval of that kind leaves behind:
-// the approved header, its lines, one stock movement row per line with the
-// kind's code, signs and columns, the goods' stock (and, for receipts and
-// purchase returns, their cost), then updateKcPjjj for every line so that the
-// running columns are those of the real ledger. The account ledger is not
-// written: no statistics window reads it. This is the one place to switch to
-// the document routines once they exist.
+// Purchase receipts and returns go through the document routines: lines,
+// save, approval. The other kinds, whose approvals are not built yet, are
+// written as their approval leaves them: the approved header, its lines, one
+// stock movement row per line with the kind's code, signs and columns, the
+// goods' stock, then updateKcPjjj for every line so that the running columns
+// are those of the real ledger (their account rows are not written: no
+// statistics window reads them). This is the one place to switch those kinds
+// to the document routines as they arrive.
 #include "core/Database.h"
 #include "core/Decimal.h"
 
 #include <QDate>
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 namespace jxc::test {
 
@@ -51,9 +54,11 @@ public:
 
     // Approved documents of every kind but stock-takings; each returns its number.
     enum class Doc { Purchase, PurchaseReturn, Sale, SaleReturn, Production, Rework, Requisition, DepartmentReturn };
-    // `party` is the supplier, customer or department number of the kind.
+    // `party` is the supplier, customer or department number of the kind. A
+    // purchase receipt with `paid` below its total is settled by the
+    // payment-difference rule, which adds a discount-goods line.
     QString approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
-                     const QString &note = QString());
+                     const QString &note = QString(), std::optional<Decimal> paid = std::nullopt);
     QString stockTaking(const QDate &date, const QVector<CountLine> &lines, const QString &note = QString());
 
     Database &db() { return m_db; }
@@ -62,6 +67,8 @@ public:
     struct Kind;
 
 private:
+    QString throughDocuments(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
+                             const QString &note, std::optional<Decimal> paid);
     void updateGoods(const Kind &kind, const QString &goods, Decimal qty, Decimal amount, Decimal price);
 
     Database &m_db;

@@ -106,9 +106,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qty");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("flags");
-        // Stock in: purchases (with the discount line) and production.
-        QTest::newRow("rktj") << "TF_Rktj" << "" << "" << false << 3 << "31" << "155" << "cj,sc";
-        QTest::newRow("rktj supplier") << "TF_Rktj" << "s1" << "" << false << 2 << "11" << "95" << "cj";
+        // Stock in: purchases (with the discount line, quantity 0) and production.
+        QTest::newRow("rktj") << "TF_Rktj" << "" << "" << false << 3 << "30" << "155" << "cj,sc";
+        QTest::newRow("rktj supplier") << "TF_Rktj" << "s1" << "" << false << 2 << "10" << "95" << "cj";
         QTest::newRow("rktj department") << "TF_Rktj" << "d100001" << "" << false << 1 << "20" << "60" << "sc";
         QTest::newRow("rktj other department") << "TF_Rktj" << "d100002" << "" << false << 0 << "0" << "0" << "";
         // Returns are listed as stored: negative, and so are their totals.
@@ -117,8 +117,8 @@ private Q_SLOTS:
         QTest::newRow("cktj customer") << "TF_Cktj" << "c2" << "" << false << 2 << "6" << "76" << "xs";
         QTest::newRow("cktktj") << "TF_Cktktj" << "" << "" << false << 2 << "-2" << "-18" << "lt,xt";
         // Statements: both directions, the footer nets them.
-        QTest::newRow("shdzd") << "TF_Shdzd" << "" << "" << false << 5 << "27" << "129" << "cj,ct,sc,st";
-        QTest::newRow("shdzd supplier") << "TF_Shdzd" << "s1" << "" << false << 3 << "9" << "75" << "cj,ct";
+        QTest::newRow("shdzd") << "TF_Shdzd" << "" << "" << false << 5 << "26" << "129" << "cj,ct,sc,st";
+        QTest::newRow("shdzd supplier") << "TF_Shdzd" << "s1" << "" << false << 3 << "8" << "75" << "cj,ct";
         QTest::newRow("fhdzd") << "TF_Fhdzd" << "" << "" << false << 7 << "14" << "133" << "lt,ly,xs,xt";
         QTest::newRow("fhdzd department") << "TF_Fhdzd" << "d100002" << "" << false << 2 << "4" << "12" << "lt,ly";
         QTest::newRow("fhdzd customer") << "TF_Fhdzd" << "c1" << "" << false << 3 << "4" << "45" << "xs,xt";

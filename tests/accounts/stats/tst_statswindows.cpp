@@ -287,7 +287,7 @@ private Q_SLOTS:
             QCOMPARE(w->tGhsName->text(), QStringLiteral("华北纸业"));
             QCOMPARE(w->chosenParty(), p.data.s1);
             QCOMPARE(w->grid->rowCount(), 3); // its receipt (with the discount line) and its return
-            QCOMPARE(w->grid->footerText("gl_sl"), formatNumber(Decimal(9), slSumFormat(loginState().slDecimals)));
+            QCOMPARE(w->grid->footerText("gl_sl"), formatNumber(Decimal(8), slSumFormat(loginState().slDecimals)));
 
             // Editing the name lets go of the party taken: the next search is unrestricted.
             typeText(w->tGhsName, QStringLiteral("x"));
