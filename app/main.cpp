@@ -3,6 +3,7 @@
 #include "accounts/accountsWindows.h"
 #include "core/coreWindows.h"
 #include "core/dataModule.h"
+#include "core/import/lineImport.h"
 #include "core/loading.h"
 #include "core/mainForm.h"
 #include "core/singleInstance.h"
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerMasterdataWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerAccountsWindows(jxc::WindowRegistry::instance(), *dataModule);
+    jxc::registerImportWindows(jxc::WindowRegistry::instance(), *dataModule);
 
     // The program ends when the main window says so (after a login given up, or the exit question).
     app.setQuitOnLastWindowClosed(false);
