@@ -133,6 +133,7 @@ TF_MasterImport::TF_MasterImport(MasterImportKind kind, TF_DataModule &dm, QWidg
         gridFields = makeGrid({QString(), QString(), QStringLiteral("Excel文件的字段"), QStringLiteral("数据库的字段")},
                               "gridFields");
         gridFields->setColumnWidth(2, 180);
+        gridFields->setColumnHidden(1, true); // a field has no status picture
         g->addWidget(gridFields, 1);
         auto *row = new QHBoxLayout;
         chkAutoSn = named(new QCheckBox(QStringLiteral("自动编号")), "chkAutoSn");

@@ -41,7 +41,7 @@ TF_LineImport::TF_LineImport(LineImportKind kind, TF_DataModule &dm, QWidget *pa
 {
     setObjectName(QStringLiteral("F_") + m_spec.className.mid(3));
     setWindowTitle(m_spec.caption);
-    resize(760, 480);
+    resize(940, 500);
 
     auto *outer = new QHBoxLayout(this);
     outer->addWidget(importPicture());
