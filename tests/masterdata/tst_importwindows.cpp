@@ -11,7 +11,7 @@
 #include "masterdata/khgl.h"
 #include "masterdata/masterImport.h"
 #include "masterdata/spxxgl.h"
-#include "tests/support/programSession.h"
+#include "tests/support/programFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,12 +48,12 @@ QString workbook(const test::TempProgramDir &dir, const QString &name, const QVe
 }
 
 // The program logged in as 王会计, whose role may keep goods, suppliers and customers.
-struct Session : test::ProgramSession {
+struct Session : test::Program {
     Session()
     {
-        registerImportWindows(WindowRegistry::instance(), *dm);
-        addOperator(QStringLiteral("王会计"), QStringLiteral("100005"), QStringLiteral("111"));
-        start(QStringLiteral("王会计"));
+        addRole(QStringLiteral("100005"), {{QStringLiteral("qtcz"), QStringLiteral("111")}});
+        addOperator(QStringLiteral("王会计"), QStringLiteral("100005"));
+        loginAs(QStringLiteral("王会计"));
     }
 };
 
@@ -82,9 +82,7 @@ private Q_SLOTS:
         // Goods: instructions, category, fields, rows.
         {
             OpenFrom file(workbook(p.dir, QStringLiteral("商品"), goods));
-            p.run(QStringLiteral("btn_Menu6_Btn1"), [&] {
-                auto *list = modal<TF_Spxxgl>();
-                QVERIFY(list);
+            p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *list) {
                 const int before = list->Q_Goods.rowCount();
                 whenModal([&] {
                     auto *w = modal<TF_MasterImport>();
@@ -135,9 +133,7 @@ private Q_SLOTS:
                        {"btn_Menu6_Btn2", "供货商", suppliers, "选择要导入的 供货商资料（共200条记录）", "ghsgl_import"}};
         for (const auto &party : parties) {
             OpenFrom file(workbook(p.dir, QString::fromUtf8(party.file), party.rows));
-            p.run(QString::fromLatin1(party.button), [&] {
-                auto *list = modal<TF_PartyList>();
-                QVERIFY(list);
+            p.open<TF_PartyList>(QString::fromLatin1(party.button), [&](TF_PartyList *list) {
                 whenModal([&] {
                     auto *w = modal<TF_MasterImport>();
                     QVERIFY(w);
