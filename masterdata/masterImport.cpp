@@ -307,16 +307,9 @@ void TF_MasterImport::btnOpenClick()
 void TF_MasterImport::openFile(const QString &path)
 {
     XlsSheet sheet;
-    m_dm.setXlsConn(path);
-    try {
-        // The sheet named like the file, else the first one.
-        sheet = m_dm.xls().importSheet();
-    } catch (const DbError &e) {
-        m_dm.closeXlsConn();
-        msg::info(this, QStringLiteral("导入文件不是Excel文件，不能进行导入操作！\r\n\r\n") + e.message());
+    // The sheet named like the file, else the first one.
+    if (!readImportSheet(this, m_dm, path, ImportSheet::NamedLikeFile, &sheet))
         return;
-    }
-    m_dm.closeXlsConn();
     m_import.openSheet(m_dm.ADOConn(), sheet);
     grpFields->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(sheet.captions.size()));
     fillFieldGrid();

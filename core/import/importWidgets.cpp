@@ -1,6 +1,7 @@
 #include "core/import/importWidgets.h"
 
 #include "core/appPaths.h"
+#include "core/dataModule.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/msgBox.h"
 
@@ -11,6 +12,20 @@
 #include <QUrl>
 
 namespace jxc {
+
+bool readImportSheet(QWidget *parent, TF_DataModule &dm, const QString &path, ImportSheet which, XlsSheet *out)
+{
+    dm.setXlsConn(path);
+    try {
+        *out = which == ImportSheet::First ? dm.xls().sheet(0) : dm.xls().importSheet();
+    } catch (const DbError &e) {
+        dm.closeXlsConn();
+        msg::info(parent, QStringLiteral("导入文件不是Excel文件，不能进行导入操作！\r\n\r\n") + e.message());
+        return false;
+    }
+    dm.closeXlsConn();
+    return true;
+}
 
 QString importTemplatePath(const QString &fileName)
 {

@@ -14,6 +14,17 @@ class QWidget;
 
 namespace jxc {
 
+struct XlsSheet;
+class TF_DataModule;
+
+// Which sheet of a workbook an import reads.
+enum class ImportSheet { First, NamedLikeFile };
+
+// Reads the import's sheet of workbook `path` through the data module's
+// spreadsheet connection. A file that is no readable workbook is said in a box
+// (with the reader's reason) and gives false.
+bool readImportSheet(QWidget *parent, TF_DataModule &dm, const QString &path, ImportSheet which, XlsSheet *out);
+
 // Full path of an import template shipped in 模板文件/.
 QString importTemplatePath(const QString &fileName);
 

@@ -31,11 +31,6 @@ QString lineStatusSymbol(const QVariant &status)
     }
 }
 
-QString unreadableWorkbookMessage(const QString &reason)
-{
-    return QStringLiteral("导入文件不是Excel文件，不能进行导入操作！\r\n\r\n") + reason;
-}
-
 TF_LineImport::TF_LineImport(LineImportKind kind, TF_DataModule &dm, QWidget *parent)
     : TF_Form(parent), m_spec(lineImportSpec(kind)), m_dm(dm)
 {
@@ -164,15 +159,9 @@ void TF_LineImport::stageFile(const QString &path)
     btnNext3->setEnabled(false);
     resetCounts();
     XlsSheet sheet;
-    m_dm.setXlsConn(path);
-    try {
-        sheet = m_dm.xls().sheet(0); // the workbook's first sheet, whatever its name
-    } catch (const DbError &e) {
-        m_dm.closeXlsConn();
-        msg::info(this, unreadableWorkbookMessage(e.message()));
+    // The workbook's first sheet, whatever its name.
+    if (!readImportSheet(this, m_dm, path, ImportSheet::First, &sheet))
         return;
-    }
-    m_dm.closeXlsConn();
     if (const QString refusal = lineSheetRefusal(m_spec.kind, sheet); !refusal.isEmpty()) {
         msg::info(this, refusal);
         return;

@@ -24,20 +24,10 @@
 using namespace jxc;
 using test::keepScreenshot;
 using test::modal;
+using test::OpenFrom;
 using test::whenModal;
 
 namespace {
-
-// Answers the open dialog with a fixed file while it lives.
-class OpenFrom : public FileDialogs {
-public:
-    explicit OpenFrom(QString path) : path(std::move(path)), before(FileDialogs::install(this)) {}
-    ~OpenFrom() override { FileDialogs::install(before); }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(QWidget *, const QString &, const QString &) override { return path; }
-    QString path;
-    FileDialogs *before;
-};
 
 // Writes a one-sheet workbook named like its file; returns its path.
 QString workbook(const test::TempProgramDir &dir, const QString &name, const QVector<QVector<QVariant>> &rows)
