@@ -1,0 +1,7 @@
+#include "purchasing/purchasingLogic.h"
+
+namespace jxc {
+
+void registerPurchasingLogic() {}
+
+} // namespace jxc
