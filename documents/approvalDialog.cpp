@@ -1,10 +1,11 @@
 #include "documents/approvalDialog.h"
 
 #include "core/Comm.h"
-#include "core/comboFill.h"
+#include "core/widgets/comboFill.h"
+#include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/msgBox.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/msgBox.h"
 #include "documents/docLogic.h"
 #include "documents/docWidgets.h"
 
@@ -112,6 +113,7 @@ void ApprovalDialog::btnOKClick()
     o.czyName = ls.czyName;
     o.jeDecimals = ls.jeDecimals;
     o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
+    o.today = clockNow().date();
     ApprovalDialogValues v;
     v.paid = Decimal::fromString(tsfje->text());
     v.settlement = comJsfs->currentIndex();

@@ -2,7 +2,7 @@
 // The approval dialog of one pending document: its number, date, amount due,
 // party and operator, with the amount paid, the settlement mode and the note
 // that the approval stores. Created for each use by the document window.
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "documents/docWindowConfig.h"
 
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "documents/docWidgets.h"
 
 #include "core/Comm.h"
-#include "core/dialogParts.h"
+#include "core/widgets/dialogParts.h"
 #include "documents/docLogic.h"
 
 #include <QLabel>

@@ -4,7 +4,7 @@
 // operator's decimals, and grid columns shown or hidden by the operator's
 // right to see prices and by the colour and line-note parameters.
 #include "core/Decimal.h"
-#include "core/listGrid.h"
+#include "core/widgets/listGrid.h"
 #include "documents/docWindowConfig.h"
 
 #include <QList>

@@ -3,16 +3,17 @@
 #include "documents/documentWindow.h"
 
 #include "core/Comm.h"
-#include "core/comboFill.h"
+#include "core/widgets/comboFill.h"
+#include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/editRules.h"
-#include "core/listGrid.h"
-#include "core/msgBox.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
 #include "core/report/report.h"
 #include "core/report/reportPreview.h"
 #include "core/report/reportRender.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 #include "documents/approvalDialog.h"
 #include "documents/docWidgets.h"
 #include "documents/goodsPicker.h"
@@ -371,7 +372,7 @@ void DocumentWindow::FormActivate()
 {
     Database &db = m_dm.ADOConn();
     const LoginState &ls = loginState();
-    const QDate today = QDate::currentDate();
+    const QDate today = clockNow().date();
     const QDate monthStart(today.year(), today.month(), 1);
     {
         const QSignalBlocker b1(tdate1), b2(tdate2);

@@ -10,7 +10,7 @@
 // A member class (TF_Cgjh, TF_Cgth, ...) only hands over its configuration and,
 // when it has one, creates its approval dialog.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "documents/docLogic.h"
 #include "documents/docQueries.h"
 #include "documents/docWindowConfig.h"
@@ -31,6 +31,7 @@ class QToolButton;
 namespace jxc {
 
 class ApprovalDialog;
+class DatePeriodMenu;
 class GoodsPicker;
 class LineDialog;
 class ListGrid;
@@ -241,6 +242,7 @@ private:
     bool m_pricesShown = true;
     bool m_canApprove = false;
     QLineEdit *m_chooserKey = nullptr; // the key the chooser fills
+    DatePeriodMenu *m_dateMenu = nullptr;
     GoodsPicker *m_picker = nullptr;
     LineDialog *m_line = nullptr;
     TF_GoodsAdd *m_goodsAdd = nullptr;

@@ -3,16 +3,17 @@
 #include "documents/documentWindow.h"
 
 #include "core/Comm.h"
+#include "core/appTimer.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/editRules.h"
-#include "core/listGrid.h"
-#include "core/msgBox.h"
+#include "core/widgets/datePeriodMenu.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
 #include "core/report/reportPreview.h"
 #include "documents/approvalDialog.h"
-#include "documents/datePeriodMenu.h"
 #include "documents/docWidgets.h"
 #include "documents/goodsPicker.h"
 #include "documents/lineDialog.h"
@@ -128,7 +129,7 @@ ListColumn reportColumn(const DocReportColumn &c)
 
 QString now()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return clockNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 } // namespace
@@ -241,7 +242,8 @@ QWidget *DocumentWindow::buildQueryTab()
     btnMenu->setArrowType(Qt::DownArrow);
     btnMenu->setToolTip(QStringLiteral("选择日期范围"));
     keys->addWidget(btnMenu);
-    PopupMenu_Date = createDatePeriodMenu(this, tdate1, tdate2, [this] { btnSearch3Click(); });
+    m_dateMenu = new DatePeriodMenu(btnMenu, tdate1, tdate2, [this] { guard(this, [this] { btnSearch3Click(); }); });
+    PopupMenu_Date = m_dateMenu->menu();
     if (m_info.hasParty()) {
         keys->addSpacing(12);
         keys->addWidget(new QLabel(m_config.queryPartyCaption));
@@ -377,7 +379,6 @@ void DocumentWindow::connectPending()
 void DocumentWindow::connectQuery()
 {
     connectGuarded(btnSearch3, &QPushButton::clicked, this, [this] { btnSearch3Click(); });
-    connectGuarded(btnMenu, &QToolButton::clicked, this, [this] { btnMenuClick(); });
     connectGuarded(cxGrid1View, &ListGrid::currentRowChanged, this, [this] { setDjDetailList(); });
     connectGuarded(cxGrid21View, &ListGrid::currentRowChanged, this, [this] { setGoodsList(); });
     for (ListGrid *g : {cxGrid1View, cxGrid11View, cxGrid22View, cxGrid35View})
@@ -437,6 +438,7 @@ ApproveOptions DocumentWindow::approveOptions() const
     o.czyName = ls.czyName;
     o.jeDecimals = ls.jeDecimals;
     o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
+    o.today = clockNow().date();
     return o;
 }
 
@@ -618,7 +620,7 @@ void DocumentWindow::setView(View view)
 
 void DocumentWindow::btnMenuClick()
 {
-    popupBelow(PopupMenu_Date, btnMenu);
+    m_dateMenu->popup();
 }
 
 void DocumentWindow::btnSearch3Click()
@@ -928,7 +930,7 @@ Report DocumentWindow::queryListReport() const
     case SummaryView:
         b.setTitle(m_config.summaryReportTitle);
         b.addHeaderLine(QStringLiteral("查询日期：") + period,
-                        QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                        QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
         cols = {{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24},
                 {QStringLiteral("商品名称"), QStringLiteral("g_name"), 44},
                 {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
@@ -940,7 +942,7 @@ Report DocumentWindow::queryListReport() const
     case DetailView:
         b.setTitle(m_config.detailReportTitle);
         b.addHeaderLine(QStringLiteral("查询日期：") + period,
-                        QStringLiteral("打印日期：") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                        QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
         cols = {{QStringLiteral("开单日期"), QStringLiteral("gl_kdrq"), 22},
                 {m_config.detailNumberCaption, QStringLiteral("gl_djh"), 32},
                 {QStringLiteral("商品名称"), QStringLiteral("g_name"), 40},

@@ -4,7 +4,7 @@
 // the scratch list through the line dialog, and copies them to a document in
 // one step: the document being entered, or a pending one.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "documents/docWindowConfig.h"
 
 class QAction;

@@ -5,7 +5,7 @@
 // entered, a change of one of its lines, a pick of the goods picker and its
 // change, and a change of a pending document's line.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "documents/docLogic.h"
 #include "documents/docWindowConfig.h"
 

@@ -1,9 +1,9 @@
 #include "documents/partyPanel.h"
 
 #include "core/QueryModel.h"
-#include "core/dialogParts.h"
-#include "core/editRules.h"
-#include "core/listGrid.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
+#include "core/widgets/listGrid.h"
 #include "documents/docQueries.h"
 
 #include <QHBoxLayout>

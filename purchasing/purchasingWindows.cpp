@@ -1,6 +1,6 @@
 #include "purchasing/purchasingWindows.h"
 
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
 #include "purchasing/purchasingLogic.h"

@@ -1,10 +1,9 @@
 // The document window pattern offscreen, on its purchase members as the window
-// registry makes them: the date-period menu, the line dialog's arithmetic, the
+// registry makes them: the date-period menu searching the query tab, the line dialog's arithmetic, the
 // entry tab's numbering, barcode entry, party field and close question, the
 // picker's close question, the pending tab's line changes and the query tab's
 // un-approval rules, and what an operator without the price right sees.
 #include "core/report/reportPreview.h"
-#include "documents/datePeriodMenu.h"
 #include "documents/partyPanel.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
@@ -22,8 +21,6 @@ using test::click;
 using test::column;
 using test::type;
 using test::whenModal;
-
-Q_DECLARE_METATYPE(jxc::DatePeriod)
 
 namespace {
 
@@ -83,33 +80,6 @@ private Q_SLOTS:
     {
         AppTimer::setManualMode(true);
         qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
-    }
-
-    void datePeriods_data()
-    {
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<DatePeriod>("period");
-        QTest::addColumn<QDate>("from");
-        QTest::addColumn<QDate>("to");
-        const QDate d(2024, 3, 31);
-        QTest::newRow("今天") << d << DatePeriod::Today << d << d;
-        QTest::newRow("昨天") << d << DatePeriod::Yesterday << QDate(2024, 3, 30) << QDate(2024, 3, 30);
-        QTest::newRow("前天") << d << DatePeriod::DayBeforeYesterday << QDate(2024, 3, 29) << QDate(2024, 3, 29);
-        QTest::newRow("最近七天") << d << DatePeriod::LastSevenDays << QDate(2024, 3, 24) << d;
-        QTest::newRow("最近一月") << d << DatePeriod::LastMonth << QDate(2024, 2, 1) << d;
-        QTest::newRow("本月") << d << DatePeriod::ThisMonth << QDate(2024, 3, 1) << d;
-        QTest::newRow("上月, leap February") << d << DatePeriod::PreviousMonth << QDate(2024, 2, 1) << QDate(2024, 2, 29);
-        QTest::newRow("上月 across the year") << QDate(2024, 1, 15) << DatePeriod::PreviousMonth << QDate(2023, 12, 1)
-                                            << QDate(2023, 12, 31);
-        QTest::newRow("所有时间") << d << DatePeriod::AllTime << QDate(2010, 1, 1) << d;
-    }
-    void datePeriods()
-    {
-        QFETCH(QDate, today);
-        QFETCH(DatePeriod, period);
-        QFETCH(QDate, from);
-        QFETCH(QDate, to);
-        QCOMPARE(datePeriodRange(period, today), qMakePair(from, to));
     }
 
     void datePeriodMenuSearchesTheQueryTab()

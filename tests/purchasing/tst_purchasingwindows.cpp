@@ -5,7 +5,7 @@
 // views, preview, export and un-approval, and a return; after each step the
 // stock, average cost, stock value, movement ledger and supplier balance.
 #include "core/report/reportPreview.h"
-#include "core/xlsReader.h"
+#include "core/files/xlsReader.h"
 #include "documents/partyPanel.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
