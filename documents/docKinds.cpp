@@ -65,20 +65,39 @@ void setLines(DocKindInfo &k, const char *table, const char *p)
     k.scratchPriceTo = k.lPrice;
 }
 
+// What every member names: window class, caption, number prefix, movement
+// code, picker and line dialog, rights and print template; the common texts.
+DocKindInfo member(DocKind kind, const char *cls, const char *caption, const char *prefix, const char *flag,
+                   const char *picker, const char *lineDialog, const char *rights, int entry, int approve,
+                   const char *printTemplate)
+{
+    DocKindInfo k{kind};
+    k.className = QString::fromLatin1(cls);
+    k.caption = QString::fromUtf8(caption);
+    k.prefix = QString::fromLatin1(prefix);
+    k.movementFlag = QString::fromLatin1(flag);
+    k.pickerClass = QString::fromLatin1(picker);
+    k.lineDialogClass = QString::fromLatin1(lineDialog);
+    k.rightsGroup = QString::fromLatin1(rights);
+    k.entryRight = entry;
+    k.approveRight = approve;
+    k.printTemplate = QString::fromLatin1(printTemplate);
+    k.printTemplateNoPrice = k.printTemplate;
+    k.noLinesMessage = kNoLines;
+    k.saveQuestion = kPendingQuestion;
+    k.queryTypeText = k.caption;
+    return k;
+}
+
 QList<DocKindInfo> buildKinds()
 {
     QList<DocKindInfo> all;
 
     {
-        DocKindInfo k{DocKind::Cgjh};
-        k.className = QStringLiteral("TF_Cgjh");
-        k.caption = QStringLiteral("采购入库");
-        k.prefix = QStringLiteral("CJ");
-        k.movementFlag = QStringLiteral("cj");
-        k.pickerClass = QStringLiteral("TF_Cgjh_Add");
-        k.lineDialogClass = QStringLiteral("TF_Cgjh_Sele");
+        DocKindInfo k = member(DocKind::Cgjh, "TF_Cgjh", "采购入库", "CJ", "cj", "TF_Cgjh_Add", "TF_Cgjh_Sele", "cggl",
+                               1, 2, "cgjh.fr3");
+        k.summaryMovementFlags = {QStringLiteral("cj"), QStringLiteral("ct")};
         setHeader(k, "jxc_jhd", "j", "j_jhrq");
-        k.hStatus = QStringLiteral("j_status");
         k.hParty = QStringLiteral("ghs_sn");
         k.hDue = QStringLiteral("j_yfje");
         k.hPaid = QStringLiteral("j_sfje");
@@ -89,15 +108,9 @@ QList<DocKindInfo> buildKinds()
         setLines(k, "jxc_jhsp", "jh");
         setParty(k, PartyType::Supplier);
         k.accountRowKind = QStringLiteral("CJ");
-        k.rightsGroup = QStringLiteral("cggl");
-        k.entryRight = 1;
-        k.approveRight = 2;
-        k.noLinesMessage = kNoLines;
         k.saveQuestion = QStringLiteral(
             "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的采购单，可以在“待审核采\r\n\r\n购单”面板中，进行修改及审核操作！");
         k.saveLogPrefix = QStringLiteral("增加未审核进货单");
-        k.queryTypeText = QStringLiteral("采购入库");
-        k.printTemplate = QStringLiteral("cgjh.fr3");
         k.printTemplateNoPrice = QStringLiteral("cgjh2.fr3");
         k.barcodePriceColumn = QStringLiteral("g_jj");
         k.features.settlement = true;
@@ -108,44 +121,31 @@ QList<DocKindInfo> buildKinds()
         all << k;
     }
     {
-        DocKindInfo k{DocKind::Cgth};
-        k.className = QStringLiteral("TF_Cgth");
-        k.caption = QStringLiteral("采购退货");
-        k.prefix = QStringLiteral("CT");
-        k.movementFlag = QStringLiteral("ct");
-        k.pickerClass = QStringLiteral("TF_Cgth_Add");
-        k.lineDialogClass = QStringLiteral("TF_Cgth_Sele");
+        DocKindInfo k = member(DocKind::Cgth, "TF_Cgth", "采购退货", "CT", "ct", "TF_Cgth_Add", "TF_Cgth_Sele", "cggl",
+                               3, 4, "cgth.fr3");
         setHeader(k, "jxc_thd", "th", "th_thrq");
         k.hParty = QStringLiteral("ghs_sn");
         k.hDue = QStringLiteral("th_yfje");
         k.hPaid = QStringLiteral("th_sfje");
         k.hSettlement = QStringLiteral("th_jsfs");
         k.amountSign = -1;
-        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0")};
+        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0"),
+                            QStringLiteral("th_jsfs=1")};
         setLines(k, "jxc_thsp", "th");
         setParty(k, PartyType::Supplier);
         k.accountRowKind = QStringLiteral("CT");
-        k.rightsGroup = QStringLiteral("cggl");
-        k.entryRight = 3;
-        k.approveRight = 4;
         k.noLinesMessage = QStringLiteral("没有可保存的商品！");
-        k.saveQuestion = kPendingQuestion;
         k.saveLogPrefix = QStringLiteral("增加未审核退货单");
-        k.queryTypeText = QStringLiteral("采购退货");
-        k.printTemplate = QStringLiteral("cgth.fr3");
         k.printTemplateNoPrice = QStringLiteral("cgth2.fr3");
         k.dueExcludesDiscountGoods = false;
         k.pendingChangeSetsPaid = true;
         all << k;
     }
     for (const bool rework : {false, true}) {
-        DocKindInfo k{rework ? DocKind::Sctk : DocKind::Scrk};
-        k.className = rework ? QStringLiteral("TF_Sctk") : QStringLiteral("TF_Scrk");
-        k.caption = rework ? QStringLiteral("次品返工") : QStringLiteral("生产入库");
-        k.prefix = rework ? QStringLiteral("ST") : QStringLiteral("SC");
-        k.movementFlag = rework ? QStringLiteral("st") : QStringLiteral("sc");
-        k.pickerClass = QStringLiteral("TF_Scrk_Add");
-        k.lineDialogClass = QStringLiteral("TF_Scrk_Sele");
+        DocKindInfo k = rework ? member(DocKind::Sctk, "TF_Sctk", "次品返工", "ST", "st", "TF_Scrk_Add", "TF_Scrk_Sele",
+                                        "cggl", 7, 8, "sctkd.fr3")
+                               : member(DocKind::Scrk, "TF_Scrk", "生产入库", "SC", "sc", "TF_Scrk_Add", "TF_Scrk_Sele",
+                                        "cggl", 5, 6, "scrkd.fr3");
         setHeader(k, "jxc_scrkd", "sc", "sc_rq");
         k.hParty = QStringLiteral("de_sn");
         k.hDue = QStringLiteral("sc_yfje");
@@ -161,29 +161,18 @@ QList<DocKindInfo> buildKinds()
         k.lKindValue = rework ? -1 : 1;
         setParty(k, PartyType::Department);
         k.partyMissingMessage = QStringLiteral("请选择生产部门！");
-        k.rightsGroup = QStringLiteral("cggl");
-        k.entryRight = rework ? 7 : 5;
-        k.approveRight = rework ? 8 : 6;
-        k.noLinesMessage = kNoLines;
-        k.saveQuestion = kPendingQuestion;
         k.saveLogPrefix = rework ? QStringLiteral("增加次品返工商品") : QStringLiteral("增加未审核生产入库单");
         k.queryTypeText = rework ? QStringLiteral("退库单") : QStringLiteral("入库单");
-        k.printTemplate = rework ? QStringLiteral("sctkd.fr3") : QStringLiteral("scrkd.fr3");
-        k.printTemplateNoPrice = k.printTemplate;
         k.noteSanitized = true;
         k.pendingChangeSetsPaid = true;
+        k.pendingDueExcludesDiscountGoods = true;
         k.barcodePriceColumn = QStringLiteral("g_pjjj");
         k.features.barcode = !rework;
         all << k;
     }
     {
-        DocKindInfo k{DocKind::Spxs};
-        k.className = QStringLiteral("TF_Spxs");
-        k.caption = QStringLiteral("商品销售");
-        k.prefix = QStringLiteral("XS");
-        k.movementFlag = QStringLiteral("xs");
-        k.pickerClass = QStringLiteral("TF_Spxs_Add");
-        k.lineDialogClass = QStringLiteral("TF_Spxs_Sele");
+        DocKindInfo k = member(DocKind::Spxs, "TF_Spxs", "商品销售", "XS", "xs", "TF_Spxs_Add", "TF_Spxs_Sele", "xsgl",
+                               1, 2, "spxs.fr3");
         setHeader(k, "jxc_lsxsd", "ls", "ls_xsrq");
         k.hParty = QStringLiteral("kh_sn");
         k.hDue = QStringLiteral("ls_yfje");
@@ -194,17 +183,12 @@ QList<DocKindInfo> buildKinds()
                             QStringLiteral("ls_th=0")};
         setLines(k, "jxc_lsxssp", "ls");
         k.lExtra = {QStringLiteral("ls_dzl"), QStringLiteral("ls_zhje"), QStringLiteral("t_zp")};
+        k.scratchExtraTo = {QStringLiteral("ts_dzl=ls_dzl"), QStringLiteral("ts_zhdj=ls_zhje"),
+                            QStringLiteral("t_zp=t_zp")};
         setParty(k, PartyType::Customer);
         k.accountRowKind = QStringLiteral("XS");
-        k.rightsGroup = QStringLiteral("xsgl");
-        k.entryRight = 1;
-        k.approveRight = 2;
-        k.noLinesMessage = kNoLines;
-        k.saveQuestion = kPendingQuestion;
         k.saveLogPrefix = QStringLiteral("增加未审核销售单");
         k.queryTypeText = QStringLiteral("商品销售付款");
-        k.printTemplate = QStringLiteral("spxs.fr3");
-        k.printTemplateNoPrice = k.printTemplate;
         k.pendingChangeSetsPaid = true;
         k.barcodeAcceptsDisabled = true;
         k.features.settlement = true;
@@ -216,45 +200,32 @@ QList<DocKindInfo> buildKinds()
         all << k;
     }
     {
-        DocKindInfo k{DocKind::Xsth};
-        k.className = QStringLiteral("TF_Xsth");
-        k.caption = QStringLiteral("顾客退货");
-        k.prefix = QStringLiteral("XT");
-        k.movementFlag = QStringLiteral("xt");
-        k.pickerClass = QStringLiteral("TF_Xsth_Add");
-        k.lineDialogClass = QStringLiteral("TF_Xsth_Sele");
+        DocKindInfo k = member(DocKind::Xsth, "TF_Xsth", "顾客退货", "XT", "xt", "TF_Xsth_Add", "TF_Xsth_Sele", "xsgl",
+                               3, 4, "xsth.fr3");
         setHeader(k, "jxc_xsthd", "th", "th_xsrq");
         k.hParty = QStringLiteral("kh_sn");
         k.hDue = QStringLiteral("th_yfje");
         k.hPaid = QStringLiteral("th_sfje");
         k.hSettlement = QStringLiteral("th_jsfs");
         k.amountSign = -1;
-        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0")};
+        k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("th_qk=0"),
+                            QStringLiteral("th_jsfs=1")};
         setLines(k, "jxc_xsthsp", "th");
         k.lExtra = {QStringLiteral("th_dzl"), QStringLiteral("th_zhje")};
+        k.scratchExtraTo = {QStringLiteral("ts_dzl=th_dzl")};
         setParty(k, PartyType::Customer);
         k.accountRowKind = QStringLiteral("XT");
-        k.rightsGroup = QStringLiteral("xsgl");
-        k.entryRight = 3;
-        k.approveRight = 4;
         k.noLinesMessage = QStringLiteral("单据中没有发生业务，不能保存！");
-        k.saveQuestion = kPendingQuestion;
         k.saveLogPrefix = QStringLiteral("增加未审核顾客退货单");
-        k.queryTypeText = QStringLiteral("顾客退货");
-        k.printTemplate = QStringLiteral("xsth.fr3");
-        k.printTemplateNoPrice = k.printTemplate;
         k.dueExcludesDiscountGoods = false;
         k.pendingChangeSetsPaid = true;
         all << k;
     }
     for (const bool back : {false, true}) {
-        DocKindInfo k{back ? DocKind::Bmth : DocKind::Bmly};
-        k.className = back ? QStringLiteral("TF_Bmth") : QStringLiteral("TF_Bmly");
-        k.caption = back ? QStringLiteral("部门退回") : QStringLiteral("部门领用");
-        k.prefix = back ? QStringLiteral("LT") : QStringLiteral("LY");
-        k.movementFlag = back ? QStringLiteral("lt") : QStringLiteral("ly");
-        k.pickerClass = QStringLiteral("TF_Bmly_Add");
-        k.lineDialogClass = QStringLiteral("TF_Bmly_Sele");
+        DocKindInfo k = back ? member(DocKind::Bmth, "TF_Bmth", "部门退回", "LT", "lt", "TF_Bmly_Add", "TF_Bmly_Sele",
+                                      "xsgl", 7, 8, "bmthd.fr3")
+                             : member(DocKind::Bmly, "TF_Bmly", "部门领用", "LY", "ly", "TF_Bmly_Add", "TF_Bmly_Sele",
+                                      "xsgl", 5, 6, "bmlyd.fr3");
         setHeader(k, "jxc_bmlyd", "ly", "ly_rq");
         k.hParty = QStringLiteral("de_sn");
         k.hDue = QStringLiteral("ly_zje");
@@ -265,15 +236,7 @@ QList<DocKindInfo> buildKinds()
         k.lKindValue = back ? -1 : 1;
         setParty(k, PartyType::Department);
         k.partyMissingMessage = QStringLiteral("请选择领用部门！");
-        k.rightsGroup = QStringLiteral("xsgl");
-        k.entryRight = back ? 7 : 5;
-        k.approveRight = back ? 8 : 6;
-        k.noLinesMessage = kNoLines;
-        k.saveQuestion = kPendingQuestion;
         k.saveLogPrefix = back ? QStringLiteral("增加未审核部门退回单") : QStringLiteral("增加未审核部门领用单");
-        k.queryTypeText = k.caption;
-        k.printTemplate = back ? QStringLiteral("bmthd.fr3") : QStringLiteral("bmlyd.fr3");
-        k.printTemplateNoPrice = k.printTemplate;
         k.noteSanitized = true;
         k.barcodePriceColumn = QStringLiteral("g_pjjj");
         k.features.barcode = !back;
@@ -281,28 +244,15 @@ QList<DocKindInfo> buildKinds()
         all << k;
     }
     {
-        DocKindInfo k{DocKind::Kcpd};
-        k.className = QStringLiteral("TF_Kcpd");
-        k.caption = QStringLiteral("库存盘点");
-        k.prefix = QStringLiteral("PD");
-        k.movementFlag = QStringLiteral("pd");
-        k.pickerClass = QStringLiteral("TF_Kcpd_Add");
-        k.lineDialogClass = QStringLiteral("TF_Kcpd_Sele");
+        DocKindInfo k = member(DocKind::Kcpd, "TF_Kcpd", "库存盘点", "PD", "pd", "TF_Kcpd_Add", "TF_Kcpd_Sele", "kcgl",
+                               1, 2, "kcpdd.fr3");
         setHeader(k, "jxc_kcpd", "pd", "pd_rq");
         k.lineTable = QStringLiteral("jxc_kcpdsp");
         k.lQuantity = QStringLiteral("pd_sl");
         k.lExtra = {QStringLiteral("kc_sl")};
         k.scratchPriceTo = QStringLiteral("kc_sl");
         setParty(k, PartyType::None);
-        k.rightsGroup = QStringLiteral("kcgl");
-        k.entryRight = 1;
-        k.approveRight = 2;
-        k.noLinesMessage = kNoLines;
-        k.saveQuestion = kPendingQuestion;
         k.saveLogPrefix = QStringLiteral("增加库存盘点单");
-        k.queryTypeText = k.caption;
-        k.printTemplate = QStringLiteral("kcpdd.fr3");
-        k.printTemplateNoPrice = k.printTemplate;
         k.noteSanitized = true;
         k.features.lineImport = true;
         all << k;
@@ -312,7 +262,13 @@ QList<DocKindInfo> buildKinds()
 
 const QList<DocKindInfo> &table()
 {
-    static const QList<DocKindInfo> kinds = buildKinds();
+    static const QList<DocKindInfo> kinds = [] {
+        QList<DocKindInfo> all = buildKinds();
+        for (DocKindInfo &k : all)
+            if (k.summaryMovementFlags.isEmpty())
+                k.summaryMovementFlags = {k.movementFlag};
+        return all;
+    }();
     return kinds;
 }
 

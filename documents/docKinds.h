@@ -43,6 +43,9 @@ struct DocKindInfo {
     QString caption;       // "采购入库"
     QString prefix;        // document number prefix "CJ"
     QString movementFlag;  // gl_flag of the movement rows approval writes: "cj"
+    // Movement codes listed behind a row of the query tab's goods summary
+    // (purchase receipts: "cj" and "ct").
+    QStringList summaryMovementFlags;
     QString pickerClass;   // "TF_Cgjh_Add"
     QString lineDialogClass; // "TF_Cgjh_Sele"
 
@@ -84,6 +87,8 @@ struct DocKindInfo {
     // Where the scratch row's ts_dj goes: the price column, or for the
     // stock-taking the book quantity kc_sl.
     QString scratchPriceTo;
+    // Further scratch columns copied to line columns, as "ts_dzl=ls_dzl".
+    QStringList scratchExtraTo;
 
     // The party.
     PartyType party = PartyType::None;
@@ -121,6 +126,9 @@ struct DocKindInfo {
     // A line change of a pending document rewrites the amount paid too (to the
     // new amount due); otherwise only the amount due follows the lines.
     bool pendingChangeSetsPaid = false;
+    // The amount due a line change of a pending document writes leaves the
+    // discount-goods lines out.
+    bool pendingDueExcludesDiscountGoods = false;
     // Barcode entry takes the goods' price from this goods column.
     QString barcodePriceColumn;   // g_jj, g_pjjj
     // Barcode entry accepts disabled goods (the discount goods never).

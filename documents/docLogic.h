@@ -18,8 +18,9 @@
 //              per goods of the document's movement rows from the document date
 //   unapprove: check approved and that the number is this member's ->
 //              refusal hook (default: canUnCheckDj) -> member's unapprove hook
-//              (goods counters, movement rows deleted, header, account rows, log)
-//              -> one stock recomputation per goods the deleted rows touched
+//              (goods counters, header, account rows, log) -> the document's
+//              movement rows deleted -> one stock recomputation per goods the
+//              deleted rows touched
 // The recomputation (core/ledgers.h recomputeStockLedger) sets the goods'
 // stock, average cost and stock value; hooks never compute them.
 #include "core/Database.h"
@@ -255,8 +256,8 @@ struct DocHooks {
     std::function<QString(Database &, const HookContext &)> unapprovalRefusal;
     // Writes everything approval changes except the goods' stock, cost and value.
     std::function<void(Database &, const HookContext &)> approve;
-    // Undoes approval except the goods' stock, cost and value; deletes the
-    // document's movement rows.
+    // Undoes approval except the goods' stock, cost and value; the pattern
+    // deletes the document's movement rows after it.
     std::function<void(Database &, const HookContext &)> unapprove;
     // Optional: header totals of a pending document after a line change.
     std::function<void(Database &, const DocKindInfo &, const QString &number)> pendingTotals;
