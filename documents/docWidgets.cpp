@@ -58,7 +58,8 @@ QString amountText(Decimal value)
 
 QString quantityText(Decimal value)
 {
-    return quantityFormat()(value.toVariant());
+    const int n = loginState().slDecimals;
+    return n >= 0 && n <= 6 ? value.toString(n) : value.toString();
 }
 
 void numberField(QLineEdit *edit, bool negative, int maxLength)

@@ -30,7 +30,7 @@ QLabel *valueLabel(const char *name, int minWidth = 120);
 CellFormatter amountFormat();
 CellFormatter amountSumFormat();
 CellFormatter quantityFormat();
-// An amount or quantity as the fields show it.
+// An amount or quantity as the fields show it: with the operator's decimals, 0 as "0".
 QString amountText(Decimal value);
 QString quantityText(Decimal value);
 

@@ -112,7 +112,13 @@ DocumentWindow::DocumentWindow(const DocWindowConfig &config, TF_DataModule &dm,
     connectGuarded(cxPage, &QTabWidget::currentChanged, this, [this] { cxPageChange(); });
 }
 
-DocumentWindow::~DocumentWindow() = default;
+// The grids outlive the queries they show (children go after members): their
+// last signals must not reach this window's handlers.
+DocumentWindow::~DocumentWindow()
+{
+    for (ListGrid *grid : findChildren<ListGrid *>())
+        QObject::disconnect(grid, nullptr, this, nullptr);
+}
 
 GoodsPicker *DocumentWindow::picker()
 {
@@ -202,7 +208,7 @@ QWidget *DocumentWindow::buildEntryTab()
     }
     btnModi = button(QStringLiteral("修改"), "btnModi");
     btnDel = button(QStringLiteral("删除"), "btnDel");
-    btnPrin = button(QStringLiteral("打印"), "btnPrin");
+    btnPrin = button(QStringLiteral("打印"), "btnPrin", 84);
     auto *printMenu = new QMenu(btnPrin);
     btnPrin_W = printMenu->addAction(QStringLiteral("打印单据(&W)"));
     btnPrin_X = printMenu->addAction(QStringLiteral("预览单据(&X)"));
@@ -436,6 +442,8 @@ void DocumentWindow::FormActivate()
         w->setVisible(m_pricesShown);
     btn_Prin3->setEnabled(m_pricesShown);
     if (pnlBarcode) {
+        if (!m_barcodePlaced)
+            placeBarcodePanel();
         pnlBarcode->show();
         pnlBarcode->raise();
         tSptm->setFocus();
@@ -750,11 +758,16 @@ void DocumentWindow::resizeEvent(QResizeEvent *event)
         positionPartyPanel();
     if (pnlChooser && pnlChooser->isVisible() && m_chooserKey)
         positionChooser(m_chooserKey);
-    if (pnlBarcode && tabEntry->isVisible()) {
-        const QPoint bottomLeft = cxGridView->mapTo(tabEntry, QPoint(8, cxGridView->height() - pnlBarcode->height() - 30));
-        if (!tabEntry->rect().contains(pnlBarcode->geometry()))
-            pnlBarcode->move(bottomLeft);
-    }
+    if (pnlBarcode && !m_barcodePlaced)
+        placeBarcodePanel();
+}
+
+// The barcode panel starts in the lower left corner of the lines, above their footer.
+void DocumentWindow::placeBarcodePanel()
+{
+    const QPoint corner = cxGridView->mapTo(tabEntry, QPoint(0, cxGridView->height()));
+    pnlBarcode->move(corner.x() + 12, qMax(0, corner.y() - pnlBarcode->height() - 40));
+    m_barcodePlaced = cxGridView->height() > pnlBarcode->height() + 40;
 }
 
 // ---------------------------------------------------------------------------

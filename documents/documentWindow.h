@@ -223,6 +223,7 @@ private:
     void takeParty(const QString &sn, const QString &name);
     TF_PartyEdit *partyDialog(bool adding);
     void positionPartyPanel();
+    void placeBarcodePanel();
     void positionChooser(QLineEdit *key);
     QString pendingNumber() const;
     // The document number of the focused row of the view shown.
@@ -243,6 +244,7 @@ private:
     bool m_canApprove = false;
     QLineEdit *m_chooserKey = nullptr; // the key the chooser fills
     DatePeriodMenu *m_dateMenu = nullptr;
+    bool m_barcodePlaced = false;
     GoodsPicker *m_picker = nullptr;
     LineDialog *m_line = nullptr;
     TF_GoodsAdd *m_goodsAdd = nullptr;

@@ -187,9 +187,10 @@ QWidget *DocumentWindow::buildPendingTab()
     if (m_info.hasParty()) {
         lh->addWidget(new QLabel(m_info.partyWord + QStringLiteral("：")));
         lblShParty = sectionLabel(QString(), "lblShParty");
-        lh->addWidget(lblShParty);
+        lh->addWidget(lblShParty, 1);
+    } else {
+        lh->addStretch(1);
     }
-    lh->addStretch(1);
     btnAdd = button(QStringLiteral("新增商品"), "btnAdd");
     btnTab2Modi = button(QStringLiteral("修改商品"), "btnTab2Modi");
     btnDele = button(QStringLiteral("删除商品"), "btnDele");
@@ -298,8 +299,7 @@ QWidget *DocumentWindow::buildQueryTab()
     dh->setContentsMargins(0, 0, 0, 0);
     dh->addWidget(new QLabel(QStringLiteral("单据的详细信息：")));
     lblDjDetail = sectionLabel(QString(), "lblDjDetail");
-    dh->addWidget(lblDjDetail);
-    dh->addStretch(1);
+    dh->addWidget(lblDjDetail, 1);
     cxGrid11View = listGrid(&Q_DjbRows, "cxGrid11View", QString());
     docSplit->addWidget(captioned(docHead, cxGrid11View));
     docSplit->setStretchFactor(0, 3);
@@ -314,8 +314,7 @@ QWidget *DocumentWindow::buildQueryTab()
     sh->setContentsMargins(0, 0, 0, 0);
     sh->addWidget(new QLabel(QStringLiteral("单据详细信息：")));
     lblGoodsDetail = sectionLabel(QString(), "lblGoodsDetail");
-    sh->addWidget(lblGoodsDetail);
-    sh->addStretch(1);
+    sh->addWidget(lblGoodsDetail, 1);
     cxGrid22View = listGrid(&Q_HzbRows, "cxGrid22View", QString());
     sumSplit->addWidget(captioned(sumHead, cxGrid22View));
     sumSplit->setStretchFactor(0, 3);

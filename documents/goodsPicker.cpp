@@ -84,6 +84,7 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     gridGoods = named(new ListGrid, "gridGoods");
     gridGoods->setModel(&m_goods);
     gridGoods->setKeyField(QStringLiteral("g_sn"));
+    gridGoods->view()->horizontalHeader()->setStretchLastSection(true);
     cxPage->addTab(gridGoods, QStringLiteral("商品清单"));
     auto *classPage = new QSplitter(Qt::Horizontal);
     DBTreeView = named(new GoodsClassTree(dm.ADOConn()), "DBTreeView");
@@ -93,6 +94,7 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     gridClassGoods = named(new ListGrid, "gridClassGoods");
     gridClassGoods->setModel(&m_classGoods);
     gridClassGoods->setKeyField(QStringLiteral("g_sn"));
+    gridClassGoods->view()->horizontalHeader()->setStretchLastSection(true);
     classPage->addWidget(DBTreeView);
     classPage->addWidget(gridClassGoods);
     classPage->setStretchFactor(1, 1);

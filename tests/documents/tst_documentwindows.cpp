@@ -195,7 +195,8 @@ private Q_SLOTS:
             QCOMPARE(s.p.value("SELECT jh_dj||'|'||jh_sl FROM jxc_jhsp"), QStringLiteral("5.8|1"));
             QVERIFY(w->tSptm->text().isEmpty());
         }
-        s.p.box.answer(MsgBox::No);
+        if (w->cxGridView->rowCount() > 0)
+            s.p.box.answer(MsgBox::No);
         w->reject();
     }
 
@@ -304,7 +305,11 @@ private Q_SLOTS:
         // A return's row among the receipt's movements is neither previewed nor un-approved here.
         click(w->rHzb);
         QVERIFY(w->cxGrid22View->locate(QStringLiteral("gl_djh"), ct));
-        click(w->btn_Chakan3); // no preview window: nothing is shown
+        bool previewed = false;
+        whenModal([&] { previewed = test::modal<ReportPreview>() != nullptr; });
+        click(w->btn_Chakan3);
+        QCoreApplication::processEvents(); // the step runs now when nothing was shown
+        QVERIFY(!previewed);
         s.p.box.clear();
         s.p.box.answer(MsgBox::Yes);
         w->miUnChk->trigger();

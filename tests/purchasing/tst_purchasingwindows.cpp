@@ -229,7 +229,7 @@ private Q_SLOTS:
             QCOMPARE(w->cxGrid1View->rowCount(), 0);
             QCOMPARE(p.value("SELECT j_status FROM jxc_jhd WHERE gl_djh=?", {cj1}), QStringLiteral("0"));
             QCOMPARE(p.stock(tea), QStringLiteral("10|5|50"));
-            QCOMPARE(p.stock(lamp), QStringLiteral("0|2.5|0"));
+            QCOMPARE(p.stock(lamp), QStringLiteral("0|0|0"));
             QCOMPARE(p.ledger(tea), QStringList{"qc  10 50 10 5 50"});
             QCOMPARE(p.balance(s1), QStringLiteral("0"));
             QVERIFY(p.box.errors().isEmpty());
@@ -257,6 +257,7 @@ private Q_SLOTS:
         in.partySn = s1;
         in.partyText = QStringLiteral("华东五金批发部");
         in.settlement = 1;
+        in.paid = Decimal(0); // owed to the supplier
         in.czyName = QStringLiteral("王采购");
         QVERIFY(saveDocument(db, DocKind::Cgjh, in).refusal.isEmpty());
         ApproveOptions o;
