@@ -62,6 +62,7 @@ protected:
     {
         if (!(e->buttons() & Qt::LeftButton))
             return;
+        m_panel->setProperty("jxcMoved", true);
         QPoint to = m_panel->pos() + e->position().toPoint() - m_grab;
         const QWidget *area = m_panel->parentWidget();
         to.setX(qBound(0, to.x(), qMax(0, area->width() - m_panel->width())));
@@ -277,6 +278,7 @@ QWidget *DocumentWindow::buildEntryTab()
         btnPanelClose->setToolTip(QStringLiteral("关闭条码输入面板"));
         bl->addWidget(btnPanelClose);
         pnlBarcode->adjustSize();
+        cxGridView->installEventFilter(this);
     }
 
     entryMenu = new QMenu(this);
@@ -442,8 +444,7 @@ void DocumentWindow::FormActivate()
         w->setVisible(m_pricesShown);
     btn_Prin3->setEnabled(m_pricesShown);
     if (pnlBarcode) {
-        if (!m_barcodePlaced)
-            placeBarcodePanel();
+        placeBarcodePanel();
         pnlBarcode->show();
         pnlBarcode->raise();
         tSptm->setFocus();
@@ -758,16 +759,23 @@ void DocumentWindow::resizeEvent(QResizeEvent *event)
         positionPartyPanel();
     if (pnlChooser && pnlChooser->isVisible() && m_chooserKey)
         positionChooser(m_chooserKey);
-    if (pnlBarcode && !m_barcodePlaced)
-        placeBarcodePanel();
 }
 
-// The barcode panel starts in the lower left corner of the lines, above their footer.
+bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == cxGridView && event->type() == QEvent::Resize)
+        placeBarcodePanel();
+    return TF_Form::eventFilter(watched, event);
+}
+
+// The barcode panel stays in the lower left corner of the lines, above their
+// footer, until the operator drags it elsewhere.
 void DocumentWindow::placeBarcodePanel()
 {
+    if (!pnlBarcode || pnlBarcode->property("jxcMoved").toBool())
+        return;
     const QPoint corner = cxGridView->mapTo(tabEntry, QPoint(0, cxGridView->height()));
     pnlBarcode->move(corner.x() + 12, qMax(0, corner.y() - pnlBarcode->height() - 40));
-    m_barcodePlaced = cxGridView->height() > pnlBarcode->height() + 40;
 }
 
 // ---------------------------------------------------------------------------

@@ -203,6 +203,7 @@ protected:
     TF_DataModule &dataModule() const { return m_dm; }
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Reports (also used by tests through the preview).
     Report savedDocumentReport(const QString &number) const;
@@ -244,7 +245,6 @@ private:
     bool m_canApprove = false;
     QLineEdit *m_chooserKey = nullptr; // the key the chooser fills
     DatePeriodMenu *m_dateMenu = nullptr;
-    bool m_barcodePlaced = false;
     GoodsPicker *m_picker = nullptr;
     LineDialog *m_line = nullptr;
     TF_GoodsAdd *m_goodsAdd = nullptr;

@@ -211,6 +211,7 @@ private Q_SLOTS:
         // Typed but not taken: the save asks for a supplier and writes nothing.
         type(w->tParty, QStringLiteral("华南"));
         QCOMPARE(column(w->pnlParty->grid, QStringLiteral("ghs_sn")), QStringList{other});
+        test::keepScreenshot(w.get(), "cgjh_party_picker.png", s.p.dir);
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(!w->pnlParty->isVisible());
         click(w->btnOK);
@@ -329,10 +330,10 @@ private Q_SLOTS:
         type(w->tQueryParty, QStringLiteral("华南"));
         QVERIFY(w->pnlChooser->isVisible());
         QCOMPARE(column(w->pnlChooser->grid, QStringLiteral("ghs_sn")), QStringList{other});
+        test::keepScreenshot(w.get(), "cgjh_query_chooser.png", s.p.dir);
         click(w->pnlChooser->btnOK);
         QCOMPARE(w->tQueryParty->text(), QStringLiteral("华南灯具厂"));
         QCOMPARE(w->cxGrid1View->rowCount(), 0);
-        test::keepScreenshot(w.get(), "cgjh_query_chooser.png", s.p.dir);
         click(w->btnQueryChooser);
         click(w->pnlChooser->btnAll);
         QCOMPARE(w->tQueryParty->text(), QStringLiteral("全部供货商"));
