@@ -2,7 +2,6 @@
 
 #include "core/Comm.h"
 #include "core/widgets/comboFill.h"
-#include "core/appTimer.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/msgBox.h"
@@ -108,12 +107,7 @@ void ApprovalDialog::FormActivate()
 
 void ApprovalDialog::btnOKClick()
 {
-    const LoginState &ls = loginState();
-    ApproveOptions o;
-    o.czyName = ls.czyName;
-    o.jeDecimals = ls.jeDecimals;
-    o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
-    o.today = clockNow().date();
+    ApproveOptions o = operatorApproveOptions();
     ApprovalDialogValues v;
     v.paid = Decimal::fromString(tsfje->text());
     v.settlement = comJsfs->currentIndex();

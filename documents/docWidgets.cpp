@@ -1,6 +1,7 @@
 #include "documents/docWidgets.h"
 
 #include "core/Comm.h"
+#include "core/appTimer.h"
 #include "core/widgets/dialogParts.h"
 #include "documents/docLogic.h"
 
@@ -123,6 +124,17 @@ void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const Colum
         }
         grid->setColumnHidden(c.field, hidden);
     }
+}
+
+ApproveOptions operatorApproveOptions()
+{
+    const LoginState &ls = loginState();
+    ApproveOptions o;
+    o.czyName = ls.czyName;
+    o.jeDecimals = ls.jeDecimals;
+    o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
+    o.today = clockNow().date();
+    return o;
 }
 
 QList<DocColumn> lineColumns(const DocWindowConfig &config)

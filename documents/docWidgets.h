@@ -5,6 +5,7 @@
 // right to see prices and by the colour and line-note parameters.
 #include "core/Decimal.h"
 #include "core/widgets/listGrid.h"
+#include "documents/docLogic.h"
 #include "documents/docWindowConfig.h"
 
 #include <QList>
@@ -48,6 +49,10 @@ ColumnSwitches columnSwitches(Database &db, const DocWindowConfig &config);
 // Shows exactly these columns of the grid in this order, with their captions,
 // widths, formats and footers; the switches hide prices, colours and notes.
 void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const ColumnSwitches &switches);
+
+// Approval options of the operator logged in: name, decimals of amounts, the
+// payment-difference parameter and today by the program clock.
+ApproveOptions operatorApproveOptions();
 
 // The line columns of a member's entry grid: the configured ones, else price,
 // quantity, amount and note of the kind with the configured captions.

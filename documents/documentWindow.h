@@ -219,7 +219,6 @@ private:
     void connectPending();
     void connectQuery();
     void applyColumns();
-    ApproveOptions approveOptions() const;
     void openParties();
     void takeParty(const QString &sn, const QString &name);
     TF_PartyEdit *partyDialog(bool adding);

@@ -86,6 +86,22 @@ QWidget *captioned(QWidget *captionRow, ListGrid *grid)
     return w;
 }
 
+// A list over the rows behind its focused row: the detail's caption and label between them.
+QSplitter *masterDetail(ListGrid *master, const QString &caption, QLabel *label, ListGrid *detail)
+{
+    auto *split = new QSplitter(Qt::Vertical);
+    split->addWidget(master);
+    auto *head = new QWidget;
+    auto *h = new QHBoxLayout(head);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(caption));
+    h->addWidget(label, 1);
+    split->addWidget(captioned(head, detail));
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    return split;
+}
+
 ListGrid *listGrid(QueryModel *model, const char *name, const QString &key)
 {
     auto *g = named(new ListGrid, name);
@@ -291,36 +307,14 @@ QWidget *DocumentWindow::buildQueryTab()
     lay->addLayout(bar);
 
     queryViews = named(new QStackedWidget, "queryViews");
-    auto *docSplit = new QSplitter(Qt::Vertical);
     cxGrid1View = listGrid(&Q_Djb, "cxGrid1View", QStringLiteral("djh"));
-    docSplit->addWidget(cxGrid1View);
-    auto *docHead = new QWidget;
-    auto *dh = new QHBoxLayout(docHead);
-    dh->setContentsMargins(0, 0, 0, 0);
-    dh->addWidget(new QLabel(QStringLiteral("单据的详细信息：")));
     lblDjDetail = sectionLabel(QString(), "lblDjDetail");
-    dh->addWidget(lblDjDetail, 1);
     cxGrid11View = listGrid(&Q_DjbRows, "cxGrid11View", QString());
-    docSplit->addWidget(captioned(docHead, cxGrid11View));
-    docSplit->setStretchFactor(0, 3);
-    docSplit->setStretchFactor(1, 2);
-    queryViews->addWidget(docSplit);
-
-    auto *sumSplit = new QSplitter(Qt::Vertical);
+    queryViews->addWidget(masterDetail(cxGrid1View, QStringLiteral("单据的详细信息："), lblDjDetail, cxGrid11View));
     cxGrid21View = listGrid(&Q_Hzb, "cxGrid21View", QStringLiteral("g_sn"));
-    sumSplit->addWidget(cxGrid21View);
-    auto *sumHead = new QWidget;
-    auto *sh = new QHBoxLayout(sumHead);
-    sh->setContentsMargins(0, 0, 0, 0);
-    sh->addWidget(new QLabel(QStringLiteral("单据详细信息：")));
     lblGoodsDetail = sectionLabel(QString(), "lblGoodsDetail");
-    sh->addWidget(lblGoodsDetail, 1);
     cxGrid22View = listGrid(&Q_HzbRows, "cxGrid22View", QString());
-    sumSplit->addWidget(captioned(sumHead, cxGrid22View));
-    sumSplit->setStretchFactor(0, 3);
-    sumSplit->setStretchFactor(1, 2);
-    queryViews->addWidget(sumSplit);
-
+    queryViews->addWidget(masterDetail(cxGrid21View, QStringLiteral("单据详细信息："), lblGoodsDetail, cxGrid22View));
     cxGrid35View = listGrid(&Q_Mxb, "cxGrid35View", QString());
     queryViews->addWidget(cxGrid35View);
     lay->addWidget(queryViews, 1);
@@ -428,17 +422,6 @@ void DocumentWindow::cxPageChange()
     default:
         break;
     }
-}
-
-ApproveOptions DocumentWindow::approveOptions() const
-{
-    const LoginState &ls = loginState();
-    ApproveOptions o;
-    o.czyName = ls.czyName;
-    o.jeDecimals = ls.jeDecimals;
-    o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
-    o.today = clockNow().date();
-    return o;
 }
 
 void DocumentWindow::showBatchResult(const BatchResult &result)
@@ -557,7 +540,7 @@ void DocumentWindow::btn_CheckClick()
     QStringList numbers;
     for (int r : cxGrid2View->visibleRows())
         numbers << Q_Shdj.text(r, QStringLiteral("gl_djh"));
-    const BatchResult result = approveDocuments(m_dm.ADOConn(), m_config.kind, numbers, approveOptions());
+    const BatchResult result = approveDocuments(m_dm.ADOConn(), m_config.kind, numbers, operatorApproveOptions());
     btnSearch2Click();
     showBatchResult(result);
 }
@@ -572,7 +555,7 @@ void DocumentWindow::btnRChkClick()
     } else {
         if (msg::ask(this, QStringLiteral("您确定要审核当前选中的单据吗！")) == MsgBox::No)
             return;
-        const ActionResult r = approveDocument(m_dm.ADOConn(), m_config.kind, number, approveOptions());
+        const ActionResult r = approveDocument(m_dm.ADOConn(), m_config.kind, number, operatorApproveOptions());
         if (!r.done && !r.refusal.isEmpty())
             msg::info(this, r.refusal);
     }
@@ -702,7 +685,7 @@ void DocumentWindow::btnRUnChkClick()
         return;
     if (msg::ask(this, QStringLiteral("您确定要取消审核当前选中的单据吗！")) != MsgBox::Yes)
         return;
-    const ActionResult r = unapproveDocument(m_dm.ADOConn(), m_config.kind, number, approveOptions());
+    const ActionResult r = unapproveDocument(m_dm.ADOConn(), m_config.kind, number, operatorApproveOptions());
     if (!r.done && !r.refusal.isEmpty())
         msg::info(this, r.refusal);
     btnSearch3Click();
@@ -724,7 +707,7 @@ void DocumentWindow::btn_UnChkClick()
     QStringList numbers;
     for (int r : cxGrid1View->visibleRows())
         numbers << Q_Djb.text(r, QStringLiteral("djh"));
-    const BatchResult result = unapproveDocuments(m_dm.ADOConn(), m_config.kind, numbers, approveOptions());
+    const BatchResult result = unapproveDocuments(m_dm.ADOConn(), m_config.kind, numbers, operatorApproveOptions());
     btnSearch3Click();
     showBatchResult(result);
 }

@@ -4,6 +4,7 @@
 // registered window, an operator of a given role logged in through the login
 // window, and small writers of goods and suppliers with their opening rows.
 #include "core/Comm.h"
+#include "documents/docLogic.h"
 #include "core/appTimer.h"
 #include "core/coreWindows.h"
 #include "core/dataModule.h"
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace jxc::test {
 
@@ -126,6 +128,34 @@ struct DocumentProgram {
         e.hyj = e.kc * e.pjjj;
         e.jj = Decimal::fromString(presetPrice);
         return jxc::addGoods(db(), e, {}, QStringLiteral("admin"), 2);
+    }
+
+    // A pending document of `kind` for the supplier, saved by `op` with these
+    // lines (goods and values); the amount paid as given, else the amount due.
+    QString savePending(DocKind kind, const QString &supplierSn, const QList<QPair<QString, LineValues>> &lines,
+                        const QString &op, std::optional<Decimal> paid = {})
+    {
+        const QString n = provisionalNumber(db(), kind, clockNow().date());
+        for (const auto &[goods, values] : lines)
+            addLine(db(), kind, n, goods, values, op);
+        SaveInput in;
+        in.number = n;
+        in.date = clockNow().date();
+        in.partySn = supplierSn;
+        in.partyText = value("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_sn=?", {supplierSn});
+        in.paid = paid;
+        in.czyName = op;
+        const SaveResult r = saveDocument(db(), kind, in);
+        if (!r.refusal.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("save refused: ") + r.refusal), __FILE__, __LINE__);
+        return n;
+    }
+    bool approve(DocKind kind, const QString &number, const QString &op)
+    {
+        ApproveOptions o;
+        o.czyName = op;
+        o.today = clockNow().date();
+        return approveDocument(db(), kind, number, o).done;
     }
 
     // Stock, average cost and stock value of a goods: "stock|cost|value".

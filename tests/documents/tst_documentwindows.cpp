@@ -44,30 +44,17 @@ struct Shop {
         w->show();
         return w;
     }
-    // A pending receipt of the supplier with the given goods at 10 apiece, saved by 王采购.
+    // A pending document of the supplier with the given goods, one at 10.00 each, saved by 王采购.
     QString pendingReceipt(const QStringList &goods, DocKind kind = DocKind::Cgjh)
     {
-        Database &db = p.db();
-        const QString n = provisionalNumber(db, kind);
+        QList<QPair<QString, LineValues>> lines;
         for (const QString &g : goods)
-            addLine(db, kind, n, g, {Decimal(10), Decimal(1), Decimal(10), QString(), {}}, QStringLiteral("王采购"));
-        SaveInput in;
-        in.number = n;
-        in.date = QDate::currentDate();
-        in.partySn = supplier;
-        in.partyText = QStringLiteral("华东五金批发部");
-        in.czyName = QStringLiteral("王采购");
-        const SaveResult r = saveDocument(db, kind, in);
-        if (!r.refusal.isEmpty())
-            qWarning("save refused: %s", qPrintable(r.refusal));
-        return n;
+            lines.append({g, LineValues{Decimal(10), Decimal(1), Decimal(10), QString(), {}}});
+        return p.savePending(kind, supplier, lines, QStringLiteral("王采购"));
     }
     void approve(const QString &number, DocKind kind = DocKind::Cgjh)
     {
-        ApproveOptions o;
-        o.czyName = QStringLiteral("王采购");
-        if (!approveDocument(p.db(), kind, number, o).done)
-            qWarning("approval refused: %s", qPrintable(number));
+        QVERIFY(p.approve(kind, number, QStringLiteral("王采购")));
     }
 };
 

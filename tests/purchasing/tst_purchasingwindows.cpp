@@ -248,21 +248,9 @@ private Q_SLOTS:
         const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
         p.start(QStringLiteral("王采购"));
         // A receipt of 10 at 6.00 from the supplier, approved: stock 20 at 5.50.
-        Database &db = p.db();
-        const QString cj = provisionalNumber(db, DocKind::Cgjh);
-        addLine(db, DocKind::Cgjh, cj, tea, {Decimal(6), Decimal(10), Decimal(60), QString(), {}}, "王采购");
-        SaveInput in;
-        in.number = cj;
-        in.date = QDate::currentDate();
-        in.partySn = s1;
-        in.partyText = QStringLiteral("华东五金批发部");
-        in.settlement = 1;
-        in.paid = Decimal(0); // owed to the supplier
-        in.czyName = QStringLiteral("王采购");
-        QVERIFY(saveDocument(db, DocKind::Cgjh, in).refusal.isEmpty());
-        ApproveOptions o;
-        o.czyName = QStringLiteral("王采购");
-        QVERIFY(approveDocument(db, DocKind::Cgjh, cj, o).done);
+        const QString cj = p.savePending(DocKind::Cgjh, s1, {{tea, {Decimal(6), Decimal(10), Decimal(60), {}, {}}}},
+                                         QStringLiteral("王采购"), Decimal(0));
+        QVERIFY(p.approve(DocKind::Cgjh, cj, QStringLiteral("王采购")));
         QCOMPARE(p.stock(tea), QStringLiteral("20|5.5|110"));
         QCOMPARE(p.balance(s1), QStringLiteral("60"));
         const QString ct1 = number(QStringLiteral("CT"), 1);
