@@ -232,7 +232,10 @@ private:
     // The main list of the view shown.
     ListGrid *viewListGrid() const;
     void previewSaved(const QString &number);
-    void showBatchResult(const BatchResult &result);
+    // Asks `question`, then runs `action` on every document `grid` shows, one
+    // transaction each; the refusals are shown together afterwards.
+    using BatchAction = BatchResult (*)(Database &, DocKind, const QStringList &, const ApproveOptions &);
+    void runBatch(const QString &question, ListGrid *grid, const QString &numberField, BatchAction action);
     void openQuery(QueryModel &model, const SqlQuery &query);
 
     const DocWindowConfig &m_config;

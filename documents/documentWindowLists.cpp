@@ -424,8 +424,16 @@ void DocumentWindow::cxPageChange()
     }
 }
 
-void DocumentWindow::showBatchResult(const BatchResult &result)
+void DocumentWindow::runBatch(const QString &question, ListGrid *grid, const QString &numberField,
+                              BatchAction action)
 {
+    if (msg::ask(this, question) == MsgBox::No)
+        return;
+    QStringList numbers;
+    for (int r : grid->visibleRows())
+        numbers << grid->model()->text(r, numberField);
+    const BatchResult result = action(m_dm.ADOConn(), m_config.kind, numbers, operatorApproveOptions());
+    // The refusals of the batch, together in one box after it.
     if (!result.failed.isEmpty())
         msg::info(this, result.message());
 }
@@ -534,15 +542,9 @@ void DocumentWindow::btn_CheckClick()
 {
     if (Q_Shdj.rowCount() == 0)
         return;
-    if (msg::ask(this, QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"))
-        == MsgBox::No)
-        return;
-    QStringList numbers;
-    for (int r : cxGrid2View->visibleRows())
-        numbers << Q_Shdj.text(r, QStringLiteral("gl_djh"));
-    const BatchResult result = approveDocuments(m_dm.ADOConn(), m_config.kind, numbers, operatorApproveOptions());
+    runBatch(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
+             cxGrid2View, QStringLiteral("gl_djh"), approveDocuments);
     btnSearch2Click();
-    showBatchResult(result);
 }
 
 void DocumentWindow::btnRChkClick()
@@ -701,15 +703,9 @@ void DocumentWindow::btn_UnChkClick()
     }
     if (Q_Djb.rowCount() == 0)
         return;
-    if (msg::ask(this, QStringLiteral("您的操作将取消当前所有已审核的单据，确认吗？\r\n\r\n（如需取消审核某个单据，请按右键！）"))
-        == MsgBox::No)
-        return;
-    QStringList numbers;
-    for (int r : cxGrid1View->visibleRows())
-        numbers << Q_Djb.text(r, QStringLiteral("djh"));
-    const BatchResult result = unapproveDocuments(m_dm.ADOConn(), m_config.kind, numbers, operatorApproveOptions());
+    runBatch(QStringLiteral("您的操作将取消当前所有已审核的单据，确认吗？\r\n\r\n（如需取消审核某个单据，请按右键！）"),
+             cxGrid1View, QStringLiteral("djh"), unapproveDocuments);
     btnSearch3Click();
-    showBatchResult(result);
 }
 
 void DocumentWindow::btn_Chakan3Click()

@@ -273,6 +273,27 @@ private Q_SLOTS:
         w->reject();
     }
 
+    void batchApprovalGoesOnAfterARefusal()
+    {
+        Shop s;
+        const QString early = s.pendingReceipt({s.cup});
+        const QString late = s.pendingReceipt({s.lamp});
+        // A stock-taking (approved) after the first document's date refuses only that one.
+        s.p.db().exec("UPDATE jxc_jhd SET j_jhrq='2020-01-10' WHERE gl_djh=?", {early});
+        s.p.db().exec("INSERT INTO jxc_kcpd(gl_djh,pd_rq,pd_status,pd_sl,kc_sl) VALUES('PD200201010001','2020-02-01',1,0,0)");
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+        QCOMPARE(w->cxGrid2View->rowCount(), 2);
+        s.p.box.answer(MsgBox::Yes);
+        click(w->btn_Check);
+        QCOMPARE(s.p.box.informations().size(), 1);
+        QVERIFY(s.p.box.informations().first().contains(early));
+        QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{early});
+        QCOMPARE(s.p.value("SELECT j_status FROM jxc_jhd WHERE gl_djh=?", {late}), QStringLiteral("1"));
+        QCOMPARE(s.p.stock(s.lamp), QStringLiteral("4|17.5|70"));
+        w->reject();
+    }
+
     void unapprovalRules()
     {
         Shop s;
