@@ -34,7 +34,7 @@ PartyPanel::PartyPanel(Role role, const DocKindInfo &info, QueryModel *parties, 
     setObjectName(role == Role::Picker ? QStringLiteral("pnlParty") : QStringLiteral("pnlChooser"));
     setFrameShape(QFrame::Box);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("#%1 { border: 1px solid #6b8fc7; }").arg(objectName()));
+    setStyleSheet(QStringLiteral("#%1 { border: 1px solid #6b8fc7; background: palette(window); }").arg(objectName()));
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(8, 8, 8, 8);
     lay->setSpacing(6);
