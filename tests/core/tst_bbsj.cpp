@@ -145,18 +145,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("costRight");
         QTest::addColumn<QString>("file");
-        QTest::newRow("purchase receipt with cost prices") << "btnCgjh" << true << "cgjh.fr3";
-        QTest::newRow("purchase receipt without") << "btnCgjh" << false << "cgjh2.fr3";
-        QTest::newRow("purchase return with cost prices") << "btnCgth" << true << "cgth.fr3";
-        QTest::newRow("purchase return without") << "btnCgth" << false << "cgth2.fr3";
-        QTest::newRow("sales: one template") << "btnSpxs" << false << "spxs.fr3";
-        QTest::newRow("payables detail") << "btnYfkmxb" << true << "yfkmxb.fr3";
+        QTest::addColumn<bool>("ships");
+        QTest::newRow("purchase receipt with cost prices") << "btnCgjh" << true << "cgjh.fr3" << true;
+        QTest::newRow("purchase receipt without") << "btnCgjh" << false << "cgjh2.fr3" << true;
+        QTest::newRow("purchase return with cost prices") << "btnCgth" << true << "cgth.fr3" << true;
+        QTest::newRow("purchase return without") << "btnCgth" << false << "cgth2.fr3" << true;
+        QTest::newRow("sales: one template") << "btnSpxs" << false << "spxs.fr3" << false;
+        QTest::newRow("payables detail") << "btnYfkmxb" << true << "yfkmxb.fr3" << false;
     }
     void templateByRight()
     {
         QFETCH(QString, button);
         QFETCH(bool, costRight);
         QFETCH(QString, file);
+        QFETCH(bool, ships);
         Fixture f;
         f.setCostRight(costRight);
         TF_Bbsj w(f.set.dm);
@@ -172,8 +174,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(w.button(button), Qt::LeftButton);
         QCOMPARE(opened, f.reportFile(file));
-        // Only the purchase receipt with prices ships here; the others say their file is missing.
-        QCOMPARE(notice, file != QLatin1String("cgjh.fr3"));
+        // The shipped templates open; the others say their file is missing.
+        QCOMPARE(notice, !ships);
         QVERIFY(f.box.shown().empty());
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The program as a clerk meets it, for the document window tests: a fresh
-// program folder with the print templates, the main window with every
+// program folder (the print templates come from the shipped ones), the main window with every
 // registered window, an operator of a given role logged in through the login
 // window, and small writers of goods and suppliers with their opening rows.
 #include "core/Comm.h"
@@ -22,8 +22,6 @@
 #include "tests/support/windowTests.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -45,11 +43,6 @@ struct DocumentProgram {
     DocumentProgram()
     {
         loginState().clear();
-        // The print templates ship beside the program.
-        const QString from = qEnvironmentVariable("JXC_RESOURCES_DIR") + QStringLiteral("/report");
-        QDir().mkpath(dir.file(QStringLiteral("report")));
-        for (const QString &f : QDir(from).entryList({QStringLiteral("*.fr3")}, QDir::Files))
-            QFile::copy(from + QLatin1Char('/') + f, dir.file(QStringLiteral("report/") + f));
         dm = std::make_unique<TF_DataModule>();
         main = std::make_unique<TF_MainForm>();
         main->attachDataModule(dm.get());
