@@ -5,6 +5,7 @@
 // un-approval rules, and what an operator without the price right sees.
 #include "core/report/reportPreview.h"
 #include "documents/partyPanel.h"
+#include "masterdata/spxxglAdd.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
 #include "tests/documents/documentFixture.h"
@@ -118,6 +119,36 @@ private Q_SLOTS:
         w->openGridViewData();
         w->updateBottomJe();
         QCOMPARE(w->tsfje->text(), QStringLiteral("100.00"));
+    }
+
+    void newGoodsWithF9BecomesALine()
+    {
+        Shop s;
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        test::activate(w.get());
+        whenModal([&] {
+            auto *add = test::modal<TF_GoodsAdd>();
+            QVERIFY(add && add->isQuick());
+            click(add->btnClass);
+            click(add->btnClassOK);
+            add->g_sn->setText(QStringLiteral("300001"));
+            type(add->g_name, QStringLiteral("折叠椅"));
+            whenModal([] {
+                auto *d = test::modal<TF_Cgjh_Sele>();
+                QVERIFY(d);
+                QCOMPARE(d->g_name->text(), QStringLiteral("折叠椅"));
+                d->tgpjjj->setText("45");
+                d->tsl->setText("2");
+                click(d->btnOK);
+            });
+            click(add->btnSave);
+        });
+        QTest::keyClick(w.get(), Qt::Key_F9);
+        QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{"300001"});
+        QCOMPARE(w->tsfje->text(), QStringLiteral("90.00"));
+        QVERIFY(w->btnModi->isVisible());
+        s.p.box.answer(MsgBox::No);
+        w->reject();
     }
 
     void dateChangeRenumbersEveryOperatorsLines()
