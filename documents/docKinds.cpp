@@ -8,28 +8,29 @@ const QString kNoLines = QStringLiteral("单据中没有业务发生，不能保
 const QString kPendingQuestion = QStringLiteral(
     "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
 
+// The party table's columns of a customer or supplier: "<p>_sn", "<p>_name", "<p>_forbid".
+void setPartyTable(DocKindInfo &k, const char *table, const char *p, const QString &word)
+{
+    const QString pre = QString::fromLatin1(p);
+    k.partyTable = QString::fromLatin1(table);
+    k.partySnColumn = pre + QStringLiteral("_sn");
+    k.partyNameColumn = pre + QStringLiteral("_name");
+    k.partyForbidColumn = pre + QStringLiteral("_forbid");
+    k.partyWord = word;
+    k.partyMissingMessage = QStringLiteral("请选择") + word + QStringLiteral("！");
+    k.accountType = pre;
+}
+
 // The party columns of the three party kinds.
 void setParty(DocKindInfo &k, PartyType type)
 {
     k.party = type;
     switch (type) {
     case PartyType::Supplier:
-        k.partyTable = QStringLiteral("jxc_ghsxx");
-        k.partySnColumn = QStringLiteral("ghs_sn");
-        k.partyNameColumn = QStringLiteral("ghs_name");
-        k.partyForbidColumn = QStringLiteral("ghs_forbid");
-        k.partyWord = QStringLiteral("供货商");
-        k.partyMissingMessage = QStringLiteral("请选择供货商！");
-        k.accountType = QStringLiteral("ghs");
+        setPartyTable(k, "jxc_ghsxx", "ghs", QStringLiteral("供货商"));
         break;
     case PartyType::Customer:
-        k.partyTable = QStringLiteral("jxc_khxx");
-        k.partySnColumn = QStringLiteral("kh_sn");
-        k.partyNameColumn = QStringLiteral("kh_name");
-        k.partyForbidColumn = QStringLiteral("kh_forbid");
-        k.partyWord = QStringLiteral("客户");
-        k.partyMissingMessage = QStringLiteral("请选择客户！");
-        k.accountType = QStringLiteral("kh");
+        setPartyTable(k, "jxc_khxx", "kh", QStringLiteral("客户"));
         break;
     case PartyType::Department:
         k.partyTable = QStringLiteral("jxc_dept");

@@ -683,7 +683,7 @@ BatchResult unapproveDocuments(Database &db, DocKind kind, const QStringList &nu
 // ---------------------------------------------------------------------------
 // Helpers for the hooks
 
-void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &spec)
+void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &movement)
 {
     const DocKindInfo &k = ctx.info;
     const QString number = ctx.header.number;
@@ -711,16 +711,16 @@ void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec 
                 .arg(col(k.lPrice, "0"), qty, col(k.lAmount, "0"), col(k.lNote, "''"), k.lineTable),
             QVariantMap{{QStringLiteral("flag"), k.movementFlag},
                         {QStringLiteral("date"), ctx.header.date},
-                        {QStringLiteral("sign"), spec.sign},
-                        {QStringLiteral("party"), spec.partySn},
-                        {QStringLiteral("partyName"), spec.partyName},
-                        {QStringLiteral("note"), spec.note},
+                        {QStringLiteral("sign"), movement.sign},
+                        {QStringLiteral("party"), movement.partySn},
+                        {QStringLiteral("partyName"), movement.partyName},
+                        {QStringLiteral("note"), movement.note},
                         {QStringLiteral("checker"), ctx.options.czyName},
                         {QStringLiteral("today"), dateText(ctx.options.today)},
                         {QStringLiteral("number"), number}});
 }
 
-void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec &spec)
+void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec &row)
 {
     const DocKindInfo &k = ctx.info;
     const DocHeader &h = ctx.header;
@@ -728,17 +728,17 @@ void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec 
     Columns c;
     c.add(QStringLiteral("k_ghskh"), h.partySn);
     c.add(QStringLiteral("a_name"), h.aName);
-    c.add(QStringLiteral("u_sn"), spec.uSn);
+    c.add(QStringLiteral("u_sn"), row.uSn);
     c.add(QStringLiteral("k_fkfs"), QString(QLatin1String("")));
-    c.add(QStringLiteral("k_sfje"), spec.paid);
+    c.add(QStringLiteral("k_sfje"), row.paid);
     c.add(QStringLiteral("k_yhje"), 0);
     c.add(QStringLiteral("k_qcje"), 0);
-    c.add(QStringLiteral("k_ljje"), before + spec.balanceChange);
-    c.add(QStringLiteral("k_yfje"), spec.due);
+    c.add(QStringLiteral("k_ljje"), before + row.balanceChange);
+    c.add(QStringLiteral("k_yfje"), row.due);
     c.add(QStringLiteral("k_type"), k.accountType);
     c.add(QStringLiteral("k_djlx"), k.accountRowKind);
-    c.add(QStringLiteral("k_djtxt"), spec.text);
-    c.add(QStringLiteral("k_note"), spec.note);
+    c.add(QStringLiteral("k_djtxt"), row.text);
+    c.add(QStringLiteral("k_note"), row.note);
     c.add(QStringLiteral("k_flag"), 1);
     c.add(QStringLiteral("k_rq"), h.date);
     c.add(QStringLiteral("gl_djh"), h.number);

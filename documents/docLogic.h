@@ -289,7 +289,7 @@ struct MovementSpec {
     QString partySn;
     QString partyName;
 };
-void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &spec);
+void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &movement);
 
 // Appends the account ledger row of an approved party document and recomputes
 // the party's balances from the document date (getLjje / updateLjje).
@@ -301,7 +301,7 @@ struct AccountRowSpec {
     QString note;     // k_note
     QString uSn;      // u_sn
 };
-void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec &spec);
+void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec &row);
 // Deletes the document's account rows and recomputes the party's balances.
 void deleteAccountRows(Database &db, const HookContext &ctx);
 

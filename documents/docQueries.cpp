@@ -132,13 +132,26 @@ QString searchKey(const QString &typed)
 // ---------------------------------------------------------------------------
 // Entry tab
 
+namespace {
+
+// A document's lines with their goods' columns, in line order; `condition`
+// (from code) narrows them.
+SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &condition = QString())
+{
+    return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
+                           " WHERE l.gl_djh = ?%3 ORDER BY l.id")
+                .arg(kGoodsColumns, docKind(kind).lineTable, condition),
+            {number}};
+}
+
+} // namespace
+
+
 SqlQuery entryLinesQuery(DocKind kind, const QString &number, const QString &czyName)
 {
-    const DocKindInfo &k = docKind(kind);
-    return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
-                           " WHERE l.gl_djh = ? AND l.a_name = ? ORDER BY l.id")
-                .arg(kGoodsColumns, k.lineTable),
-            {number, czyName}};
+    SqlQuery q = linesWithGoods(kind, number, QStringLiteral(" AND l.a_name = ?"));
+    q.params.positional << czyName;
+    return q;
 }
 
 SqlQuery partyListQuery(DocKind kind)
@@ -202,11 +215,7 @@ SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &
 
 SqlQuery documentLinesQuery(DocKind kind, const QString &number)
 {
-    const DocKindInfo &k = docKind(kind);
-    return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
-                           " WHERE l.gl_djh = ? ORDER BY l.id")
-                .arg(kGoodsColumns, k.lineTable),
-            {number}};
+    return linesWithGoods(kind, number);
 }
 
 // ---------------------------------------------------------------------------
@@ -294,11 +303,7 @@ SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QSt
 
 SqlQuery savedPrintLinesQuery(DocKind kind, const QString &number)
 {
-    const DocKindInfo &k = docKind(kind);
-    return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
-                           " WHERE l.gl_djh = ? AND coalesce(l.g_sn, '') <> '' ORDER BY l.id")
-                .arg(kGoodsColumns, k.lineTable),
-            {number}};
+    return linesWithGoods(kind, number, QStringLiteral(" AND coalesce(l.g_sn, '') <> ''"));
 }
 
 SqlQuery entryPrintLinesQuery(DocKind kind, const QString &number)

@@ -145,20 +145,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("costRight");
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("ships");
-        QTest::newRow("purchase receipt with cost prices") << "btnCgjh" << true << "cgjh.fr3" << true;
-        QTest::newRow("purchase receipt without") << "btnCgjh" << false << "cgjh2.fr3" << true;
-        QTest::newRow("purchase return with cost prices") << "btnCgth" << true << "cgth.fr3" << true;
-        QTest::newRow("purchase return without") << "btnCgth" << false << "cgth2.fr3" << true;
-        QTest::newRow("sales: one template") << "btnSpxs" << false << "spxs.fr3" << false;
-        QTest::newRow("payables detail") << "btnYfkmxb" << true << "yfkmxb.fr3" << false;
+        QTest::newRow("purchase receipt with cost prices") << "btnCgjh" << true << "cgjh.fr3";
+        QTest::newRow("purchase receipt without") << "btnCgjh" << false << "cgjh2.fr3";
+        QTest::newRow("purchase return with cost prices") << "btnCgth" << true << "cgth.fr3";
+        QTest::newRow("purchase return without") << "btnCgth" << false << "cgth2.fr3";
+        QTest::newRow("sales: one template") << "btnSpxs" << false << "spxs.fr3";
+        QTest::newRow("payables detail") << "btnYfkmxb" << true << "yfkmxb.fr3";
     }
     void templateByRight()
     {
         QFETCH(QString, button);
         QFETCH(bool, costRight);
         QFETCH(QString, file);
-        QFETCH(bool, ships);
         Fixture f;
         f.setCostRight(costRight);
         TF_Bbsj w(f.set.dm);
@@ -174,8 +172,10 @@ private Q_SLOTS:
         });
         QTest::mouseClick(w.button(button), Qt::LeftButton);
         QCOMPARE(opened, f.reportFile(file));
-        // The shipped templates open; the others say their file is missing.
-        QCOMPARE(notice, !ships);
+        // The templates that do not ship say their file is missing.
+        const QStringList shipped{QStringLiteral("cgjh.fr3"),   QStringLiteral("cgjh2.fr3"),  QStringLiteral("cgth.fr3"),
+                                  QStringLiteral("cgth2.fr3"),  QStringLiteral("yskmxb.fr3"), QStringLiteral("yfkmxb.fr3")};
+        QCOMPARE(notice, !shipped.contains(file));
         QVERIFY(f.box.shown().empty());
     }
 

@@ -121,6 +121,9 @@ private Q_SLOTS:
         QCOMPARE(lines(DocKind::Cgjh, moved), (QStringList{"G1 2 5 10 admin", "G2 1 3 3 other"}));
         // An invalid date leaves the number as it was.
         QCOMPARE(renumberEntry(db(), DocKind::Cgjh, moved, QDate()), moved);
+        // Closing without saving drops only the operator's own lines.
+        deleteEntryLines(db(), DocKind::Cgjh, moved, f->clerk);
+        QCOMPARE(lines(DocKind::Cgjh, moved), QStringList{"G2 1 3 3 other"});
     }
 
     // ------------------------------------------------------------------- lines

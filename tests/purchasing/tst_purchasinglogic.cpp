@@ -279,6 +279,8 @@ private Q_SLOTS:
         QVERIFY(approve(n, DocKind::Cgth).done);
         QCOMPARE(movements(n), QStringList{"ct -2 -60 2 东方电器 破损 checker 2024-03-20"});
         QCOMPARE(accountRows(n), QStringList{account});
+        QCOMPARE(f->text("SELECT k_note FROM jxc_ysyfk WHERE gl_djh = ?", {n}), QStringLiteral("破损"));
+        QCOMPARE(f->text("SELECT th_note FROM jxc_thd"), QStringLiteral("破损"));
         QCOMPARE(balance("100002"), balanceAfter);
         // A return lowers the stock and keeps the cost.
         QCOMPARE(f->goods("G1"), QStringLiteral("6 20 120"));
