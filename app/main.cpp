@@ -8,6 +8,7 @@
 #include "core/singleInstance.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
+#include "purchasing/purchasingWindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -58,6 +59,7 @@ int main(int argc, char *argv[])
     mainForm.attachDataModule(dataModule.get());
     jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerMasterdataWindows(jxc::WindowRegistry::instance(), *dataModule);
+    jxc::registerPurchasingWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerAccountsWindows(jxc::WindowRegistry::instance(), *dataModule);
 
     // The program ends when the main window says so (after a login given up, or the exit question).
