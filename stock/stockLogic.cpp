@@ -49,12 +49,33 @@ void countLineGoods(Database &db, const HookContext &ctx, const QString &set)
     }
 }
 
-// Approval of a department document (and of production and rework): header,
-// movement rows with the member's sign, the department as the rows' party.
-void approveDepartmentDocument(Database &db, const HookContext &ctx, int sign)
+// What the four department members (production, rework, requisition,
+// return) differ in; the rest of their approval is one routine.
+struct DepartmentMember {
+    DocKind kind;
+    int sign;                // movement rows: the lines' quantity and amount times this
+    const char *counters;    // goods counters each line raises; empty for none
+    const char *approvedLog; // + number + "通过审核，共n种商品"
+    const char *unapprovedLog; // + number
+    bool stockTest;          // refused while a goods' stock is below the document's need
+};
+
+const DepartmentMember kDepartmentMembers[] = {
+    {DocKind::Scrk, 1, "g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = :price", "生产入库单", "取消审核生产入库单：", false},
+    {DocKind::Sctk, -1, "g_jgpl = coalesce(g_jgpl, 0) + 1", "次品返工单", "取消审核次品返工单：", false},
+    {DocKind::Bmly, 1, "", "部门领用单", "取消审核部门领用单：", true},
+    {DocKind::Bmth, -1, "", "部门退回单", "取消审核部门退回单：", false},
+};
+
+// Header approved, movement rows with the department as their party, the
+// goods' counters, the log.
+void approveDepartmentDocument(Database &db, const HookContext &ctx, const DepartmentMember &m)
 {
     setHeaderApproved(db, ctx, true);
-    writeMovementRows(db, ctx, MovementSpec{sign, ctx.header.note, ctx.header.partySn, ctx.header.partyName});
+    writeMovementRows(db, ctx, MovementSpec{m.sign, ctx.header.note, ctx.header.partySn, ctx.header.partyName});
+    if (*m.counters)
+        countLineGoods(db, ctx, QString::fromUtf8(m.counters));
+    logApproval(db, ctx, QString::fromUtf8(m.approvedLog));
 }
 
 void unapproveWithLog(Database &db, const HookContext &ctx, const QString &logPrefix)
@@ -62,24 +83,6 @@ void unapproveWithLog(Database &db, const HookContext &ctx, const QString &logPr
     setHeaderApproved(db, ctx, false);
     writeLog(db, ctx.options.czyName, logPrefix + ctx.header.number);
 }
-
-// --- production receipt and defective rework -------------------------------
-
-void approveProduction(Database &db, const HookContext &ctx)
-{
-    approveDepartmentDocument(db, ctx, 1);
-    countLineGoods(db, ctx, QStringLiteral("g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = :price"));
-    logApproval(db, ctx, QStringLiteral("生产入库单"));
-}
-
-void approveRework(Database &db, const HookContext &ctx)
-{
-    approveDepartmentDocument(db, ctx, -1);
-    countLineGoods(db, ctx, QStringLiteral("g_jgpl = coalesce(g_jgpl, 0) + 1"));
-    logApproval(db, ctx, QStringLiteral("次品返工单"));
-}
-
-// --- department requisition and return -------------------------------------
 
 // The first goods whose stock is below the document's total quantity of it.
 QString requisitionRefusal(Database &db, const HookContext &ctx)
@@ -93,18 +96,6 @@ QString requisitionRefusal(Database &db, const HookContext &ctx)
         return QStringLiteral("商品：") + short_.text(0, QStringLiteral("g_sn")) + QStringLiteral("--")
             + short_.text(0, QStringLiteral("g_name")) + QStringLiteral("\n\n领用数量大于库存数量，不能领用！");
     return canCheckDj(db, ctx.header.number, ctx.header.date);
-}
-
-void approveRequisition(Database &db, const HookContext &ctx)
-{
-    approveDepartmentDocument(db, ctx, 1);
-    logApproval(db, ctx, QStringLiteral("部门领用单"));
-}
-
-void approveDepartmentReturn(Database &db, const HookContext &ctx)
-{
-    approveDepartmentDocument(db, ctx, -1);
-    logApproval(db, ctx, QStringLiteral("部门退回单"));
 }
 
 // --- stock-taking -------------------------------------------------------------
@@ -203,34 +194,16 @@ bool movementAfter(Database &db, const QString &date)
 
 void registerStockLogic()
 {
-    DocHooks production;
-    production.approve = approveProduction;
-    production.unapprove = [](Database &db, const HookContext &ctx) {
-        unapproveWithLog(db, ctx, QStringLiteral("取消审核生产入库单："));
-    };
-    registerDocHooks(DocKind::Scrk, production);
-
-    DocHooks rework;
-    rework.approve = approveRework;
-    rework.unapprove = [](Database &db, const HookContext &ctx) {
-        unapproveWithLog(db, ctx, QStringLiteral("取消审核次品返工单："));
-    };
-    registerDocHooks(DocKind::Sctk, rework);
-
-    DocHooks requisition;
-    requisition.approvalRefusal = requisitionRefusal;
-    requisition.approve = approveRequisition;
-    requisition.unapprove = [](Database &db, const HookContext &ctx) {
-        unapproveWithLog(db, ctx, QStringLiteral("取消审核部门领用单："));
-    };
-    registerDocHooks(DocKind::Bmly, requisition);
-
-    DocHooks back;
-    back.approve = approveDepartmentReturn;
-    back.unapprove = [](Database &db, const HookContext &ctx) {
-        unapproveWithLog(db, ctx, QStringLiteral("取消审核部门退回单："));
-    };
-    registerDocHooks(DocKind::Bmth, back);
+    for (const DepartmentMember &m : kDepartmentMembers) {
+        DocHooks hooks;
+        if (m.stockTest)
+            hooks.approvalRefusal = requisitionRefusal;
+        hooks.approve = [m](Database &db, const HookContext &ctx) { approveDepartmentDocument(db, ctx, m); };
+        hooks.unapprove = [m](Database &db, const HookContext &ctx) {
+            unapproveWithLog(db, ctx, QString::fromUtf8(m.unapprovedLog));
+        };
+        registerDocHooks(m.kind, hooks);
+    }
 
     DocHooks taking;
     taking.approvalRefusal = [](Database &db, const HookContext &ctx) {
