@@ -3,8 +3,11 @@
 #include "accounts/accountsWindows.h"
 #include "accounts/stats/statsWindows.h"
 #include "core/coreWindows.h"
+#include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
+#include "purchasing/purchasingWindows.h"
+#include "stock/stockWindows.h"
 
 namespace jxc {
 
@@ -12,7 +15,10 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
 {
     registerCoreWindows(registry, dm);
     registerMasterdataWindows(registry, dm);
+    registerPurchasingWindows(registry, dm);
+    registerStockWindows(registry, dm);
     registerAccountsWindows(registry, dm);
+    registerImportWindows(registry, dm);
     registerStatsWindows(registry, dm);
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // A small account set with approved documents for the statistics tests.
 //
-// Purchase receipts and returns go through the document routines: lines,
-// save, approval. The other kinds, whose approvals are not built yet, are
-// written as their approval leaves them: the approved header, its lines, one
-// stock movement row per line with the kind's code, signs and columns, the
-// goods' stock, then updateKcPjjj for every line so that the running columns
-// are those of the real ledger (their account rows are not written: no
-// statistics window reads them). This is the one place to switch those kinds
-// to the document routines as they arrive.
+// Purchases, production, requisitions, their returns and stock-takings go
+// through the document routines: lines, save, approval. Sales and sales
+// returns, whose approvals are not built yet, are written as their approval
+// leaves them: the approved header, its lines, one stock movement row per line
+// with the kind's code, signs and profit, the goods' stock, then updateKcPjjj
+// for every line so that the running columns are those of the real ledger
+// (their account rows are not written: no statistics window reads them). This
+// is the one place to switch them to the document routines when they arrive.
 #include "core/Database.h"
 #include "core/Decimal.h"
+#include "documents/docKinds.h"
 
 #include <QDate>
 #include <QString>
@@ -63,13 +64,11 @@ public:
 
     Database &db() { return m_db; }
 
-    // The tables and columns one document kind writes.
-    struct Kind;
-
 private:
-    QString throughDocuments(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
-                             const QString &note, std::optional<Decimal> paid);
-    void updateGoods(const Kind &kind, const QString &goods, Decimal qty, Decimal amount, Decimal price);
+    QString saveAndApprove(DocKind kind, const QString &number, const QDate &date, const QString &party,
+                           const QString &note, std::optional<Decimal> paid);
+    QString approvedSale(bool isReturn, const QDate &date, const QString &customer, const QVector<BookLine> &lines,
+                         const QString &note);
 
     Database &m_db;
     QString m_czyName;
