@@ -258,7 +258,8 @@ private Q_SLOTS:
             w->grid->locate("gl_djh", p.data.sc1);
             const QStringList production =
                 previewTexts([&] { Q_EMIT w->grid->rowDoubleClicked(w->grid->currentRow()); });
-            QVERIFY2(production.join('|').contains(QStringLiteral("scrkd.fr3")), qPrintable(production.join('|')));
+            for (const QString &want : {QStringLiteral("生产入库明细单"), QStringLiteral("生产部门：生产部")})
+                QVERIFY2(production.contains(want), qPrintable(want + " in " + production.join('|')));
             w->btnCopy->trigger();
             QCOMPARE(QApplication::clipboard()->text(), p.data.sc1);
             w->reject();
