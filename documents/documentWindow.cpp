@@ -207,8 +207,8 @@ QWidget *DocumentWindow::buildEntryTab()
         btnAddNew = button(QStringLiteral("新商品添加(F9)"), "btnAddNew", 110);
         bar->addWidget(btnAddNew);
     }
-    btnModi = button(QStringLiteral("修改"), "btnModi");
-    btnDel = button(QStringLiteral("删除"), "btnDel");
+    btnModi = button(QStringLiteral("修改"), "btnModi", 72);
+    btnDel = button(QStringLiteral("删除"), "btnDel", 72);
     btnPrin = button(QStringLiteral("打印"), "btnPrin", 84);
     auto *printMenu = new QMenu(btnPrin);
     btnPrin_W = printMenu->addAction(QStringLiteral("打印单据(&W)"));

@@ -181,12 +181,12 @@ QWidget *DocumentWindow::buildPendingTab()
 
     auto *bar = new QHBoxLayout;
     bar->setSpacing(6);
-    btn_ChaKan = button(QStringLiteral("查看单据"), "btn_ChaKan");
-    btn_Dele = button(QStringLiteral("删除单据"), "btn_Dele");
-    btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
-    btn_Check = button(QStringLiteral("审核数据"), "btn_Check");
-    btn_Export = button(QStringLiteral("导出"), "btn_Export");
-    btn_Exit2 = button(QStringLiteral("退出"), "btn_Exit2");
+    btn_ChaKan = button(QStringLiteral("查看单据"), "btn_ChaKan", 72);
+    btn_Dele = button(QStringLiteral("删除单据"), "btn_Dele", 72);
+    btn_Prin = button(QStringLiteral("打印"), "btn_Prin", 72);
+    btn_Check = button(QStringLiteral("审核数据"), "btn_Check", 72);
+    btn_Export = button(QStringLiteral("导出"), "btn_Export", 72);
+    btn_Exit2 = button(QStringLiteral("退出"), "btn_Exit2", 72);
     for (QPushButton *b : {btn_ChaKan, btn_Dele, btn_Prin, btn_Check, btn_Export, btn_Exit2})
         bar->addWidget(b);
     bar->addStretch(1);
@@ -207,9 +207,9 @@ QWidget *DocumentWindow::buildPendingTab()
     } else {
         lh->addStretch(1);
     }
-    btnAdd = button(QStringLiteral("新增商品"), "btnAdd");
-    btnTab2Modi = button(QStringLiteral("修改商品"), "btnTab2Modi");
-    btnDele = button(QStringLiteral("删除商品"), "btnDele");
+    btnAdd = button(QStringLiteral("新增商品"), "btnAdd", 72);
+    btnTab2Modi = button(QStringLiteral("修改商品"), "btnTab2Modi", 72);
+    btnDele = button(QStringLiteral("删除商品"), "btnDele", 72);
     for (QPushButton *b : {btnAdd, btnTab2Modi, btnDele})
         lh->addWidget(b);
     cxGrid3View = listGrid(&Q_Shsp, "cxGrid3View", QStringLiteral("id"));
@@ -296,11 +296,11 @@ QWidget *DocumentWindow::buildQueryTab()
     vb->addWidget(rMxb);
     bar->addWidget(viewBox);
     bar->addSpacing(12);
-    btn_Chakan3 = button(QStringLiteral("查看单据"), "btn_Chakan3");
-    btn_Prin3 = button(QStringLiteral("打印"), "btn_Prin3");
-    btn_Export3 = button(QStringLiteral("导出"), "btn_Export3");
-    btn_UnChk = button(QStringLiteral("取消审核"), "btn_UnChk");
-    btn_Exit3 = button(QStringLiteral("退出"), "btn_Exit3");
+    btn_Chakan3 = button(QStringLiteral("查看单据"), "btn_Chakan3", 72);
+    btn_Prin3 = button(QStringLiteral("打印"), "btn_Prin3", 72);
+    btn_Export3 = button(QStringLiteral("导出"), "btn_Export3", 72);
+    btn_UnChk = button(QStringLiteral("取消审核"), "btn_UnChk", 72);
+    btn_Exit3 = button(QStringLiteral("退出"), "btn_Exit3", 72);
     for (QPushButton *b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Exit3})
         bar->addWidget(b);
     bar->addStretch(1);

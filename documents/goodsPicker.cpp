@@ -113,8 +113,8 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     pl->addWidget(gridScratch, 1);
     lay->addWidget(picked, 2);
 
-    btnModi = button(QStringLiteral("修改(F9)"), "btnModi");
-    btnDel = button(QStringLiteral("删除(Del)"), "btnDel");
+    btnModi = button(QStringLiteral("修改(F9)"), "btnModi", 72);
+    btnDel = button(QStringLiteral("删除(Del)"), "btnDel", 72);
     btnOK = button(QStringLiteral("确定(F5)"), "btnOK", 96);
     btnCancel = button(QStringLiteral("取消(Esc)"), "btnCancel", 96);
     auto *bottom = new QHBoxLayout;
