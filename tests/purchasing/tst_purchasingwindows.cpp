@@ -157,6 +157,8 @@ private Q_SLOTS:
             QCOMPARE(w->cxGridView->rowCount(), 0);
             QCOMPARE(p.stock(tea), QStringLiteral("10|5|50"));
             QCOMPARE(p.stock(lamp), QStringLiteral("0|0|0"));
+            QCOMPARE(p.ledger(tea), QStringList{"qc  10 50 10 5 50"});
+            QCOMPARE(p.balance(s1), QStringLiteral("0"));
 
             // Pending tab: the document and its lines.
             w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
@@ -298,6 +300,9 @@ private Q_SLOTS:
             QCOMPARE(p.value("SELECT th_yfje||'|'||th_sfje||'|'||th_status FROM jxc_thd WHERE gl_djh=?", {ct1}),
                      QStringLiteral("-12|-12|0"));
             QVERIFY(w->tParty->isEnabled());
+            QCOMPARE(p.stock(tea), QStringLiteral("20|5.5|110"));
+            QCOMPARE(p.ledger(tea).size(), 2);
+            QCOMPARE(p.balance(s1), QStringLiteral("60"));
 
             // Approved from the pending list's menu, after a question.
             w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
