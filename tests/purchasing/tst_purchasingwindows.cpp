@@ -56,13 +56,14 @@ void pickGoods(GoodsPicker *p, const QString &goodsSn, const QString &price, con
     click(p->btnSele);
 }
 
-QStringList previewTexts(const std::function<void()> &open)
+QStringList previewTexts(const test::TempProgramDir &dir, const QString &picture, const std::function<void()> &open)
 {
     QStringList texts;
-    whenModal([&texts] {
+    whenModal([&] {
         auto *pv = test::modal<ReportPreview>();
         QVERIFY(pv);
         texts = pv->report().texts();
+        test::keepScreenshot(pv, picture, dir);
     });
     open();
     return texts;
@@ -206,7 +207,7 @@ private Q_SLOTS:
 
             // Preview of the approved document with prices.
             click(w->rDjb);
-            const QStringList texts = previewTexts([&] { click(w->btn_Chakan3); });
+            const QStringList texts = previewTexts(p.dir, "cgjh_preview.png", [&] { click(w->btn_Chakan3); });
             for (const QString &t : {QStringLiteral("采购入库单"), QStringLiteral("单号：") + cj1,
                                      QStringLiteral("供货商名称：华东五金批发部"), QStringLiteral("不锈钢水杯"),
                                      QStringLiteral("护眼台灯"), QStringLiteral("备注：月初补货")})
@@ -327,7 +328,7 @@ private Q_SLOTS:
             click(w->rMxb);
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("sl")), QStringList{"2"});
             test::keepScreenshot(w, "cgth_query_detail.png", p.dir);
-            const QStringList texts = previewTexts([&] { click(w->btn_Chakan3); });
+            const QStringList texts = previewTexts(p.dir, "cgth_preview.png", [&] { click(w->btn_Chakan3); });
             QVERIFY(texts.contains(QStringLiteral("采购退货单")));
             QVERIFY(p.box.errors().isEmpty());
             ran = true;
