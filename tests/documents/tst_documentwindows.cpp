@@ -36,7 +36,7 @@ struct Shop {
         supplier = p.addSupplier(QStringLiteral("华东五金批发部"));
         cup = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5", "5.8");
         lamp = p.addGoods(QStringLiteral("200002"), QStringLiteral("护眼台灯"), 3, "20");
-        p.loginAs(QStringLiteral("王采购"));
+        p.setOperator(QStringLiteral("王采购"));
     }
     template <class W>
     std::unique_ptr<W> open(const QString &windowClass)

@@ -87,13 +87,10 @@ private Q_SLOTS:
         const QString s1 = p.addSupplier(QStringLiteral("华东五金批发部"));
         const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
         const QString lamp = p.addGoods(QStringLiteral("200002"), QStringLiteral("护眼台灯"), 0, "0");
-        p.start(QStringLiteral("王采购"));
+        p.loginAs(QStringLiteral("王采购"));
         const QString cj1 = number(QStringLiteral("CJ"), 1);
 
-        bool ran = false;
-        whenModal([&] {
-            auto *w = test::modal<TF_Cgjh>();
-            QVERIFY(w);
+        p.open<TF_Cgjh>(QStringLiteral("btn_Menu1_Btn1"), [&](TF_Cgjh *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("采购入库"));
             QCOMPARE(w->jsn->text(), cj1);
             QVERIFY(w->cxPage->isTabVisible(DocumentWindow::PendingPage));
@@ -236,11 +233,8 @@ private Q_SLOTS:
             QCOMPARE(p.ledger(tea), QStringList{"qc  10 50 10 5 50"});
             QCOMPARE(p.balance(s1), QStringLiteral("0"));
             QVERIFY(p.box.errors().isEmpty());
-            ran = true;
             w->reject();
         });
-        click(p.main->button(QStringLiteral("btn_Menu1_Btn1")));
-        QVERIFY(ran);
     }
 
     void returnOfReceivedGoods()
@@ -249,7 +243,7 @@ private Q_SLOTS:
         p.addOperator(QStringLiteral("王采购"), "100002", test::kAllRights, test::kAllRights);
         const QString s1 = p.addSupplier(QStringLiteral("华东五金批发部"));
         const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
-        p.start(QStringLiteral("王采购"));
+        p.loginAs(QStringLiteral("王采购"));
         // A receipt of 10 at 6.00 from the supplier, approved: stock 20 at 5.50.
         const QString cj = p.savePending(DocKind::Cgjh, s1, {{tea, {Decimal(6), Decimal(10), Decimal(60), {}, {}}}},
                                          QStringLiteral("王采购"), Decimal(0));
@@ -258,10 +252,7 @@ private Q_SLOTS:
         QCOMPARE(p.balance(s1), QStringLiteral("60"));
         const QString ct1 = number(QStringLiteral("CT"), 1);
 
-        bool ran = false;
-        whenModal([&] {
-            auto *w = test::modal<TF_Cgth>();
-            QVERIFY(w);
+        p.open<TF_Cgth>(QStringLiteral("btn_Menu1_Btn2"), [&](TF_Cgth *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("采购退货"));
             QCOMPARE(w->jsn->text(), ct1);
             type(w->tParty, QStringLiteral("华东"));
@@ -331,11 +322,8 @@ private Q_SLOTS:
             const QStringList texts = previewTexts(p.dir, "cgth_preview.png", [&] { click(w->btn_Chakan3); });
             QVERIFY(texts.contains(QStringLiteral("采购退货单")));
             QVERIFY(p.box.errors().isEmpty());
-            ran = true;
             w->reject();
         });
-        click(p.main->button(QStringLiteral("btn_Menu1_Btn2")));
-        QVERIFY(ran);
     }
 };
 
