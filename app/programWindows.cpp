@@ -2,6 +2,7 @@
 
 #include "accounts/accountsWindows.h"
 #include "core/coreWindows.h"
+#include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 #include "purchasing/purchasingWindows.h"
@@ -14,6 +15,7 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
     registerMasterdataWindows(registry, dm);
     registerPurchasingWindows(registry, dm);
     registerAccountsWindows(registry, dm);
+    registerImportWindows(registry, dm);
 }
 
 } // namespace jxc

@@ -667,7 +667,7 @@ void DocumentWindow::tSptmKeyDown()
 
 void DocumentWindow::btnInOutClick()
 {
-    openProgramWindow(this, m_info.className + QStringLiteral("_Import"));
+    openProgramWindow(this, m_info.className + QStringLiteral("_Import"), m_number);
     openGridViewData();
     updateBottomJe();
 }
