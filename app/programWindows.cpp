@@ -6,6 +6,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 #include "purchasing/purchasingWindows.h"
+#include "stock/stockWindows.h"
 
 namespace jxc {
 
@@ -14,6 +15,7 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
     registerCoreWindows(registry, dm);
     registerMasterdataWindows(registry, dm);
     registerPurchasingWindows(registry, dm);
+    registerStockWindows(registry, dm);
     registerAccountsWindows(registry, dm);
     registerImportWindows(registry, dm);
 }
