@@ -1,10 +1,10 @@
 #include "masterdata/goodsPicture.h"
 
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/fileDialogs.h"
-#include "core/msgBox.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/fileDialogs.h"
+#include "core/widgets/msgBox.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsEvents.h"
 #include "masterdata/goodsPictureLogic.h"
 

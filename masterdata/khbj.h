@@ -1,7 +1,7 @@
 #pragma once
 // A customer's price list window and its price dialog.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 
 class QFrame;
 class QLabel;

@@ -4,7 +4,7 @@
 // field, the inline goods panel that picks a component or a kit to copy from,
 // and the component dialog TF_Spxxgl_Sele that takes a component's quantity.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "masterdata/kitLogic.h"
 
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
-#include "core/msgBox.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/msgBox.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/amountEdit.h"
 #include "masterdata/goodsClassTree.h"
 #include "masterdata/goodsEvents.h"

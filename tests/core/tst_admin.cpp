@@ -2,13 +2,13 @@
 // password rule, and the operator window with its dialogs driven offscreen.
 #include "core/Comm.h"
 #include "core/QueryModel.h"
-#include "core/admin.h"
-#include "core/adminLogic.h"
+#include "core/system/admin.h"
+#include "core/system/adminLogic.h"
 #include "core/coreWindows.h"
 #include "core/dataModule.h"
-#include "core/listGrid.h"
-#include "core/skin.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/listGrid.h"
+#include "core/topbar/skin.h"
+#include "core/widgets/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
 

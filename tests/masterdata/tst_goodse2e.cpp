@@ -2,7 +2,7 @@
 // three components made in the add dialog, one quantity changed to 1.5 in the
 // modify dialog, the kit copied into a new goods, the kit's code changed, and
 // price tags and the goods list printed to the preview and to a PDF file.
-#include "core/listGrid.h"
+#include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
 #include "masterdata/amountEdit.h"
 #include "masterdata/goodsClassTree.h"

@@ -11,7 +11,7 @@
 #include "core/dataModule.h"
 #include "core/login.h"
 #include "core/mainForm.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/windowTests.h"
