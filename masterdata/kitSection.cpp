@@ -7,6 +7,7 @@
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/amountEdit.h"
+#include "masterdata/goodsInfoGroup.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -269,34 +270,7 @@ TF_Spxxgl_Sele::TF_Spxxgl_Sele(TF_DataModule &dm, QWidget *parent) : TF_Form(par
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(14, 12, 14, 12);
     lay->setSpacing(10);
-    auto *info = named(new QGroupBox(QStringLiteral("商品信息")), "grpGoods");
-    auto *grid = new QGridLayout(info);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    const auto field = [](const char *name) {
-        auto *l = named(new QLabel, name);
-        l->setMinimumWidth(140);
-        l->setFrameShape(QFrame::StyledPanel);
-        return l;
-    };
-    g_sn = field("g_sn");
-    g_name = field("g_name");
-    gg_name = field("gg_name");
-    dw_name = field("dw_name");
-    g_sccs = field("g_sccs");
-    color_name = field("color_name");
-    g_kc = field("g_kc");
-    g_bz = field("g_bz");
-    const std::pair<const char *, QLabel *> rows[] = {
-        {"商品编号：", g_sn}, {"商品名称：", g_name},   {"规格型号：", gg_name}, {"单        位：", dw_name},
-        {"生产厂商：", g_sccs}, {"颜        色：", color_name}, {"当前库存：", g_kc},  {"备        注：", g_bz},
-    };
-    int i = 0;
-    for (const auto &[caption, label] : rows) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption)), i / 2, (i % 2) * 2, Qt::AlignRight);
-        grid->addWidget(label, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
+    info = new GoodsInfoGroup;
     lay->addWidget(info);
     auto *note = new QLabel(QStringLiteral("注：配料选择后，生产或销售产品时配料数量将从库存中减去"));
     note->setStyleSheet(QStringLiteral("color: #c0392b;"));
@@ -318,13 +292,7 @@ TF_Spxxgl_Sele::TF_Spxxgl_Sele(TF_DataModule &dm, QWidget *parent) : TF_Form(par
 void TF_Spxxgl_Sele::FormActivate()
 {
     m_args = programWindowArgument(kSeleClass).value<KitComponentArgs>();
-    const ResultSet g = m_dm.openSelect(QStringLiteral("select * from jxc_goods where g_sn = ? order by id limit 1"),
-                                        {m_args.curGoodsSn});
-    for (QLabel *l : {g_sn, g_name, gg_name, dw_name, g_sccs, color_name, g_bz})
-        l->setText(g.isEmpty() ? QString() : g.text(0, l->objectName()));
-    const QString sl = slDisplayFormat(loginState().slDecimals);
-    const Decimal kc = g.isEmpty() ? Decimal() : Decimal::fromVariant(g.value(0, QStringLiteral("g_kc")));
-    g_kc->setText(sl.isNull() ? kc.toString() : formatNumber(kc, sl));
+    info->showGoods(m_dm.ADOConn(), m_args.curGoodsSn);
     pl_sl->setDecimals(loginState().slDecimals);
     const bool adding = m_args.openMode == QLatin1String("add");
     setWindowTitle(adding ? QStringLiteral("添加配料") : QStringLiteral("修改配料"));

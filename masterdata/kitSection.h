@@ -17,6 +17,7 @@ class QPushButton;
 namespace jxc {
 
 class AmountEdit;
+class GoodsInfoGroup;
 class ListGrid;
 class TF_DataModule;
 
@@ -82,8 +83,7 @@ public:
     // Opens the dialog by class name for a component of a kit.
     static void open(QWidget *from, const KitComponentArgs &args);
 
-    QLabel *g_sn = nullptr, *g_name = nullptr, *gg_name = nullptr, *dw_name = nullptr, *g_sccs = nullptr,
-           *color_name = nullptr, *g_kc = nullptr, *g_bz = nullptr;
+    GoodsInfoGroup *info = nullptr; // the component
     AmountEdit *pl_sl = nullptr; // 配料数量
     QPushButton *btnOK = nullptr, *btnExit = nullptr;
 

@@ -6,6 +6,7 @@
 #include "core/report/reportPreview.h"
 #include "masterdata/amountEdit.h"
 #include "masterdata/goodsClassTree.h"
+#include "masterdata/goodsInfoGroup.h"
 #include "masterdata/goodsPicture.h"
 #include "masterdata/kitSection.h"
 #include "masterdata/spxxgl.h"
@@ -61,7 +62,7 @@ void addComponent(TF_GoodsDialog *d, const QString &sn, const QString &qty)
         auto *sele = modal<TF_Spxxgl_Sele>();
         QVERIFY(sele);
         QCOMPARE(sele->windowTitle(), QStringLiteral("添加配料"));
-        QCOMPARE(sele->g_sn->text(), sn);
+        QCOMPARE(sele->info->g_sn->text(), sn);
         QCOMPARE(sele->pl_sl->value(), Decimal(1));
         sele->pl_sl->setText(qty);
         emit sele->pl_sl->textEdited(qty);
