@@ -26,16 +26,7 @@ namespace jxc {
 
 namespace {
 
-struct PendingCustomer {
-    QString sn;
-    QString name;
-};
-
-PendingCustomer &pendingCustomer()
-{
-    static PendingCustomer customer;
-    return customer;
-}
+const QString kKhbjClass = QStringLiteral("TF_Khbj");
 
 QPushButton *button(const QString &caption, const char *name)
 {
@@ -57,11 +48,7 @@ CellFormatter amountFormatter()
 
 void openCustomerPrices(QWidget *from, const QString &khSn, const QString &khName)
 {
-    struct Restore {
-        ~Restore() { pendingCustomer() = {}; }
-    } restore;
-    pendingCustomer() = {khSn, khName};
-    openProgramWindow(from, QStringLiteral("TF_Khbj"));
+    openProgramWindow(from, kKhbjClass, QStringList{khSn, khName});
 }
 
 // ---------------------------------------------------------------------------
@@ -263,10 +250,10 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 
 void TF_Khbj::FormActivate()
 {
-    const PendingCustomer &pending = pendingCustomer();
-    if (!pending.sn.isEmpty()) {
-        curKhSn = pending.sn;
-        setWindowTitle(QStringLiteral("客户报价--") + pending.name);
+    const QStringList customer = programWindowArgument(kKhbjClass).toStringList();
+    if (customer.size() == 2 && !customer.first().isEmpty()) {
+        curKhSn = customer.first();
+        setWindowTitle(QStringLiteral("客户报价--") + customer.last());
     }
     pnlGoods->hide();
     m_dm.openQuery(m_khbj, khbjListSql(), {curKhSn});
