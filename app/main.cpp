@@ -1,5 +1,6 @@
 // Program entry: one copy at a time, the loading window, then the main window
 // (hidden) and the data module, then the event loop until the main window closes.
+#include "accounts/accountsWindows.h"
 #include "core/coreWindows.h"
 #include "core/dataModule.h"
 #include "core/loading.h"
@@ -57,6 +58,7 @@ int main(int argc, char *argv[])
     mainForm.attachDataModule(dataModule.get());
     jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerMasterdataWindows(jxc::WindowRegistry::instance(), *dataModule);
+    jxc::registerAccountsWindows(jxc::WindowRegistry::instance(), *dataModule);
 
     // The program ends when the main window says so (after a login given up, or the exit question).
     app.setQuitOnLastWindowClosed(false);

@@ -39,13 +39,6 @@ PictureSave fail(QString *error, PictureSave result, const QString &text)
 const QString kPicClass = QStringLiteral("TF_Spxxgl_Pic");
 const QString kJmModiClass = QStringLiteral("TF_Spxxgl_JmModi");
 
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Refuses the characters the short code may not hold as they are typed.
 class JmValidator : public QValidator {
 public:

@@ -24,13 +24,6 @@ namespace {
 
 const QString kSeleClass = QStringLiteral("TF_Spxxgl_Sele");
 
-QPushButton *button(const char *caption, const char *name)
-{
-    auto *b = named(new QPushButton(QString::fromUtf8(caption)), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 CellFormatter quantityFormat()
 {
     const QString pattern = slDisplayFormat(loginState().slDecimals);
@@ -80,15 +73,15 @@ KitSection::KitSection(TF_DataModule &dm, QWidget *parent) : QGroupBox(QStringLi
     grid->setFooterCount(QStringLiteral("g_name"));
     grid->setMinimumSize(450, 150); // every column shown, also while the goods panel is open
 
-    btnAdd = button("添加", "btnKitAdd");
-    btnModi = button("修改", "btnKitModi");
-    btnDel = button("删除", "btnKitDel");
-    btnCopy = button("从现有成品复制", "btnKitCopy");
-    btnImport = button("导入", "btnKitImport");
+    btnAdd = button(QStringLiteral("添加"), "btnKitAdd");
+    btnModi = button(QStringLiteral("修改"), "btnKitModi");
+    btnDel = button(QStringLiteral("删除"), "btnKitDel");
+    btnCopy = button(QStringLiteral("从现有成品复制"), "btnKitCopy");
+    btnImport = button(QStringLiteral("导入"), "btnKitImport");
     edtSearch = named(new QLineEdit, "edtKitSearch");
     edtSearch->setMaxLength(32);
     edtSearch->installEventFilter(new KeyUpFilter(this));
-    btnSearch = button("…", "btnKitSearch");
+    btnSearch = button(QStringLiteral("…"), "btnKitSearch");
     btnSearch->setFixedWidth(28);
 
     auto *bar = new QHBoxLayout;
@@ -110,8 +103,8 @@ KitSection::KitSection(TF_DataModule &dm, QWidget *parent) : QGroupBox(QStringLi
     gridGoods->setColumn(QStringLiteral("gg_name"), QStringLiteral("规格型号"), 80);
     gridGoods->setVisibleColumns(
         {QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("dw_name"), QStringLiteral("gg_name")});
-    btnGoodsOK = button("确定(F5)", "btnKitGoodsOK");
-    btnGoodsExit = button("退出(Esc)", "btnKitGoodsExit");
+    btnGoodsOK = button(QStringLiteral("确定(F5)"), "btnKitGoodsOK");
+    btnGoodsExit = button(QStringLiteral("退出(Esc)"), "btnKitGoodsExit");
     auto *pl = new QVBoxLayout(pnlGoods);
     pl->setContentsMargins(4, 4, 4, 4);
     pl->addWidget(gridGoods, 1);

@@ -74,13 +74,6 @@ const GoodsDialogTraits &traits(GoodsDialogKind kind)
     return kind == GoodsDialogKind::Add ? add : kind == GoodsDialogKind::Quick ? quick : modi;
 }
 
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget *parent)
