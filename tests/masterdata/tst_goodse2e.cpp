@@ -80,6 +80,27 @@ QStringList kitLines(KitSection *kit)
     return out;
 }
 
+// A window of another engineer's: notes the argument it was opened with and closes.
+class ArgumentWindow : public QDialog {
+public:
+    ArgumentWindow(QString cls, QStringList *opened, QWidget *parent)
+        : QDialog(parent), m_cls(std::move(cls)), m_opened(opened)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        *m_opened << m_cls + ":" + programWindowArgument(m_cls).toString();
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+
+private:
+    QString m_cls;
+    QStringList *m_opened;
+};
+
 QByteArray head(const QString &path, int n)
 {
     QFile f(path);
@@ -281,11 +302,17 @@ private Q_SLOTS:
         QCOMPARE(p.value("select g_jm from jxc_goods where g_sn='A1'"), QStringLiteral("LS2"));
     }
 
-    // 导入 and the kit import go to their windows by class name; not built yet, they say so.
+    // 导入 and the kit import open their windows by class name; the kit import is
+    // handed the owner of the kit rows it writes ("-1" for a goods being entered).
     void importsGoByClassName()
     {
         test::ProgramSession p;
         p.start(QStringLiteral("admin"));
+        QStringList opened;
+        for (const QString &cls : {QStringLiteral("TF_Spxxgl_Import"), QStringLiteral("TF_Spxxgl_PlImport")})
+            WindowRegistry::instance().add(cls, [&opened, cls](QWidget *parent) {
+                return new ArgumentWindow(cls, &opened, parent);
+            });
         p.run(kGoodsButton, [&] {
             auto *list = modal<TF_Spxxgl>();
             QVERIFY(list);
@@ -300,7 +327,10 @@ private Q_SLOTS:
             click(list->btnAdd);
             click(list->btnExit);
         });
-        QCOMPARE(p.box.informations(), (QStringList{"该功能尚未提供", "该功能尚未提供"}));
+        WindowRegistry::instance().remove(QStringLiteral("TF_Spxxgl_Import"));
+        WindowRegistry::instance().remove(QStringLiteral("TF_Spxxgl_PlImport"));
+        QCOMPARE(opened, (QStringList{"TF_Spxxgl_Import:", "TF_Spxxgl_PlImport:-1"}));
+        QCOMPARE(p.box.informations(), QStringList());
     }
 };
 
