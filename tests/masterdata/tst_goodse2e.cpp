@@ -11,7 +11,7 @@
 #include "masterdata/kitSection.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglModi.h"
-#include "tests/support/programSession.h"
+#include "tests/support/programFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +37,7 @@ void click(QPushButton *b)
 }
 
 // A goods of the default category, straight through the logic.
-void goods(test::ProgramSession &p, const QString &sn, const QString &name)
+void goods(test::Program &p, const QString &sn, const QString &name)
 {
     GoodsEntry e;
     e.gcCid = QStringLiteral("2");
@@ -114,20 +114,18 @@ class TstGoodsE2e : public QObject {
 private Q_SLOTS:
     void kitModifyCodeAndPrint()
     {
-        test::ProgramSession p;
+        test::Program p;
         // A clerk with the goods list (其它操作 right 1) and its purchase prices (13).
-        p.addOperator(QStringLiteral("clerk"), QStringLiteral("200"), QStringLiteral("1000000000001"));
+        p.addRole(QStringLiteral("200"), {{"qtcz", "1000000000001"}});
+        p.addOperator(QStringLiteral("clerk"), QStringLiteral("200"));
         p.db().exec("update jxc_xtcs set cs_spbh=0, cs_pyjm=0, cs_xsws=2, cs_cbjs=2");
         p.db().exec("update jxc_company set c_jc='晨光商行'");
         goods(p, "A1", QStringLiteral("螺丝"));
         goods(p, "B1", QStringLiteral("螺母"));
         goods(p, "C1", QStringLiteral("垫片"));
-        p.start(QStringLiteral("clerk"));
+        p.loginAs(QStringLiteral("clerk"));
 
-        bool ran = false;
-        p.run(kGoodsButton, [&] {
-            auto *list = modal<TF_Spxxgl>();
-            QVERIFY(list);
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
 
             // 1. A kit of three components, made in the add dialog.
             whenModal([&] {
@@ -271,22 +269,19 @@ private Q_SLOTS:
                 preview->reject();
             });
             click(list->btnPrint);
-            ran = true;
             click(list->btnExit);
         });
-        QVERIFY(ran);
         QCOMPARE(p.box.errors(), QStringList());
     }
 
     // The short-code dialog opened from the list inside the main window finds its goods.
     void shortCodeThroughTheMainWindow()
     {
-        test::ProgramSession p;
+        test::Program p;
         goods(p, "A1", QStringLiteral("螺丝"));
-        p.start(QStringLiteral("admin"));
-        p.run(kGoodsButton, [&] {
-            auto *list = modal<TF_Spxxgl>();
-            QVERIFY(list && list->grid->locate("g_sn", "A1"));
+        p.loginAs();
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
+            QVERIFY(list->grid->locate("g_sn", "A1"));
             whenModal([] {
                 auto *d = modal<TF_Spxxgl_JmModi>();
                 QVERIFY(d);
@@ -306,16 +301,14 @@ private Q_SLOTS:
     // handed the owner of the kit rows it writes ("-1" for a goods being entered).
     void importsGoByClassName()
     {
-        test::ProgramSession p;
-        p.start(QStringLiteral("admin"));
+        test::Program p;
+        p.loginAs();
         QStringList opened;
         for (const QString &cls : {QStringLiteral("TF_Spxxgl_Import"), QStringLiteral("TF_Spxxgl_PlImport")})
             WindowRegistry::instance().add(cls, [&opened, cls](QWidget *parent) {
                 return new ArgumentWindow(cls, &opened, parent);
             });
-        p.run(kGoodsButton, [&] {
-            auto *list = modal<TF_Spxxgl>();
-            QVERIFY(list);
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
             click(list->btnImport);
             whenModal([] {
                 auto *d = modal<TF_GoodsAdd>();
