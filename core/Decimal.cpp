@@ -37,13 +37,18 @@ Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         return {};
-    // Go through the shortest decimal text of the double, so that a stored 1.0000005
-    // (really 1.000000499999...) still rounds as the decimal it stands for.
-    Decimal d;
-    const QString text = QString::number(v, 'g', 15);
-    if (!text.contains(QLatin1Char('e')) && parse(text, &d))
-        return d;
-    return fromUnits(std::int64_t(std::round(v * double(kOne))));
+    // Exact arithmetic on the scaled double, no text. A stored amount such as
+    // 1.0000005 is really 1.000000499999...; the double stands for a decimal of
+    // at most 15 significant digits, so a fraction that lies within that
+    // precision of one half is the half it stands for and rounds away from zero.
+    const double q = v * double(kOne);
+    if (!(std::fabs(q) < 9.2e18))
+        return fromUnits(q < 0 ? INT64_MIN : INT64_MAX);
+    const double f = std::floor(q);
+    const double frac = q - f;
+    if (std::fabs(frac - 0.5) <= std::fabs(q) * 1e-15)
+        return fromUnits(std::int64_t(q < 0 ? f : f + 1));
+    return fromUnits(std::int64_t(std::llround(q)));
 }
 
 bool Decimal::parse(const QString &input, Decimal *out)
