@@ -41,14 +41,17 @@ Decimal Decimal::fromDouble(double v)
     // 1.0000005 is really 1.000000499999...; the double stands for a decimal of
     // at most 15 significant digits, so a fraction that lies within that
     // precision of one half is the half it stands for and rounds away from zero.
-    const double q = v * double(kOne);
-    if (!(std::fabs(q) < 9.2e18))
-        return fromUnits(q < 0 ? INT64_MIN : INT64_MAX);
+    if (!(std::fabs(v) < 9.2e12))
+        return fromUnits(v < 0 ? INT64_MIN : INT64_MAX);
+    // Whole part and fraction apart: both are exact, so large amounts keep their cents.
+    const double whole = std::trunc(v);
+    const double q = (v - whole) * double(kOne);
     const double f = std::floor(q);
-    const double frac = q - f;
-    if (std::fabs(frac - 0.5) <= std::fabs(q) * 1e-15)
-        return fromUnits(std::int64_t(q < 0 ? f : f + 1));
-    return fromUnits(std::int64_t(std::llround(q)));
+    const double tolerance = std::min(std::fabs(v) * double(kOne) * 1e-15, 0.25);
+    const std::int64_t units = std::int64_t(whole) * kOne;
+    if (std::fabs(q - f - 0.5) <= tolerance)
+        return fromUnits(units + std::int64_t(v < 0 ? f : f + 1));
+    return fromUnits(units + std::int64_t(std::llround(q)));
 }
 
 bool Decimal::parse(const QString &input, Decimal *out)
