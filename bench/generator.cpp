@@ -7,6 +7,7 @@
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
 #include "purchasing/purchasingLogic.h"
+#include "stock/stockLogic.h"
 
 #include <QElapsedTimer>
 
@@ -102,6 +103,7 @@ SetSize SetSize::forRows(int rows)
 void registerDocumentRules()
 {
     registerPurchasingLogic();
+    registerStockLogic();
 }
 
 QString partyFor(TF_DataModule &dm, DocKind kind, const GeneratedSet &set, int i)
@@ -235,6 +237,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     options.jeDecimals = 2;
     options.xsjgts = QStringLiteral("1");
     QStringList pending;
+    int refused = 0;
     {
         Batch batch(db, 100);
         for (int d = 0; d < docCount; ++d) {
@@ -245,6 +248,10 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
             QDate date = today.addDays(-730 + qint64(d) * 729 / docCount);
             if (d % 10 == 7)
                 date = date.addDays(-pick(120));
+            // Stock-takings close the first months: one later would bar every
+            // earlier-dated approval after it, as it does in the program.
+            if (kind == DocKind::Kcpd)
+                date = today.addDays(-730 + pick(150));
             const QString number = provisionalNumber(db, kind, date);
             // One line of the hot goods (they collect rows/100 rows each), the rest ordinary goods.
             QStringList lineGoods{set.hotGoods.at(d % set.hotGoods.size())};
@@ -273,16 +280,25 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
             in.czyName = kClerk;
             in.xsjgts = options.xsjgts;
             const SaveResult saved = saveDocument(db, kind, in);
-            if (!saved.refusal.isEmpty())
-                throw DbError(QStringLiteral("generator: %1 refused: %2").arg(number, saved.refusal));
+            if (!saved.refusal.isEmpty()) {
+                // A save the rules refuse (a stock-taking date) is left out, as an operator would.
+                deleteEntryLines(db, kind, number, kClerk);
+                ++refused;
+                batch.step();
+                continue;
+            }
             // Two in a hundred stay pending; the back-dated ones are approved out of date order.
             if (d % 50 == 3 || d % 50 == 29) {
                 pending << number;
             } else {
                 options.today = date.addDays(pick(3));
                 const ActionResult r = approveDocument(db, kind, number, options);
-                if (!r.done)
-                    throw DbError(QStringLiteral("generator: %1 not approved: %2").arg(number, r.refusal));
+                if (!r.done) {
+                    // Refused (a later stock-taking stands in the way): it stays pending.
+                    pending << number;
+                    batch.step();
+                    continue;
+                }
                 // A few are un-approved and approved again.
                 if (d % 97 == 11) {
                     unapproveDocument(db, kind, number, options);
@@ -315,7 +331,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
         }
         set.notes << QStringLiteral("登记 (receivables, receipts, payables, payments): %1 generated").arg(count);
     }
-    set.notes << QStringLiteral("%1 documents left pending").arg(pending.size());
+    set.notes << QStringLiteral("%1 documents left pending, %2 saves refused by the rules").arg(pending.size()).arg(refused);
     return set;
 }
 
