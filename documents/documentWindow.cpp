@@ -148,9 +148,7 @@ GoodsPicker *DocumentWindow::createPicker(LineDialog *lineDialog)
 QWidget *DocumentWindow::buildEntryTab()
 {
     auto *tab = new QWidget;
-    auto *lay = new QVBoxLayout(tab);
-    lay->setContentsMargins(10, 8, 10, 8);
-    lay->setSpacing(8);
+    auto *lay = pageLayout(tab);
 
     auto *head = new QHBoxLayout;
     lblTitle = named(new QLabel(m_config.entryTitle), "lblTitle");
@@ -669,7 +667,7 @@ void DocumentWindow::tSptmKeyDown()
 
 void DocumentWindow::btnInOutClick()
 {
-    openProgramWindow(this, m_info.className + QStringLiteral("_Import"));
+    openProgramWindow(this, m_info.className + QStringLiteral("_Import"), m_number);
     openGridViewData();
     updateBottomJe();
 }
