@@ -422,8 +422,8 @@ int main(int argc, char **argv)
                 },
                 [&] { w.edtKey->clear(); });
             QStringList likes;
-            for (const QString &f : TF_Spxxgl::keyFields())
-                likes << f + QStringLiteral(" LIKE '%1%'");
+            for (const auto &[field, text] : goodsKeyTerms(QStringLiteral("1")))
+                likes << field + QStringLiteral(" LIKE '%") + text + QStringLiteral("%'");
             key.floorMs = timeMedian(5, [&] {
                 Stmt(raw, QStringLiteral("SELECT * FROM (%1) WHERE %2")
                               .arg(goodsListSql(GoodsView::Opening), likes.join(QStringLiteral(" OR "))))
