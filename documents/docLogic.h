@@ -282,12 +282,20 @@ const DocHooks *docHooks(DocKind kind);
 // gl_sl and gl_zje the line's quantity and amount times `sign`; gl_sysl the
 // line's quantity; gl_dj the price; the party's number and name; gl_note
 // `note`; gl_checker, gl_chkrq the approver and today; gl_pjjj the goods'
-// current cost; running columns 0 (the recomputation fills them).
+// current cost; running columns 0 (the recomputation fills them); the
+// optional name suffix, serial numbers and profit of `movement`.
 struct MovementSpec {
     int sign = 1;
     QString note;
     QString partySn;
     QString partyName;
+    // A line column appended to the goods name (the gift mark t_zp); empty: none.
+    QString nameSuffixColumn;
+    // A line column copied to g_xlh (serial numbers); empty: none.
+    QString serialColumn;
+    // gl_lr := gl_zje - gl_sl x the goods' current cost (the line's gross
+    // profit: sales and their returns); otherwise 0.
+    bool profit = false;
 };
 void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &movement);
 

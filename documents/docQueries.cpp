@@ -375,7 +375,17 @@ SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter)
 {
     QVariantMap params;
     QString where = QStringLiteral(" WHERE coalesce(g.g_jy, 0) = 0 AND g.g_sn <> '00000000'");
-    if (filter.receivedOnly) {
+    if (kind == DocKind::Xsth) {
+        if (filter.classSn.isEmpty())
+            where = QStringLiteral(" WHERE g.g_sn <> '00000000'");
+        if (filter.receivedOnly) {
+            where += QStringLiteral(" AND EXISTS (SELECT 1 FROM jxc_lsxssp l JOIN jxc_lsxsd h ON h.gl_djh = l.gl_djh"
+                                    " WHERE l.g_sn = g.g_sn AND h.kh_sn = :party)");
+            params.insert(QStringLiteral("party"), filter.onlyPartySn);
+        } else {
+            where += QStringLiteral(" AND EXISTS (SELECT 1 FROM jxc_lsxssp l WHERE l.g_sn = g.g_sn)");
+        }
+    } else if (filter.receivedOnly) {
         where += QStringLiteral(" AND EXISTS (SELECT 1 FROM jxc_jhsp l JOIN jxc_jhd h ON h.gl_djh = l.gl_djh"
                                 " WHERE l.g_sn = g.g_sn AND h.ghs_sn = :party)");
         params.insert(QStringLiteral("party"), filter.onlyPartySn);
@@ -387,11 +397,13 @@ SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter)
         where += QStringLiteral(" AND g.gc_sn = :class");
         params.insert(QStringLiteral("class"), filter.classSn);
     }
+    if (filter.giftsOnly)
+        where += QStringLiteral(" AND coalesce(g.g_iszp, 0) <> 0");
     QString order = QStringLiteral(" ORDER BY g.g_cgpl DESC, g.id");
-    if (kind == DocKind::Kcpd || kind == DocKind::Spxs)
-        order = QStringLiteral(" ORDER BY g.g_xspl DESC, g.id");
-    else if (filter.receivedOnly && filter.classSn.isEmpty())
+    if ((kind == DocKind::Xsth || filter.receivedOnly) && filter.classSn.isEmpty())
         order = QStringLiteral(" ORDER BY g.id");
+    else if (kind == DocKind::Kcpd || kind == DocKind::Spxs || kind == DocKind::Xsth)
+        order = QStringLiteral(" ORDER BY g.g_xspl DESC, g.id");
     return {QStringLiteral("SELECT g.*, g.g_kc AS kc_sl FROM jxc_goods g") + where + order, params};
 }
 

@@ -122,10 +122,15 @@ QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &nu
 // whose supplier is that party; with `classSn` only goods of that class.
 // Purchase returns with `receivedOnly` offer only goods on purchase receipt
 // lines of the supplier `onlyPartySn` (parameter cs_ct).
+// Sales returns offer only goods found on sales lines; with `receivedOnly`
+// (parameter cs_xt) only those of sales to the customer `onlyPartySn`; their
+// list without a class keeps disabled goods (goods once sold can come back),
+// in goods id order. With `giftsOnly` only goods marked as gifts (g_iszp).
 struct PickerFilter {
     QString onlyPartySn;
     QString classSn;
     bool receivedOnly = false;
+    bool giftsOnly = false;
 };
 SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter);
 
