@@ -8,6 +8,7 @@
 #include "core/singleInstance.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
+#include "sales/salesLogic.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerMasterdataWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerAccountsWindows(jxc::WindowRegistry::instance(), *dataModule);
+    jxc::registerSalesLogic();
 
     // The program ends when the main window says so (after a login given up, or the exit question).
     app.setQuitOnLastWindowClosed(false);
