@@ -8,6 +8,7 @@
 #include "core/singleInstance.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
+#include "purchasing/purchasingWindows.h"
 #include "sales/salesLogic.h"
 
 #include <QApplication>
@@ -59,6 +60,7 @@ int main(int argc, char *argv[])
     mainForm.attachDataModule(dataModule.get());
     jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerMasterdataWindows(jxc::WindowRegistry::instance(), *dataModule);
+    jxc::registerPurchasingWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerAccountsWindows(jxc::WindowRegistry::instance(), *dataModule);
     jxc::registerSalesLogic();
 
