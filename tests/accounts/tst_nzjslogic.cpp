@@ -20,11 +20,6 @@ namespace {
 
 const QDate kSettledOn(2025, 6, 30);
 
-Decimal d(const char *text)
-{
-    return Decimal::fromString(QString::fromLatin1(text));
-}
-
 // Customers 华联 (100002), 百货 (100003), 零售 (100004); suppliers 宏达 (100002),
 // 金鑫 (100003); goods A001 to E001. Documents are written in the order they
 // were approved.

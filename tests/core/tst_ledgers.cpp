@@ -4,7 +4,6 @@
 #include "core/ledgers.h"
 #include "tests/support/testSupport.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QtTest>
@@ -488,10 +487,12 @@ private Q_SLOTS:
             QCOMPARE(outstanding("ghs"), QStringLiteral("290"));
     }
 
-    void recomputingOneGoodsStaysQuickWithManyRows()
+    void recomputingOneGoodsAmongManyRows()
     {
         // 100,000 movement rows over 100 goods and a year of dates; ten of the
-        // goods have records and are recomputed from their first row.
+        // goods have records and are recomputed from their first row. Each
+        // ends with the stock its own rows add up to, untouched by the others'
+        // rows. (How fast this runs is measured in the benchmark, not here.)
         const int goodsCount = 100;
         const int measured = 10;
         m_db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
@@ -503,19 +504,19 @@ private Q_SLOTS:
                   " date('2023-01-01', '+' || (i * 365 / 100000) || ' days'), 'P' || (i % ?),"
                   " 1 + i % 4, (1 + i % 4) * (5 + i % 3) FROM n",
                   {goodsCount});
-        qint64 slowest = 0;
         for (int g = 0; g < measured; ++g) {
             const QString sn = QStringLiteral("P%1").arg(g);
             const QString first =
                 m_db.scalar("SELECT gl_djh FROM jxc_goodslist WHERE g_sn = ? ORDER BY gl_kdrq, id LIMIT 1", {sn})
                     .toString();
-            QElapsedTimer timer;
-            timer.start();
             updateKcPjjj(m_db, first, sn, "0", 2);
-            slowest = std::max(slowest, timer.elapsed());
+            const QString expected =
+                m_db.scalar("SELECT sum(CASE WHEN gl_flag = 'xs' THEN -gl_sl ELSE gl_sl END) FROM jxc_goodslist"
+                            " WHERE g_sn = ?",
+                            {sn})
+                    .toString();
+            QCOMPARE(m_db.scalar("SELECT g_kc FROM jxc_goods WHERE g_sn = ?", {sn}).toString(), expected);
         }
-        qInfo("slowest full recomputation of one goods (1,000 rows of 100,000): %lld ms", slowest);
-        QVERIFY2(slowest < 500, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
     }
 
     // -------------------------------------------------------------- account ledger

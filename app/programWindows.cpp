@@ -1,0 +1,21 @@
+#include "app/programWindows.h"
+
+#include "accounts/accountsWindows.h"
+#include "core/coreWindows.h"
+#include "core/widgets/windowRegistry.h"
+#include "masterdata/masterdataWindows.h"
+#include "purchasing/purchasingWindows.h"
+#include "sales/salesLogic.h"
+
+namespace jxc {
+
+void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
+{
+    registerCoreWindows(registry, dm);
+    registerMasterdataWindows(registry, dm);
+    registerPurchasingWindows(registry, dm);
+    registerSalesLogic();
+    registerAccountsWindows(registry, dm);
+}
+
+} // namespace jxc
