@@ -12,14 +12,6 @@
 
 namespace jxc::docui {
 
-QPushButton *button(const QString &text, const char *name, int minWidth)
-{
-    auto *b = named(new QPushButton(text), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(minWidth);
-    return b;
-}
-
 QLabel *caption(const QString &text)
 {
     auto *l = new QLabel(text);

@@ -20,8 +20,6 @@ class Database;
 
 namespace docui {
 
-// A button that never takes Enter, at least `minWidth` pixels wide.
-QPushButton *button(const QString &text, const char *name, int minWidth = 72);
 // A caption right-aligned before its field.
 QLabel *caption(const QString &text);
 // A read-only field showing a value (a framed label).
