@@ -362,11 +362,17 @@ int copyScratchToDocument(Database &db, DocKind kind, const QString &number, con
         map(p.value(1), QStringLiteral("s.") + p.value(0));
     }
     Transaction tx(db);
-    const int added = db.exec(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.a_name = ?"
-                       " AND NOT EXISTS (SELECT 1 FROM %1 l WHERE l.gl_djh = ? AND l.g_sn = s.g_sn) ORDER BY s.id")
-            .arg(k.lineTable, to.join(QLatin1Char(',')), from.join(QLatin1Char(','))),
-        {number, czyName, number});
+    Params params{number, czyName};
+    QString notOnDocument;
+    if (!k.picksRepeatGoods) {
+        notOnDocument = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 l WHERE l.gl_djh = ? AND l.g_sn = s.g_sn)")
+                            .arg(k.lineTable);
+        params.positional << number;
+    }
+    const int added = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.a_name = ?%4"
+                                             " ORDER BY s.id")
+                                  .arg(k.lineTable, to.join(QLatin1Char(',')), from.join(QLatin1Char(',')), notOnDocument),
+                              params);
     clearTempspxf(db, czyName);
     tx.commit();
     return added;

@@ -117,7 +117,8 @@ QString addScratch(Database &db, const QString &czyName, const QString &goodsSn,
 void modifyScratch(Database &db, qint64 rowId, const LineValues &values);
 void deleteScratch(Database &db, qint64 rowId);
 // Copies the operator's picks, in pick order, as lines of document `number`,
-// skipping goods the document already has (any operator's line), then clears
+// skipping goods the document already has (any operator's line) unless the
+// member takes repeated goods (picksRepeatGoods), then clears
 // the operator's picks; one transaction. Returns the number of lines added.
 int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &czyName);
 

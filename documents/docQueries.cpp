@@ -138,9 +138,16 @@ namespace {
 // (from code) narrows them.
 SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &condition = QString())
 {
+    const DocKindInfo &k = docKind(kind);
+    QString goods = kGoodsColumns;
+    if (!k.lNameSuffix.isEmpty())
+        goods.replace(QStringLiteral("g.g_name"),
+                      QStringLiteral("coalesce(g.g_name, '') || coalesce(l.%1, '') AS g_name").arg(k.lNameSuffix));
+    if (!k.lRate.isEmpty())
+        goods += QStringLiteral(", l.%1 * l.%2 AS sj").arg(k.lPrice, k.lRate);
     return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
                            " WHERE l.gl_djh = ?%3 ORDER BY l.id")
-                .arg(kGoodsColumns, docKind(kind).lineTable, condition),
+                .arg(goods, k.lineTable, condition),
             {number}};
 }
 
@@ -416,12 +423,12 @@ SqlQuery scratchQuery(const QString &czyName)
 
 QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QString &goodsSn, bool allowZeroStock)
 {
-    if (kind == DocKind::Cgth && !allowZeroStock) {
+    if ((kind == DocKind::Cgth || kind == DocKind::Spxs) && !allowZeroStock) {
         const Decimal stock =
             Decimal::fromVariant(db.scalar(QStringLiteral("SELECT g_kc FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
                                            {goodsSn}));
         if (stock.toInt64() <= 0)
-            return QStringLiteral("库存为零不能退货！");
+            return kind == DocKind::Cgth ? QStringLiteral("库存为零不能退货！") : QStringLiteral("库存为零不能销售！");
     }
     if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ? LIMIT 1"), {czyName, goodsSn})
             .isValid())

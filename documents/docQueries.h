@@ -37,6 +37,8 @@ QString searchKey(const QString &typed);
 // Lines of `number` entered by `czyName`, in line id order: id, gl_djh, g_sn,
 // the member's line columns, a_name, and the goods' g_name, g_jm, dw_name,
 // gg_name, color_name, g_sccs, g_kc, g_bz, g_sptm.
+// Members with a name suffix (gift mark) show it after g_name; members with
+// a discount rate add the net price sj.
 SqlQuery entryLinesQuery(DocKind kind, const QString &number, const QString &czyName);
 
 // Parties that are not disabled, by id: the party table's columns (suppliers:
@@ -138,9 +140,10 @@ SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter);
 SqlQuery scratchQuery(const QString &czyName);
 
 // The refusal of a pick before the line dialog, or empty text: purchase
-// returns refuse goods whose stock, taken as a whole number, is 0 or less
-// with "库存为零不能退货！" unless `allowZeroStock` (parameter cs_kc); then the
-// scratch duplicate "该商品已加入，不能重复加入！".
+// returns refuse goods whose stock, taken as a whole number (toward zero), is
+// 0 or less with "库存为零不能退货！", sales with "库存为零不能销售！", unless
+// `allowZeroStock` (parameter cs_kc); then the scratch duplicate
+// "该商品已加入，不能重复加入！".
 QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QString &goodsSn,
                     bool allowZeroStock);
 

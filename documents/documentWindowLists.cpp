@@ -181,12 +181,12 @@ QWidget *DocumentWindow::buildPendingTab()
 
     auto *bar = new QHBoxLayout;
     bar->setSpacing(6);
-    btn_ChaKan = button(QStringLiteral("查看单据"), "btn_ChaKan");
-    btn_Dele = button(QStringLiteral("删除单据"), "btn_Dele");
-    btn_Prin = button(QStringLiteral("打印"), "btn_Prin");
-    btn_Check = button(QStringLiteral("审核数据"), "btn_Check");
-    btn_Export = button(QStringLiteral("导出"), "btn_Export");
-    btn_Exit2 = button(QStringLiteral("退出"), "btn_Exit2");
+    btn_ChaKan = button(QStringLiteral("查看单据"), "btn_ChaKan", 72);
+    btn_Dele = button(QStringLiteral("删除单据"), "btn_Dele", 72);
+    btn_Prin = button(QStringLiteral("打印"), "btn_Prin", 72);
+    btn_Check = button(QStringLiteral("审核数据"), "btn_Check", 72);
+    btn_Export = button(QStringLiteral("导出"), "btn_Export", 72);
+    btn_Exit2 = button(QStringLiteral("退出"), "btn_Exit2", 72);
     for (QPushButton *b : {btn_ChaKan, btn_Dele, btn_Prin, btn_Check, btn_Export, btn_Exit2})
         bar->addWidget(b);
     bar->addStretch(1);
@@ -207,11 +207,15 @@ QWidget *DocumentWindow::buildPendingTab()
     } else {
         lh->addStretch(1);
     }
-    btnAdd = button(QStringLiteral("新增商品"), "btnAdd");
-    btnTab2Modi = button(QStringLiteral("修改商品"), "btnTab2Modi");
-    btnDele = button(QStringLiteral("删除商品"), "btnDele");
+    btnAdd = button(QStringLiteral("新增商品"), "btnAdd", 72);
+    btnTab2Modi = button(QStringLiteral("修改商品"), "btnTab2Modi", 72);
+    btnDele = button(QStringLiteral("删除商品"), "btnDele", 72);
     for (QPushButton *b : {btnAdd, btnTab2Modi, btnDele})
         lh->addWidget(b);
+    if (m_info.features.giftLines) {
+        btnZpAdd2 = button(QStringLiteral("添加赠品"), "btnZpAdd2", 72);
+        lh->addWidget(btnZpAdd2);
+    }
     cxGrid3View = listGrid(&Q_Shsp, "cxGrid3View", QStringLiteral("id"));
     split->addWidget(captioned(linesHead, cxGrid3View));
     split->setStretchFactor(0, 3);
@@ -296,11 +300,11 @@ QWidget *DocumentWindow::buildQueryTab()
     vb->addWidget(rMxb);
     bar->addWidget(viewBox);
     bar->addSpacing(12);
-    btn_Chakan3 = button(QStringLiteral("查看单据"), "btn_Chakan3");
-    btn_Prin3 = button(QStringLiteral("打印"), "btn_Prin3");
-    btn_Export3 = button(QStringLiteral("导出"), "btn_Export3");
-    btn_UnChk = button(QStringLiteral("取消审核"), "btn_UnChk");
-    btn_Exit3 = button(QStringLiteral("退出"), "btn_Exit3");
+    btn_Chakan3 = button(QStringLiteral("查看单据"), "btn_Chakan3", 72);
+    btn_Prin3 = button(QStringLiteral("打印"), "btn_Prin3", 72);
+    btn_Export3 = button(QStringLiteral("导出"), "btn_Export3", 72);
+    btn_UnChk = button(QStringLiteral("取消审核"), "btn_UnChk", 72);
+    btn_Exit3 = button(QStringLiteral("退出"), "btn_Exit3", 72);
     for (QPushButton *b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Exit3})
         bar->addWidget(b);
     bar->addStretch(1);
@@ -335,6 +339,8 @@ void DocumentWindow::connectPending()
     connectGuarded(cxGrid2View, &ListGrid::currentRowChanged, this, [this] { setShspList(); });
     connectGuarded(cxGrid2View, &ListGrid::rowDoubleClicked, this, [this] { btn_ChaKanClick(); });
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    if (btnZpAdd2)
+        connectGuarded(btnZpAdd2, &QPushButton::clicked, this, [this] { btnZpAdd2Click(); });
     connectGuarded(btnTab2Modi, &QPushButton::clicked, this, [this] { btnTab2ModiClick(); });
     connectGuarded(cxGrid3View, &ListGrid::rowDoubleClicked, this, [this] { btnTab2ModiClick(); });
     connectGuarded(btnDele, &QPushButton::clicked, this, [this] { btnDeleClick(); });
@@ -471,6 +477,8 @@ void DocumentWindow::setShspList()
         openQuery(Q_Shsp, documentLinesQuery(m_config.kind, number));
     }
     btnAdd->setEnabled(!number.isEmpty());
+    if (btnZpAdd2)
+        btnZpAdd2->setEnabled(!number.isEmpty());
     btnTab2Modi->setEnabled(Q_Shsp.isOpen() && Q_Shsp.rowCount() > 0);
     btnDele->setEnabled(btnTab2Modi->isEnabled());
 }
@@ -491,22 +499,32 @@ void DocumentWindow::btnAddClick()
     setShspList();
 }
 
+// Gift lines carry amount 0: the pending document's amounts stay as they are.
+void DocumentWindow::btnZpAdd2Click()
+{
+    const QString number = pendingNumber();
+    if (number.isEmpty() || !giftPicker())
+        return;
+    PickTarget target;
+    target.pending = true;
+    target.number = number;
+    target.partySn = cxGrid2View->currentValue(m_info.hParty).toString();
+    giftPicker()->pick(target);
+    Q_Shdj.reopen();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+    setShspList();
+}
+
 void DocumentWindow::btnTab2ModiClick()
 {
     const QString number = pendingNumber();
     const int row = cxGrid3View->currentRow();
     if (number.isEmpty() || row < 0)
         return;
-    LineValues v;
-    if (!m_info.lPrice.isEmpty())
-        v.price = Decimal::fromVariant(Q_Shsp.value(row, m_info.lPrice));
-    v.quantity = Decimal::fromVariant(Q_Shsp.value(row, m_info.lQuantity));
-    if (!m_info.lAmount.isEmpty())
-        v.amount = Decimal::fromVariant(Q_Shsp.value(row, m_info.lAmount));
-    if (!m_info.lNote.isEmpty())
-        v.note = Q_Shsp.text(row, m_info.lNote);
+    const LineValues v = lineValuesAt(Q_Shsp, row);
     const qint64 id = Q_Shsp.value(row, QStringLiteral("id")).toLongLong();
-    if (!lineDialog()->edit(LineMode::PendingModify, Q_Shsp.text(row, QStringLiteral("g_sn")), number, id, v))
+    if (!lineDialogFor(v)->edit(LineMode::PendingModify, Q_Shsp.text(row, QStringLiteral("g_sn")), number, id, v,
+                                cxGrid2View->currentValue(m_info.hParty).toString()))
         return;
     Q_Shdj.reopen();
     cxGrid2View->locate(QStringLiteral("gl_djh"), number);

@@ -96,7 +96,7 @@ void approveSale(Database &db, const HookContext &ctx)
     writeAccountRow(db, ctx, row);
 
     MovementSpec movement{1, note, h.partySn, h.partyName};
-    movement.nameSuffixColumn = QStringLiteral("t_zp");
+    movement.nameSuffixColumn = ctx.info.lNameSuffix;
     movement.serialColumn = QStringLiteral("g_xlh");
     movement.profit = true;
     writeMovementRows(db, ctx, movement);
@@ -246,15 +246,6 @@ QString saleLineRefusal(Decimal rate, Decimal quantity)
 bool belowCost(Database &db, const QString &goodsSn, Decimal netPrice)
 {
     return netPrice <= goodsValue(db, QStringLiteral("g_pjjj"), goodsSn);
-}
-
-QString salePickRefusal(Database &db, const QString &czyName, const QString &goodsSn, bool allowZeroStock)
-{
-    if (!allowZeroStock && goodsValue(db, QStringLiteral("g_kc"), goodsSn).toInt64() <= 0)
-        return QStringLiteral("库存为零不能销售！");
-    if (scratchHasGoods(db, czyName, goodsSn))
-        return QStringLiteral("该商品已加入，不能重复加入！");
-    return {};
 }
 
 SqlQuery lastSalesQuery(const QString &goodsSn)

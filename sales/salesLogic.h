@@ -70,12 +70,6 @@ QString saleLineRefusal(Decimal rate, Decimal quantity);
 // "打折后售价小于进价，继续销售吗?").
 bool belowCost(Database &db, const QString &goodsSn, Decimal netPrice);
 
-// The pick refusal of the sales pickers (goods and gift picker), or empty
-// text: goods whose stock, taken as a whole number (toward zero), is not above
-// 0 give "库存为零不能销售！" unless sales at zero stock are allowed (parameter
-// cs_kc); then the scratch duplicate "该商品已加入，不能重复加入！".
-QString salePickRefusal(Database &db, const QString &czyName, const QString &goodsSn, bool allowZeroStock);
-
 // The last ten sales lines of a goods (saved sales of any customer), newest
 // first: ls_xsrq, gl_djh, ls_dj, ls_sl, ls_zje.
 SqlQuery lastSalesQuery(const QString &goodsSn);
