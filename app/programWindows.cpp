@@ -5,7 +5,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 #include "purchasing/purchasingWindows.h"
-#include "sales/salesLogic.h"
+#include "sales/salesWindows.h"
 
 namespace jxc {
 
@@ -14,7 +14,7 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
     registerCoreWindows(registry, dm);
     registerMasterdataWindows(registry, dm);
     registerPurchasingWindows(registry, dm);
-    registerSalesLogic();
+    registerSalesWindows(registry, dm);
     registerAccountsWindows(registry, dm);
 }
 
