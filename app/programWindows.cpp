@@ -2,10 +2,12 @@
 
 #include "accounts/accountsWindows.h"
 #include "core/coreWindows.h"
+#include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 #include "purchasing/purchasingWindows.h"
 #include "sales/salesWindows.h"
+#include "stock/stockWindows.h"
 
 namespace jxc {
 
@@ -15,7 +17,9 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
     registerMasterdataWindows(registry, dm);
     registerPurchasingWindows(registry, dm);
     registerSalesWindows(registry, dm);
+    registerStockWindows(registry, dm);
     registerAccountsWindows(registry, dm);
+    registerImportWindows(registry, dm);
 }
 
 } // namespace jxc

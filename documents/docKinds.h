@@ -138,6 +138,12 @@ struct DocKindInfo {
     // Picks of goods the document already has become further lines (sales:
     // a goods sold and given as a gift); otherwise they are left out.
     bool picksRepeatGoods = false;
+    // The line dialog's refusal of a quantity not above 0, when the member has
+    // its own text (department documents); empty: the pattern's texts.
+    QString zeroQuantityMessage;
+    // The line dialog's refusal of a quantity above the stock the dialog
+    // shows, for members that issue from stock; empty: no stock limit.
+    QString stockLimitMessage;
     // Barcode entry takes the goods' price from this goods column.
     QString barcodePriceColumn;   // g_jj, g_pjjj
     // Barcode entry accepts disabled goods (the discount goods never).

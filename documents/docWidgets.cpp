@@ -9,8 +9,17 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 namespace jxc::docui {
+
+QVBoxLayout *pageLayout(QWidget *page)
+{
+    auto *lay = new QVBoxLayout(page);
+    lay->setContentsMargins(10, 8, 10, 8);
+    lay->setSpacing(8);
+    return lay;
+}
 
 QLabel *caption(const QString &text)
 {

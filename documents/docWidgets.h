@@ -13,6 +13,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace jxc {
 
@@ -20,6 +21,8 @@ class Database;
 
 namespace docui {
 
+// The column layout of a tab page of the document window.
+QVBoxLayout *pageLayout(QWidget *page);
 // A caption right-aligned before its field.
 QLabel *caption(const QString &text);
 // A read-only field showing a value (a framed label).

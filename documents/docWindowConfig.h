@@ -51,6 +51,7 @@ struct DocWindowConfig {
     QString addGoodsCaption = QStringLiteral("老商品添加(F2)");
     QString dueCaption = QStringLiteral("应付金额：");
     QString paidCaption = QStringLiteral("实付金额：");
+    QString kitCaption = QStringLiteral("材料套料出库(F3)"); // members with kit lines
 
     // The party field of the entry tab and its picker panel.
     bool typingOpensPartyPicker = true;      // typing in the field shows and filters the panel

@@ -155,9 +155,7 @@ GoodsPicker *DocumentWindow::createPicker(LineDialog *lineDialog)
 QWidget *DocumentWindow::buildEntryTab()
 {
     auto *tab = new QWidget;
-    auto *lay = new QVBoxLayout(tab);
-    lay->setContentsMargins(10, 8, 10, 8);
-    lay->setSpacing(8);
+    auto *lay = pageLayout(tab);
 
     auto *head = new QHBoxLayout;
     lblTitle = named(new QLabel(m_config.entryTitle), "lblTitle");
@@ -219,7 +217,7 @@ QWidget *DocumentWindow::buildEntryTab()
         bar->addWidget(btnZpAdd);
     }
     if (m_info.features.kitLines) {
-        btnKit = button(QStringLiteral("材料套料出库(F3)"), "btnKit", 130);
+        btnKit = button(m_config.kitCaption, "btnKit", 130);
         bar->addWidget(btnKit);
     }
     btnModi = button(QStringLiteral("修改"), "btnModi", 72);
@@ -724,7 +722,7 @@ void DocumentWindow::tSptmKeyDown()
 
 void DocumentWindow::btnInOutClick()
 {
-    openProgramWindow(this, m_info.className + QStringLiteral("_Import"));
+    openProgramWindow(this, m_info.className + QStringLiteral("_Import"), m_number);
     openGridViewData();
     updateBottomJe();
 }

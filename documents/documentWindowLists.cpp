@@ -156,9 +156,7 @@ QString now()
 QWidget *DocumentWindow::buildPendingTab()
 {
     auto *tab = new QWidget;
-    auto *lay = new QVBoxLayout(tab);
-    lay->setContentsMargins(10, 8, 10, 8);
-    lay->setSpacing(8);
+    auto *lay = pageLayout(tab);
 
     auto *keys = new QHBoxLayout;
     keys->setSpacing(6);
@@ -243,9 +241,7 @@ QWidget *DocumentWindow::buildPendingTab()
 QWidget *DocumentWindow::buildQueryTab()
 {
     auto *tab = new QWidget;
-    auto *lay = new QVBoxLayout(tab);
-    lay->setContentsMargins(10, 8, 10, 8);
-    lay->setSpacing(8);
+    auto *lay = pageLayout(tab);
 
     auto *keys = new QHBoxLayout;
     keys->setSpacing(6);

@@ -20,10 +20,7 @@ namespace {
 
 QPushButton *panelButton(const QString &text, const char *name)
 {
-    auto *b = named(new QPushButton(text), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(88);
-    return b;
+    return button(text, name, 88);
 }
 
 } // namespace

@@ -1,32 +1,19 @@
 #pragma once
-// The program as a clerk meets it, for the document window tests: a fresh
-// program folder (the print templates come from the shipped ones), the main window with every
-// registered window, an operator of a given role logged in through the login
-// window, and small writers of goods and suppliers with their opening rows.
+// The program as a clerk meets it, for the document window tests: the shared
+// program fixture (main window, every window registered, login through the
+// login window) with writers of suppliers, goods and pending documents, and
+// readers of the stock, the movement ledger and a supplier's balance.
 #include "core/Comm.h"
-#include "documents/docLogic.h"
 #include "core/appTimer.h"
-#include "core/coreWindows.h"
-#include "core/dataModule.h"
 #include "core/widgets/listGrid.h"
-#include "core/login.h"
-#include "core/mainForm.h"
-#include "core/topbar/skin.h"
-#include "core/widgets/windowRegistry.h"
-#include "masterdata/masterdataWindows.h"
+#include "documents/docLogic.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
-#include "purchasing/purchasingWindows.h"
-#include "tests/support/scriptedMsgBox.h"
-#include "tests/support/testSupport.h"
-#include "tests/support/windowTests.h"
+#include "tests/support/programFixture.h"
 
-#include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
-#include <memory>
 #include <optional>
 
 namespace jxc::test {
@@ -34,60 +21,17 @@ namespace jxc::test {
 // Rights strings granting every right of a group.
 inline const QString kAllRights = QStringLiteral("11111111111111111111");
 
-struct DocumentProgram {
-    TempProgramDir dir;
-    ScriptedMsgBox box;
-    std::unique_ptr<TF_DataModule> dm;
-    std::unique_ptr<TF_MainForm> main;
-
-    DocumentProgram()
-    {
-        loginState().clear();
-        dm = std::make_unique<TF_DataModule>();
-        main = std::make_unique<TF_MainForm>();
-        main->attachDataModule(dm.get());
-        main->setEndProgram([] {});
-        registerCoreWindows(WindowRegistry::instance(), *dm);
-        registerMasterdataWindows(WindowRegistry::instance(), *dm);
-        registerPurchasingWindows(WindowRegistry::instance(), *dm);
-    }
-    ~DocumentProgram()
-    {
-        main.reset();
-        ChangeSkin(QString());
-        loginState().clear();
-    }
-
-    Database &db() { return dm->ADOConn(); }
-    QString value(const QString &sql, const Params &params = {}) { return dm->getSqlValue(sql, params); }
-
-    // A role with these rights strings, and an operator of it without a password.
+struct DocumentProgram : Program {
+    // A role with these rights strings (made once), and an operator of it without a password.
     void addOperator(const QString &name, const QString &roleSn, const QString &cggl, const QString &qtcz)
     {
         if (value("SELECT count(*) FROM jxc_role WHERE r_sn=?", {roleSn}) == QLatin1String("0"))
-            db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) VALUES(?,?,?,'','','','','',?)",
-                      {roleSn, QStringLiteral("角色") + roleSn, cggl, qtcz});
-        db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES(?,?,?,'',0)",
-                  {QString::number(200000 + db().scalar("SELECT count(*) FROM jxc_admin").toInt()), name, roleSn});
-    }
-
-    // Starts the program and logs in as `op` through the login window.
-    void start(const QString &op)
-    {
-        whenModal([this, op] {
-            TF_Login *l = main->F_Login();
-            QVERIFY(l && l->isVisible());
-            l->comAdmin->setCurrentIndex(l->comAdmin->findText(op));
-            l->tpwd->clear();
-            QTest::mouseClick(l->btnOK, Qt::LeftButton);
-        });
-        main->FormShow();
-        QVERIFY(main->isVisible());
-        QCOMPARE(loginState().czyName, op);
+            addRole(roleSn, {{"cggl", cggl}, {"qtcz", qtcz}});
+        Program::addOperator(name, roleSn);
     }
 
     // The login state of `op` without the login window (windows opened alone by a test).
-    void loginAs(const QString &op)
+    void setOperator(const QString &op)
     {
         loadSysPara(db(), loginState());
         loginState().czyName = op;

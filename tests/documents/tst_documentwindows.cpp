@@ -4,6 +4,8 @@
 // picker's close question, the pending tab's line changes and the query tab's
 // un-approval rules, and what an operator without the price right sees.
 #include "core/report/reportPreview.h"
+#include "core/files/xlsWriter.h"
+#include "core/import/lineImport.h"
 #include "documents/partyPanel.h"
 #include "masterdata/spxxglAdd.h"
 #include "purchasing/cgjh.h"
@@ -36,7 +38,7 @@ struct Shop {
         supplier = p.addSupplier(QStringLiteral("华东五金批发部"));
         cup = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5", "5.8");
         lamp = p.addGoods(QStringLiteral("200002"), QStringLiteral("护眼台灯"), 3, "20");
-        p.loginAs(QStringLiteral("王采购"));
+        p.setOperator(QStringLiteral("王采购"));
     }
     template <class W>
     std::unique_ptr<W> open(const QString &windowClass)
@@ -147,6 +149,31 @@ private Q_SLOTS:
         QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{"300001"});
         QCOMPARE(w->tsfje->text(), QStringLiteral("90.00"));
         QVERIFY(w->btnModi->isVisible());
+        s.p.box.answer(MsgBox::No);
+        w->reject();
+    }
+
+    // 单据导入 hands the entry's number to the import window; its lines show on return.
+    void importedLinesJoinTheEntry()
+    {
+        Shop s;
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        const QString path = s.p.dir.file(QStringLiteral("采购.xls"));
+        writeXls(path, {XlsOutSheet{QStringLiteral("采购"),
+                                    {{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"},
+                                     {s.cup, QStringLiteral("不锈钢水杯"), "", "", "", 6, 4}}}});
+        test::OpenFrom file(path);
+        whenModal([&] {
+            auto *imp = test::modal<TF_LineImport>();
+            QVERIFY(imp);
+            QCOMPARE(imp->target(), w->provisionalNumber());
+            click(imp->btnOpen);
+            click(imp->btnNext3);
+            click(imp->btnImport);
+        });
+        click(w->btnInOut);
+        QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{s.cup});
+        QCOMPARE(w->tsfje->text(), QStringLiteral("24.00"));
         s.p.box.answer(MsgBox::No);
         w->reject();
     }

@@ -56,13 +56,14 @@ void pickGoods(GoodsPicker *p, const QString &goodsSn, const QString &price, con
     click(p->btnSele);
 }
 
-QStringList previewTexts(const std::function<void()> &open)
+QStringList previewTexts(const test::TempProgramDir &dir, const QString &picture, const std::function<void()> &open)
 {
     QStringList texts;
-    whenModal([&texts] {
+    whenModal([&] {
         auto *pv = test::modal<ReportPreview>();
         QVERIFY(pv);
         texts = pv->report().texts();
+        test::keepScreenshot(pv, picture, dir);
     });
     open();
     return texts;
@@ -86,13 +87,10 @@ private Q_SLOTS:
         const QString s1 = p.addSupplier(QStringLiteral("华东五金批发部"));
         const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
         const QString lamp = p.addGoods(QStringLiteral("200002"), QStringLiteral("护眼台灯"), 0, "0");
-        p.start(QStringLiteral("王采购"));
+        p.loginAs(QStringLiteral("王采购"));
         const QString cj1 = number(QStringLiteral("CJ"), 1);
 
-        bool ran = false;
-        whenModal([&] {
-            auto *w = test::modal<TF_Cgjh>();
-            QVERIFY(w);
+        p.open<TF_Cgjh>(QStringLiteral("btn_Menu1_Btn1"), [&](TF_Cgjh *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("采购入库"));
             QCOMPARE(w->jsn->text(), cj1);
             QVERIFY(w->cxPage->isTabVisible(DocumentWindow::PendingPage));
@@ -157,6 +155,8 @@ private Q_SLOTS:
             QCOMPARE(w->cxGridView->rowCount(), 0);
             QCOMPARE(p.stock(tea), QStringLiteral("10|5|50"));
             QCOMPARE(p.stock(lamp), QStringLiteral("0|0|0"));
+            QCOMPARE(p.ledger(tea), QStringList{"qc  10 50 10 5 50"});
+            QCOMPARE(p.balance(s1), QStringLiteral("0"));
 
             // Pending tab: the document and its lines.
             w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
@@ -204,7 +204,7 @@ private Q_SLOTS:
 
             // Preview of the approved document with prices.
             click(w->rDjb);
-            const QStringList texts = previewTexts([&] { click(w->btn_Chakan3); });
+            const QStringList texts = previewTexts(p.dir, "cgjh_preview.png", [&] { click(w->btn_Chakan3); });
             for (const QString &t : {QStringLiteral("采购入库单"), QStringLiteral("单号：") + cj1,
                                      QStringLiteral("供货商名称：华东五金批发部"), QStringLiteral("不锈钢水杯"),
                                      QStringLiteral("护眼台灯"), QStringLiteral("备注：月初补货")})
@@ -233,11 +233,8 @@ private Q_SLOTS:
             QCOMPARE(p.ledger(tea), QStringList{"qc  10 50 10 5 50"});
             QCOMPARE(p.balance(s1), QStringLiteral("0"));
             QVERIFY(p.box.errors().isEmpty());
-            ran = true;
             w->reject();
         });
-        click(p.main->button(QStringLiteral("btn_Menu1_Btn1")));
-        QVERIFY(ran);
     }
 
     void returnOfReceivedGoods()
@@ -246,7 +243,7 @@ private Q_SLOTS:
         p.addOperator(QStringLiteral("王采购"), "100002", test::kAllRights, test::kAllRights);
         const QString s1 = p.addSupplier(QStringLiteral("华东五金批发部"));
         const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
-        p.start(QStringLiteral("王采购"));
+        p.loginAs(QStringLiteral("王采购"));
         // A receipt of 10 at 6.00 from the supplier, approved: stock 20 at 5.50.
         const QString cj = p.savePending(DocKind::Cgjh, s1, {{tea, {Decimal(6), Decimal(10), Decimal(60), {}, {}}}},
                                          QStringLiteral("王采购"), Decimal(0));
@@ -255,10 +252,7 @@ private Q_SLOTS:
         QCOMPARE(p.balance(s1), QStringLiteral("60"));
         const QString ct1 = number(QStringLiteral("CT"), 1);
 
-        bool ran = false;
-        whenModal([&] {
-            auto *w = test::modal<TF_Cgth>();
-            QVERIFY(w);
+        p.open<TF_Cgth>(QStringLiteral("btn_Menu1_Btn2"), [&](TF_Cgth *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("采购退货"));
             QCOMPARE(w->jsn->text(), ct1);
             type(w->tParty, QStringLiteral("华东"));
@@ -298,6 +292,9 @@ private Q_SLOTS:
             QCOMPARE(p.value("SELECT th_yfje||'|'||th_sfje||'|'||th_status FROM jxc_thd WHERE gl_djh=?", {ct1}),
                      QStringLiteral("-12|-12|0"));
             QVERIFY(w->tParty->isEnabled());
+            QCOMPARE(p.stock(tea), QStringLiteral("20|5.5|110"));
+            QCOMPARE(p.ledger(tea).size(), 2);
+            QCOMPARE(p.balance(s1), QStringLiteral("60"));
 
             // Approved from the pending list's menu, after a question.
             w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
@@ -322,14 +319,11 @@ private Q_SLOTS:
             click(w->rMxb);
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("sl")), QStringList{"2"});
             test::keepScreenshot(w, "cgth_query_detail.png", p.dir);
-            const QStringList texts = previewTexts([&] { click(w->btn_Chakan3); });
+            const QStringList texts = previewTexts(p.dir, "cgth_preview.png", [&] { click(w->btn_Chakan3); });
             QVERIFY(texts.contains(QStringLiteral("采购退货单")));
             QVERIFY(p.box.errors().isEmpty());
-            ran = true;
             w->reject();
         });
-        click(p.main->button(QStringLiteral("btn_Menu1_Btn2")));
-        QVERIFY(ran);
     }
 };
 
