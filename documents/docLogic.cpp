@@ -781,6 +781,19 @@ void setHeaderApproved(Database &db, const HookContext &ctx, bool approved)
     c.update(db, k.headerTable, QStringLiteral("gl_djh = ? AND ") + memberCondition(k), {ctx.header.number});
 }
 
+QString returnApprovalRefusal(Database &db, const HookContext &ctx)
+{
+    const QString guard = canCheckDj(db, ctx.header.number, ctx.header.date);
+    if (!isOk(guard))
+        return guard;
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? AND NOT (%2 > 0) LIMIT 1")
+                      .arg(ctx.info.lineTable, ctx.info.lQuantity),
+                  {ctx.header.number})
+            .isValid())
+        return QStringLiteral("单据‘%1’中有数量不大于0的商品，不能审核！").arg(ctx.header.number);
+    return kGuardOk;
+}
+
 int goodsLineCount(Database &db, DocKind kind, const QString &number)
 {
     return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ? AND g_sn <> '00000000'")

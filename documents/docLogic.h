@@ -320,6 +320,11 @@ void deleteAccountRows(Database &db, const HookContext &ctx);
 // Sets the header approved (status 1, approver, today) or pending (0, empty).
 void setHeaderApproved(Database &db, const HookContext &ctx, bool approved);
 
+// The approval guard of the return members: canCheckDj at the document date,
+// then every line's quantity must be above 0
+// ("单据‘…’中有数量不大于0的商品，不能审核！"); kGuardOk when neither refuses.
+QString returnApprovalRefusal(Database &db, const HookContext &ctx);
+
 // The document's lines of goods other than the discount goods.
 int goodsLineCount(Database &db, DocKind kind, const QString &number);
 

@@ -120,17 +120,6 @@ Decimal barcodePrice(Database &db, const DocKindInfo &, const QString &goodsSn, 
 
 // --- customer return ---------------------------------------------------------
 
-QString returnApprovalRefusal(Database &db, const HookContext &ctx)
-{
-    const QString guard = canCheckDj(db, ctx.header.number, ctx.header.date);
-    if (guard != kGuardOk)
-        return guard;
-    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_xsthsp WHERE gl_djh = ? AND NOT (th_sl > 0) LIMIT 1"),
-                  {ctx.header.number})
-            .isValid())
-        return QStringLiteral("单据‘%1’中有数量不大于0的商品，不能审核！").arg(ctx.header.number);
-    return kGuardOk;
-}
 
 void approveReturn(Database &db, const HookContext &ctx)
 {

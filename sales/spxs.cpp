@@ -209,6 +209,11 @@ SqlQuery SaleLineDialog::historyQuery(const QString &goodsSn) const
 
 QList<DocColumn> SaleLineDialog::historyColumns() const
 {
+    return salesHistoryColumns();
+}
+
+QList<DocColumn> salesHistoryColumns()
+{
     return {{QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90, ColumnValue::Text},
             {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130, ColumnValue::Text},
             {QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 90, ColumnValue::Price},

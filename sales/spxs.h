@@ -18,6 +18,8 @@ namespace jxc {
 // differently from the pattern's defaults.
 const DocWindowConfig &spxsWindowConfig();
 const DocWindowConfig &spxsGiftConfig();
+// The columns of the goods' last ten sales (lastSalesQuery) in the line dialogs.
+QList<DocColumn> salesHistoryColumns();
 
 // The sales line dialog: price at the customer's level (or the customer's own
 // price for a new line), discount rate, net price, quantity, amount and note,

@@ -74,11 +74,7 @@ SqlQuery TF_Xsth_Sele::historyQuery(const QString &goodsSn) const
 
 QList<DocColumn> TF_Xsth_Sele::historyColumns() const
 {
-    return {{QStringLiteral("ls_xsrq"), QStringLiteral("销售日期"), 90, ColumnValue::Text},
-            {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130, ColumnValue::Text},
-            {QStringLiteral("ls_dj"), QStringLiteral("销售单价"), 90, ColumnValue::Price},
-            {QStringLiteral("ls_sl"), QStringLiteral("数量"), 80, ColumnValue::Quantity},
-            {QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100, ColumnValue::Price}};
+    return salesHistoryColumns();
 }
 
 } // namespace jxc
