@@ -7,6 +7,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 #include "purchasing/purchasingWindows.h"
+#include "sales/salesWindows.h"
 #include "stock/stockWindows.h"
 
 namespace jxc {
@@ -16,6 +17,7 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
     registerCoreWindows(registry, dm);
     registerMasterdataWindows(registry, dm);
     registerPurchasingWindows(registry, dm);
+    registerSalesWindows(registry, dm);
     registerStockWindows(registry, dm);
     registerAccountsWindows(registry, dm);
     registerImportWindows(registry, dm);
