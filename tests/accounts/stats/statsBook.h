@@ -51,7 +51,7 @@ struct StatsBook {
         // Paid 95: the payment-difference rule adds a discount-goods line of -5.
         cj1 = book.approved(D::Purchase, d(3, 2), s1, {{"A001", 10, 10}}, QStringLiteral("三月进货"), Decimal(95));
         // A -4 (60, cost 40) -> 11; a gift 笔记本 at cost 2.
-        xs1 = book.approved(D::Sale, d(3, 5), c1, {{"A001", 4, 15}, {"G001", 1, 0, QStringLiteral("(赠)")}});
+        xs1 = book.approved(D::Sale, d(3, 5), c1, {{"A001", 4, 15}, {"G001", 1, 0, true}});
         // B made by 生产部: 20 at 3.00.
         sc1 = book.approved(D::Production, d(3, 8), "100001", {{"B001", 20, 3}});
         ly1 = book.approved(D::Requisition, d(3, 10), "100002", {{"B001", 5, 3}});
@@ -64,13 +64,13 @@ struct StatsBook {
         // C counted 6 against 8: a loss of 2 at 2.00.
         pd1 = book.stockTaking(d(3, 25), {{"C001", 6}});
         // Two kits: A 4 at 15, B 2 at 8. A -> 6 worth 60.
-        xs2 = book.approved(D::Sale, d(3, 28), c2, book.kitLines("K001", 2));
+        xs2 = book.kitSale(d(3, 28), c2, "K001", 2);
 
         // April. A +6 for 72 -> 12 at 11.00.
         cj2 = book.approved(D::Purchase, d(4, 3), s2,
                             {{"A001", 6, 12}, {"X_1", 5, 1}, {"XY1", 5, 1}, {"F001", 2, 20}});
         // P: 2 at 50 (cost 30) and a gift, then one back.
-        xs3 = book.approved(D::Sale, d(4, 10), c2, {{"P001", 2, 50}, {"P001", 1, 0, QStringLiteral("(赠)")}});
+        xs3 = book.approved(D::Sale, d(4, 10), c2, {{"P001", 2, 50}, {"P001", 1, 0, true}});
         xt2 = book.approved(D::SaleReturn, d(4, 12), c2, {{"P001", 1, 50}});
         // A -3 -> 9 worth 99.
         xs4 = book.approved(D::Sale, d(4, 20), c1, {{"A001", 3, 16}});

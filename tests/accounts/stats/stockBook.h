@@ -1,14 +1,9 @@
 #pragma once
 // A small account set with approved documents for the statistics tests.
 //
-// Purchases, production, requisitions, their returns and stock-takings go
-// through the document routines: lines, save, approval. Sales and sales
-// returns, whose approvals are not built yet, are written as their approval
-// leaves them: the approved header, its lines, one stock movement row per line
-// with the kind's code, signs and profit, the goods' stock, then updateKcPjjj
-// for every line so that the running columns are those of the real ledger
-// (their account rows are not written: no statistics window reads them). This
-// is the one place to switch them to the document routines when they arrive.
+// Every document goes through the document routines as the windows use them:
+// lines (sale lines and gift lines as the sales line dialog writes them, a kit
+// issue), save, approval; the approvals write the ledgers.
 #include "core/Database.h"
 #include "core/Decimal.h"
 #include "documents/docKinds.h"
@@ -25,8 +20,8 @@ struct BookLine {
     QString goods;
     Decimal qty;
     Decimal price;
-    QString gift; // gift mark of a sales line
-    QString note; // line remark (t_ph)
+    bool gift = false; // a gift line of a sale (price 0, the gift mark)
+    QString note;      // line remark (t_ph)
 };
 
 // A stock-taking line: the counted quantity; the book quantity is the goods'
@@ -50,8 +45,6 @@ public:
     QString addCustomer(const QString &name);
     // A kit and its components (component, quantity per kit).
     void addKit(const QString &kit, const QVector<QPair<QString, Decimal>> &components);
-    // The lines a kit issue puts on a sale: each component times `kits`, at its sale price.
-    QVector<BookLine> kitLines(const QString &kit, Decimal kits);
 
     // Approved documents of every kind but stock-takings; each returns its number.
     enum class Doc { Purchase, PurchaseReturn, Sale, SaleReturn, Production, Rework, Requisition, DepartmentReturn };
@@ -61,14 +54,14 @@ public:
     QString approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
                      const QString &note = QString(), std::optional<Decimal> paid = std::nullopt);
     QString stockTaking(const QDate &date, const QVector<CountLine> &lines, const QString &note = QString());
+    // A sale whose lines are a kit's components times `kits` (the kit issue).
+    QString kitSale(const QDate &date, const QString &customer, const QString &kit, Decimal kits);
 
     Database &db() { return m_db; }
 
 private:
     QString saveAndApprove(DocKind kind, const QString &number, const QDate &date, const QString &party,
                            const QString &note, std::optional<Decimal> paid);
-    QString approvedSale(bool isReturn, const QDate &date, const QString &customer, const QVector<BookLine> &lines,
-                         const QString &note);
 
     Database &m_db;
     QString m_czyName;

@@ -189,7 +189,7 @@ private Q_SLOTS:
             return -1;
         };
         const int sale = line(b->xs3, QStringLiteral("台扇"));
-        const int gift = line(b->xs3, QStringLiteral("台扇(赠)"));
+        const int gift = line(b->xs3, QStringLiteral("台扇(赠品)"));
         const int back = line(b->xt2, QStringLiteral("台扇"));
         QVERIFY(sale >= 0 && gift >= 0 && back >= 0);
         const auto figures = [&](int r) {
@@ -530,7 +530,7 @@ private Q_SLOTS:
         QTest::newRow("production") << "TF_Rktj" << "sc1" << true << "scrkd.fr3"
                                     << "jhDate=2024-03-08;deName=生产部" << "钢笔";
         QTest::newRow("sale with gift") << "TF_Cktj" << "xs1" << true << "spxs.fr3"
-                                        << "khName=华联超市;yf=陆拾元整" << "铅笔,笔记本(赠)";
+                                        << "khName=华联超市;yf=陆拾元整" << "铅笔,笔记本(赠品)";
         QTest::newRow("sales return amounts turned") << "TF_Fhdzd" << "xt1" << true << "xsth.fr3"
                                                      << "khName=华联超市;Note=质量问题;yf=壹拾伍元整;sf=壹拾伍元整"
                                                      << "铅笔";
