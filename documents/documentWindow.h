@@ -15,6 +15,8 @@
 #include "documents/docQueries.h"
 #include "documents/docWindowConfig.h"
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -61,6 +63,8 @@ public:
     QLabel *jsn = nullptr;             // the provisional number
     QLineEdit *tParty = nullptr;       // the party field
     QToolButton *btnSeleParty = nullptr;
+    QComboBox *comDept = nullptr;      // the department (department members)
+    QPushButton *btnKit = nullptr;     // kit requisition (members with one)
     QDateEdit *dateCg = nullptr;
     QComboBox *comJsfs = nullptr;      // settlement mode (members with one)
     QPushButton *btnAddOld = nullptr, *btnAddNew = nullptr, *btnModi = nullptr, *btnDel = nullptr;
@@ -145,6 +149,8 @@ public Q_SLOTS:
     void updateBottomJe();
     void btnAddOldClick();
     void btnAddNewClick();
+    // Kit requisition: the members with one carry it out; the pattern has none.
+    virtual void btnKitClick() {}
     void btnModiClick();
     void btnDelClick();
     void tSptmKeyDown();
@@ -221,6 +227,8 @@ private:
     void applyColumns();
     void openParties();
     void takeParty(const QString &sn, const QString &name);
+    void fillDepartments();
+    void comDeptChange();
     TF_PartyEdit *partyDialog(bool adding);
     void positionPartyPanel();
     void placeBarcodePanel();
@@ -234,7 +242,7 @@ private:
     void previewSaved(const QString &number);
     // Asks `question`, then runs `action` on every document `grid` shows, one
     // transaction each; the refusals are shown together afterwards.
-    using BatchAction = BatchResult (*)(Database &, DocKind, const QStringList &, const ApproveOptions &);
+    using BatchAction = std::function<BatchResult(Database &, DocKind, const QStringList &, const ApproveOptions &)>;
     void runBatch(const QString &question, ListGrid *grid, const QString &numberField, BatchAction action);
     void openQuery(QueryModel &model, const SqlQuery &query);
 

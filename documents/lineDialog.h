@@ -41,11 +41,13 @@ public:
     QLabel *lblLastPrice = nullptr;   // "上次进价：￥…元"
     QLabel *lblPrice = nullptr;
     QLineEdit *tgpjjj = nullptr;      // price
+    QLabel *lblQuantity = nullptr;
     QLineEdit *tsl = nullptr;         // quantity
     QLabel *lblAmount = nullptr;
     QLineEdit *tzje = nullptr;        // amount
     QLabel *lblNote = nullptr;
     QLineEdit *tnote = nullptr;
+    QLabel *lblLast = nullptr;
     ListGrid *gridLast = nullptr;     // the last ten purchases of the goods
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -86,6 +88,7 @@ private:
     QString m_number;
     qint64 m_lineId = 0;
     LineValues m_current;
+    Decimal m_stock;          // the goods' stock as the dialog shows it
     bool m_loading = false;
 };
 
