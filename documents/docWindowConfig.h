@@ -50,6 +50,7 @@ struct DocWindowConfig {
     QString entryTitle;                      // heading over the entry fields: "采购入库单"
     QString dateCaption = QStringLiteral("开单日期：");
     QString addGoodsCaption = QStringLiteral("老商品添加(F2)");
+    QString importCaption = QStringLiteral("单据导入"); // the line import button (members with one)
     QString dueCaption = QStringLiteral("应付金额：");
     QString paidCaption = QStringLiteral("实付金额：");
     // The amount field holds a document total the operator may overwrite (the

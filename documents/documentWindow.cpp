@@ -229,7 +229,7 @@ QWidget *DocumentWindow::buildEntryTab()
     bar->addWidget(btnDel);
     bar->addWidget(btnPrin);
     if (m_info.features.lineImport) {
-        btnInOut = button(QStringLiteral("单据导入"), "btnInOut", 90);
+        btnInOut = button(m_config.importCaption, "btnInOut", 100);
         btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
         bar->addWidget(btnInOut);
     }
@@ -521,12 +521,17 @@ void DocumentWindow::applyColumns()
     if (m_info.hasParty())
         docs << DocColumn{m_info.partyNameColumn, partyCaption, 160, ColumnValue::Count};
     docs << DocColumn{QStringLiteral("rq"), QStringLiteral("日期"), 90, ColumnValue::Text}
-         << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text}
-         << DocColumn{QStringLiteral("yfje"), m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("sfje"), m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
+         << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text};
+    // Amounts the member's header holds: the amount due, the amount paid (not
+    // for a typed total, which is both), and debt and discount of party accounts.
+    if (!m_info.hDue.isEmpty())
+        docs << DocColumn{QStringLiteral("yfje"), m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount};
+    if (!m_info.hPaid.isEmpty() && !m_config.typedTotal)
+        docs << DocColumn{QStringLiteral("sfje"), m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount};
+    if (m_info.hasAccountRow())
+        docs << DocColumn{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::DocAmount}
+             << DocColumn{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::DocAmount};
+    docs << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
          << DocColumn{QStringLiteral("dnote"), QStringLiteral("备注"), 140, ColumnValue::Text}
          << DocColumn{m_info.hChecker, QStringLiteral("审核人"), 70, ColumnValue::Text}
          << DocColumn{m_info.hCheckDate, QStringLiteral("审核日期"), 90, ColumnValue::Text};

@@ -132,12 +132,16 @@ const DocWindowConfig &kcpdWindowConfig()
         c.entryTitle = QStringLiteral("库存盘点");
         c.dateCaption = QStringLiteral("盘点日期：");
         c.addGoodsCaption = QStringLiteral("产品添加(F2)");
+        c.importCaption = QStringLiteral("盘点数据导入");
         c.linePriceIsCost = false;
         c.lineCountsStock = true;
         c.lineHasAmount = false;
         c.lineColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 90, ColumnValue::Quantity},
                          {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 90, ColumnValue::Quantity}};
-        c.quantityCaption = QStringLiteral("盘点数量");
+        // The query tab lists the movement rows: the difference booked, at the goods' cost.
+        c.quantityCaption = QStringLiteral("差异数量");
+        c.priceCaption = QStringLiteral("核算单价");
+        c.amountCaption = QStringLiteral("盈亏金额");
         c.pickerCaption = QStringLiteral("盘点商品添加");
         c.lineCaption = QStringLiteral("盘点商品设置");
         c.approveItemCaption = QStringLiteral("审核单据(&Z)");
