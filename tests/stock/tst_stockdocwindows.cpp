@@ -162,6 +162,48 @@ private Q_SLOTS:
         });
     }
 
+    // "审核数据" of the stock-takings approves them oldest first: an older
+    // count is not refused because a newer one was approved before it.
+    void stockTakingsApprovedOldestFirst()
+    {
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        const QDate today = clockNow().date();
+        QStringList numbers;
+        for (const auto &[date, count] : {std::pair{today.addDays(-2), 9}, std::pair{today, 7}}) {
+            const QString n = provisionalNumber(p.db(), DocKind::Kcpd, date);
+            LineValues v;
+            v.quantity = count;
+            v.extra.insert(QStringLiteral("kc_sl"), 10);
+            addLine(p.db(), DocKind::Kcpd, n, goods, v, QStringLiteral("张仓管"));
+            SaveInput in;
+            in.number = n;
+            in.date = date;
+            in.czyName = QStringLiteral("张仓管");
+            QCOMPARE(saveDocument(p.db(), DocKind::Kcpd, in).refusal, QString());
+            numbers << n;
+        }
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<TF_Kcpd>(QStringLiteral("btn_Menu3_Btn4"), [&](TF_Kcpd *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(w->cxGrid2View->rowCount(), 2);
+            p.box.answer(MsgBox::Yes);
+            click(w->btn_Check);
+            QCOMPARE(p.box.informations(), QStringList());
+            QCOMPARE(w->cxGrid2View->rowCount(), 0);
+            for (const QString &n : numbers)
+                QCOMPARE(p.value("SELECT pd_status FROM jxc_kcpd WHERE gl_djh=?", {n}), QStringLiteral("1"));
+            // Each count's difference is taken against the ledger at its own date.
+            QCOMPARE(p.value("SELECT group_concat(gl_sl, ',') FROM (SELECT gl_sl FROM jxc_goodslist"
+                             " WHERE gl_flag='pd' ORDER BY gl_kdrq)"),
+                     QStringLiteral("-1,-2"));
+            QCOMPARE(p.value("SELECT g_kc FROM jxc_goods WHERE g_sn=?", {goods}), QStringLiteral("7"));
+            QCOMPARE(lastRunningStock(p, goods), QStringLiteral("7"));
+            w->reject();
+        });
+    }
+
     // A kit requisition replaces the entry's lines by the kit's components,
     // asking once when their stock does not cover the whole kit.
     void kitRequisition()
