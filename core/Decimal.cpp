@@ -6,8 +6,20 @@
 
 namespace jxc {
 
+DecimalOverflow::DecimalOverflow()
+    : std::overflow_error("数值超出范围：金额或数量的计算结果超过了可以保存的最大值")
+{
+}
+
 namespace {
 using i128 = __int128;
+
+std::int64_t checked(i128 v)
+{
+    if (v > i128(INT64_MAX) || v < i128(INT64_MIN))
+        throw DecimalOverflow();
+    return std::int64_t(v);
+}
 
 // Divides with rounding halves away from zero.
 std::int64_t divRound(i128 num, i128 den)
@@ -21,7 +33,7 @@ std::int64_t divRound(i128 num, i128 den)
     i128 r = n % d;
     if (r * 2 >= d)
         ++q;
-    return std::int64_t(neg ? -q : q);
+    return checked(neg ? -q : q);
 }
 
 std::int64_t pow10(int n)
@@ -43,7 +55,11 @@ Decimal Decimal::fromDouble(double v)
     const QString text = QString::number(v, 'g', 15);
     if (!text.contains(QLatin1Char('e')) && parse(text, &d))
         return d;
-    return fromUnits(std::int64_t(std::round(v * double(kOne))));
+    const double units = std::round(v * double(kOne));
+    // 2^63 as a double: anything at or beyond it does not fit.
+    if (!(std::fabs(units) < 9223372036854775808.0))
+        throw DecimalOverflow();
+    return fromUnits(std::int64_t(units));
 }
 
 bool Decimal::parse(const QString &input, Decimal *out)
@@ -127,12 +143,29 @@ Decimal Decimal::fromVariant(const QVariant &v)
     }
 }
 
+Decimal Decimal::operator-() const
+{
+    return fromUnits(checked(-i128(m_units)));
+}
+
+Decimal &Decimal::operator+=(Decimal o)
+{
+    m_units = checked(i128(m_units) + o.m_units);
+    return *this;
+}
+
+Decimal &Decimal::operator-=(Decimal o)
+{
+    m_units = checked(i128(m_units) - o.m_units);
+    return *this;
+}
+
 Decimal Decimal::round(int places) const
 {
     if (places >= kScale)
         return *this;
     std::int64_t step = places >= 0 ? pow10(kScale - places) : pow10(kScale) * pow10(-places);
-    return fromUnits(divRound(m_units, step) * step);
+    return fromUnits(checked(i128(divRound(m_units, step)) * step));
 }
 
 QString Decimal::toString() const

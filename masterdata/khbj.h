@@ -10,6 +10,7 @@ class QPushButton;
 
 namespace jxc {
 
+class GoodsInfoGroup;
 class ListGrid;
 class TF_DataModule;
 
@@ -51,6 +52,7 @@ public Q_SLOTS:
 
 private:
     TF_DataModule &m_dm;
+    GoodsInfoGroup *m_goods = nullptr;
 };
 
 // The price list of one customer, with the goods panel to choose a new price's goods.

@@ -17,8 +17,12 @@ public:
     }
     Answer question(QWidget *parent, const QString &text) override
     {
-        const auto button = QMessageBox::question(parent, kQuestionTitle, text,
-                                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        return questionTitled(parent, text, kQuestionTitle);
+    }
+    Answer questionTitled(QWidget *parent, const QString &text, const QString &title) override
+    {
+        const auto button = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                                  QMessageBox::Yes);
         return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
     }
     Answer questionWithCancel(QWidget *parent, const QString &text) override
@@ -37,6 +41,11 @@ public:
 MsgBox *g_installed = nullptr;
 
 } // namespace
+
+MsgBox::Answer MsgBox::questionTitled(QWidget *parent, const QString &text, const QString &)
+{
+    return question(parent, text);
+}
 
 MsgBox &MsgBox::current()
 {

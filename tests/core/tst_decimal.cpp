@@ -70,6 +70,59 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::domain_error, Decimal(1) / Decimal(0));
     }
 
+    // Results beyond the range are refused instead of wrapping round to a
+    // wrong (often negative) figure; results just inside it are exact.
+    void overflowIsRefused_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("result"); // empty: refused
+        QTest::newRow("average 1e7 x stock 1e6") << "*" << "10000000" << "1000000" << "";
+        QTest::newRow("price 1e8 x stock 1e5") << "*" << "100000000" << "100000" << "";
+        QTest::newRow("negative product") << "*" << "-100000000" << "100000" << "";
+        QTest::newRow("product inside the range") << "*" << "1000000" << "1000000" << "1000000000000";
+        QTest::newRow("sum") << "+" << "9000000000000" << "300000000000" << "";
+        QTest::newRow("sum inside the range") << "+" << "9000000000000" << "200000000000" << "9200000000000";
+        QTest::newRow("difference") << "-" << "-9000000000000" << "300000000000" << "";
+        QTest::newRow("quotient") << "/" << "9000000000000" << "0.5" << "";
+        QTest::newRow("rounding up at the edge") << "round" << "9223372036854.5" << "0" << "";
+    }
+    void overflowIsRefused()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, result);
+        const Decimal x = Decimal::fromString(a), y = Decimal::fromString(b);
+        const auto run = [&] {
+            return op == "*"   ? x * y
+                   : op == "+" ? x + y
+                   : op == "-" ? x - y
+                   : op == "/" ? x / y
+                               : x.round(0);
+        };
+        if (result.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, run());
+            try {
+                run();
+            } catch (const std::exception &e) {
+                QVERIFY(QString::fromUtf8(e.what()).startsWith(QStringLiteral("数值超出范围")));
+            }
+        } else {
+            QCOMPARE(run().toString(), result);
+        }
+    }
+
+    void outOfRangeValuesAreRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, Decimal::fromDouble(1e20));
+        QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, Decimal(9300000000000LL));
+        QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, -Decimal::fromUnits(INT64_MIN));
+        QCOMPARE(Decimal(9200000000000LL).toString(), QStringLiteral("9200000000000"));
+        QCOMPARE(Decimal::fromDouble(-9e12).toString(), QStringLiteral("-9000000000000"));
+    }
+
     void doublesAndVariants()
     {
         QCOMPARE(Decimal::fromDouble(0.1 + 0.2).toString(), QStringLiteral("0.3"));
