@@ -84,6 +84,9 @@ struct DocKindInfo {
     // Further line columns a member writes (discount rate, gift mark, book
     // quantity); only these may appear in LineValues::extra.
     QStringList lExtra;
+    // Computed line columns the line queries add (written here in code), as
+    // "expression AS name" over the line alias l: the stock-taking's difference.
+    QString lDerived;
     // Where the scratch row's ts_dj goes: the price column, or for the
     // stock-taking the book quantity kc_sl.
     QString scratchPriceTo;

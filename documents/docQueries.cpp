@@ -138,9 +138,11 @@ namespace {
 // (from code) narrows them.
 SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &condition = QString())
 {
-    return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
+    const DocKindInfo &k = docKind(kind);
+    const QString derived = k.lDerived.isEmpty() ? QString() : QStringLiteral(", ") + k.lDerived;
+    return {QStringLiteral("SELECT l.*, %1%4 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
                            " WHERE l.gl_djh = ?%3 ORDER BY l.id")
-                .arg(kGoodsColumns, docKind(kind).lineTable, condition),
+                .arg(kGoodsColumns, k.lineTable, condition, derived),
             {number}};
 }
 

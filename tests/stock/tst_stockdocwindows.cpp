@@ -5,6 +5,7 @@
 // the last running stock of its ledger after each step; the kit requisition of
 // the department requisition; the stock limit of its line dialog; and costs
 // hidden from an operator without the right to see them.
+#include "core/report/reportPreview.h"
 #include "documents/documentWindow.h"
 #include "stock/stockDocuments.h"
 #include "stock/stockLogic.h"
@@ -157,7 +158,45 @@ private Q_SLOTS:
             w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{number});
             test::keepScreenshot(w, shots + "_query.png", p.dir);
+
+            // Its preview is the member's shipped template filled with the document.
+            QStringList texts;
+            whenModal([&] {
+                auto *pv = test::modal<ReportPreview>();
+                QVERIFY(pv);
+                texts = pv->report().texts();
+                test::keepScreenshot(pv, shots + "_preview.png", p.dir);
+            });
+            click(w->btn_Chakan3);
+            QVERIFY2(texts.join('|').contains(number), qPrintable(texts.join('|')));
+            QVERIFY2(texts.join('|').contains(QStringLiteral("铝合金支架")), qPrintable(texts.join('|')));
+            // The stock-taking prints its difference, counted minus book.
+            if (k.kind == DocKind::Kcpd)
+                QVERIFY2(texts.contains(QStringLiteral("-2")), qPrintable(texts.join('|')));
             QVERIFY(p.box.errors().isEmpty());
+            w->reject();
+        });
+    }
+
+    // The production receipt's total may be typed over before saving; the
+    // header keeps the typed amount as its cost.
+    void productionTotalMayBeTyped()
+    {
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<TF_Scrk>(QStringLiteral("btn_Menu1_Btn5"), [&](TF_Scrk *w) {
+            const QString number = w->provisionalNumber();
+            whenModal([&] { pickThroughDialogs(goods, "6", "4", p.dir, "scrk_total"); });
+            click(w->btnAddOld);
+            QVERIFY(!w->tyfje->isVisible());
+            QCOMPARE(w->tsfje->text(), QStringLiteral("24.00"));
+            w->tsfje->setText("30");
+            p.box.answer(MsgBox::Yes);
+            click(w->btnOK);
+            QCOMPARE(p.value("SELECT sc_yfje||'|'||sc_sfje FROM jxc_scrkd WHERE gl_djh=?", {number}),
+                     QStringLiteral("30|30"));
             w->reject();
         });
     }
