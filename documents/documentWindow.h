@@ -64,12 +64,11 @@ public:
     QLineEdit *tParty = nullptr;       // the party field
     QToolButton *btnSeleParty = nullptr;
     QComboBox *comDept = nullptr;      // the department (department members)
-    QPushButton *btnKit = nullptr;     // kit requisition (members with one)
     QDateEdit *dateCg = nullptr;
     QComboBox *comJsfs = nullptr;      // settlement mode (members with one)
     QPushButton *btnAddOld = nullptr, *btnAddNew = nullptr, *btnModi = nullptr, *btnDel = nullptr;
     QPushButton *btnZpAdd = nullptr;   // "添加赠品" (members with gift lines)
-    QPushButton *btnKit = nullptr;     // kit issue, F3 (members with kit lines)
+    QPushButton *btnKit = nullptr;     // kit issue or kit requisition, F3 (members with kit lines)
     QPushButton *btnPrin = nullptr, *btnInOut = nullptr;
     QAction *btnPrin_W = nullptr, *btnPrin_X = nullptr;
     ListGrid *cxGridView = nullptr;

@@ -245,24 +245,15 @@ Report statsListReport(const StatsMember &member, const QString &title, const St
 
 namespace {
 
-// A sale prints its lines with a discount rate above 0, each with its gift mark
-// after the goods name and its price after discount sj.
+// A sale prints its lines with a discount rate above 0. The document's line
+// query already puts the gift mark after the goods name and gives the price
+// after discount as sj.
 void saleLines(ResultSet *lines)
 {
     const int rate = lines->column(QStringLiteral("ls_dzl"));
-    const int price = lines->column(QStringLiteral("ls_dj"));
-    const int name = lines->column(QStringLiteral("g_name"));
-    const int gift = lines->column(QStringLiteral("t_zp"));
-    lines->columns << QStringLiteral("sj");
     for (int r = lines->rowCount() - 1; r >= 0; --r) {
-        QVector<QVariant> &row = lines->rows[r];
-        const Decimal dzl = Decimal::fromVariant(row.at(rate));
-        if (dzl <= Decimal(0)) {
+        if (Decimal::fromVariant(lines->rows[r].at(rate)) <= Decimal(0))
             lines->rows.removeAt(r);
-            continue;
-        }
-        row[name] = row.at(name).toString() + row.at(gift).toString();
-        row.append((Decimal::fromVariant(row.at(price)) * dzl).toVariant());
     }
 }
 
