@@ -24,8 +24,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("TF_Sctk"),
     QStringLiteral("TF_Rktj"),
     QStringLiteral("TF_Rkthtj"),
-    QStringLiteral("TF_Spxs"),
-    QStringLiteral("TF_Xsth"),
     QStringLiteral("TF_Bmly"),
     QStringLiteral("TF_Bmth"),
     QStringLiteral("TF_Cktj"),

@@ -12,6 +12,8 @@
 #include "core/topbar/skin.h"
 #include "core/widgets/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
+
+#include <QScopeGuard>
 #include "tests/support/testSupport.h"
 
 #include <QApplication>
@@ -174,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(opened, f.reportFile(file));
         // The templates that do not ship say their file is missing.
         const QStringList shipped{QStringLiteral("cgjh.fr3"),   QStringLiteral("cgjh2.fr3"),  QStringLiteral("cgth.fr3"),
-                                  QStringLiteral("cgth2.fr3"),  QStringLiteral("yskmxb.fr3"), QStringLiteral("yfkmxb.fr3")};
+                                  QStringLiteral("cgth2.fr3"),  QStringLiteral("yskmxb.fr3"), QStringLiteral("yfkmxb.fr3"),
+                                  QStringLiteral("spxs.fr3"),   QStringLiteral("xsth.fr3")};
         QCOMPARE(notice, !shipped.contains(file));
         QVERIFY(f.box.shown().empty());
     }
@@ -342,6 +345,10 @@ private Q_SLOTS:
     void missingAndUnreadableFiles()
     {
         Fixture f;
+        // Only the program folder counts here: the shipped templates stay out of reach.
+        const QByteArray resources = qgetenv("JXC_RESOURCES_DIR");
+        qunsetenv("JXC_RESOURCES_DIR");
+        const auto restore = qScopeGuard([&] { qputenv("JXC_RESOURCES_DIR", resources); });
         QDir().mkpath(f.set.dir.file("report"));
         {
             QFile bad(f.reportFile("xsth.fr3"));
