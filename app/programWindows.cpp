@@ -1,6 +1,7 @@
 #include "app/programWindows.h"
 
 #include "accounts/accountsWindows.h"
+#include "accounts/stats/statsWindows.h"
 #include "core/coreWindows.h"
 #include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
@@ -20,6 +21,7 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
     registerStockWindows(registry, dm);
     registerAccountsWindows(registry, dm);
     registerImportWindows(registry, dm);
+    registerStatsWindows(registry, dm);
 }
 
 } // namespace jxc

@@ -49,15 +49,21 @@ Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         return {};
-    // Go through the shortest decimal text of the double, so that a stored 1.0000005
-    // (really 1.000000499999...) still rounds as the decimal it stands for.
-    Decimal d;
-    const QString text = QString::number(v, 'g', 15);
-    if (!text.contains(QLatin1Char('e')) && parse(text, &d))
-        return d;
-    const double units = std::round(v * double(kOne));
-    // 2^63 as a double: anything at or beyond it does not fit.
-    if (!(std::fabs(units) < 9223372036854775808.0))
+    // Exact arithmetic on the scaled double, no text. A stored amount such as
+    // 1.0000005 is really 1.000000499999...; the double stands for a decimal of
+    // at most 15 significant digits, so a fraction that lies within that
+    // precision of one half is the half it stands for and rounds away from zero.
+    // 2^63 millionths: anything at or beyond it does not fit.
+    if (!(std::fabs(v) < 9223372036854.775807))
+        throw DecimalOverflow();
+    // Whole part and fraction apart: both are exact, so large amounts keep their cents.
+    const double whole = std::trunc(v);
+    const double q = (v - whole) * double(kOne);
+    const double f = std::floor(q);
+    const double tolerance = std::min(std::fabs(v) * double(kOne) * 1e-15, 0.25);
+    const i128 fraction = std::fabs(q - f - 0.5) <= tolerance ? i128(v < 0 ? f : f + 1) : i128(std::llround(q));
+    const i128 units = i128(whole) * kOne + fraction;
+    if (units > INT64_MAX || units < INT64_MIN)
         throw DecimalOverflow();
     return fromUnits(std::int64_t(units));
 }

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using jxc::Decimal;
 
 class TstDecimal : public QObject {
@@ -133,6 +135,48 @@ private Q_SLOTS:
         QCOMPARE(Decimal::fromVariant(QVariant(QStringLiteral("3.25"))).toString(), QStringLiteral("3.25"));
         QCOMPARE(Decimal(2).toVariant().metaType().id(), int(QMetaType::LongLong));
         QCOMPARE(Decimal::fromString("1.5").toVariant().toDouble(), 1.5);
+    }
+
+    // Doubles as the database returns stored amounts: each converts to the
+    // millionth of the decimal it stands for, halves away from zero.
+    void fromDouble_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half up") << 1.0000005 << "1.000001";
+        QTest::newRow("negative half") << -1.0000005 << "-1.000001";
+        QTest::newRow("smallest half") << 0.0000005 << "0.000001";
+        QTest::newRow("below half") << 0.00000049 << "0";
+        QTest::newRow("sum error") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("cents") << 123456.785 << "123456.785";
+        QTest::newRow("large") << 1000000000000.25 << "1000000000000.25";
+        QTest::newRow("fifteen digits") << 99999999.9999995 << "100000000";
+        QTest::newRow("negative cents") << -2.675 << "-2.675";
+        QTest::newRow("not a number") << std::nan("") << "0";
+    }
+    void fromDouble()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Decimal::fromDouble(value).toString(), expected);
+    }
+
+    // The conversion agrees with reading the double's 15-digit text for every
+    // amount with up to seven decimals over a wide range.
+    void fromDoubleMatchesText()
+    {
+        for (qint64 i = -300000; i <= 300000; i += 7) {
+            for (double scale : {1e-7, 1e-3, 1.0, 1234.5671}) {
+                const double v = double(i) * scale;
+                Decimal viaText;
+                if (!Decimal::parse(QString::number(v, 'g', 15), &viaText))
+                    continue; // exponent notation: no plain decimal text to compare with
+                if (Decimal::fromDouble(v) != viaText)
+                    QFAIL(qPrintable(QStringLiteral("%1: %2 against %3")
+                                         .arg(QString::number(v, 'g', 17), Decimal::fromDouble(v).toString(),
+                                              viaText.toString())));
+            }
+        }
     }
 };
 

@@ -598,25 +598,16 @@ private Q_SLOTS:
                         {QStringLiteral("XS%1").arg(i), QStringLiteral("S%1").arg(i % 5000, 5, 10, QLatin1Char('0'))});
             tx.commit();
         }
+        // Times are the benchmark's business (jxc-bench); here the large list must
+        // load, filter and answer the delete check correctly.
         TF_Spxxgl w(f.set.dm);
-        QElapsedTimer t;
-        t.start();
         w.show();
-        const qint64 loadMs = t.elapsed();
         QCOMPARE(w.grid->rowCount(), 5000);
-        t.restart();
         type(w.edtKey, "SP499");
-        const qint64 filterMs = t.elapsed();
         QCOMPARE(w.grid->rowCount(), 11);
-        t.restart();
         QVERIFY(w.grid->locate("g_sn", "S04999"));
         click(w.btnDel);
-        const qint64 deleteCheckMs = t.elapsed();
         QCOMPARE(f.box.informations(), QStringList{"该商品已发生过业务，不能删除！"});
-        qInfo("load %lld ms, key filter %lld ms, delete check %lld ms", loadMs, filterMs, deleteCheckMs);
-        QVERIFY2(loadMs < 2000, qPrintable(QString::number(loadMs)));
-        QVERIFY2(filterMs < 1000, qPrintable(QString::number(filterMs)));
-        QVERIFY2(deleteCheckMs < 500, qPrintable(QString::number(deleteCheckMs)));
     }
 };
 
