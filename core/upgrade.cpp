@@ -105,15 +105,20 @@ void upgradeDatabase(Database &db)
     }
     // Indexes the lookups by category, movement code and party name need;
     // account sets made before them get them here (named as new sets name them).
-    static const char *const kIndexes[][2] = {
-        {"jxc_goods", "gc_cid"},
-        {"jxc_goodslist", "gl_flag"},
-        {"jxc_goodslist", "ghs_name"},
+    // Each entry: table, leading column, the index's columns.
+    static const char *const kIndexes[][3] = {
+        {"jxc_goods", "gc_cid", "gc_cid"},
+        {"jxc_goodslist", "gl_flag", "gl_flag, gl_kdrq"},
+        {"jxc_goodslist", "ghs_name", "ghs_name"},
     };
-    for (const auto &[table, column] : kIndexes) {
-        if (db.tableExists(QString::fromLatin1(table)) && hasColumn(db, QString::fromLatin1(table), QString::fromLatin1(column)))
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%2)")
-                        .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+    for (const auto &[table, column, columns] : kIndexes) {
+        if (db.tableExists(QString::fromLatin1(table)) && hasColumn(db, QString::fromLatin1(table), QString::fromLatin1(column))) {
+            const QString cols = QString::fromLatin1(columns);
+            QString suffix = cols;
+            suffix.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%3)")
+                        .arg(QString::fromLatin1(table), suffix, cols));
+        }
     }
 }
 

@@ -258,6 +258,7 @@ QList<DocKindInfo> buildKinds()
         k.lQuantity = QStringLiteral("pd_sl");
         k.lExtra = {QStringLiteral("kc_sl")};
         k.scratchPriceTo = QStringLiteral("kc_sl");
+        k.lDerived = QStringLiteral("coalesce(l.pd_sl, 0) - coalesce(l.kc_sl, 0) AS cysl");
         setParty(k, PartyType::None);
         k.saveLogPrefix = QStringLiteral("增加库存盘点单");
         k.noteSanitized = true;

@@ -90,6 +90,9 @@ struct DocKindInfo {
     // The line's discount rate; the lists show the net price (price x rate)
     // as column sj. Empty for none.
     QString lRate;
+    // Computed line columns the line queries add (written here in code), as
+    // "expression AS name" over the line alias l: the stock-taking's difference.
+    QString lDerived;
     // Where the scratch row's ts_dj goes: the price column, or for the
     // stock-taking the book quantity kc_sl.
     QString scratchPriceTo;

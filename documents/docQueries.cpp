@@ -145,6 +145,8 @@ SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &cond
                       QStringLiteral("coalesce(g.g_name, '') || coalesce(l.%1, '') AS g_name").arg(k.lNameSuffix));
     if (!k.lRate.isEmpty())
         goods += QStringLiteral(", l.%1 * l.%2 AS sj").arg(k.lPrice, k.lRate);
+    if (!k.lDerived.isEmpty())
+        goods += QStringLiteral(", ") + k.lDerived;
     return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
                            " WHERE l.gl_djh = ?%3 ORDER BY l.id")
                 .arg(goods, k.lineTable, condition),

@@ -6,6 +6,7 @@
 // texts and the titles of the list reports. A member fills in only what
 // differs from the defaults, which are those of the purchase receipt.
 #include "documents/docKinds.h"
+#include "documents/docLogic.h"
 
 #include <QList>
 #include <QPair>
@@ -49,9 +50,15 @@ struct DocWindowConfig {
     QString entryTitle;                      // heading over the entry fields: "采购入库单"
     QString dateCaption = QStringLiteral("开单日期：");
     QString addGoodsCaption = QStringLiteral("老商品添加(F2)");
+    QString importCaption = QStringLiteral("单据导入"); // the line import button (members with one)
     QString dueCaption = QStringLiteral("应付金额：");
     QString paidCaption = QStringLiteral("实付金额：");
-    QString kitCaption = QStringLiteral("材料套料出库(F3)"); // members with kit lines
+    // The kit button of the entry tab (F3), for members with kit lines; a member
+    // with its own kit step overrides DocumentWindow::btnKitClick.
+    QString kitCaption = QStringLiteral("材料套料出库(F3)");
+    // The amount field holds a document total the operator may overwrite (the
+    // amount due is not shown); the save stores it as the total.
+    bool typedTotal = false;
 
     // The party field of the entry tab and its picker panel.
     bool typingOpensPartyPicker = true;      // typing in the field shows and filters the panel
@@ -59,6 +66,9 @@ struct DocWindowConfig {
     bool partyFixedByLines = false;          // the party cannot change while the entry has lines
     bool addGoodsNeedsParty = false;         // adding goods asks for a party first
     bool partyChooser = true;                // chooser panel over the pending and query tabs
+    // Department members choose the department from a box with this caption;
+    // its last item opens the department list.
+    QString departmentCaption = QStringLiteral("部门：");
 
     // Prices and amounts of lines are hidden from operators without right qtcz 13.
     bool pricesNeedRight = true;
@@ -90,11 +100,20 @@ struct DocWindowConfig {
     QString historyCaption = QStringLiteral("最近十次采购记录："); // over the line dialog's last lines
     bool pickerPartyFilter = true;           // "只显示当前供货商的商品信息"
     bool pickerAddsGoods = true;             // the picker's "添加新商品"
+    bool lineShowsLastPurchases = true;      // the line dialog's last ten purchases
+    bool linePriceIsCost = false;            // the line's price starts at the goods' moving-average cost
+    bool linePriceReadOnly = false;          // ... and cannot be changed
+    // Stock-taking: the line has no price; the quantity counted starts at the
+    // goods' stock, which the line keeps as its book quantity.
+    bool lineCountsStock = false;
     // The picker offers only goods received from the document's supplier when
     // this parameter is on (empty: never).
     QString pickerReceivedOnlyParam;
     // Picks of goods without stock are allowed when this parameter is on.
     QString pickerZeroStockParam;
+
+    // "审核数据" of the pending tab; nullptr: approveDocuments in list order.
+    BatchResult (*approveBatch)(Database &, const QStringList &, const ApproveOptions &) = nullptr;
 
     // List reports kept in the window.
     QString pendingReportTitle;              // "采购审核单据清单"

@@ -19,6 +19,7 @@
 #include "documents/goodsPicker.h"
 #include "documents/lineDialog.h"
 #include "documents/partyPanel.h"
+#include "masterdata/codeTable.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/spxxglAdd.h"
@@ -46,6 +47,8 @@ namespace jxc {
 using namespace docui;
 
 namespace {
+
+const QString kAddDepartmentItem = QStringLiteral("添加新部门...");
 
 // The handle by which the barcode panel is dragged over the entry tab.
 class DragHandle : public QLabel {
@@ -177,7 +180,13 @@ QWidget *DocumentWindow::buildEntryTab()
 
     auto *fields = new QHBoxLayout;
     fields->setSpacing(6);
-    if (m_info.hasParty()) {
+    if (m_info.party == PartyType::Department) {
+        fields->addWidget(new QLabel(m_config.departmentCaption));
+        comDept = named(new QComboBox, "comDept");
+        comDept->setMinimumWidth(180);
+        fields->addWidget(comDept);
+        fields->addSpacing(16);
+    } else if (m_info.hasParty()) {
         fields->addWidget(new QLabel(m_info.partyWord + QStringLiteral("：")));
         tParty = named(new QLineEdit, "tParty");
         tParty->setMaxLength(64);
@@ -231,7 +240,7 @@ QWidget *DocumentWindow::buildEntryTab()
     bar->addWidget(btnDel);
     bar->addWidget(btnPrin);
     if (m_info.features.lineImport) {
-        btnInOut = button(QStringLiteral("单据导入"), "btnInOut", 90);
+        btnInOut = button(m_config.importCaption, "btnInOut", 100);
         btnInOut->setToolTip(QStringLiteral("模板中标题为红色的列,要求必须输入！"));
         bar->addWidget(btnInOut);
     }
@@ -318,6 +327,8 @@ void DocumentWindow::connectEntry()
                 btnKitClick();
         });
     }
+    if (comDept)
+        connectGuarded(comDept, &QComboBox::currentIndexChanged, this, [this] { comDeptChange(); });
     connectGuarded(btnModi, &QPushButton::clicked, this, [this] { btnModiClick(); });
     connectGuarded(cxGridView, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
     connectGuarded(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
@@ -434,6 +445,8 @@ void DocumentWindow::FormActivate()
         m_partySn = getDefaultKhSn(db);
         tParty->setText(getDefaultKhName(db));
     }
+    if (comDept)
+        fillDepartments();
     if (tParty) {
         tParty->setEnabled(true);
         btnSeleParty->setEnabled(true);
@@ -461,9 +474,10 @@ void DocumentWindow::FormActivate()
 
     const int je = ls.jeDecimals;
     tsfje->setMaxLength(editMaxLength(je >= 0 && je <= 6 ? je : 2));
-    for (QWidget *w : {static_cast<QWidget *>(lblDue), static_cast<QWidget *>(tyfje),
-                       static_cast<QWidget *>(lblPaid), static_cast<QWidget *>(tsfje)})
-        w->setVisible(m_pricesShown);
+    lblDue->setVisible(m_pricesShown && !m_info.hDue.isEmpty() && !m_config.typedTotal);
+    tyfje->setVisible(lblDue->isVisibleTo(tabEntry));
+    lblPaid->setVisible(m_pricesShown && !m_info.hPaid.isEmpty());
+    tsfje->setVisible(lblPaid->isVisibleTo(tabEntry));
     btn_Prin3->setEnabled(m_pricesShown);
     if (pnlBarcode) {
         placeBarcodePanel();
@@ -520,12 +534,17 @@ void DocumentWindow::applyColumns()
     if (m_info.hasParty())
         docs << DocColumn{m_info.partyNameColumn, partyCaption, 160, ColumnValue::Count};
     docs << DocColumn{QStringLiteral("rq"), QStringLiteral("日期"), 90, ColumnValue::Text}
-         << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text}
-         << DocColumn{QStringLiteral("yfje"), m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("sfje"), m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::DocAmount}
-         << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
+         << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text};
+    // Amounts the member's header holds: the amount due, the amount paid (not
+    // for a typed total, which is both), and debt and discount of party accounts.
+    if (!m_info.hDue.isEmpty())
+        docs << DocColumn{QStringLiteral("yfje"), m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount};
+    if (!m_info.hPaid.isEmpty() && !m_config.typedTotal)
+        docs << DocColumn{QStringLiteral("sfje"), m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount};
+    if (m_info.hasAccountRow())
+        docs << DocColumn{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::DocAmount}
+             << DocColumn{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::DocAmount};
+    docs << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
          << DocColumn{QStringLiteral("dnote"), QStringLiteral("备注"), 140, ColumnValue::Text}
          << DocColumn{m_info.hChecker, QStringLiteral("审核人"), 70, ColumnValue::Text}
          << DocColumn{m_info.hCheckDate, QStringLiteral("审核日期"), 90, ColumnValue::Text};
@@ -609,6 +628,8 @@ void DocumentWindow::setButtons()
 void DocumentWindow::updateBottomJe()
 {
     setButtons();
+    if (m_info.hDue.isEmpty())
+        return;
     const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_number);
     tyfje->setText(formatNumber(due, jeDisplayFormat(qBound(0, loginState().jeDecimals, 6))));
     tsfje->setText(amountText(due));
@@ -745,9 +766,11 @@ void DocumentWindow::btnOKClick()
     in.number = m_number;
     in.date = dateCg->date();
     in.partySn = m_partySn;
-    in.partyText = tParty ? tParty->text() : QString();
+    in.partyText = tParty ? tParty->text() : comDept ? comDept->currentText() : QString();
     in.settlement = comJsfs ? comJsfs->currentIndex() : 1;
-    if (!m_info.hPaid.isEmpty() && m_pricesShown)
+    if (m_config.typedTotal && m_pricesShown)
+        in.total = Decimal::fromString(tsfje->text());
+    else if (!m_info.hPaid.isEmpty() && m_pricesShown)
         in.paid = Decimal::fromString(tsfje->text());
     in.note = tnote->text().trimmed();
     in.czyName = ls.czyName;
@@ -870,6 +893,38 @@ void DocumentWindow::takeParty(const QString &sn, const QString &name)
 {
     m_partySn = sn;
     tParty->setText(name);
+}
+
+// The department box: the departments in list order, then the item that opens
+// the department list; the first department is chosen.
+void DocumentWindow::fillDepartments()
+{
+    {
+        const QSignalBlocker block(comDept);
+        fillCxComboCodeWhere(comDept, m_dm.ADOConn(), QStringLiteral("jxc_dept"), QStringLiteral("de_name"),
+                             QStringLiteral("de_sn"), QStringLiteral("id"), QStringLiteral("where 1=1"), {},
+                             kAddDepartmentItem);
+        comDept->setCurrentIndex(comDept->count() > 1 ? 0 : -1);
+    }
+    comDeptChange();
+}
+
+void DocumentWindow::comDeptChange()
+{
+    const int index = comDept->currentIndex();
+    if (index >= 0 && comDept->itemText(index) == kAddDepartmentItem) {
+        {
+            const QSignalBlocker block(comDept);
+            comDept->setCurrentIndex(-1);
+        }
+        const QString caller = m_info.className.mid(3).toLower();
+        openCodeTable(this, QStringLiteral("TF_Dept"), caller, comDept);
+        if (comDept->currentIndex() >= 0 && comDept->currentText() == kAddDepartmentItem) {
+            const QSignalBlocker block(comDept);
+            comDept->setCurrentIndex(-1);
+        }
+    }
+    m_partySn = comDept->currentIndex() < 0 ? QString() : getCxComboCode(comDept, comDept->currentIndex());
 }
 
 void DocumentWindow::btnGhsOKClick()

@@ -15,6 +15,8 @@
 #include "documents/docQueries.h"
 #include "documents/docWindowConfig.h"
 
+#include <functional>
+
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -61,11 +63,12 @@ public:
     QLabel *jsn = nullptr;             // the provisional number
     QLineEdit *tParty = nullptr;       // the party field
     QToolButton *btnSeleParty = nullptr;
+    QComboBox *comDept = nullptr;      // the department (department members)
     QDateEdit *dateCg = nullptr;
     QComboBox *comJsfs = nullptr;      // settlement mode (members with one)
     QPushButton *btnAddOld = nullptr, *btnAddNew = nullptr, *btnModi = nullptr, *btnDel = nullptr;
     QPushButton *btnZpAdd = nullptr;   // "添加赠品" (members with gift lines)
-    QPushButton *btnKit = nullptr;     // kit issue, F3 (members with kit lines)
+    QPushButton *btnKit = nullptr;     // kit issue or kit requisition, F3 (members with kit lines)
     QPushButton *btnPrin = nullptr, *btnInOut = nullptr;
     QAction *btnPrin_W = nullptr, *btnPrin_X = nullptr;
     ListGrid *cxGridView = nullptr;
@@ -152,7 +155,9 @@ public Q_SLOTS:
     void btnAddNewClick();
     void btnZpAddClick();
     void btnZpAdd2Click();
-    void btnKitClick();
+    // Kit lines: the pattern issues a kit into the lines (sales); a member
+    // with its own kit step (the kit requisition) overrides it.
+    virtual void btnKitClick();
     void btnModiClick();
     void btnDelClick();
     void tSptmKeyDown();
@@ -237,6 +242,8 @@ private:
     void applyColumns();
     void openParties();
     void takeParty(const QString &sn, const QString &name);
+    void fillDepartments();
+    void comDeptChange();
     TF_PartyEdit *partyDialog(bool adding);
     void positionPartyPanel();
     void placeBarcodePanel();
@@ -250,7 +257,7 @@ private:
     void previewSaved(const QString &number);
     // Asks `question`, then runs `action` on every document `grid` shows, one
     // transaction each; the refusals are shown together afterwards.
-    using BatchAction = BatchResult (*)(Database &, DocKind, const QStringList &, const ApproveOptions &);
+    using BatchAction = std::function<BatchResult(Database &, DocKind, const QStringList &, const ApproveOptions &)>;
     void runBatch(const QString &question, ListGrid *grid, const QString &numberField, BatchAction action);
     void openQuery(QueryModel &model, const SqlQuery &query);
     // A line of `model` (entry or pending lines) as the line dialog changes it.

@@ -557,7 +557,13 @@ void DocumentWindow::btn_CheckClick()
     if (Q_Shdj.rowCount() == 0)
         return;
     runBatch(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
-             cxGrid2View, QStringLiteral("gl_djh"), approveDocuments);
+             cxGrid2View, QStringLiteral("gl_djh"),
+             m_config.approveBatch ? BatchAction([batch = m_config.approveBatch](Database &db, DocKind,
+                                                                                 const QStringList &numbers,
+                                                                                 const ApproveOptions &o) {
+                 return batch(db, numbers, o);
+             })
+                                   : BatchAction(approveDocuments));
     btnSearch2Click();
 }
 

@@ -192,15 +192,19 @@ void GoodsPicker::FormActivate()
     tkey->clear();
 
     const ColumnSwitches sw = columnSwitches(db, m_config);
-    const QList<DocColumn> goodsColumns{
+    QList<DocColumn> goodsColumns{
         {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100, ColumnValue::Count},
         {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180, ColumnValue::Text},
         {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
         {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110, ColumnValue::Text},
         {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
-        {m_config.pickerPriceField, m_config.pickerPriceCaption, 90, ColumnValue::Price},
-        {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 80, ColumnValue::Stock},
     };
+    // Members that book at cost show the goods' moving-average cost; counts show no price.
+    if (m_config.linePriceIsCost)
+        goodsColumns << DocColumn{QStringLiteral("g_pjjj"), QStringLiteral("成本价"), 90, ColumnValue::Price};
+    else if (!m_config.lineCountsStock)
+        goodsColumns << DocColumn{m_config.pickerPriceField, m_config.pickerPriceCaption, 90, ColumnValue::Price};
+    goodsColumns << DocColumn{QStringLiteral("kc_sl"), QStringLiteral("库存数"), 80, ColumnValue::Stock};
     openGoods(m_goods, QString());
     setGridColumns(gridGoods, goodsColumns, sw);
     gridGoods->setFooterCount(QStringLiteral("g_sn"), QStringLiteral("合计："));
@@ -211,14 +215,23 @@ void GoodsPicker::FormActivate()
     gridClassGoods->setFooterCount(QStringLiteral("g_sn"), QStringLiteral("合计数量"));
 
     openScratch();
-    setGridColumns(gridScratch,
-                   {{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200, ColumnValue::Text},
-                    {QStringLiteral("dw_name"), QStringLiteral("单位"), 60, ColumnValue::Text},
-                    {QStringLiteral("ts_dj"), m_config.pickPriceCaption, 90, ColumnValue::Price},
-                    {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90, ColumnValue::Quantity},
-                    {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 100, ColumnValue::Amount},
-                    {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note}},
-                   sw);
+    if (m_config.lineCountsStock)
+        setGridColumns(gridScratch,
+                       {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 100, ColumnValue::Text},
+                        {QStringLiteral("g_name"), QStringLiteral("商品名称"), 200, ColumnValue::Text},
+                        {QStringLiteral("dw_name"), QStringLiteral("单位"), 60, ColumnValue::Text},
+                        {QStringLiteral("ts_dj"), QStringLiteral("库存数量"), 90, ColumnValue::Stock},
+                        {QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), 90, ColumnValue::Quantity}},
+                       sw);
+    else
+        setGridColumns(gridScratch,
+                       {{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200, ColumnValue::Text},
+                        {QStringLiteral("dw_name"), QStringLiteral("单位"), 60, ColumnValue::Text},
+                        {QStringLiteral("ts_dj"), m_config.pickPriceCaption, 90, ColumnValue::Price},
+                        {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90, ColumnValue::Quantity},
+                        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 100, ColumnValue::Amount},
+                        {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note}},
+                       sw);
     tkey->setFocus();
 }
 

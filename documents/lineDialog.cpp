@@ -78,7 +78,8 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     input->addWidget(lblPrice, 0, 0);
     input->addWidget(tgpjjj, 0, 1);
     input->addWidget(lblLastPrice, 0, 2, 1, 2);
-    input->addWidget(caption(QStringLiteral("数量：")), 1, 0);
+    lblQuantity = caption(config.lineCountsStock ? QStringLiteral("盘点数量：") : QStringLiteral("数量："));
+    input->addWidget(lblQuantity, 1, 0);
     input->addWidget(tsl, 1, 1);
     input->addWidget(lblAmount, 1, 2);
     input->addWidget(tzje, 1, 3);
@@ -111,6 +112,13 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     connectGuarded(tsl, &QLineEdit::textChanged, this, [this] { tslPropertiesChange(); });
     connectGuarded(tzje, &QLineEdit::textEdited, this, [this] { tzjePropertiesChange(); });
     tsl->setText(QStringLiteral("1"));
+    tgpjjj->setReadOnly(config.linePriceReadOnly);
+    if (!config.lineShowsLastPurchases) {
+        lblHistory->hide();
+        gridLast->hide();
+        lay->addStretch(1);
+        resize(620, 300);
+    }
 }
 
 bool LineDialog::edit(LineMode openMode, const QString &curGoodsSn, const QString &number, qint64 lineId,
@@ -127,6 +135,9 @@ bool LineDialog::edit(LineMode openMode, const QString &curGoodsSn, const QStrin
 
 Decimal LineDialog::proposedPrice(const QString &goodsSn)
 {
+    if (m_config.linePriceIsCost)
+        return Decimal::fromVariant(m_dm.ADOConn().scalar(QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ?"),
+                                                          {goodsSn}));
     return proposedPurchasePrice(m_dm.ADOConn(), goodsSn, loginState().para(QStringLiteral("cs_cgdj")));
 }
 
@@ -168,16 +179,21 @@ void LineDialog::FormActivate()
     readGoods(db, m_goodsSn, &g);
     for (QLabel *l : {g_sn, g_name, gg_name, dw_name, color_name, g_sccs, g_bz})
         l->setText(g.value(l->objectName()).toString());
-    g_kc->setText(quantityText(Decimal::fromVariant(g.value(QStringLiteral("g_kc")))));
+    m_stock = Decimal::fromVariant(g.value(QStringLiteral("g_kc")));
+    g_kc->setText(quantityText(m_stock));
     lblLastPrice->setText(QStringLiteral("上次进价：￥") + Decimal::fromVariant(g.value(QStringLiteral("g_scjj"))).toString()
                           + QStringLiteral("元"));
 
     setDecimalText(tgpjjj, proposedPrice(m_goodsSn));
     tnote->clear();
+    if (m_config.lineCountsStock)
+        setDecimalText(tsl, m_stock);
 
-    const SqlQuery last = historyQuery(m_goodsSn);
-    m_last.setQuerySql(last.sql, last.params);
-    m_last.open(db);
+    if (m_config.lineShowsLastPurchases) {
+        const SqlQuery last = historyQuery(m_goodsSn);
+        m_last.setQuerySql(last.sql, last.params);
+        m_last.open(db);
+    }
     const ColumnSwitches sw = columnSwitches(db, m_config);
     setGridColumns(gridLast, historyColumns(), sw);
 
@@ -192,12 +208,12 @@ void LineDialog::FormActivate()
 
     tgpjjj->setMaxLength(9);
     for (QWidget *w : {static_cast<QWidget *>(lblPrice), static_cast<QWidget *>(tgpjjj)})
-        w->setVisible(sw.prices);
+        w->setVisible(sw.prices && !m_config.lineCountsStock);
     lblLastPrice->setVisible(sw.prices && m_config.lineHasAmount);
     lblAmount->setVisible(sw.prices && m_config.lineHasAmount);
     tzje->setVisible(sw.prices && m_config.lineHasAmount);
-    lblNote->setVisible(sw.notes);
-    tnote->setVisible(sw.notes);
+    lblNote->setVisible(sw.notes && !m_info.lNote.isEmpty());
+    tnote->setVisible(lblNote->isVisibleTo(this));
     tsl->setFocus();
     tsl->selectAll();
 }
@@ -239,7 +255,8 @@ void LineDialog::tzjePropertiesChange()
 LineValues LineDialog::values() const
 {
     LineValues v;
-    v.price = Decimal::fromString(tgpjjj->text());
+    // A count keeps the stock shown as its book quantity.
+    v.price = m_config.lineCountsStock ? m_stock : Decimal::fromString(tgpjjj->text());
     v.quantity = Decimal::fromString(tsl->text());
     v.amount = m_config.lineHasAmount ? Decimal::fromString(tzje->text()) : v.quantity * v.price;
     v.note = tnote->text().trimmed();
@@ -248,7 +265,7 @@ LineValues LineDialog::values() const
 
 bool LineDialog::confirm(const LineValues &v)
 {
-    if (const QString refusal = lineRefusal(m_config.kind, v); !refusal.isEmpty()) {
+    if (const QString refusal = lineRefusal(m_config.kind, v, m_stock); !refusal.isEmpty()) {
         msg::info(this, refusal);
         tsl->setFocus();
         return false;

@@ -42,6 +42,7 @@ public:
     QLabel *lblLastPrice = nullptr;   // "上次进价：￥…元"
     QLabel *lblPrice = nullptr;
     QLineEdit *tgpjjj = nullptr;      // price
+    QLabel *lblQuantity = nullptr;
     QLineEdit *tsl = nullptr;         // quantity
     QLabel *lblAmount = nullptr;
     QLineEdit *tzje = nullptr;        // amount
@@ -105,6 +106,7 @@ private:
     qint64 m_lineId = 0;
     LineValues m_current;
     QString m_partySn;
+    Decimal m_stock;          // the goods' stock as the dialog shows it
     bool m_loading = false;
 };
 

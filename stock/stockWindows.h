@@ -5,8 +5,10 @@ namespace jxc {
 class TF_DataModule;
 class WindowRegistry;
 
-// Registers the stock query, its movement list and the stock alarm, and the
-// stock documents' approval rules (registerStockLogic).
+// Registers the stock document windows (production receipts, defective
+// rework, department requisitions and returns, stock-takings), the stock
+// query, its movement list and the stock alarm, and the stock documents'
+// approval rules (registerStockLogic).
 void registerStockWindows(WindowRegistry &registry, TF_DataModule &dm);
 
 } // namespace jxc

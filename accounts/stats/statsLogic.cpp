@@ -245,13 +245,16 @@ Report statsListReport(const StatsMember &member, const QString &title, const St
 
 namespace {
 
-// A sale previews its lines with a discount rate above 0.
+// A sale prints its lines with a discount rate above 0. The document's line
+// query already puts the gift mark after the goods name and gives the price
+// after discount as sj.
 void saleLines(ResultSet *lines)
 {
     const int rate = lines->column(QStringLiteral("ls_dzl"));
-    for (int r = lines->rowCount() - 1; r >= 0; --r)
-        if (Decimal::fromVariant(lines->rows.at(r).at(rate)) <= Decimal(0))
+    for (int r = lines->rowCount() - 1; r >= 0; --r) {
+        if (Decimal::fromVariant(lines->rows[r].at(rate)) <= Decimal(0))
             lines->rows.removeAt(r);
+    }
 }
 
 } // namespace

@@ -20,13 +20,6 @@ namespace {
 // Windows the main window names that the program does not have yet: pressing
 // their buttons says "该功能尚未提供".
 const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("TF_Scrk"),
-    QStringLiteral("TF_Sctk"),
-    QStringLiteral("TF_Spxs"),
-    QStringLiteral("TF_Xsth"),
-    QStringLiteral("TF_Bmly"),
-    QStringLiteral("TF_Bmth"),
-    QStringLiteral("TF_Kcpd"),
 };
 
 QStringList menuWindowClasses()

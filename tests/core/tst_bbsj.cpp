@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -172,10 +173,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(w.button(button), Qt::LeftButton);
         QCOMPARE(opened, f.reportFile(file));
-        // The templates that do not ship say their file is missing.
-        const QStringList shipped{QStringLiteral("cgjh.fr3"),   QStringLiteral("cgjh2.fr3"),  QStringLiteral("cgth.fr3"),
-                                  QStringLiteral("cgth2.fr3"),  QStringLiteral("yskmxb.fr3"), QStringLiteral("yfkmxb.fr3")};
-        QCOMPARE(notice, !shipped.contains(file));
+        // Every template ships, so none says its file is missing.
+        QVERIFY(!notice);
         QVERIFY(f.box.shown().empty());
     }
 
@@ -342,6 +341,14 @@ private Q_SLOTS:
     void missingAndUnreadableFiles()
     {
         Fixture f;
+        // No shipped templates to fall back on: spxs.fr3 is missing.
+        const QByteArray shippedDir = qgetenv("JXC_RESOURCES_DIR");
+        QTemporaryDir noTemplates;
+        qputenv("JXC_RESOURCES_DIR", noTemplates.path().toUtf8());
+        struct Restore {
+            QByteArray dir;
+            ~Restore() { qputenv("JXC_RESOURCES_DIR", dir); }
+        } restore{shippedDir};
         QDir().mkpath(f.set.dir.file("report"));
         {
             QFile bad(f.reportFile("xsth.fr3"));

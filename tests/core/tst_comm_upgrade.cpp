@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::newRow("new goods number") << "jxc_goods" << "gc_cid"
                                           << "select g_sn from jxc_goods where gc_cid = ? order by id desc limit 1";
-        QTest::newRow("un-approval guard") << "jxc_goodslist" << "gl_flag"
+        QTest::newRow("un-approval guard") << "jxc_goodslist" << "gl_flag_gl_kdrq"
                                            << "select 1 from jxc_goodslist where gl_flag = 'pd' and id > ?";
         QTest::newRow("party rename") << "jxc_goodslist" << "ghs_name"
                                       << "update jxc_goodslist set ghs_name = ? where ghs_name = ?";

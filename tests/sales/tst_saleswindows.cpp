@@ -8,7 +8,6 @@
 #include "core/files/xlsReader.h"
 #include "core/report/reportPreview.h"
 #include "documents/partyPanel.h"
-#include "sales/salesWindows.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 #include "tests/documents/documentFixture.h"
@@ -35,10 +34,8 @@ QString number(const QString &prefix, int counter)
 struct SalesProgram : test::DocumentProgram {
     SalesProgram()
     {
-        registerSalesWindows(WindowRegistry::instance(), *dm);
-        db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) VALUES('100002','销售员','',?,'','','','','')",
-                  {test::kAllRights});
-        db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES('200001','李销售','100002','',0)");
+        addRole("100002", {{"xsgl", test::kAllRights}});
+        Program::addOperator(QStringLiteral("李销售"), "100002");
         db().exec("UPDATE jxc_xtcs SET cs_kc = 1, cs_xt = 1, cs_xsjgts = 1, cs_activatets = 0");
         db().exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_lwje, kh_default,"
                   " kh_forbid, kt_sn) VALUES ('200001', '华联超市', 'HLCS', '赵店长', '0571-12345678', '杭州市解放路8号',"
@@ -111,7 +108,7 @@ private Q_SLOTS:
         p.db().exec("INSERT INTO jxc_khbj (g_sn, kh_sn, kb_dj, kb_date, kb_note, a_name)"
                     " VALUES (?, '200001', 9, '2024-01-05', '报价', 'admin')",
                     {cup});
-        p.start(QStringLiteral("李销售"));
+        p.loginAs(QStringLiteral("李销售"));
         const QString xs1 = number(QStringLiteral("XS"), 1);
 
         bool ran = false;
@@ -262,8 +259,8 @@ private Q_SLOTS:
             ran = true;
             w->reject();
         });
-        QTest::mouseClick(p.main->menuButton(2), Qt::LeftButton);
-        click(p.main->button(QStringLiteral("btn_Menu2_Btn1")));
+        QTest::mouseClick(p.w->menuButton(2), Qt::LeftButton);
+        click(p.w->button(QStringLiteral("btn_Menu2_Btn1")));
         QVERIFY(ran);
 
         // A customer return of one cup.
@@ -308,7 +305,7 @@ private Q_SLOTS:
             ran = true;
             w->reject();
         });
-        click(p.main->button(QStringLiteral("btn_Menu2_Btn4")));
+        click(p.w->button(QStringLiteral("btn_Menu2_Btn4")));
         QVERIFY(ran);
     }
 };

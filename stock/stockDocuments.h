@@ -1,0 +1,160 @@
+#pragma once
+// The stock documents' windows, as members of the document window pattern:
+// production receipts (生产入库) and defective rework (次品返工), which share a
+// goods picker and line dialog; department requisitions (部门领用, with the kit
+// requisition) and department returns (部门退回), which share theirs; and
+// stock-takings (库存盘点), whose lines hold a counted and a book quantity.
+#include "documents/documentWindow.h"
+#include "documents/goodsPicker.h"
+#include "documents/lineDialog.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace jxc {
+
+// What each window shows differently from the pattern's defaults.
+const DocWindowConfig &scrkWindowConfig();
+const DocWindowConfig &sctkWindowConfig();
+const DocWindowConfig &bmlyWindowConfig();
+const DocWindowConfig &bmthWindowConfig();
+const DocWindowConfig &kcpdWindowConfig();
+
+// Production receipts and defective rework.
+class TF_Scrk_Sele : public LineDialog {
+    Q_OBJECT
+public:
+    TF_Scrk_Sele(const DocWindowConfig &config, TF_DataModule &dm, QWidget *parent) : LineDialog(config, dm, parent) {}
+};
+
+class TF_Scrk_Add : public GoodsPicker {
+    Q_OBJECT
+public:
+    TF_Scrk_Add(const DocWindowConfig &config, TF_DataModule &dm, LineDialog *lineDialog, QWidget *parent)
+        : GoodsPicker(config, dm, lineDialog, parent)
+    {
+    }
+};
+
+class TF_Scrk : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Scrk(TF_DataModule &dm, QWidget *parent = nullptr) : TF_Scrk(scrkWindowConfig(), dm, parent) {}
+
+protected:
+    TF_Scrk(const DocWindowConfig &config, TF_DataModule &dm, QWidget *parent) : DocumentWindow(config, dm, parent) {}
+    LineDialog *createLineDialog() override { return new TF_Scrk_Sele(config(), dataModule(), this); }
+    GoodsPicker *createPicker(LineDialog *lineDialog) override
+    {
+        return new TF_Scrk_Add(config(), dataModule(), lineDialog, this);
+    }
+};
+
+class TF_Sctk : public TF_Scrk {
+    Q_OBJECT
+public:
+    explicit TF_Sctk(TF_DataModule &dm, QWidget *parent = nullptr) : TF_Scrk(sctkWindowConfig(), dm, parent) {}
+};
+
+// Department requisitions and returns.
+class TF_Bmly_Sele : public LineDialog {
+    Q_OBJECT
+public:
+    TF_Bmly_Sele(const DocWindowConfig &config, TF_DataModule &dm, QWidget *parent) : LineDialog(config, dm, parent) {}
+};
+
+class TF_Bmly_Add : public GoodsPicker {
+    Q_OBJECT
+public:
+    TF_Bmly_Add(const DocWindowConfig &config, TF_DataModule &dm, LineDialog *lineDialog, QWidget *parent)
+        : GoodsPicker(config, dm, lineDialog, parent)
+    {
+    }
+};
+
+// The kit chooser of the kit requisition: a goods that has a bill of
+// materials and how many of it.
+class TF_Bmly_Kit : public TF_Form {
+    Q_OBJECT
+public:
+    TF_Bmly_Kit(TF_DataModule &dm, QWidget *parent);
+
+    QComboBox *comKit = nullptr;
+    QLineEdit *tsl = nullptr;
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    QString kitSn() const;
+    QString kitName() const;
+    Decimal count() const;
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void btnOKClick();
+
+private:
+    TF_DataModule &m_dm;
+};
+
+class TF_Bmth : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Bmth(TF_DataModule &dm, QWidget *parent = nullptr) : TF_Bmth(bmthWindowConfig(), dm, parent) {}
+
+protected:
+    TF_Bmth(const DocWindowConfig &config, TF_DataModule &dm, QWidget *parent) : DocumentWindow(config, dm, parent) {}
+    LineDialog *createLineDialog() override { return new TF_Bmly_Sele(config(), dataModule(), this); }
+    GoodsPicker *createPicker(LineDialog *lineDialog) override
+    {
+        return new TF_Bmly_Add(config(), dataModule(), lineDialog, this);
+    }
+};
+
+class TF_Bmly : public TF_Bmth {
+    Q_OBJECT
+public:
+    explicit TF_Bmly(TF_DataModule &dm, QWidget *parent = nullptr) : TF_Bmth(bmlyWindowConfig(), dm, parent) {}
+
+    // The kit chooser, once opened.
+    TF_Bmly_Kit *kitChooser();
+
+public Q_SLOTS:
+    // Replaces the entry's lines by the components of a chosen kit, asking
+    // once when the stock does not cover them.
+    void btnKitClick() override;
+
+private:
+    TF_Bmly_Kit *m_kit = nullptr;
+};
+
+// Stock-takings.
+class TF_Kcpd_Sele : public LineDialog {
+    Q_OBJECT
+public:
+    TF_Kcpd_Sele(TF_DataModule &dm, QWidget *parent) : LineDialog(kcpdWindowConfig(), dm, parent) {}
+};
+
+class TF_Kcpd_Add : public GoodsPicker {
+    Q_OBJECT
+public:
+    TF_Kcpd_Add(TF_DataModule &dm, LineDialog *lineDialog, QWidget *parent)
+        : GoodsPicker(kcpdWindowConfig(), dm, lineDialog, parent)
+    {
+    }
+};
+
+class TF_Kcpd : public DocumentWindow {
+    Q_OBJECT
+public:
+    explicit TF_Kcpd(TF_DataModule &dm, QWidget *parent = nullptr) : DocumentWindow(kcpdWindowConfig(), dm, parent) {}
+
+protected:
+    LineDialog *createLineDialog() override { return new TF_Kcpd_Sele(dataModule(), this); }
+    GoodsPicker *createPicker(LineDialog *lineDialog) override
+    {
+        return new TF_Kcpd_Add(dataModule(), lineDialog, this);
+    }
+};
+
+} // namespace jxc
