@@ -191,6 +191,7 @@ void TF_Login::btnOKClick()
     state.roleSn = rs.text(0, QStringLiteral("r_sn"));
     state.ztDbName = getCxComboCode(comZt, comZt->currentIndex());
     state.ztName = comZt->currentText();
+    state.loginLost = false;
     m_loginOk = true;
     m_loggedIn = true;
     Q_EMIT loginDone();

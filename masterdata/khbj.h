@@ -1,6 +1,7 @@
 #pragma once
 // A customer's price list window and its price dialog.
 #include "core/QueryModel.h"
+#include "core/displayFormats.h"
 #include "core/formBase.h"
 
 class QFrame;
@@ -32,7 +33,7 @@ public:
     QLabel *color_name = nullptr;
     QLabel *g_kc = nullptr;
     QLabel *g_bz = nullptr;
-    QLineEdit *edtPrice = nullptr;
+    CurrencyEdit *edtPrice = nullptr;
     QLineEdit *edtNote = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;

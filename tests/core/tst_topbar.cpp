@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFontComboBox>
 #include <QLabel>
@@ -289,17 +290,40 @@ private Q_SLOTS:
         n.show();
         QTest::keyClicks(n.bqNote, "keep me");
         QVERIFY(QDir().mkpath(dir.file("note.rtf"))); // a folder in the note's place
+        box.answer(MsgBox::No); // do not close without saving
         n.close();
         QVERIFY(n.isVisible());
-        QCOMPARE(box.errors().size(), 1);
-        QVERIFY(box.errors().first().contains(QStringLiteral("note.rtf")));
+        QCOMPARE(box.questions().size(), 1);
+        QVERIFY(box.questions().first().contains(QStringLiteral("note.rtf")));
         QVERIFY(QDir(dir.file("note.rtf")).removeRecursively());
         n.close();
         QVERIFY(!n.isVisible());
         n.show(); // the next opening loads the saved note
         QCOMPARE(n.bqNote->toPlainText(), QStringLiteral("keep me"));
-        QCOMPARE(box.errors().size(), 1);
+        QCOMPARE(box.questions().size(), 1);
         n.QDialog::done(QDialog::Rejected);
+    }
+
+    // Opened from the main window: when note.rtf cannot be written the
+    // operator may still close the notepad, by choosing to lose the note.
+    void notepadClosesWithoutSavingWhenChosen()
+    {
+        Program p;
+        bool closed = false;
+        p.whileOpen<TF_Bqjl>("TF_Bqjl", [&](TF_Bqjl *n) {
+            QTest::keyClicks(n->bqNote, "draft");
+            QVERIFY(QDir().mkpath(p.dir.file("note.rtf"))); // a folder in the note's place
+            p.box.answer(MsgBox::No).answer(MsgBox::Yes);
+            QTest::keyClick(n, Qt::Key_Escape);
+            QVERIFY(n->isVisible()); // No: the note stays
+            QCOMPARE(n->bqNote->toPlainText(), QStringLiteral("draft"));
+            QTest::keyClick(n, Qt::Key_Escape);
+            closed = !n->isVisible(); // Yes: closed without saving
+        });
+        QTest::mouseClick(p.w->btn_Bqjl, Qt::LeftButton);
+        QVERIFY(closed);
+        QCOMPARE(p.box.questions().size(), 2);
+        QVERIFY(QFileInfo(p.dir.file("note.rtf")).isDir());
     }
 
     void passwordChange_data()

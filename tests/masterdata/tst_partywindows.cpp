@@ -40,6 +40,8 @@ struct ListWindow {
     List w{set.dm};
     ListWindow()
     {
+        // The parameters as the main window loads them on activation.
+        loadSysPara(set.db(), loginState());
         loginState().czyName = QStringLiteral("admin");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
