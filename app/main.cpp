@@ -5,7 +5,7 @@
 #include "core/loading.h"
 #include "core/mainForm.h"
 #include "core/singleInstance.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 
 #include <QApplication>

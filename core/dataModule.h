@@ -4,7 +4,7 @@
 // routine takes its statement with bound values; user input never becomes SQL text.
 #include "core/Database.h"
 #include "core/QueryModel.h"
-#include "core/xlsReader.h"
+#include "core/files/xlsReader.h"
 
 #include <optional>
 

@@ -1,7 +1,7 @@
 #include "core/loading.h"
 
 #include "core/Database.h"
-#include "core/uiResources.h"
+#include "core/widgets/uiResources.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "core/Comm.h"
 #include "core/appTimer.h"
-#include "core/comboFill.h"
+#include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
-#include "core/icons.h"
-#include "core/msgBox.h"
-#include "core/skin.h"
+#include "core/widgets/icons.h"
+#include "core/widgets/msgBox.h"
+#include "core/topbar/skin.h"
 
 #include <QComboBox>
 #include <QGridLayout>

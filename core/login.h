@@ -1,7 +1,7 @@
 #pragma once
 // The login window: choose an account set of the catalogue, an operator of
 // that set, and log in with the operator's password.
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 
 class QComboBox;
 class QLabel;

@@ -2,15 +2,15 @@
 
 #include "core/Comm.h"
 #include "core/appPaths.h"
-#include "core/backupLogic.h"
+#include "core/system/backupLogic.h"
 #include "core/dataModule.h"
-#include "core/icons.h"
+#include "core/widgets/icons.h"
 #include "core/login.h"
-#include "core/msgBox.h"
-#include "core/skin.h"
-#include "core/skinLogic.h"
-#include "core/uiResources.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/msgBox.h"
+#include "core/topbar/skin.h"
+#include "core/topbar/skinLogic.h"
+#include "core/widgets/uiResources.h"
+#include "core/widgets/windowRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,25 +205,6 @@ QToolButton *topButton(const QString &name, const QString &text, Pictogram pictu
 }
 
 } // namespace
-
-LinkLabel::LinkLabel(QWidget *parent) : QLabel(parent)
-{
-    setTextFormat(Qt::PlainText);
-}
-
-void LinkLabel::setUrl(const QString &url)
-{
-    m_url = url;
-    setCursor(url.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
-    setToolTip(url);
-}
-
-void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
-{
-    QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && !m_url.isEmpty())
-        Q_EMIT linkActivated(m_url);
-}
 
 TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
 {

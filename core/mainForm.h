@@ -3,6 +3,7 @@
 // status bar, and the timers of the tip of the day and the timed backup.
 #include "core/appTimer.h"
 #include "core/menuRights.h"
+#include "core/widgets/linkLabel.h"
 
 #include <QHash>
 #include <QLabel>
@@ -22,21 +23,6 @@ namespace jxc {
 
 class TF_DataModule;
 class TF_Login;
-
-// A label that opens its address when clicked (link labels, help pane).
-class LinkLabel : public QLabel {
-    Q_OBJECT
-public:
-    explicit LinkLabel(QWidget *parent = nullptr);
-    void setUrl(const QString &url);
-    QString url() const { return m_url; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QString m_url;
-};
 
 class TF_MainForm : public QMainWindow {
     Q_OBJECT

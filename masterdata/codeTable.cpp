@@ -1,12 +1,12 @@
 #include "masterdata/codeTable.h"
 
-#include "core/comboFill.h"
+#include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/editRules.h"
-#include "core/listGrid.h"
-#include "core/msgBox.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
+#include "core/widgets/windowRegistry.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // that box and selects the chosen entry. Each table is a member configured by
 // its CodeTableKind; the member classes carry the window names.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "masterdata/codeTableLogic.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "masterdata/goodsClassTree.h"
 
 #include "core/Comm.h"
-#include "core/msgBox.h"
+#include "core/widgets/msgBox.h"
 #include "masterdata/spxxglLogic.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "masterdata/goodsPicture.h"
 
 #include "core/dataModule.h"
-#include "core/dialogParts.h"
-#include "core/fileDialogs.h"
-#include "core/listGrid.h"
-#include "core/msgBox.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/fileDialogs.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsPictureLogic.h"
 #include "masterdata/spxxgl.h"
 

@@ -2,7 +2,7 @@
 // The goods picture dialog TF_Spxxgl_Pic (shows, replaces and deletes the picture
 // of one goods code) and the short-code dialog TF_Spxxgl_JmModi (overwrites the
 // initials of the goods focused in the goods list).
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,11 +2,10 @@
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
-#include "core/displayFormats.h"
-#include "core/dialogParts.h"
-#include "core/listGrid.h"
-#include "core/msgBox.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/khbjLogic.h"
 
 #include <QFrame>

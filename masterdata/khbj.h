@@ -1,8 +1,8 @@
 #pragma once
 // A customer's price list window and its price dialog.
 #include "core/QueryModel.h"
-#include "core/displayFormats.h"
-#include "core/formBase.h"
+#include "core/widgets/displayFormats.h"
+#include "core/widgets/formBase.h"
 
 class QFrame;
 class QLabel;

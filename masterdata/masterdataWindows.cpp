@@ -1,6 +1,6 @@
 #include "masterdata/masterdataWindows.h"
 
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglAdd.h"

@@ -4,17 +4,17 @@
 #include "masterdata/khbj.h"
 
 #include "core/Comm.h"
-#include "core/comboFill.h"
+#include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
-#include "core/displayFormats.h"
-#include "core/dialogParts.h"
-#include "core/editRules.h"
-#include "core/listGrid.h"
-#include "core/msgBox.h"
+#include "core/widgets/displayFormats.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
 #include "core/report/reportPreview.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // of party: the list window with its key search, search dialog, forbid item,
 // print and export; the add and modify dialogs; the search dialog.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "masterdata/partyLogic.h"
 
 class QAction;

@@ -2,7 +2,7 @@
 // The goods list window TF_Spxxgl: the category tree on the left, the goods of
 // the chosen category on the right, and the commands on goods and categories.
 #include "core/QueryModel.h"
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "masterdata/spxxglLogic.h"
 
 class QAction;

@@ -3,7 +3,7 @@
 // goods and stays open) and its reduced twin TF_Cgjh_Goods_Add (from the
 // document windows; saves one goods, closes, and hands back its code). One
 // dialog configured by the member; the category panel chooses the category.
-#include "core/formBase.h"
+#include "core/widgets/formBase.h"
 #include "masterdata/spxxglLogic.h"
 
 class QCheckBox;

@@ -3,7 +3,7 @@
 #include "core/report/reportPreview.h"
 #include "core/report/reportRender.h"
 
-#include "core/msgBox.h"
+#include "core/widgets/msgBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

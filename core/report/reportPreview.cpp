@@ -3,8 +3,8 @@
 #include "core/report/reportExport.h"
 #include "core/report/reportRender.h"
 
-#include "core/fileDialogs.h"
-#include "core/msgBox.h"
+#include "core/widgets/fileDialogs.h"
+#include "core/widgets/msgBox.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "core/report/reportExport.h"
 
-#include "core/xlsWriter.h"
+#include "core/files/xlsWriter.h"
 
 namespace jxc {
 

@@ -1,9 +1,9 @@
 // Account sets and their files: create, change, delete, the default rule, backup of a set
 // that is not connected, the backup settings row, and restoring a set from a backup file.
 #include "core/Comm.h"
-#include "core/backupLogic.h"
+#include "core/system/backupLogic.h"
 #include "core/dataModule.h"
-#include "core/ztglLogic.h"
+#include "core/system/ztglLogic.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>

@@ -4,13 +4,13 @@
 // with changes, missing and unreadable files, and screenshots.
 #include "core/Comm.h"
 #include "core/appPaths.h"
-#include "core/bbsj.h"
-#include "core/bbsjLogic.h"
+#include "core/system/bbsj.h"
+#include "core/system/bbsjLogic.h"
 #include "core/coreWindows.h"
 #include "core/report/reportDesigner.h"
 #include "core/report/reportPreview.h"
-#include "core/skin.h"
-#include "core/windowRegistry.h"
+#include "core/topbar/skin.h"
+#include "core/widgets/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
 

@@ -1,5 +1,5 @@
 // Combo boxes filled from tables, with the codes their items carry.
-#include "core/comboFill.h"
+#include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
 #include "tests/support/testSupport.h"
 

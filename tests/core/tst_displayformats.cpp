@@ -2,8 +2,8 @@
 // footers follow the decimals of the settings.
 #include "core/Comm.h"
 #include "core/QueryModel.h"
-#include "core/displayFormats.h"
-#include "core/listGrid.h"
+#include "core/widgets/displayFormats.h"
+#include "core/widgets/listGrid.h"
 #include "tests/support/testSupport.h"
 #include "tests/support/windowTests.h"
 

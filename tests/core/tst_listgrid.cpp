@@ -1,9 +1,9 @@
 #include "core/Database.h"
 #include "core/Decimal.h"
 #include "core/QueryModel.h"
-#include "core/fileDialogs.h"
-#include "core/listGrid.h"
-#include "core/xlsReader.h"
+#include "core/widgets/fileDialogs.h"
+#include "core/widgets/listGrid.h"
+#include "core/files/xlsReader.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>

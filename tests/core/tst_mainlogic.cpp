@@ -1,9 +1,9 @@
 // The rules behind the main window: rights dispatch, backups, skins.
-#include "core/backupLogic.h"
+#include "core/system/backupLogic.h"
 #include "core/dbObjects.h"
 #include "core/menuRights.h"
-#include "core/mrytLogic.h"
-#include "core/skinLogic.h"
+#include "core/topbar/mrytLogic.h"
+#include "core/topbar/skinLogic.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
 #include "core/Database.h"
-#include "core/msgBox.h"
+#include "core/widgets/msgBox.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
 

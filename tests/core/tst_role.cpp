@@ -1,11 +1,11 @@
 // Roles: the rights tree and its strings, adding, changing and deleting roles,
 // and the role window with its two dialogs driven offscreen.
 #include "core/Comm.h"
-#include "core/listGrid.h"
+#include "core/widgets/listGrid.h"
 #include "core/menuRights.h"
-#include "core/role.h"
-#include "core/roleLogic.h"
-#include "core/skin.h"
+#include "core/system/role.h"
+#include "core/system/roleLogic.h"
+#include "core/topbar/skin.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
 #include "tests/support/windowTests.h"

@@ -1,10 +1,10 @@
 // The rules behind the notepad, the password change and the screen lock: rich
 // text files, the word search, and the operator's password.
 #include "core/Comm.h"
-#include "core/bqjlLogic.h"
+#include "core/topbar/bqjlLogic.h"
 #include "core/dbObjects.h"
-#include "core/pwdModiLogic.h"
-#include "core/rtf.h"
+#include "core/topbar/pwdModiLogic.h"
+#include "core/files/rtf.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>

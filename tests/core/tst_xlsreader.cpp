@@ -1,5 +1,5 @@
 #include "core/Database.h"
-#include "core/xlsReader.h"
+#include "core/files/xlsReader.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>

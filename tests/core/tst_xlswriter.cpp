@@ -1,7 +1,7 @@
 #include "core/Database.h"
 #include "core/Decimal.h"
-#include "core/xlsReader.h"
-#include "core/xlsWriter.h"
+#include "core/files/xlsReader.h"
+#include "core/files/xlsWriter.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 // The code-table lists driven offscreen: adding through the name dialogs and the
 // inline panel, refilling the opener's combo box on the way back, deleting with
 // its refusals, renaming customer types, and a picture of each list.
-#include "core/comboFill.h"
-#include "core/listGrid.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/comboFill.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/masterdataWindows.h"
 #include "tests/support/scriptedMsgBox.h"

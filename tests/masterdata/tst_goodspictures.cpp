@@ -4,9 +4,9 @@
 // character filter and the list's key search by the new code.
 #include "core/Comm.h"
 #include "core/appPaths.h"
-#include "core/fileDialogs.h"
-#include "core/listGrid.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/fileDialogs.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsPicture.h"
 #include "masterdata/goodsPictureLogic.h"
 #include "masterdata/masterdataWindows.h"

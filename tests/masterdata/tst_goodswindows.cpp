@@ -4,8 +4,8 @@
 // goods list window's category and key filters, disabling and deletion, its
 // opening by class name, its load time over a large account set, and pictures.
 #include "core/Comm.h"
-#include "core/listGrid.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsClassTree.h"
 #include "masterdata/masterdataWindows.h"
 #include "masterdata/spxxgl.h"

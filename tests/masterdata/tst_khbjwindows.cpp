@@ -2,9 +2,9 @@
 // list, adding through the goods panel and the price dialog, refusals,
 // changing, deleting and exporting.
 #include "core/Comm.h"
-#include "core/fileDialogs.h"
-#include "core/listGrid.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/fileDialogs.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/khbj.h"
 #include "masterdata/khbjLogic.h"
 #include "masterdata/khgl.h"

@@ -2,10 +2,10 @@
 // modify, delete, search, forbid, print and export, the dialogs' refusals and
 // code-table buttons, and the windows' registration.
 #include "core/Comm.h"
-#include "core/fileDialogs.h"
-#include "core/listGrid.h"
+#include "core/widgets/fileDialogs.h"
+#include "core/widgets/listGrid.h"
 #include "core/report/report.h"
-#include "core/windowRegistry.h"
+#include "core/widgets/windowRegistry.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Message boxes for tests: records every box and answers questions from a script, so no modal
 // box ever blocks a test. A question without a scripted answer fails the test and answers No.
-#include "core/msgBox.h"
+#include "core/widgets/msgBox.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers for driving windows offscreen: steps run inside a modal window's
 // event loop, stand-ins for windows built elsewhere, and screenshots.
-#include "core/fileDialogs.h"
+#include "core/widgets/fileDialogs.h"
 #include "tests/support/testSupport.h"
 
 #include <QApplication>

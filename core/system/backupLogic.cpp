@@ -1,0 +1,165 @@
+#include "core/system/backupLogic.h"
+
+#include "core/Comm.h"
+#include "core/dataModule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+
+namespace jxc {
+
+QString backupFileName(const QString &folder, const QString &ztName, const QDateTime &when)
+{
+    QString path = folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    // The name is one file name: a "/" in it would point into another folder.
+    QString name = ztName;
+    name.replace(QLatin1Char('/'), QChar(0xFF0F));
+    return path + name + when.toString(QStringLiteral("yy_MM_dd_HH_mm_ss")) + QStringLiteral(".DAT");
+}
+
+QString backupFolder(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT back_path FROM jxc_backup ORDER BY id LIMIT 1")).toString();
+}
+
+BackupResult backupAccountSet(Database &db, const QString &folder, const QString &ztName, const QDateTime &when)
+{
+    BackupResult r;
+    if (folder.trimmed().isEmpty())
+        return r;
+    r.file = backupFileName(folder, ztName, when);
+    if (!QFileInfo(folder).isDir()) {
+        r.kind = BackupResult::Failed;
+        r.error = QStringLiteral("备份文件夹不存在：%1").arg(folder);
+        return r;
+    }
+    return backupToFile(db, r.file);
+}
+
+BackupResult backupDatabase(Database &db, const QString &ztName, const QDateTime &when)
+{
+    return backupAccountSet(db, backupFolder(db), ztName, when);
+}
+
+BackupResult backupToFile(Database &db, const QString &file)
+{
+    BackupResult r;
+    r.file = file;
+    // Written under another name first, so a failure leaves no half-written file.
+    const QString tmp = file + QStringLiteral(".part");
+    QFile::remove(tmp);
+    try {
+        db.backupTo(tmp);
+    } catch (const DbError &e) {
+        QFile::remove(tmp);
+        r.kind = BackupResult::Failed;
+        r.error = e.message();
+        return r;
+    }
+    // Moved into place in one step, replacing a file of that name: the file is
+    // either the old one or the complete copy, never a half-written one.
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
+                            std::filesystem::path(QFile::encodeName(file).toStdString()), ec);
+    if (ec) {
+        QFile::remove(tmp);
+        r.kind = BackupResult::Failed;
+        r.error = QStringLiteral("无法写入文件：%1\n%2").arg(file, QString::fromLocal8Bit(ec.message()));
+        return r;
+    }
+    r.kind = BackupResult::Done;
+    return r;
+}
+
+std::optional<BackupSettings> loadBackupSettings(Database &db)
+{
+    const ResultSet rs = db.query(QStringLiteral(
+        "SELECT back_auto, back_sj, back_path, back_exit FROM jxc_backup ORDER BY id LIMIT 1"));
+    if (rs.isEmpty())
+        return std::nullopt;
+    BackupSettings s;
+    s.autoBackup = rs.value(0, 0).toInt() != 0;
+    s.hours = rs.value(0, 1).toInt();
+    s.path = rs.value(0, 2).toString();
+    s.onExit = rs.value(0, 3).toInt() != 0;
+    return s;
+}
+
+void saveBackupSettings(Database &db, const BackupSettings &settings)
+{
+    const QString path = settings.path.trimmed();
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM jxc_backup"));
+    db.exec(QStringLiteral("INSERT INTO jxc_backup(back_auto, back_exit, back_sj, back_path) VALUES(?,?,?,?)"),
+            {settings.autoBackup ? 1 : 0, settings.onExit ? 1 : 0, settings.hours,
+             path.size() <= kMaxStoredBackupPath ? path : QString()});
+    tx.commit();
+}
+
+QString openAccountSetFile(Database &db, const QString &file, const QString &key)
+{
+    const QString notASet = QStringLiteral("所选文件不是本系统的帐套数据文件，不能恢复：%1").arg(file);
+    if (!QFileInfo(file).isFile())
+        return QStringLiteral("找不到文件：%1").arg(file);
+    try {
+        db.open(file, key, false);
+        // The tables every account set has had from its first version on.
+        for (const char *table : {"jxc_xtcs", "jxc_admin", "jxc_role", "jxc_goods", "jxc_backup"}) {
+            if (!db.tableExists(QString::fromLatin1(table))) {
+                db.close();
+                return notASet;
+            }
+        }
+    } catch (const DbError &e) {
+        db.close();
+        return notASet + QLatin1Char('\n') + e.message();
+    }
+    return QString();
+}
+
+QString restoreAccountSetFile(const QString &source, const QString &target, const QString &key)
+{
+    Database src;
+    const QString problem = openAccountSetFile(src, source, key);
+    if (!problem.isEmpty())
+        return problem;
+    return backupToFile(src, target).error;
+}
+
+QString restoreCurrentAccountSet(TF_DataModule &dm, const QString &source)
+{
+    const QString name = dm.currentDbName();
+    if (name.isEmpty())
+        return QStringLiteral("没有连接帐套，不能恢复");
+    // The file is checked before the connection is touched.
+    Database src;
+    QString error = openAccountSetFile(src, source, dm.dbPassword());
+    if (!error.isEmpty())
+        return error;
+    dm.ADOConn().close();
+    error = backupToFile(src, TF_DataModule::accountSetFile(name)).error;
+    src.close();
+    // Connected again in every case: to the restored file, or to the unchanged one.
+    try {
+        dm.connectDb(name);
+    } catch (const DbError &e) {
+        return error.isEmpty() ? e.message() : error + QLatin1Char('\n') + e.message();
+    }
+    if (!error.isEmpty())
+        return error;
+    // A backup of an older layout works on as a logged-in set only once it is up to date.
+    try {
+        upgradeDatabase(dm.ADOConn());
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace jxc

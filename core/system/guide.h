@@ -1,0 +1,68 @@
+#pragma once
+// The usage guide: five steps that prepare an account set for real use (how
+// to use the program, company details, clearing, basic data, finish).
+#include "core/widgets/formBase.h"
+#include <QVector>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+namespace jxc {
+
+class TF_DataModule;
+
+class TF_Guide : public TF_Form {
+    Q_OBJECT
+public:
+    explicit TF_Guide(TF_DataModule &dm, QWidget *parent = nullptr);
+
+    QStackedWidget *panels = nullptr;
+    QVector<QLabel *> stepLabels; // 第一步 .. 第五步
+    // Panel 1
+    QRadioButton *rbDemo = nullptr;
+    QRadioButton *rbFormal = nullptr;
+    // Panel 2
+    QLineEdit *tname = nullptr;
+    QLineEdit *tjc = nullptr;
+    QLineEdit *ttele = nullptr;
+    QLineEdit *taddress = nullptr;
+    // Panel 3
+    QLabel *lblBackup = nullptr;
+    QRadioButton *rbClearAll = nullptr;
+    QRadioButton *rbKeepGoods = nullptr;
+    QRadioButton *rbKeepPartners = nullptr;
+    QRadioButton *rbSkip = nullptr;
+    // Panel 4
+    QPushButton *btnAdmin = nullptr;
+    QPushButton *btnGhs = nullptr;
+    QPushButton *btnKh = nullptr;
+    QPushButton *btnSp = nullptr;
+    QPushButton *btnXtcs = nullptr;
+    // Panel 5
+    QRadioButton *rbCgjh = nullptr;
+    // Buttons
+    QPushButton *btnPrev = nullptr;
+    QPushButton *btnNext = nullptr;
+    QPushButton *btnCancel = nullptr;
+
+    // The panel shown, 1..5.
+    int currentPanel() const;
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void btnPrevClick();
+    void btnNextClick();
+    void btnCancelClick();
+    void lblBackupClick();
+    void rbModeClick();
+
+private:
+    void showPanel(int panel);
+    void setNextCaption();
+    TF_DataModule &m_dm;
+};
+
+} // namespace jxc

@@ -1,0 +1,36 @@
+#pragma once
+// Small parts that the dialogs of the program build themselves from: named
+// controls, the row of confirm and cancel buttons, and key shortcuts whose
+// handlers run guarded.
+#include "core/widgets/msgBox.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QString>
+#include <QWidget>
+
+class QHBoxLayout;
+class QPushButton;
+
+namespace jxc {
+
+// Gives the control its object name (the name tests and style sheets find it by).
+template <class W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+// The row under a dialog's fields: the buttons right-aligned, each at least 96
+// pixels wide; the first is the default button, the others never take Enter.
+QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
+
+// Runs the handler, guarded, when `key` is pressed anywhere in the window of `owner`.
+template <class F>
+void onKey(QWidget *owner, const QKeySequence &key, F handler)
+{
+    connectGuarded(new QShortcut(key, owner), &QShortcut::activated, owner, std::move(handler));
+}
+
+} // namespace jxc

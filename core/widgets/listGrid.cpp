@@ -1,0 +1,754 @@
+#include "core/widgets/listGrid.h"
+
+#include "core/Decimal.h"
+#include "core/QueryModel.h"
+#include "core/widgets/fileDialogs.h"
+
+#include <QAbstractTableModel>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+namespace {
+
+
+// The number a displayed text stands for: currency signs, blanks and thousands
+// separators are ignored.
+bool shownNumber(const QString &text, Decimal *out)
+{
+    QString t = text;
+    t.remove(QChar(0xFFE5)).remove(QChar(0x00A5)).remove(QLatin1Char('$')).remove(QLatin1Char(' '));
+    return !t.isEmpty() && Decimal::parse(t, out);
+}
+
+struct Column {
+    QString caption;
+    int width = -1;
+    bool hidden = false;
+    CellFormatter format;
+};
+
+struct FooterItem {
+    enum Kind { Text, Count, Sum } kind = Text;
+    QString prefix;
+    CellFormatter format;
+};
+
+} // namespace
+
+class GridModel;
+class BandHeader;
+class GridFooter;
+
+struct ListGrid::Private {
+    ListGrid *q = nullptr;
+    QueryModel *source = nullptr;
+    GridModel *model = nullptr;
+    QTableView *view = nullptr;
+    BandHeader *header = nullptr;
+    GridFooter *footer = nullptr;
+    QScrollBar *hbar = nullptr;
+    QMenu *menu = nullptr;
+
+    QHash<QString, Column> columns;   // by lower-case field name
+    QStringList visibleOnly;          // lower-case; empty: no such list
+    QHash<QString, FooterItem> footerItems;
+    QVector<GridBand> bands;
+    std::function<bool(int)> isRed;
+
+    QString filterText;
+    QVector<int> filterColumns;       // resolved on every reset
+    QStringList filterFields;
+    Match match = Match::Contains;
+
+    QString keyField;
+    QVariant savedKey;
+    int savedSourceRow = -1;
+    int savedViewRow = -1;
+
+    // Footer texts by source column, computed when first needed after a change.
+    mutable QVector<QString> footerTexts;
+    mutable bool footerDirty = true;
+
+    int columnOf(const QString &field) const;
+    QString fieldOf(int col) const;
+    const Column *columnConfig(int col) const;
+    QString display(int sourceRow, int col) const;
+    bool resetting = false;
+    void beginRebuild();
+    void endRebuild();
+    void applyColumns();
+    void rememberFocus();
+    void restoreFocus();
+    void computeFooter() const;
+    void footerChanged();
+    QVector<int> shownColumns() const;
+};
+
+// The rows shown: source rows in order, less those the filter leaves out.
+class GridModel : public QAbstractTableModel {
+public:
+    GridModel(ListGrid::Private *d, QObject *parent) : QAbstractTableModel(parent), d(d) {}
+
+    QVector<int> rows;
+    QVector<CellFormatter> formats; // by source column
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(rows.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() || !d->source ? 0 : d->source->columnCount();
+    }
+    QVariant raw(int sourceRow, int col) const { return d->source->result().rows.at(sourceRow).at(col); }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= rows.size())
+            return {};
+        const int sr = rows.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            return d->display(sr, index.column());
+        case Qt::TextAlignmentRole:
+            return int((isNumeric(raw(sr, index.column())) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+        case Qt::ForegroundRole:
+            if (d->isRed && d->isRed(sr))
+                return QColor(Qt::red);
+            return {};
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && d->source) {
+            const Column *c = d->columnConfig(section);
+            if (c && !c->caption.isEmpty())
+                return c->caption;
+            return d->source->headerData(section, orientation, role);
+        }
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+
+private:
+    ListGrid::Private *d;
+};
+
+// A header that draws band captions over their columns in an upper row.
+class BandHeader : public QHeaderView {
+public:
+    BandHeader(ListGrid::Private *d, QWidget *parent) : QHeaderView(Qt::Horizontal, parent), d(d) {}
+
+    QVector<int> bandOf; // band index by logical section, -1 for none
+
+    void rebuildBands()
+    {
+        bandOf.fill(-1, count());
+        for (int b = 0; b < d->bands.size(); ++b)
+            for (const QString &f : d->bands.at(b).fields) {
+                const int c = d->columnOf(f);
+                if (c >= 0 && c < bandOf.size())
+                    bandOf[c] = b;
+            }
+        updateGeometry();
+        viewport()->update();
+    }
+
+    QSize sizeHint() const override
+    {
+        QSize s = QHeaderView::sizeHint();
+        if (!d->bands.isEmpty())
+            s.setHeight(s.height() * 2);
+        return s;
+    }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logical) const override
+    {
+        const int band = logical < bandOf.size() ? bandOf.at(logical) : -1;
+        if (band < 0) {
+            QHeaderView::paintSection(painter, rect, logical);
+            return;
+        }
+        const int upper = rect.height() / 2;
+        const QRect top(rect.left(), rect.top(), rect.width(), upper);
+        const QRect bottom(rect.left(), rect.top() + upper, rect.width(), rect.height() - upper);
+        painter->save();
+        QHeaderView::paintSection(painter, bottom, logical);
+        painter->restore();
+
+        int left = INT_MAX, right = INT_MIN;
+        for (int c = 0; c < bandOf.size(); ++c)
+            if (bandOf.at(c) == band && !isSectionHidden(c)) {
+                left = qMin(left, sectionViewportPosition(c));
+                right = qMax(right, sectionViewportPosition(c) + sectionSize(c));
+            }
+        QStyleOptionHeader opt;
+        initStyleOption(&opt);
+        opt.rect = QRect(left, rect.top(), right - left, upper);
+        opt.section = logical;
+        opt.text = d->bands.at(band).caption;
+        opt.textAlignment = Qt::AlignCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        painter->save();
+        painter->setClipRect(top);
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->restore();
+    }
+
+private:
+    ListGrid::Private *d;
+};
+
+// The footer row under the columns, aligned with the header's sections.
+class GridFooter : public QWidget {
+public:
+    GridFooter(ListGrid::Private *d, QWidget *parent) : QWidget(parent), d(d)
+    {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return QSize(100, fontMetrics().height() + 8); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().window());
+        const QColor line = palette().mid().color();
+        p.setPen(line);
+        p.drawLine(0, 0, width(), 0);
+        p.drawLine(0, height() - 1, width(), height() - 1);
+        d->computeFooter();
+        const int frame = d->view->frameWidth();
+        const int viewportRight = frame + d->view->viewport()->width();
+        p.setClipRect(QRect(frame, 0, viewportRight - frame, height()));
+        for (int col : d->shownColumns()) {
+            const int x = frame + d->header->sectionViewportPosition(col);
+            const int w = d->header->sectionSize(col);
+            if (x + w < frame || x > viewportRight)
+                continue;
+            const QRect cell(x, 1, w, height() - 2);
+            p.setPen(line);
+            p.drawLine(cell.right(), cell.top(), cell.right(), cell.bottom());
+            const QString text = col < d->footerTexts.size() ? d->footerTexts.at(col) : QString();
+            if (text.isEmpty())
+                continue;
+            const auto it = d->footerItems.constFind(d->fieldOf(col));
+            const bool right = it != d->footerItems.constEnd() && it->kind == FooterItem::Sum;
+            p.setPen(palette().windowText().color());
+            const QRect textRect = cell.adjusted(4, 0, -4, 0);
+            p.drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
+                       fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+        }
+    }
+
+private:
+    ListGrid::Private *d;
+};
+
+int ListGrid::Private::columnOf(const QString &field) const
+{
+    return source ? source->column(field) : -1;
+}
+
+QString ListGrid::Private::fieldOf(int col) const
+{
+    if (!source || col < 0 || col >= source->result().columns.size())
+        return QString();
+    return source->result().columns.at(col).toLower();
+}
+
+const Column *ListGrid::Private::columnConfig(int col) const
+{
+    const auto it = columns.constFind(fieldOf(col));
+    return it == columns.constEnd() ? nullptr : &it.value();
+}
+
+QString ListGrid::Private::display(int sourceRow, int col) const
+{
+    if (col < model->formats.size() && model->formats.at(col))
+        return model->formats.at(col)(model->raw(sourceRow, col));
+    return source->data(source->index(sourceRow, col), Qt::DisplayRole).toString();
+}
+
+QVector<int> ListGrid::Private::shownColumns() const
+{
+    QVector<int> out;
+    for (int v = 0; v < header->count(); ++v) {
+        const int col = header->logicalIndex(v);
+        if (!header->isSectionHidden(col))
+            out << col;
+    }
+    return out;
+}
+
+// Empties the rows shown while the model resets, so that nothing reads rows that are gone.
+void ListGrid::Private::beginRebuild()
+{
+    if (resetting)
+        return;
+    resetting = true;
+    model->beginReset();
+    model->rows.clear();
+    model->formats.clear();
+}
+
+// Reads the model again after its reset or a change of the filter: formats by column, the
+// rows that pass the filter, then the column settings and the focused row.
+void ListGrid::Private::endRebuild()
+{
+    beginRebuild();
+    filterColumns.clear();
+    if (source) {
+        const int cols = source->columnCount();
+        model->formats.resize(cols);
+        for (int c = 0; c < cols; ++c)
+            if (const Column *cfg = columnConfig(c))
+                model->formats[c] = cfg->format;
+        for (const QString &f : filterFields) {
+            const int c = columnOf(f);
+            if (c >= 0)
+                filterColumns << c;
+        }
+        const int n = source->rowCount();
+        model->rows.reserve(n);
+        const bool filtering = !filterText.isEmpty() && !filterColumns.isEmpty();
+        for (int r = 0; r < n; ++r) {
+            if (filtering) {
+                bool hit = false;
+                for (int c : filterColumns) {
+                    const QString text = display(r, c);
+                    hit = match == Match::BeginsWith ? text.startsWith(filterText, Qt::CaseInsensitive)
+                                                     : text.contains(filterText, Qt::CaseInsensitive);
+                    if (hit)
+                        break;
+                }
+                if (!hit)
+                    continue;
+            }
+            model->rows << r;
+        }
+    }
+    model->endReset();
+    resetting = false;
+    applyColumns();
+    header->rebuildBands();
+    footerChanged();
+    restoreFocus();
+}
+
+void ListGrid::Private::applyColumns()
+{
+    if (!source)
+        return;
+    for (int c = 0; c < source->columnCount(); ++c) {
+        const QString field = fieldOf(c);
+        const Column *cfg = columnConfig(c);
+        const bool hidden = (cfg && cfg->hidden) || (!visibleOnly.isEmpty() && !visibleOnly.contains(field));
+        header->setSectionHidden(c, hidden);
+        if (cfg && cfg->width > 0)
+            view->setColumnWidth(c, cfg->width);
+    }
+}
+
+void ListGrid::Private::rememberFocus()
+{
+    const QModelIndex cur = view->currentIndex();
+    savedViewRow = cur.isValid() ? cur.row() : -1;
+    savedSourceRow = cur.isValid() && cur.row() < model->rows.size() ? model->rows.at(cur.row()) : -1;
+    savedKey = QVariant();
+    const int keyCol = columnOf(keyField);
+    if (savedSourceRow >= 0 && keyCol >= 0)
+        savedKey = model->raw(savedSourceRow, keyCol);
+}
+
+void ListGrid::Private::restoreFocus()
+{
+    int row = -1;
+    const int n = int(model->rows.size());
+    const int keyCol = columnOf(keyField);
+    if (n > 0) {
+        if (keyCol >= 0 && savedKey.isValid()) {
+            const QString want = savedKey.toString();
+            for (int r = 0; r < n && row < 0; ++r)
+                if (model->raw(model->rows.at(r), keyCol).toString() == want)
+                    row = r;
+        } else if (savedSourceRow >= 0) {
+            row = int(model->rows.indexOf(savedSourceRow));
+        }
+        if (row < 0)
+            row = savedViewRow >= 0 ? qMin(savedViewRow, n - 1) : 0;
+    }
+    savedKey = QVariant();
+    savedSourceRow = savedViewRow = -1;
+    const QSignalBlocker block(view->selectionModel());
+    if (row >= 0) {
+        const QModelIndex idx = model->index(row, qMax(0, shownColumns().value(0)));
+        view->setCurrentIndex(idx);
+        view->scrollTo(idx);
+    } else {
+        view->setCurrentIndex(QModelIndex());
+    }
+    Q_EMIT q->currentRowChanged(q->currentRow());
+}
+
+void ListGrid::Private::computeFooter() const
+{
+    if (!footerDirty)
+        return;
+    footerDirty = false;
+    const int cols = source ? source->columnCount() : 0;
+    footerTexts = QVector<QString>(cols);
+    for (int c = 0; c < cols; ++c) {
+        const auto it = footerItems.constFind(fieldOf(c));
+        if (it == footerItems.constEnd())
+            continue;
+        switch (it->kind) {
+        case FooterItem::Text:
+            footerTexts[c] = it->prefix;
+            break;
+        case FooterItem::Count:
+            footerTexts[c] = it->prefix + QString::number(model->rows.size());
+            break;
+        case FooterItem::Sum: {
+            Decimal sum;
+            for (int r : model->rows)
+                sum += Decimal::fromVariant(model->raw(r, c));
+            footerTexts[c] = it->prefix + (it->format ? it->format(QVariant::fromValue(sum)) : sum.toString());
+            break;
+        }
+        }
+    }
+}
+
+void ListGrid::Private::footerChanged()
+{
+    footerDirty = true;
+    footer->setVisible(!footerItems.isEmpty());
+    footer->update();
+}
+
+ListGrid::ListGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Private>())
+{
+    d->q = this;
+    d->view = new QTableView(this);
+    d->model = new GridModel(d.get(), this);
+    d->header = new BandHeader(d.get(), d->view);
+    d->header->setHighlightSections(false);
+    d->header->setDefaultAlignment(Qt::AlignCenter);
+    d->header->setSectionsClickable(false);
+    d->view->setHorizontalHeader(d->header);
+    d->view->setModel(d->model);
+    d->view->verticalHeader()->hide();
+    d->view->verticalHeader()->setDefaultSectionSize(d->view->fontMetrics().height() + 8);
+    d->view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    d->view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    d->view->setSelectionMode(QAbstractItemView::SingleSelection);
+    d->view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    d->view->setWordWrap(false);
+    d->view->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The footer lies between the rows and the horizontal scroll bar, which moves here.
+    d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->footer = new GridFooter(d.get(), this);
+    d->footer->hide();
+    d->hbar = new QScrollBar(Qt::Horizontal, this);
+    d->hbar->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(d->view);
+    layout->addWidget(d->footer);
+    layout->addWidget(d->hbar);
+
+    QScrollBar *inner = d->view->horizontalScrollBar();
+    connect(inner, &QScrollBar::rangeChanged, this, [this, inner](int min, int max) {
+        d->hbar->setRange(min, max);
+        d->hbar->setPageStep(inner->pageStep());
+        d->hbar->setSingleStep(inner->singleStep());
+        d->hbar->setVisible(max > min);
+    });
+    connect(inner, &QScrollBar::valueChanged, d->hbar, &QScrollBar::setValue);
+    connect(d->hbar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    connect(inner, &QScrollBar::valueChanged, d->footer, qOverload<>(&QWidget::update));
+    connect(d->header, &QHeaderView::sectionResized, d->footer, qOverload<>(&QWidget::update));
+    connect(d->header, &QHeaderView::sectionMoved, d->footer, qOverload<>(&QWidget::update));
+    connect(d->header, &QHeaderView::geometriesChanged, d->footer, qOverload<>(&QWidget::update));
+
+    connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Q_EMIT currentRowChanged(currentRow()); });
+    connect(d->view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid() && index.row() < d->model->rows.size())
+            Q_EMIT rowDoubleClicked(d->model->rows.at(index.row()));
+    });
+    connect(d->view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = d->view->indexAt(pos);
+        if (index.isValid())
+            d->view->setCurrentIndex(index);
+        const QPoint global = d->view->viewport()->mapToGlobal(pos);
+        Q_EMIT contextMenuRequested(currentRow(), global);
+        if (d->menu)
+            d->menu->popup(global);
+    });
+}
+
+ListGrid::~ListGrid() = default;
+
+void ListGrid::setModel(QueryModel *model)
+{
+    d->beginRebuild();
+    if (d->source)
+        disconnect(d->source, nullptr, this, nullptr);
+    d->source = model;
+    if (model) {
+        connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+            d->rememberFocus();
+            d->beginRebuild();
+        });
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { d->endRebuild(); });
+        connect(model, &QAbstractItemModel::headerDataChanged, this,
+                [this](Qt::Orientation o, int first, int last) { Q_EMIT d->model->headerDataChanged(o, first, last); });
+        connect(model, &QObject::destroyed, this, [this] {
+            d->beginRebuild();
+            d->source = nullptr;
+            d->endRebuild();
+        });
+    }
+    d->endRebuild();
+}
+
+QueryModel *ListGrid::model() const { return d->source; }
+QTableView *ListGrid::view() const { return d->view; }
+
+void ListGrid::setColumn(const QString &field, const QString &caption, int width)
+{
+    Column &c = d->columns[field.toLower()];
+    c.caption = caption;
+    if (width > 0)
+        c.width = width;
+    if (d->model->columnCount() > 0)
+        Q_EMIT d->model->headerDataChanged(Qt::Horizontal, 0, d->model->columnCount() - 1);
+    d->applyColumns();
+}
+
+void ListGrid::setColumnWidth(const QString &field, int width)
+{
+    d->columns[field.toLower()].width = width;
+    d->applyColumns();
+}
+
+void ListGrid::setColumnHidden(const QString &field, bool hidden)
+{
+    d->columns[field.toLower()].hidden = hidden;
+    d->applyColumns();
+    d->footer->update();
+}
+
+void ListGrid::setVisibleColumns(const QStringList &fields)
+{
+    d->visibleOnly.clear();
+    for (const QString &f : fields)
+        d->visibleOnly << f.toLower();
+    d->applyColumns();
+    d->footer->update();
+}
+
+bool ListGrid::isColumnHidden(const QString &field) const
+{
+    const int c = d->columnOf(field);
+    return c < 0 || d->header->isSectionHidden(c);
+}
+
+QString ListGrid::caption(const QString &field) const
+{
+    const int c = d->columnOf(field);
+    return c < 0 ? QString() : d->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void ListGrid::setFormatter(const QString &field, CellFormatter format)
+{
+    d->columns[field.toLower()].format = std::move(format);
+    const int c = d->columnOf(field);
+    if (c >= 0 && c < d->model->formats.size()) {
+        d->model->formats[c] = d->columns[field.toLower()].format;
+        if (d->model->rowCount() > 0)
+            Q_EMIT d->model->dataChanged(d->model->index(0, c), d->model->index(d->model->rowCount() - 1, c));
+    }
+}
+
+QString ListGrid::displayText(int sourceRow, const QString &field) const
+{
+    const int c = d->columnOf(field);
+    if (c < 0 || sourceRow < 0 || sourceRow >= d->source->rowCount() || d->resetting)
+        return QString();
+    return d->display(sourceRow, c);
+}
+
+void ListGrid::setFooterText(const QString &field, const QString &text)
+{
+    d->footerItems.insert(field.toLower(), FooterItem{FooterItem::Text, text, {}});
+    d->footerChanged();
+}
+
+void ListGrid::setFooterCount(const QString &field, const QString &prefix)
+{
+    d->footerItems.insert(field.toLower(), FooterItem{FooterItem::Count, prefix, {}});
+    d->footerChanged();
+}
+
+void ListGrid::setFooterSum(const QString &field, CellFormatter format, const QString &prefix)
+{
+    d->footerItems.insert(field.toLower(), FooterItem{FooterItem::Sum, prefix, std::move(format)});
+    d->footerChanged();
+}
+
+void ListGrid::clearFooter()
+{
+    d->footerItems.clear();
+    d->footerChanged();
+}
+
+QString ListGrid::footerText(const QString &field) const
+{
+    const int c = d->columnOf(field);
+    if (c < 0)
+        return QString();
+    d->computeFooter();
+    return d->footerTexts.value(c);
+}
+
+void ListGrid::setFilter(const QString &text, const QStringList &fields, Match match)
+{
+    d->filterText = text;
+    d->filterFields = fields;
+    d->match = match;
+    d->rememberFocus();
+    d->savedViewRow = -1; // a focused row the filter hides gives way to the first row shown
+    d->endRebuild();
+}
+
+void ListGrid::clearFilter() { setFilter(QString(), QStringList()); }
+QString ListGrid::filterText() const { return d->filterText; }
+int ListGrid::rowCount() const { return int(d->model->rows.size()); }
+QVector<int> ListGrid::visibleRows() const { return d->model->rows; }
+
+ResultSet ListGrid::visibleResult() const
+{
+    ResultSet rs;
+    if (!d->source)
+        return rs;
+    rs.columns = d->source->result().columns;
+    rs.rows.reserve(d->model->rows.size());
+    for (int r : d->model->rows)
+        rs.rows << d->source->result().rows.at(r);
+    return rs;
+}
+
+void ListGrid::setRedRows(std::function<bool(int)> isRed)
+{
+    d->isRed = std::move(isRed);
+    d->view->viewport()->update();
+}
+
+void ListGrid::setBands(const QVector<GridBand> &bands)
+{
+    d->bands = bands;
+    d->header->rebuildBands();
+}
+
+void ListGrid::setKeyField(const QString &field) { d->keyField = field; }
+
+int ListGrid::currentRow() const
+{
+    const QModelIndex cur = d->view->currentIndex();
+    return cur.isValid() && cur.row() < d->model->rows.size() ? d->model->rows.at(cur.row()) : -1;
+}
+
+QVariant ListGrid::currentValue(const QString &field) const
+{
+    const int r = currentRow();
+    const int c = d->columnOf(field);
+    return r < 0 || c < 0 ? QVariant() : d->model->raw(r, c);
+}
+
+bool ListGrid::setCurrentRow(int sourceRow)
+{
+    const int row = int(d->model->rows.indexOf(sourceRow));
+    if (row < 0)
+        return false;
+    const QModelIndex idx = d->model->index(row, qMax(0, d->shownColumns().value(0)));
+    d->view->setCurrentIndex(idx);
+    d->view->scrollTo(idx);
+    return true;
+}
+
+bool ListGrid::locate(const QString &field, const QVariant &value)
+{
+    const int c = d->columnOf(field);
+    if (c < 0)
+        return false;
+    const QString want = value.toString();
+    for (int r : d->model->rows)
+        if (d->model->raw(r, c).toString() == want)
+            return setCurrentRow(r);
+    return false;
+}
+
+void ListGrid::setContextMenu(QMenu *menu) { d->menu = menu; }
+
+XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
+{
+    XlsOutSheet sheet;
+    sheet.name = sheetName;
+    if (!d->source)
+        return sheet;
+    const QVector<int> cols = d->shownColumns();
+    QVector<QVariant> captions;
+    for (int c : cols)
+        captions << d->model->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+    sheet.rows.reserve(d->model->rows.size() + 1);
+    sheet.rows << captions;
+    for (int r : d->model->rows) {
+        QVector<QVariant> line;
+        line.reserve(cols.size());
+        for (int c : cols) {
+            const QString text = d->display(r, c);
+            Decimal n;
+            if (isNumeric(d->model->raw(r, c)) && shownNumber(text, &n))
+                line << QVariant::fromValue(n);
+            else
+                line << QVariant(text);
+        }
+        sheet.rows << line;
+    }
+    return sheet;
+}
+
+void ListGrid::exportXls(const QString &path, const QString &sheetName) const
+{
+    writeXls(path, {toXlsSheet(sheetName.isEmpty() ? QFileInfo(path).completeBaseName() : sheetName)});
+}
+
+bool ListGrid::exportWithDialog(const QString &sheetName)
+{
+    const QString path = askXlsSaveFile(this);
+    if (path.isEmpty())
+        return false;
+    exportXls(path, sheetName);
+    return true;
+}
+
+} // namespace jxc

@@ -1,0 +1,60 @@
+#include "core/widgets/windowRegistry.h"
+
+#include "core/menuRights.h"
+#include "core/widgets/msgBox.h"
+
+#include <QDialog>
+
+namespace jxc {
+
+WindowRegistry &WindowRegistry::instance()
+{
+    static WindowRegistry registry;
+    return registry;
+}
+
+void WindowRegistry::add(const QString &windowClass, Factory factory)
+{
+    m_factories.insert(windowClass, std::move(factory));
+}
+
+void WindowRegistry::remove(const QString &windowClass)
+{
+    m_factories.remove(windowClass);
+}
+
+bool WindowRegistry::contains(const QString &windowClass) const
+{
+    return m_factories.contains(windowClass);
+}
+
+QDialog *WindowRegistry::create(const QString &windowClass, QWidget *parent) const
+{
+    const auto it = m_factories.constFind(windowClass);
+    return it == m_factories.constEnd() ? nullptr : (*it)(parent);
+}
+
+void openProgramWindow(QWidget *from, const QString &windowClass)
+{
+    const WindowRegistry &registry = WindowRegistry::instance();
+    if (registry.host() && registry.host()(from, windowClass))
+        return;
+    static const char *const kClassProperty = "jxcWindowClass";
+    QDialog *window = nullptr;
+    for (QDialog *child : from->findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->property(kClassProperty).toString() == windowClass)
+            window = child;
+    if (!window) {
+        if (!registry.contains(windowClass)) {
+            msg::info(from, notProvidedMessage());
+            return;
+        }
+        window = registry.create(windowClass, from);
+        if (!window)
+            return;
+        window->setProperty(kClassProperty, windowClass);
+    }
+    window->exec();
+}
+
+} // namespace jxc
