@@ -5,6 +5,7 @@
 #include "core/system/admin.h"
 #include "core/system/backup.h"
 #include "core/system/backupLogic.h"
+#include "core/report/reportDesigner.h"
 #include "core/system/bbsj.h"
 #include "core/system/guide.h"
 #include "core/system/role.h"
@@ -23,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QScreen>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -222,6 +225,51 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{"使用向导", "备份当前数据库", "操作员设置"}));
         QCOMPARE(p.w->openedWindow("TF_Admin")->parentWidget(), p.w.get());
         QVERIFY(!loginState().loginLost); // nothing was cleared
+    }
+
+    // The report designer offers the fields of its template's print data as
+    // frxDBDataset1, also when the template file is missing, and fits a
+    // 1366 x 768 screen.
+    void reportDesignerOffersThePrintData_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("offered"); // among the insert texts
+        QTest::newRow("purchase receipt (shipped)")
+            << "btnCgjh" << QStringList{"jh_sl", "jh_dj", "jh_zje", "g_name", "color_name", "g_sptm"};
+        QTest::newRow("sale (missing file)") << "btnSpxs" << QStringList{"ls_sl", "ls_dzl", "t_zp", "gg_name", "sj"};
+        QTest::newRow("stock-taking (missing file)") << "btnKcpdd" << QStringList{"pd_sl", "kc_sl", "cysl", "dw_name"};
+        QTest::newRow("receivables detail (missing file)")
+            << "btnYskmxb" << QStringList{"k_ghskh", "kh_name", "k_ljje", "k_djtxt", "dsort"};
+    }
+    void reportDesignerOffersThePrintData()
+    {
+        QFETCH(QString, button);
+        QFETCH(QStringList, offered);
+        Program p;
+        startAsBookkeeper(p);
+        QStringList inserts;
+        QSize minimum;
+        QRect frame, screenArea;
+        p.whileOpen<TF_Bbsj>("TF_Bbsj", [&](TF_Bbsj *b) {
+            whenModal([&] {
+                auto *d = qobject_cast<ReportDesigner *>(QApplication::activeModalWidget());
+                QVERIFY(d);
+                for (int i = 0; i < d->cbInsert->count(); ++i)
+                    inserts << d->cbInsert->itemText(i);
+                minimum = d->minimumSizeHint();
+                frame = d->frameGeometry();
+                screenArea = d->screen()->availableGeometry();
+                d->reject();
+            });
+            QTest::mouseClick(b->button(button), Qt::LeftButton);
+        });
+        trigger(p, "btn_Menu6_Btn9");
+        for (const QString &field : offered)
+            QVERIFY2(inserts.contains(QStringLiteral("[frxDBDataset1.\"%1\"]").arg(field)), qPrintable(field));
+        // Room for a task bar (40) and a title bar (32) on a 1366 x 768 screen.
+        QVERIFY2(minimum.width() <= 1366 && minimum.height() <= 768 - 40 - 32,
+                 qPrintable(QStringLiteral("%1x%2").arg(minimum.width()).arg(minimum.height())));
+        QVERIFY2(screenArea.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6 min %7x%8").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()).arg(screenArea.width()).arg(screenArea.height()).arg(minimum.width()).arg(minimum.height())));
     }
 
     // After the data of the set was cleared or restored under the logged-in
