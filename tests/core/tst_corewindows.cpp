@@ -151,9 +151,12 @@ private Q_SLOTS:
         QTest::newRow("password change") << "btn_ModiPwd" << "TF_PwdModi" << "修改密码" << WindowCheck([](Program &, QDialog *d) {
             QCOMPARE(qobject_cast<TF_PwdModi *>(d)->aname->text(), QStringLiteral("王会计"));
         });
-        QTest::newRow("help") << "btn_Rjbz" << "TF_Rjbz" << "软件帮助" << WindowCheck([](Program &, QDialog *d) {
+        QTest::newRow("help") << "btn_Rjbz" << "TF_Rjbz" << "软件帮助" << WindowCheck([](Program &p, QDialog *d) {
             auto *w = qobject_cast<TF_Rjbz *>(d);
-            QVERIFY(w->Web1->toPlainText().contains(QStringLiteral("帐套"))); // the local help page
+            // The local help page tells about the program's own windows.
+            for (const char *topic : {"主窗口", "单据从录入到审核", "备份与恢复", "数据清理", "报表设计"})
+                QVERIFY2(w->Web1->toPlainText().contains(QString::fromUtf8(topic)), topic);
+            test::keepScreenshot(w, "rjbz.png", p.dir);
         });
         QTest::newRow("screen lock") << "key:F2" << "TF_Xtsd" << "系统锁定" << WindowCheck([](Program &, QDialog *d) {
             auto *w = qobject_cast<TF_Xtsd *>(d);
