@@ -75,25 +75,23 @@ void CurrencyEdit::setEntryMaxLength(int n)
         setMaxLength(n);
 }
 
-QString CurrencyEdit::numberText() const
+bool CurrencyEdit::readValue(Decimal *out) const
 {
     QString t = text().trimmed();
-    t.remove(QChar(0xFFE5)).remove(QChar(0x00A5));
-    return t;
+    t.remove(QChar(0xFFE5)).remove(QChar(0x00A5)); // the currency signs of a display format
+    return !t.isEmpty() && Decimal::parse(t, out);
 }
 
 bool CurrencyEdit::hasValue() const
 {
     Decimal d;
-    const QString t = numberText();
-    return !t.isEmpty() && Decimal::parse(t, &d);
+    return readValue(&d);
 }
 
 Decimal CurrencyEdit::value() const
 {
     Decimal d;
-    const QString t = numberText();
-    return !t.isEmpty() && Decimal::parse(t, &d) ? d : Decimal();
+    return readValue(&d) ? d : Decimal();
 }
 
 void CurrencyEdit::setValue(Decimal value)

@@ -45,8 +45,8 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // The text without the currency signs of a display format.
-    QString numberText() const;
+    // The number shown, plain or formatted; false when there is none.
+    bool readValue(Decimal *out) const;
     void showFormatted();
     void showPlain();
     int m_decimals = 2;
