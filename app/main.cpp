@@ -1,12 +1,11 @@
 // Program entry: one copy at a time, the loading window, then the main window
 // (hidden) and the data module, then the event loop until the main window closes.
-#include "core/coreWindows.h"
+#include "app/programWindows.h"
 #include "core/dataModule.h"
 #include "core/loading.h"
 #include "core/mainForm.h"
 #include "core/singleInstance.h"
 #include "core/widgets/windowRegistry.h"
-#include "masterdata/masterdataWindows.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -55,8 +54,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     mainForm.attachDataModule(dataModule.get());
-    jxc::registerCoreWindows(jxc::WindowRegistry::instance(), *dataModule);
-    jxc::registerMasterdataWindows(jxc::WindowRegistry::instance(), *dataModule);
+    jxc::registerProgramWindows(jxc::WindowRegistry::instance(), *dataModule);
 
     // The program ends when the main window says so (after a login given up, or the exit question).
     app.setQuitOnLastWindowClosed(false);

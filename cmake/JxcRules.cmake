@@ -1,36 +1,119 @@
-# jxc_logic_library(name SOURCES ... LIBS ...)
-# A logic library links QtCore and the data layer, never widgets. The check
-# below fails the configure step when someone adds Qt::Widgets or Qt::Gui.
+# Build rules of the project: every library carries its layer, and the end of
+# configuration checks that no logic library reaches a widget.
+#
+#   jxc_logic_library(name SOURCES ... LIBS ...)    rules: QtCore and the data layer only
+#   jxc_windows_library(name SOURCES ... LIBS ...)  windows, on top of logic libraries
+#   jxc_test(name SOURCES ... LIBS ... [NEEDS_RESOURCES] [NEEDS_PROGRAM])
+#   jxc_check_layers()                               called once, after every target exists
+
+# What a logic library may never link, directly or through another library.
+set(JXC_WIDGET_TARGETS Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt::Gui Qt::Widgets Qt::PrintSupport)
+
 function(jxc_logic_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Core ${ARG_LIBS})
-  foreach(lib IN LISTS ARG_LIBS)
-    if(lib MATCHES "Widgets|Gui|PrintSupport")
-      message(FATAL_ERROR "logic library ${name} must not link ${lib}")
-    endif()
-  endforeach()
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
+  set_target_properties(${name} PROPERTIES JXC_LAYER logic)
+  set_property(GLOBAL APPEND PROPERTY JXC_LOGIC_TARGETS ${name})
 endfunction()
 
-# jxc_windows_library(name SOURCES ... LIBS ...)
 function(jxc_windows_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES JXC_LAYER windows)
 endfunction()
 
-# jxc_test(name SOURCES ... LIBS ...)
 # One QtTest executable per area; each runs offscreen in its own program folder.
+# NEEDS_RESOURCES: the files that ship beside the program (templates, skins,
+# help) are laid out before the test runs. NEEDS_PROGRAM: the program itself is
+# built first and its path is JXC_APP_PATH.
 function(jxc_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_RESOURCES;NEEDS_PROGRAM" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(${name} PRIVATE Qt6::Test jxc_testsupport ${ARG_LIBS})
+  if(ARG_NEEDS_RESOURCES)
+    add_dependencies(${name} jxc_resources)
+  endif()
+  if(ARG_NEEDS_PROGRAM)
+    add_dependencies(${name} jxc)
+    target_compile_definitions(${name} PRIVATE JXC_APP_PATH="$<TARGET_FILE:jxc>")
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JXC_SOURCE_DIR=${PROJECT_SOURCE_DIR};JXC_RESOURCES_DIR=${JXC_OUTPUT_DIR}"
     TIMEOUT 600)
+endfunction()
+
+# The libraries `item` links, directly and through the libraries it links, as
+# written in their link lists (generator expressions are read through).
+function(_jxc_link_closure item out)
+  set(seen "")
+  set(todo ${item})
+  while(todo)
+    list(POP_FRONT todo current)
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(NOT TARGET ${current})
+      continue()
+    endif()
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      list(APPEND todo ${aliased})
+    endif()
+    set(links "")
+    get_target_property(type ${current} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(iface ${current} INTERFACE_LINK_LIBRARIES)
+    if(iface)
+      list(APPEND links ${iface})
+    endif()
+    foreach(link IN LISTS links)
+      # $<LINK_ONLY:x>, $<BUILD_INTERFACE:x> and the like: take the x.
+      string(REGEX REPLACE "^\\$<[A-Z_]+:(.*)>$" "\\1" link "${link}")
+      if(link AND NOT link MATCHES "^\\$<" AND NOT link MATCHES "^-")
+        list(APPEND todo ${link})
+      endif()
+    endforeach()
+  endwhile()
+  list(REMOVE_ITEM seen ${item})
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# Fails the configuration when a logic library reaches Qt Gui, Widgets,
+# PrintSupport or a windows library through its whole link closure.
+function(jxc_check_layers)
+  get_property(logic GLOBAL PROPERTY JXC_LOGIC_TARGETS)
+  set(faults "")
+  foreach(lib IN LISTS logic)
+    _jxc_link_closure(${lib} closure)
+    foreach(dep IN LISTS closure)
+      set(bad "")
+      if(dep IN_LIST JXC_WIDGET_TARGETS)
+        set(bad "${dep}")
+      elseif(TARGET ${dep})
+        get_target_property(layer ${dep} JXC_LAYER)
+        if(layer STREQUAL "windows")
+          set(bad "the windows library ${dep}")
+        endif()
+      endif()
+      if(bad)
+        string(APPEND faults "\n  logic library ${lib} reaches ${bad}")
+      endif()
+    endforeach()
+  endforeach()
+  if(faults)
+    message(FATAL_ERROR "Layer rule broken: a logic library links only QtCore and the data layer, never widgets.${faults}")
+  endif()
 endfunction()

@@ -726,7 +726,7 @@ void createTable_jxc_jhsp(Database &db)
         {"t_ph", Text, 64},
         {"t_scrq", Date, 16},
         {"g_xlh", Memo},
-    }, {"gl_djh"});
+    }, {"gl_djh", "g_sn"});
     tx.commit();
 }
 

@@ -55,55 +55,44 @@ bool changesCost(const QString &flag)
 
 } // namespace
 
-void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, const QString &flag,
-                  int jeDecimals)
+void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, int jeDecimals,
+                          const QString &leaveOutDjh)
 {
-    if (flag != QLatin1String("0") && flag != QLatin1String("1"))
-        throw std::invalid_argument("updateKcPjjj: flag must be \"0\" or \"1\"");
-    const bool leaveOut = flag == QLatin1String("1");
+    if (goodsSn == QLatin1String("00000000"))
+        return;
     jeDecimals = std::clamp(jeDecimals, 0, Decimal::kScale);
+    // Opening-stock rows carry '' as their date and lie before every document.
+    const QString date = fromDate.isEmpty() ? QString(QLatin1String("")) : fromDate;
+    const bool leaveOut = !leaveOutDjh.isEmpty();
 
     Transaction tx(db);
 
-    // The document's date. Without a row of this goods (or with an empty date) the
-    // walk covers the whole dated ledger; opening-stock rows ('') only open it.
-    const QVariant dateValue = db.scalar(
-        QStringLiteral("SELECT gl_kdrq FROM jxc_goodslist WHERE gl_djh = ? AND g_sn = ? ORDER BY id LIMIT 1"),
-        {djh, goodsSn});
-    const QString date = dateValue.isNull() ? QString(QLatin1String("")) : dateValue.toString();
-
-    QVariantMap keys{{QStringLiteral("g"), goodsSn}, {QStringLiteral("d"), date}, {QStringLiteral("n"), djh}};
+    QVariantMap keys{{QStringLiteral("g"), goodsSn}, {QStringLiteral("d"), date}};
+    if (leaveOut)
+        keys.insert(QStringLiteral("n"), leaveOutDjh);
     const QString leaveOutClause = leaveOut ? QStringLiteral(" AND gl_djh IS NOT :n") : QString();
-    if (!leaveOut)
-        keys.remove(QStringLiteral("n"));
-    if (date.isEmpty())
-        keys.remove(QStringLiteral("d"));
 
-    // Stock and value before the walk: the last row before the date.
+    // Running values after the last row before the walk.
     Decimal stock;
     Decimal value;
+    Decimal cost;
     const ResultSet opening = db.query(
-        QStringLiteral("SELECT gl_kc, gl_kczje FROM jxc_goodslist WHERE g_sn = :g AND ")
-            + (date.isEmpty() ? QStringLiteral("gl_kdrq = ''") : QStringLiteral("gl_kdrq < :d"))
-            + leaveOutClause + QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),
+        QStringLiteral("SELECT gl_kc, gl_kczje, gl_pjjj FROM jxc_goodslist WHERE g_sn = :g AND ")
+            + (date.isEmpty() ? QStringLiteral("gl_kdrq = :d") : QStringLiteral("gl_kdrq < :d")) + leaveOutClause + QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),
         keys);
     if (!opening.isEmpty()) {
         stock = Decimal::fromVariant(opening.value(0, 0));
         value = Decimal::fromVariant(opening.value(0, 1));
+        cost = Decimal::fromVariant(opening.value(0, 2));
     }
-    Decimal cost = Decimal::fromVariant(
-        db.scalar(QStringLiteral("SELECT g_pjjj FROM jxc_goods WHERE g_sn = ?"), {goodsSn}));
+    const bool hasOpening = !opening.isEmpty();
 
     const ResultSet walk = db.query(
-        QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist"
-                       " WHERE g_sn = :g AND ")
-            + (date.isEmpty() ? QStringLiteral("gl_kdrq > ''") : QStringLiteral("gl_kdrq >= :d"))
-            + leaveOutClause + QStringLiteral(" ORDER BY gl_kdrq, id"),
+        QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje"
+                       " FROM jxc_goodslist WHERE g_sn = :g AND ")
+            + (date.isEmpty() ? QStringLiteral("gl_kdrq > :d") : QStringLiteral("gl_kdrq >= :d")) + leaveOutClause
+            + QStringLiteral(" ORDER BY gl_kdrq, id"),
         keys);
-    if (walk.isEmpty()) {
-        tx.commit();
-        return;
-    }
 
     PreparedStatement update(db, QStringLiteral("UPDATE jxc_goodslist"
                                                 " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?"
@@ -119,8 +108,12 @@ void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, cons
             stock += qty;
         else if (sign < 0)
             stock -= qty;
-        if (changesCost(rowFlag) && stock > Decimal(0))
-            cost = divideRounded(amount + valueBefore, stock, jeDecimals);
+        if (changesCost(rowFlag)) {
+            if (stockBefore > Decimal(0) && stock > Decimal(0))
+                cost = divideRounded(valueBefore + amount, stock, jeDecimals);
+            else if (!qty.isZero())
+                cost = divideRounded(amount, qty, jeDecimals);
+        }
         value = stock * cost;
         // A row that already holds these values is not written again.
         const Decimal computed[] = {stockBefore, valueBefore, stock, cost, value};
@@ -130,8 +123,24 @@ void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, cons
         if (!same)
             update.exec({stockBefore, valueBefore, stock, cost, value, row.at(0)});
     }
-    db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = ? WHERE g_sn = ?"), {stock, goodsSn});
+    if (walk.isEmpty() && !hasOpening)
+        db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = 0, g_hyj = 0 WHERE g_sn = ?"), {goodsSn});
+    else
+        db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = ?, g_hyj = ? WHERE g_sn = ?"),
+                {stock, cost, value, goodsSn});
     tx.commit();
+}
+
+void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, const QString &flag,
+                  int jeDecimals)
+{
+    if (flag != QLatin1String("0") && flag != QLatin1String("1"))
+        throw std::invalid_argument("updateKcPjjj: flag must be \"0\" or \"1\"");
+    const QVariant dateValue = db.scalar(
+        QStringLiteral("SELECT gl_kdrq FROM jxc_goodslist WHERE gl_djh = ? AND g_sn = ? ORDER BY id LIMIT 1"),
+        {djh, goodsSn});
+    const QString date = dateValue.isNull() ? QString() : dateValue.toString();
+    recomputeStockLedger(db, goodsSn, date, jeDecimals, flag == QLatin1String("1") ? djh : QString());
 }
 
 QString getLjje(Database &db, const QString &partySn, const QString &partyKind,

@@ -18,15 +18,31 @@ namespace jxc {
 inline const QString kGuardOk = QStringLiteral("ok");
 
 // Recomputes the running columns (gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje) of
-// goods `goodsSn` in jxc_goodslist from the date of document `djh` on, in the
-// order gl_kdrq then id, and sets jxc_goods.g_kc to the last running stock.
+// goods `goodsSn` in jxc_goodslist, walking its rows dated `fromDate` or later
+// in the order gl_kdrq then id, and sets the goods' stock g_kc, average cost
+// g_pjjj and stock value g_hyj from its last row.
+// The walk starts from the running stock, value and cost of the last row
+// before `fromDate` (the opening-stock row, dated '', comes before every date;
+// stock, value and cost 0 when the goods has no such row). An empty
+// `fromDate` recomputes every dated row. Opening-stock rows are never rewritten.
+// Each row: stock before, value before; the stock moves by the row's quantity
+// with the sign of its movement code; a purchase ("cj") or production ("sc")
+// row sets the average cost to (value before + amount) / stock after, rounded
+// to `jeDecimals` decimals halves away from zero, when the stock before it is
+// above 0, and to its own unit cost (amount / quantity, rounded alike) when the
+// stock before is 0 or below; every other row carries the cost; value = stock x cost.
+// `leaveOutDjh`, when not empty, leaves that document's rows out of the walk
+// and out of the goods' values, as if they were already deleted.
+// So the ledger after any order of approvals and un-approvals equals the
+// ledger recomputed from scratch. The discount goods is never recomputed.
+void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, int jeDecimals,
+                          const QString &leaveOutDjh = QString());
+
+// The recomputation for one document line: from the date of document `djh`'s
+// row of goods `goodsSn` (every dated row when it has none).
 // flag "0" (approval): the document's rows take part.
 // flag "1" (un-approval, called before the rows are deleted): the document's rows
 // are left out, as if they were already gone.
-// The opening cost is the goods' g_pjjj; purchase ("cj") and production ("sc")
-// rows set a new moving average rounded to `jeDecimals` decimals.
-// When the document has no row of that goods, the whole dated ledger is
-// recomputed from the opening-stock rows, which are never rewritten.
 // Any other flag throws std::invalid_argument.
 void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, const QString &flag,
                   int jeDecimals);

@@ -4,6 +4,7 @@
 #include "core/appTimer.h"
 #include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
+#include "core/loginLogic.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/msgBox.h"
 #include "core/topbar/skin.h"
@@ -159,9 +160,7 @@ void TF_Login::setPwd()
     lMsg->setVisible(false);
     if (comAdmin->currentIndex() < 0)
         return;
-    const QVariant stored = m_dm.ADOConn().scalar(
-        QStringLiteral("SELECT a_pwd FROM jxc_admin WHERE a_name=? ORDER BY id LIMIT 1"), {comAdmin->currentText()});
-    if (stored.isValid() && passwordIsEmpty(stored.toString()))
+    if (operatorHasEmptyPassword(m_dm.ADOConn(), comAdmin->currentText()))
         lMsg->setVisible(true);
 }
 
@@ -170,25 +169,19 @@ void TF_Login::btnOKClick()
     if (!btnOK->isEnabled())
         return;
     Database &db = m_dm.ADOConn();
-    const QString password = passwordText(tpwd->text());
-    const ResultSet rs = db.query(
-        QStringLiteral("SELECT a_name, r_sn, a_pwd FROM jxc_admin WHERE a_name=? ORDER BY id LIMIT 1"),
-        {comAdmin->currentText()});
-    if (rs.isEmpty() || !verifyPassword(password, rs.text(0, QStringLiteral("a_pwd")))) {
+    // The set is brought up to date and the login recorded before the login
+    // state changes: a failure leaves the previous login as it was.
+    const std::optional<OperatorLogin> login = loginOperator(db, comAdmin->currentText(), tpwd->text(), clockNow());
+    if (!login) {
         msg::info(this, QStringLiteral("用户密码不正确，请重新输入！"));
         tpwd->clear();
         tpwd->setFocus();
         return;
     }
-    const QString czyName = rs.text(0, QStringLiteral("a_name")).trimmed();
-    // The set is brought up to date and the login recorded before the login
-    // state changes: a failure leaves the previous login as it was.
-    upgradeDatabase(db);
-    writeLog(db, czyName, QStringLiteral("登录系统"), clockNow());
-    setAdminSkin(db, czyName);
+    setAdminSkin(db, login->czyName);
     LoginState &state = loginState();
-    state.czyName = czyName;
-    state.roleSn = rs.text(0, QStringLiteral("r_sn"));
+    state.czyName = login->czyName;
+    state.roleSn = login->roleSn;
     state.ztDbName = getCxComboCode(comZt, comZt->currentIndex());
     state.ztName = comZt->currentText();
     state.loginLost = false;

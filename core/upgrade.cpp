@@ -45,7 +45,7 @@ void upgrade20131030(Database &db)
     createTable_jxc_nj(db);
     if (hasColumn(db, QStringLiteral("jxc_lsxssp"), QStringLiteral("t_zp")))
         return;
-    for (const QString table : {QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_tempspxf")}) {
+    for (const QString &table : {QStringLiteral("jxc_lsxssp"), QStringLiteral("jxc_goodslist"), QStringLiteral("jxc_tempspxf")}) {
         addColumn(db, table, QStringLiteral("t_zp"), textColumn(QStringLiteral("t_zp"), 8));
         db.exec(QStringLiteral("update %1 set t_zp = ''").arg(table));
     }

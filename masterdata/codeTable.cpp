@@ -75,14 +75,6 @@ CodeTableCaller &callerSlot()
     return caller;
 }
 
-QPushButton *button(const char *caption, const char *name)
-{
-    auto *b = named(new QPushButton(u(caption)), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(72);
-    return b;
-}
-
 } // namespace
 
 void openCodeTable(QWidget *from, const QString &windowClass, const QString &callerForm, QComboBox *combo,
@@ -167,14 +159,14 @@ TF_CodeTable::TF_CodeTable(CodeTableKind kind, TF_DataModule &dm, QWidget *paren
 
     auto *bar = new QHBoxLayout;
     if (*ui.addCaption)
-        bar->addWidget(btnAdd = button(ui.addCaption, "btnAdd"));
+        bar->addWidget(btnAdd = button(ui.addCaption, "btnAdd", 72));
     if (ui.modify)
-        bar->addWidget(btnModi = button("修改", "btnModi"));
+        bar->addWidget(btnModi = button(QStringLiteral("修改"), "btnModi", 72));
     if (ui.remove)
-        bar->addWidget(btnDel = button("删除", "btnDel"));
+        bar->addWidget(btnDel = button(QStringLiteral("删除"), "btnDel", 72));
     if (!usesPanel())
-        bar->addWidget(btnOK = button("确定", "btnOK"));
-    bar->addWidget(btnExit = button("退出", "btnExit"));
+        bar->addWidget(btnOK = button(QStringLiteral("确定"), "btnOK", 72));
+    bar->addWidget(btnExit = button(QStringLiteral("退出"), "btnExit", 72));
     bar->addStretch(1);
     lay->addLayout(bar);
 
@@ -207,8 +199,8 @@ TF_CodeTable::TF_CodeTable(CodeTableKind kind, TF_DataModule &dm, QWidget *paren
         pl->addWidget(edtName, 1);
         chkDefault = named(new QCheckBox(QStringLiteral("默认选择")), "chkDefault");
         pl->addWidget(chkDefault);
-        pl->addWidget(btnPanelOK = button("确定", "btnPanelOK"));
-        pl->addWidget(btnPanelExit = button("退出", "btnPanelExit"));
+        pl->addWidget(btnPanelOK = button(QStringLiteral("确定"), "btnPanelOK", 72));
+        pl->addWidget(btnPanelExit = button(QStringLiteral("退出"), "btnPanelExit", 72));
         pnlEdit->hide();
         lay->addWidget(pnlEdit);
         connectGuarded(btnPanelOK, &QPushButton::clicked, this, [this] { btnPanelOKClick(); });

@@ -43,13 +43,6 @@ QString &pendingSn()
     return sn;
 }
 
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 // Refuses the characters the short code may not hold as they are typed.
 class JmValidator : public QValidator {
 public:

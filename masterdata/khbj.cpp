@@ -35,14 +35,6 @@ PendingCustomer &pendingCustomer()
     return customer;
 }
 
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(64);
-    return b;
-}
-
 
 } // namespace
 
@@ -179,11 +171,11 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     lay->setSpacing(8);
 
     auto *bar = new QHBoxLayout;
-    btnAdd = button(QStringLiteral("增加"), "btnAdd");
-    btnModi = button(QStringLiteral("修改"), "btnModi");
-    btnDel = button(QStringLiteral("删除"), "btnDel");
-    btnExport = button(QStringLiteral("导出"), "btnExport");
-    btnExit = button(QStringLiteral("退出"), "btnExit");
+    btnAdd = button(QStringLiteral("增加"), "btnAdd", 64);
+    btnModi = button(QStringLiteral("修改"), "btnModi", 64);
+    btnDel = button(QStringLiteral("删除"), "btnDel", 64);
+    btnExport = button(QStringLiteral("导出"), "btnExport", 64);
+    btnExit = button(QStringLiteral("退出"), "btnExit", 64);
     for (QPushButton *b : {btnAdd, btnModi, btnDel, btnExport, btnExit})
         bar->addWidget(b);
     bar->addSpacing(16);
@@ -235,8 +227,8 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     gridGoods->setColumn(QStringLiteral("g_sj"), QStringLiteral("商品售价"), 90);
     gridGoods->view()->horizontalHeader()->setStretchLastSection(true);
     pl->addWidget(gridGoods, 1);
-    btnGoodsOK = button(QStringLiteral("确定(F5)"), "btnGoodsOK");
-    btnGoodsExit = button(QStringLiteral("退出(Esc)"), "btnGoodsExit");
+    btnGoodsOK = button(QStringLiteral("确定(F5)"), "btnGoodsOK", 64);
+    btnGoodsExit = button(QStringLiteral("退出(Esc)"), "btnGoodsExit", 64);
     auto *pb = new QHBoxLayout;
     pb->addStretch(1);
     pb->addWidget(btnGoodsOK);

@@ -35,13 +35,6 @@ namespace jxc {
 
 namespace {
 
-QPushButton *button(const QString &text, const char *name)
-{
-    auto *b = named(new QPushButton(text), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit *lineEdit(const char *name, int maxLength)
 {
     auto *e = named(new QLineEdit, name);

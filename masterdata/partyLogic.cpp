@@ -172,7 +172,17 @@ QString partyDeleteRefusal(Database &db, PartyKind kind, const QString &sn)
                                                   "AND COALESCE(k_djtxt, '')<>?"),
                                    {t.ledgerType, sn, kOpeningText})
                              .toInt();
-    if (business > 0)
+    // An opening row given an amount is business too, as long as the party still owes or is owed.
+    const bool openingAmount =
+        db.scalar(QStringLiteral("SELECT 1 FROM jxc_ysyfk WHERE k_type=? AND k_ghskh=? AND (COALESCE(k_qcje, 0)<>0 "
+                                 "OR COALESCE(k_yfje, 0)<>0 OR COALESCE(k_sfje, 0)<>0) LIMIT 1"),
+                  {t.ledgerType, sn})
+            .isValid();
+    const Decimal balance = Decimal::fromVariant(
+        db.scalar(QStringLiteral("SELECT k_ljje FROM jxc_ysyfk WHERE k_type=? AND k_ghskh=? "
+                                 "ORDER BY k_rq DESC, id DESC LIMIT 1"),
+                  {t.ledgerType, sn}));
+    if (business > 0 || (openingAmount && !balance.isZero()))
         return QStringLiteral("该%1已发生过业务，不能删除！").arg(t.word);
     if (sn == kBuiltinPartySn)
         return QStringLiteral("该%1为系统内置%1，不能删除！").arg(t.word);

@@ -74,7 +74,8 @@ QString addParty(Database &db, PartyKind kind, const PartyFields &fields, const 
 void modifyParty(Database &db, PartyKind kind, const QString &sn, const PartyFields &fields);
 
 // "该客户已发生过业务，不能删除！" when the account ledger holds a row of the party
-// other than an opening row; "该客户为系统内置客户，不能删除！" for the built-in
+// other than an opening row, or an opening row with an amount while the party's
+// balance is not 0; "该客户为系统内置客户，不能删除！" for the built-in
 // party (the supplier texts likewise); else empty text.
 QString partyDeleteRefusal(Database &db, PartyKind kind, const QString &sn);
 // The question asked before a delete.

@@ -27,14 +27,6 @@ namespace jxc {
 
 namespace {
 
-QPushButton *button(const char *caption, const char *name)
-{
-    auto *b = named(new QPushButton(QString::fromUtf8(caption)), name);
-    b->setAutoDefault(false);
-    b->setMinimumWidth(64);
-    return b;
-}
-
 struct GoodsColumn {
     const char *field;
     const char *caption;
@@ -89,13 +81,13 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
     auto *grpGoods = named(new QGroupBox(QStringLiteral("商品列表")), "grpGoods");
     auto *gl = new QVBoxLayout(grpGoods);
     auto *bar = new QHBoxLayout;
-    btnAdd = button("增加", "btnAdd");
-    btnModi = button("修改", "btnModi");
-    btnDel = button("删除", "btnDel");
-    btnExport = button("导出", "btnExport");
-    btnImport = button("导入", "btnImport");
-    btnExit = button("退出", "btnExit");
-    btnPrint = button("打印", "btnPrint");
+    btnAdd = button(QStringLiteral("增加"), "btnAdd", 64);
+    btnModi = button(QStringLiteral("修改"), "btnModi", 64);
+    btnDel = button(QStringLiteral("删除"), "btnDel", 64);
+    btnExport = button(QStringLiteral("导出"), "btnExport", 64);
+    btnImport = button(QStringLiteral("导入"), "btnImport", 64);
+    btnExit = button(QStringLiteral("退出"), "btnExit", 64);
+    btnPrint = button(QStringLiteral("打印"), "btnPrint", 64);
     for (QPushButton *b : {btnAdd, btnModi, btnDel, btnExport, btnImport, btnExit, btnPrint})
         bar->addWidget(b);
     bar->addStretch(1);

@@ -54,13 +54,6 @@ Decimal number(const QLineEdit *e)
     return Decimal::parse(e->text().trimmed(), &d) ? d : Decimal();
 }
 
-QPushButton *button(const QString &caption, const char *name)
-{
-    auto *b = named(new QPushButton(caption), name);
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm), m_quick(quick)

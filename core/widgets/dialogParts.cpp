@@ -5,6 +5,15 @@
 
 namespace jxc {
 
+QPushButton *button(const QString &caption, const char *name, int minWidth)
+{
+    auto *b = named(new QPushButton(caption), name);
+    b->setAutoDefault(false);
+    if (minWidth > 0)
+        b->setMinimumWidth(minWidth);
+    return b;
+}
+
 QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
 {
     auto *row = new QHBoxLayout;

@@ -22,6 +22,10 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
+// A push button named `name` that never takes Enter (windows act on their own
+// keys), at least `minWidth` pixels wide when given.
+QPushButton *button(const QString &caption, const char *name, int minWidth = 0);
+
 // The row under a dialog's fields: the buttons right-aligned, each at least 96
 // pixels wide; the first is the default button, the others never take Enter.
 QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);

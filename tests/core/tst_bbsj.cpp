@@ -172,8 +172,9 @@ private Q_SLOTS:
         });
         QTest::mouseClick(w.button(button), Qt::LeftButton);
         QCOMPARE(opened, f.reportFile(file));
-        // Only the purchase receipt with prices ships here; the others say their file is missing.
-        QCOMPARE(notice, file != QLatin1String("cgjh.fr3"));
+        // The templates that do not ship say their file is missing.
+        const QStringList shipped{QStringLiteral("cgjh.fr3"), QStringLiteral("yskmxb.fr3"), QStringLiteral("yfkmxb.fr3")};
+        QCOMPARE(notice, !shipped.contains(file));
         QVERIFY(f.box.shown().empty());
     }
 

@@ -20,7 +20,7 @@
 #include "core/topbar/skin.h"
 #include "core/topbar/xtsd.h"
 #include "core/widgets/listGrid.h"
-#include "tests/support/program.h"
+#include "tests/support/programFixture.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -49,9 +49,8 @@ void startAsBookkeeper(Program &p)
     p.addRole("100002", {{"qtcz", "1111111111111"}});
     p.db().exec("UPDATE jxc_role SET r_name='会计' WHERE r_sn='100002'");
     p.addOperator("王会计", "100002", "pw");
-    p.start("王会计", "pw");
+    p.loginAs("王会计", "pw");
     QVERIFY(p.w->isVisible());
-    p.w->Timer1->stop();
 }
 
 // Opens a window the way the operator does: a function or shortcut button of

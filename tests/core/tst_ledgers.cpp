@@ -4,7 +4,8 @@
 #include "core/ledgers.h"
 #include "tests/support/testSupport.h"
 
-#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QSet>
 #include <QtTest>
 
 #include <memory>
@@ -253,9 +254,30 @@ private Q_SLOTS:
             << QStringList{"QC 0 0 10 8 80", "CJ1 10 80 20 9 180", "g_kc 20"};
         QTest::newRow("first purchase without earlier rows")
             << 2 << "" << QStringList{"+ cj CJ1 2024-03-01 3 10"} << QStringList{"CJ1 0 0 3 3.33 9.99", "g_kc 3"};
+        // The walk starts from the cost of the row before the sale (8), not from
+        // the goods' current cost (9).
         QTest::newRow("back-dated sale approved after a later purchase")
             << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "cost 9", "+ xs XS1 2024-03-05 4 60"}
-            << QStringList{"QC 0 0 10 8 80", "XS1 10 80 6 9 54", "CJ1 6 54 16 9.63 154.08", "g_kc 16"};
+            << QStringList{"QC 0 0 10 8 80", "XS1 10 80 6 8 48", "CJ1 6 48 16 9.25 148", "g_kc 16", "g_pjjj 9.25",
+                           "g_hyj 148"};
+        QTest::newRow("back-dated sale of five between opening and a receipt")
+            << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-05 10 100", "+ xs XS1 2024-03-03 5 50"}
+            << QStringList{"XS1 10 80 5 8 40", "CJ1 5 40 15 9.33 139.95", "g_pjjj 9.33"};
+        QTest::newRow("two lines of one goods in one receipt, then a sale")
+            << 2 << "2 300" << QStringList{"+ cj CJ1 2024-03-05 1 200", "+ cj CJ1 2024-03-05 1 200",
+                                           "+ xs XS1 2024-03-06 1 250"}
+            << QStringList{"CJ1 2 300 3 166.67 500.01", "XS1 4 700 3 175 525", "g_kc 3", "g_pjjj 175", "g_hyj 525"};
+        QTest::newRow("receipt into negative stock takes its own unit cost")
+            << 2 << "1 5" << QStringList{"+ xs XS1 2024-03-01 11 60", "+ cj CJ1 2024-03-02 12 24"}
+            << QStringList{"XS1 1 5 -10 5 -50", "CJ1 -10 -50 2 2 4", "g_pjjj 2", "g_hyj 4"};
+        QTest::newRow("receipt onto zero stock takes its own unit cost")
+            << 2 << "" << QStringList{"+ cj CJ1 2024-03-01 5 12.345"} << QStringList{"CJ1 0 0 5 2.47 12.35"};
+        QTest::newRow("receipt onto stock 10 at 5.00")
+            << 2 << "10 50" << QStringList{"+ cj CJ1 2024-03-01 10 60"}
+            << QStringList{"CJ1 10 50 20 5.5 110", "g_pjjj 5.5", "g_hyj 110"};
+        QTest::newRow("un-approving the only receipt returns to the opening cost")
+            << 2 << "5 20" << QStringList{"+ cj CJ1 2024-03-01 5 30", "- CJ1"}
+            << QStringList{"g_kc 5", "g_pjjj 4", "g_hyj 20"};
         QTest::newRow("un-approving the later of two same-day sales")
             << 2 << "10 80" << QStringList{"+ xs XS1 2024-03-05 2 30", "+ xs XS2 2024-03-05 3 45", "- XS2"}
             << QStringList{"XS1 10 80 8 8 64", "g_kc 8", "rows XS2 0"};
@@ -276,9 +298,9 @@ private Q_SLOTS:
                            "SC1 5 40 10 10 100", "g_kc 10"};
         QTest::newRow("stock-taking counted below book")
             << 2 << "10 80" << QStringList{"+ pd PD1 2024-03-15 -3 0"} << QStringList{"PD1 10 80 7 8 56", "g_kc 7"};
-        QTest::newRow("purchase onto negative stock keeps the cost")
+        QTest::newRow("purchase onto negative stock takes its own unit cost")
             << 2 << "10 80" << QStringList{"+ xs XS1 2024-03-01 15 150", "+ cj CJ1 2024-03-02 3 12"}
-            << QStringList{"XS1 10 80 -5 8 -40", "CJ1 -5 -40 -2 8 -16", "g_kc -2"};
+            << QStringList{"XS1 10 80 -5 8 -40", "CJ1 -5 -40 -2 4 -8", "g_kc -2"};
         QTest::newRow("jeDecimals 0 rounds a half up")
             << 0 << "" << QStringList{"+ cj CJ1 2024-03-01 2 5"} << QStringList{"CJ1 0 0 2 3 6"};
         QTest::newRow("jeDecimals 0 rounds a negative half down")
@@ -307,12 +329,74 @@ private Q_SLOTS:
             const QStringList w = check.split(' ');
             if (w[0] == "g_kc")
                 QCOMPARE(goodsKc(), w[1]);
+            else if (w[0] == "g_pjjj" || w[0] == "g_hyj")
+                QCOMPARE(dec(m_db.scalar("SELECT " + w[0] + " FROM jxc_goods WHERE g_sn = ?", {kGoods})), w[1]);
             else if (w[0] == "rows")
                 QCOMPARE(m_db.scalar("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {w[1]}).toInt(),
                          w[2].toInt());
             else
                 QCOMPARE(running(w[0]), QStringList(w.mid(1)).join(' '));
         }
+    }
+
+    // Approving and un-approving back-dated documents in any order leaves the
+    // same ledger as recomputing every goods from its opening row.
+    void ledgerIndependentOfApprovalOrder_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 5u, 8u, 13u})
+            QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
+    }
+
+    void ledgerIndependentOfApprovalOrder()
+    {
+        QFETCH(quint32, seed);
+        addOpening(kGoods, 10, 80);
+        addGoods("G2", 0, 0);
+        addOpening("G2", 3, 30);
+        struct Line {
+            const char *flag, *djh, *date, *goods;
+            int qty;
+            int amount;
+        };
+        // Documents of one or two lines; returns and rework stored negative.
+        const QList<QList<Line>> docs{
+            {{"cj", "CJ1", "2024-03-05", "G1", 10, 100}, {"cj", "CJ1", "2024-03-05", "G1", 4, 52}},
+            {{"xs", "XS1", "2024-03-03", "G1", 5, 60}},
+            {{"cj", "CJ2", "2024-03-09", "G1", 6, 45}, {"cj", "CJ2", "2024-03-09", "G2", 2, 31}},
+            {{"ct", "CT1", "2024-03-07", "G1", -3, -30}},
+            {{"xs", "XS2", "2024-03-05", "G2", 4, 80}},
+            {{"sc", "SC1", "2024-03-02", "G2", 5, 40}},
+            {{"xs", "XS3", "2024-03-08", "G1", 30, 400}},
+            {{"cj", "CJ3", "2024-03-10", "G1", 20, 150}},
+        };
+        QRandomGenerator rng(seed);
+        QSet<int> approved;
+        for (int step = 0; step < 40; ++step) {
+            const int d = int(rng.bounded(quint32(docs.size())));
+            if (approved.contains(d)) {
+                unapprove(QString::fromLatin1(docs[d].first().djh));
+                approved.remove(d);
+            } else {
+                for (const Line &l : docs[d])
+                    approve(l.flag, l.djh, l.date, l.qty, l.amount, l.goods);
+                approved.insert(d);
+            }
+        }
+        const auto ledger = [this] {
+            return snapshot("jxc_goodslist")
+                + m_db.query("SELECT group_concat(g_sn || ' ' || g_kc || ' ' || g_pjjj || ' ' || g_hyj, '; ')"
+                             " FROM jxc_goods WHERE g_sn <> '00000000'")
+                      .value(0, 0)
+                      .toString();
+        };
+        const QString incremental = ledger();
+        m_db.exec("UPDATE jxc_goodslist SET gl_sqsl = NULL, gl_sqje = NULL, gl_kc = NULL, gl_pjjj = NULL,"
+                  " gl_kczje = NULL WHERE gl_kdrq <> ''");
+        m_db.exec("UPDATE jxc_goods SET g_kc = 0, g_pjjj = 0, g_hyj = 0");
+        for (const QString &g : {kGoods, QStringLiteral("G2")})
+            recomputeStockLedger(m_db, g, QString(), m_jeDecimals);
+        QCOMPARE(incremental, ledger());
     }
 
     void stockLedgerLeavesOtherGoodsAlone()
@@ -403,10 +487,12 @@ private Q_SLOTS:
             QCOMPARE(outstanding("ghs"), QStringLiteral("290"));
     }
 
-    void recomputingOneGoodsStaysQuickWithManyRows()
+    void recomputingOneGoodsAmongManyRows()
     {
         // 100,000 movement rows over 100 goods and a year of dates; ten of the
-        // goods have records and are recomputed from their first row.
+        // goods have records and are recomputed from their first row. Each
+        // ends with the stock its own rows add up to, untouched by the others'
+        // rows. (How fast this runs is measured in the benchmark, not here.)
         const int goodsCount = 100;
         const int measured = 10;
         m_db.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
@@ -418,19 +504,19 @@ private Q_SLOTS:
                   " date('2023-01-01', '+' || (i * 365 / 100000) || ' days'), 'P' || (i % ?),"
                   " 1 + i % 4, (1 + i % 4) * (5 + i % 3) FROM n",
                   {goodsCount});
-        qint64 slowest = 0;
         for (int g = 0; g < measured; ++g) {
             const QString sn = QStringLiteral("P%1").arg(g);
             const QString first =
                 m_db.scalar("SELECT gl_djh FROM jxc_goodslist WHERE g_sn = ? ORDER BY gl_kdrq, id LIMIT 1", {sn})
                     .toString();
-            QElapsedTimer timer;
-            timer.start();
             updateKcPjjj(m_db, first, sn, "0", 2);
-            slowest = std::max(slowest, timer.elapsed());
+            const QString expected =
+                m_db.scalar("SELECT sum(CASE WHEN gl_flag = 'xs' THEN -gl_sl ELSE gl_sl END) FROM jxc_goodslist"
+                            " WHERE g_sn = ?",
+                            {sn})
+                    .toString();
+            QCOMPARE(m_db.scalar("SELECT g_kc FROM jxc_goods WHERE g_sn = ?", {sn}).toString(), expected);
         }
-        qInfo("slowest full recomputation of one goods (1,000 rows of 100,000): %lld ms", slowest);
-        QVERIFY2(slowest < 500, qPrintable(QStringLiteral("%1 ms").arg(slowest)));
     }
 
     // -------------------------------------------------------------- account ledger

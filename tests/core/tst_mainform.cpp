@@ -12,7 +12,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
-#include "tests/support/program.h"
+#include "tests/support/programFixture.h"
 #include "tests/support/windowTests.h"
 
 #include <QAbstractButton>
@@ -41,7 +41,17 @@ namespace {
 
 using test::whenModal;
 
-using Program = test::Program;
+// The program with the windows of the application core only, so other
+// subsystems' windows can stand in as fakes or be missing.
+struct Program : test::Program {
+    Program() : test::Program(QDateTime(), registerCoreWindows) {}
+    // Starts the program as `op`; the tip of the day follows after its timer.
+    void start(const QString &op = QStringLiteral("admin"), const QString &pwd = QString())
+    {
+        loginWhenShown(op, pwd);
+        w->FormShow();
+    }
+};
 
 } // namespace
 

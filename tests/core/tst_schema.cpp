@@ -607,6 +607,7 @@ private Q_SLOTS:
         QTest::newRow("bill of materials") << "SELECT * FROM jxc_plxx WHERE g_sn = ?";
         QTest::newRow("customer") << "SELECT * FROM jxc_khxx WHERE kh_sn = ?";
         QTest::newRow("supplier") << "SELECT * FROM jxc_ghsxx WHERE ghs_sn = ?";
+        QTest::newRow("purchase lines of a goods") << "SELECT * FROM jxc_jhsp WHERE g_sn = ? ORDER BY id DESC";
         for (const char *t : {"jxc_jhd", "jxc_jhsp", "jxc_thd", "jxc_thsp", "jxc_lsxsd", "jxc_lsxssp", "jxc_xsthd",
                               "jxc_xsthsp", "jxc_scrkd", "jxc_scrksp", "jxc_bmlyd", "jxc_bmlysp", "jxc_kcpd",
                               "jxc_kcpdsp"})

@@ -17,7 +17,7 @@
 #include "core/topbar/xtsd.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
-#include "tests/support/program.h"
+#include "tests/support/programFixture.h"
 #include "tests/support/windowTests.h"
 
 #include <QApplication>

@@ -1,0 +1,314 @@
+#pragma once
+// The life of a business document, for every member of the kinds table
+// (docKinds.h): numbers, entry lines under a provisional number, the goods
+// picker's scratch list, save, changes of a pending document, delete, and
+// approval and un-approval of one document or of a batch.
+//
+// Every routine takes the account-set connection and plain values and returns
+// its result or throws DbError with the database's message; none shows a
+// message. Every routine that writes more than one statement runs in one
+// Transaction: on an error nothing it wrote stays. Refusals that the operator
+// reads are returned as texts, never thrown.
+//
+// Approval and un-approval run the member's hooks (registerDocHooks) between
+// the pattern's own steps:
+//   approve:   check pending -> refusal hook (default: canCheckDj at the
+//              document date) -> member's approve hook (header, account row,
+//              movement rows, goods counters, log) -> one stock recomputation
+//              per goods of the document's movement rows from the document date
+//   unapprove: check approved and that the number is this member's ->
+//              refusal hook (default: canUnCheckDj) -> member's unapprove hook
+//              (goods counters, header, account rows, log) -> the document's
+//              movement rows deleted -> one stock recomputation per goods the
+//              deleted rows touched
+// The recomputation (core/ledgers.h recomputeStockLedger) sets the goods'
+// stock, average cost and stock value; hooks never compute them.
+#include "core/Database.h"
+#include "core/Decimal.h"
+#include "documents/docKinds.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+namespace jxc {
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+// The provisional number of a new document dated `date`: the member's prefix,
+// yymmdd and the next daily counter among the saved headers (not reserved).
+QString provisionalNumber(Database &db, DocKind kind, const QDate &date = QDate::currentDate());
+
+// Date change of the entry tab: takes the next number of `date` and moves every
+// line of `oldNumber` (any operator's) to it, in one transaction. Returns the
+// new number; on any failure nothing moves and `oldNumber` is returned.
+QString renumberEntry(Database &db, DocKind kind, const QString &oldNumber, const QDate &date);
+
+// ---------------------------------------------------------------------------
+// Lines
+
+// What a line holds. `extra` carries the member's further line columns
+// (DocKindInfo::lExtra); any other key throws DbError.
+struct LineValues {
+    Decimal price;
+    Decimal quantity;
+    Decimal amount;
+    QString note;
+    QVariantMap extra;
+};
+
+// Appends a line of goods `goodsSn` to document `number` (entry or pending)
+// entered by `czyName`; the member's line-kind value is written too. Returns
+// the line id. The note is trimmed (and sanitized for members that sanitize).
+qint64 addLine(Database &db, DocKind kind, const QString &number, const QString &goodsSn,
+               const LineValues &values, const QString &czyName);
+// Rewrites price, quantity, amount, note and extras of line `lineId`.
+void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &values);
+// Deletes line `lineId`.
+void deleteLine(Database &db, DocKind kind, qint64 lineId);
+// Deletes the operator's lines of the provisional number (close without saving).
+void deleteEntryLines(Database &db, DocKind kind, const QString &number, const QString &czyName);
+
+// The amount due of the entry tab: the sum of the amounts of every line of
+// `number` (every operator's), without discount-goods lines for members whose
+// due leaves them out. 0 for members without an amount column.
+Decimal entryDue(Database &db, DocKind kind, const QString &number);
+// Number of lines of `number` entered by `czyName`.
+int entryLineCount(Database &db, DocKind kind, const QString &number, const QString &czyName);
+// Whether document `number` has a line of goods `goodsSn` (any operator's).
+bool hasLineOfGoods(Database &db, DocKind kind, const QString &number, const QString &goodsSn);
+
+// The line-dialog check, or empty text when the values can be written:
+// return members (amountSign -1): "数量必须大于0！" for a quantity not above 0;
+// the stock-taking: "数量不能为负数！" for a counted quantity below 0;
+// every other member: "数量不能为0！" for a zero quantity.
+QString lineRefusal(DocKind kind, const LineValues &values);
+
+// Barcode entry: the trimmed text must be the number of a goods that is not the
+// discount goods and not disabled (unless the member accepts disabled goods),
+// else "没有找到与该条码匹配的商品，请检查！"; a goods already on the document
+// (any operator's line) gives "该商品已加入，不能重复加入！". Otherwise one line
+// is appended: quantity 1, price and amount from the member's barcode price
+// column (or the member's barcode-price hook), the operator's name.
+struct BarcodeResult {
+    QString refusal;   // empty when a line was added
+    qint64 lineId = 0;
+    QString goodsSn;
+};
+BarcodeResult barcodeEntry(Database &db, DocKind kind, const QString &number, const QString &text,
+                           const QString &czyName, const QString &partySn = QString());
+
+// ---------------------------------------------------------------------------
+// Scratch list of the goods picker (jxc_tempspxf, the operator's rows only)
+
+// Whether the operator's scratch list holds the goods already.
+bool scratchHasGoods(Database &db, const QString &czyName, const QString &goodsSn);
+// Appends a pick: ts_dj price, ts_sl quantity, ts_zje amount, ts_dzl 1, t_ph note.
+// "该商品已加入，不能重复加入！" when the operator's list holds the goods (nothing
+// written); else empty text. `lineId` receives the new row's id.
+QString addScratch(Database &db, const QString &czyName, const QString &goodsSn, const LineValues &values,
+                   qint64 *rowId = nullptr);
+void modifyScratch(Database &db, qint64 rowId, const LineValues &values);
+void deleteScratch(Database &db, qint64 rowId);
+// Copies the operator's picks, in pick order, as lines of document `number`,
+// skipping goods the document already has (any operator's line), then clears
+// the operator's picks; one transaction. Returns the number of lines added.
+int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &czyName);
+
+// ---------------------------------------------------------------------------
+// Save
+
+struct SaveInput {
+    QString number;        // the provisional number
+    QDate date;            // document date
+    QString partySn;       // the party chosen from the picker (or the default)
+    QString partyText;     // what the party field shows (trimmed by the check)
+    int settlement = 1;    // settlement item index (members with settlement)
+    // Amount paid as the operator left it; absent: the amount due.
+    std::optional<Decimal> paid;
+    // A typed document total (production receipts); absent: the lines' sum.
+    std::optional<Decimal> total;
+    QString note;
+    QString czyName;
+    QString xsjgts;        // parameter cs_xsjgts of the payment-difference rule
+};
+
+// The refusal that stops a save before the question, or empty text:
+// no lines of the operator (the member's text); a party member whose party
+// field is empty, or names another party than `partySn` (typed but not taken
+// from the picker), or whose `partySn` is no party: the member's
+// "请选择…！" text; then the member's own save check (save hook).
+QString saveRefusal(Database &db, DocKind kind, const SaveInput &input);
+
+struct SaveResult {
+    QString refusal;   // non-empty: nothing was written
+    QString number;    // the saved document's number
+    int lineCount = 0; // the operator's lines, as the log counts them
+    Decimal due;       // the amount due stored before the payment-difference rule
+};
+// Saves the entry lines as a pending document in one transaction: the header
+// (amounts with the member's sign), the payment-difference rule of settlement
+// mode 0 when the amount paid differs from the due (once, here), and the log.
+// Repeats saveRefusal first and writes nothing when it refuses.
+SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &input);
+
+// ---------------------------------------------------------------------------
+// Pending documents
+
+// Rewrites the header amounts of pending document `number` from its lines
+// (updateCheckShdjYfje; the member's totals hook when it has one).
+void updatePendingTotals(Database &db, DocKind kind, const QString &number);
+
+// Deletes a line of a pending document; when it was the last line the header
+// goes too, else the header amounts follow the lines. One transaction.
+// Returns true when the document itself was deleted. Throws DbError when the
+// document is not pending.
+bool deletePendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId);
+// Changes a line of a pending document and updates its amounts; one transaction.
+void modifyPendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId,
+                       const LineValues &values);
+// Adds the operator's picks to a pending document and updates its amounts.
+int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &czyName);
+
+// Deletes a pending document: header and every line, one transaction.
+// Returns false (nothing deleted) when the document is not pending.
+bool deletePendingDocument(Database &db, DocKind kind, const QString &number);
+
+// ---------------------------------------------------------------------------
+// Approval and un-approval
+
+struct ApprovalDialogValues {
+    Decimal paid;
+    int settlement = 0;
+    QString note;
+};
+
+struct ApproveOptions {
+    QString czyName;
+    QDate today = QDate::currentDate();
+    int jeDecimals = 2;   // cs_xsws: decimals of average costs
+    QString xsjgts;       // cs_xsjgts of the payment-difference rule
+    // Values of the approval dialog; absent for "审核数据" and the like.
+    std::optional<ApprovalDialogValues> dialog;
+};
+
+// One document's outcome. `refusal` is the text the operator reads (guard,
+// wrong member, not pending); empty when done.
+struct ActionResult {
+    bool done = false;
+    QString refusal;
+};
+
+// Approves pending document `number` in one transaction. A refusal writes
+// nothing; a database error rolls back and throws DbError.
+ActionResult approveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
+// Un-approves approved document `number` in one transaction. A number of
+// another member (a return's row in a receipt window) is refused with
+// "单据‘…’是…单据，请在…窗口中取消审核！".
+ActionResult unapproveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
+
+// A batch: one transaction per document, in the given order; refusals and
+// database errors are collected with their texts and the batch goes on.
+struct BatchResult {
+    QStringList done;                      // numbers approved / un-approved
+    QList<QPair<QString, QString>> failed; // number and its text
+    // All texts of `failed`, one after another, for one "系统提示" box.
+    QString message() const;
+};
+BatchResult approveDocuments(Database &db, DocKind kind, const QStringList &numbers, const ApproveOptions &options);
+BatchResult unapproveDocuments(Database &db, DocKind kind, const QStringList &numbers, const ApproveOptions &options);
+
+// ---------------------------------------------------------------------------
+// Member hooks
+
+// The header of a document as the hooks read it.
+struct DocHeader {
+    QString number;
+    QString date;
+    QString partySn;
+    QString partyName;
+    Decimal due;      // as stored (negative for returns)
+    Decimal paid;     // as stored
+    int settlement = 0;
+    QString note;
+    QString aName;    // the operator who saved it
+    int status = 0;
+};
+// Reads the header of `number`; false when there is none.
+bool readHeader(Database &db, DocKind kind, const QString &number, DocHeader *out);
+
+struct HookContext {
+    const DocKindInfo &info;
+    const DocHeader &header;
+    const ApproveOptions &options;
+};
+
+struct DocHooks {
+    // Approval guard; default canCheckDj(number, header date).
+    std::function<QString(Database &, const HookContext &)> approvalRefusal;
+    // Un-approval guard; default canUnCheckDj(number).
+    std::function<QString(Database &, const HookContext &)> unapprovalRefusal;
+    // Writes everything approval changes except the goods' stock, cost and value.
+    std::function<void(Database &, const HookContext &)> approve;
+    // Undoes approval except the goods' stock, cost and value; the pattern
+    // deletes the document's movement rows after it.
+    std::function<void(Database &, const HookContext &)> unapprove;
+    // Optional: header totals of a pending document after a line change.
+    std::function<void(Database &, const DocKindInfo &, const QString &number)> pendingTotals;
+    // Optional: a further save refusal (stock-taking dates).
+    std::function<QString(Database &, const DocKindInfo &, const SaveInput &)> saveRefusal;
+    // Optional: adjusts the header values the save writes.
+    std::function<void(Database &, const DocKindInfo &, const SaveInput &, QVariantMap &)> saveHeader;
+    // Optional: the price of a barcode line (sales: customer and level prices).
+    std::function<Decimal(Database &, const DocKindInfo &, const QString &goodsSn, const QString &partySn)>
+        barcodePrice;
+};
+
+// Registers a member's hooks (replacing earlier ones). Members without hooks
+// cannot be approved: approveDocument throws DbError.
+void registerDocHooks(DocKind kind, DocHooks hooks);
+const DocHooks *docHooks(DocKind kind);
+
+// Helpers for the hooks.
+
+// Writes one stock movement row per line of `number`, in line id order, built
+// from the line, its goods and the header: gl_flag the member's movement flag;
+// gl_sl and gl_zje the line's quantity and amount times `sign`; gl_sysl the
+// line's quantity; gl_dj the price; the party's number and name; gl_note
+// `note`; gl_checker, gl_chkrq the approver and today; gl_pjjj the goods'
+// current cost; running columns 0 (the recomputation fills them).
+struct MovementSpec {
+    int sign = 1;
+    QString note;
+    QString partySn;
+    QString partyName;
+};
+void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &movement);
+
+// Appends the account ledger row of an approved party document and recomputes
+// the party's balances from the document date (getLjje / updateLjje).
+struct AccountRowSpec {
+    Decimal due;      // k_yfje
+    Decimal paid;     // k_sfje
+    Decimal balanceChange; // added to the balance at the date for k_ljje
+    QString text;     // k_djtxt
+    QString note;     // k_note
+    QString uSn;      // u_sn
+};
+void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec &row);
+// Deletes the document's account rows and recomputes the party's balances.
+void deleteAccountRows(Database &db, const HookContext &ctx);
+
+// Sets the header approved (status 1, approver, today) or pending (0, empty).
+void setHeaderApproved(Database &db, const HookContext &ctx, bool approved);
+
+// The document's lines of goods other than the discount goods.
+int goodsLineCount(Database &db, DocKind kind, const QString &number);
+
+} // namespace jxc

@@ -1,0 +1,450 @@
+#include "documents/docQueries.h"
+
+#include "core/Comm.h"
+
+namespace jxc {
+
+namespace {
+
+// A LIKE pattern matching `key` anywhere, with its own wildcards escaped.
+QString containing(const QString &key)
+{
+    QString k = key;
+    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    k.replace(QLatin1Char('%'), QStringLiteral("\\%"));
+    k.replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    return QLatin1Char('%') + k + QLatin1Char('%');
+}
+
+// "(a LIKE :key ESCAPE '\' OR b LIKE ...)" over the given columns.
+QString anyContains(const QStringList &columns, const QString &param)
+{
+    QStringList parts;
+    for (const QString &c : columns)
+        parts << QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(c, param);
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString fromText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString toText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
+}
+
+// The header condition of a member (number prefix, kind column), written from code.
+QString memberCondition(const DocKindInfo &k, const QString &alias)
+{
+    QString c = QStringLiteral("%1.gl_djh LIKE '%2%'").arg(alias, k.prefix);
+    if (!k.hKindColumn.isEmpty())
+        c += QStringLiteral(" AND %1.%2 = %3").arg(alias, k.hKindColumn).arg(k.hKindValue);
+    return c;
+}
+
+// Short names of the party table's contact columns ("ghs", "kh"); empty for
+// departments and none.
+QString partyPrefix(const DocKindInfo &k)
+{
+    switch (k.party) {
+    case PartyType::Supplier:
+        return QStringLiteral("ghs");
+    case PartyType::Customer:
+        return QStringLiteral("kh");
+    default:
+        return {};
+    }
+}
+
+// The party table's initials column, empty for departments.
+QString partyInitials(const DocKindInfo &k)
+{
+    const QString p = partyPrefix(k);
+    return p.isEmpty() ? QString() : p + QStringLiteral("_jm");
+}
+
+// The join of a header `h` to its party `p`, or empty text.
+QString partyJoin(const DocKindInfo &k)
+{
+    if (!k.hasParty())
+        return {};
+    return QStringLiteral(" LEFT JOIN %1 p ON p.%2 = h.%3").arg(k.partyTable, k.partySnColumn, k.hParty);
+}
+
+// Party key over a joined party `p`: its name, initials or number.
+void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, QVariantMap *params)
+{
+    const QString key = searchKey(partyKey);
+    if (key.isEmpty() || !k.hasParty())
+        return;
+    QStringList cols{QStringLiteral("p.") + k.partyNameColumn, QStringLiteral("h.") + k.hParty};
+    if (const QString jm = partyInitials(k); !jm.isEmpty())
+        cols.insert(1, QStringLiteral("p.") + jm);
+    *where += QStringLiteral(" AND ") + anyContains(cols, QStringLiteral("pkey"));
+    params->insert(QStringLiteral("pkey"), containing(key));
+}
+
+// Party key over movement rows: the party's name or number stored on the row.
+void addMovementPartyKey(const QString &partyKey, QString *where, QVariantMap *params)
+{
+    const QString key = searchKey(partyKey);
+    if (key.isEmpty())
+        return;
+    *where += QStringLiteral(" AND ") + anyContains({QStringLiteral("ghs_name"), QStringLiteral("ghs_sn")},
+                                                    QStringLiteral("pkey"));
+    params->insert(QStringLiteral("pkey"), containing(key));
+}
+
+QString quoted(const QStringList &flags)
+{
+    QStringList q;
+    for (const QString &f : flags)
+        q << QLatin1Char('\'') + f + QLatin1Char('\'');
+    return q.join(QLatin1Char(','));
+}
+
+// sl and zje of a movement row as the lists show them: rows stored negative
+// (returns and rework) turned positive.
+const QString kShownAmounts = QStringLiteral(
+    "CASE WHEN gl_flag IN ('ct','st','xt','lt') THEN -gl_sl ELSE gl_sl END AS sl,"
+    " CASE WHEN gl_flag IN ('ct','st','xt','lt') THEN -gl_zje ELSE gl_zje END AS zje");
+
+const QString kGoodsColumns = QStringLiteral(
+    "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, g.g_sptm");
+
+QString orZero(const QString &column, const QString &alias)
+{
+    return column.isEmpty() ? QStringLiteral("0") : alias + QLatin1Char('.') + column;
+}
+
+} // namespace
+
+QString searchKey(const QString &typed)
+{
+    const QString t = typed.trimmed();
+    if (t == kAllPartiesKey || t == kListedPartiesKey)
+        return {};
+    return safeSqlText(t);
+}
+
+// ---------------------------------------------------------------------------
+// Entry tab
+
+namespace {
+
+// A document's lines with their goods' columns, in line order; `condition`
+// (from code) narrows them.
+SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &condition = QString())
+{
+    return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
+                           " WHERE l.gl_djh = ?%3 ORDER BY l.id")
+                .arg(kGoodsColumns, docKind(kind).lineTable, condition),
+            {number}};
+}
+
+} // namespace
+
+
+SqlQuery entryLinesQuery(DocKind kind, const QString &number, const QString &czyName)
+{
+    SqlQuery q = linesWithGoods(kind, number, QStringLiteral(" AND l.a_name = ?"));
+    q.params.positional << czyName;
+    return q;
+}
+
+SqlQuery partyListQuery(DocKind kind)
+{
+    const DocKindInfo &k = docKind(kind);
+    if (!k.hasParty())
+        throw DbError(QStringLiteral("%1没有往来单位").arg(k.caption));
+    if (k.partyForbidColumn.isEmpty())
+        return {QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(k.partyTable), {}};
+    return {QStringLiteral("SELECT * FROM %1 WHERE coalesce(%2, 0) = 0 ORDER BY id").arg(k.partyTable, k.partyForbidColumn),
+            {}};
+}
+
+QStringList partyFilterColumns(DocKind kind)
+{
+    const DocKindInfo &k = docKind(kind);
+    const QString p = partyPrefix(k);
+    if (p.isEmpty())
+        return k.hasParty() ? QStringList{k.partyNameColumn, k.partySnColumn} : QStringList{};
+    return {p + QStringLiteral("_name"), p + QStringLiteral("_jm"), p + QStringLiteral("_sn"),
+            p + QStringLiteral("_tele"), p + QStringLiteral("_address")};
+}
+
+QString partyName(Database &db, DocKind kind, const QString &sn)
+{
+    const DocKindInfo &k = docKind(kind);
+    if (!k.hasParty())
+        return {};
+    return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id LIMIT 1")
+                         .arg(k.partyNameColumn, k.partyTable, k.partySnColumn),
+                     {sn})
+        .toString();
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &docKey)
+{
+    const DocKindInfo &k = docKind(kind);
+    QVariantMap params;
+    QString select = QStringLiteral("SELECT h.*");
+    if (k.hasParty()) {
+        select += QStringLiteral(", p.%1 AS %1").arg(k.partyNameColumn);
+        if (const QString jm = partyInitials(k); !jm.isEmpty())
+            select += QStringLiteral(", p.%1 AS %1").arg(jm);
+    }
+    if (!k.hDue.isEmpty() && !k.hPaid.isEmpty())
+        select += QStringLiteral(", coalesce(h.%1, 0) - coalesce(h.%2, 0) AS wfje").arg(k.hDue, k.hPaid);
+    QString where = QStringLiteral(" WHERE h.%1 = 0 AND ").arg(k.hStatus) + memberCondition(k, QStringLiteral("h"));
+    addPartyKey(k, partyKey, &where, &params);
+    if (const QString key = searchKey(docKey); !key.isEmpty()) {
+        where += QStringLiteral(" AND ")
+            + anyContains({QStringLiteral("h.gl_djh"), QStringLiteral("h.") + k.hNote}, QStringLiteral("dkey"));
+        params.insert(QStringLiteral("dkey"), containing(key));
+    }
+    return {select + QStringLiteral(" FROM %1 h").arg(k.headerTable) + partyJoin(k) + where
+                + QStringLiteral(" ORDER BY h.id DESC"),
+            params};
+}
+
+SqlQuery documentLinesQuery(DocKind kind, const QString &number)
+{
+    return linesWithGoods(kind, number);
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey)
+{
+    const DocKindInfo &k = docKind(kind);
+    QVariantMap params{{QStringLiteral("from"), fromText(from)},
+                       {QStringLiteral("to"), toText(to)},
+                       {QStringLiteral("type"), k.queryTypeText},
+                       {QStringLiteral("sign"), k.amountSign}};
+    const QString due = orZero(k.hDue, QStringLiteral("h"));
+    const QString paid = orZero(k.hPaid, QStringLiteral("h"));
+    QString select = QStringLiteral(
+                         "SELECT h.gl_djh AS djh, h.%1 AS rq, coalesce(%2, 0) * :sign AS yfje,"
+                         " coalesce(%3, 0) * :sign AS sfje, (coalesce(%2, 0) - coalesce(%3, 0)) * :sign AS wfje,"
+                         " coalesce(%4, 0) AS yhje, :type AS zflx, h.%5 AS dnote, h.a_name, '1' AS dsort,"
+                         " h.%6, h.%7")
+                         .arg(k.hDate, due, paid, orZero(k.hDiscount, QStringLiteral("h")), k.hNote, k.hChecker,
+                              k.hCheckDate);
+    if (k.hasParty()) {
+        select += QStringLiteral(", h.%1 AS %2, p.%3 AS %3").arg(k.hParty, k.partySnColumn, k.partyNameColumn);
+        if (const QString jm = partyInitials(k); !jm.isEmpty())
+            select += QStringLiteral(", p.%1 AS %1").arg(jm);
+    }
+    QString where = QStringLiteral(" WHERE h.%1 = 1 AND %2 AND h.%3 >= :from AND h.%3 <= :to")
+                        .arg(k.hStatus, memberCondition(k, QStringLiteral("h")), k.hDate);
+    addPartyKey(k, partyKey, &where, &params);
+    return {select + QStringLiteral(" FROM %1 h").arg(k.headerTable) + partyJoin(k) + where
+                + QStringLiteral(" ORDER BY h.%1 DESC, h.gl_djh DESC").arg(k.hDate),
+            params};
+}
+
+SqlQuery documentMovementsQuery(const QString &number)
+{
+    return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id").arg(kShownAmounts), {number}};
+}
+
+SqlQuery goodsSummaryQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey)
+{
+    const DocKindInfo &k = docKind(kind);
+    QVariantMap params{{QStringLiteral("from"), fromText(from)}, {QStringLiteral("to"), toText(to)}};
+    QString where = QStringLiteral(" WHERE h.%1 = 1 AND %2 AND h.%3 >= :from AND h.%3 <= :to")
+                        .arg(k.hStatus, memberCondition(k, QStringLiteral("h")), k.hDate);
+    addPartyKey(k, partyKey, &where, &params);
+    const QString sums = QStringLiteral(
+                             "SELECT l.g_sn, sum(coalesce(l.%1, 0)) AS sl, sum(coalesce(%2, 0)) AS zje"
+                             " FROM %3 l JOIN %4 h ON h.gl_djh = l.gl_djh")
+                             .arg(k.lQuantity, orZero(k.lAmount, QStringLiteral("l")), k.lineTable, k.headerTable)
+        + partyJoin(k) + where + QStringLiteral(" GROUP BY l.g_sn");
+    return {QStringLiteral("SELECT g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz,"
+                           " s.sl, s.zje FROM (%1) s JOIN jxc_goods g ON g.g_sn = s.g_sn ORDER BY g.g_sn")
+                .arg(sums),
+            params};
+}
+
+SqlQuery goodsMovementsQuery(DocKind kind, const QString &goodsSn, const QDate &from, const QDate &to,
+                             const QString &partyKey)
+{
+    const DocKindInfo &k = docKind(kind);
+    QVariantMap params{{QStringLiteral("g"), goodsSn},
+                       {QStringLiteral("from"), fromText(from)},
+                       {QStringLiteral("to"), toText(to)}};
+    QString where = QStringLiteral(" WHERE g_sn = :g AND gl_flag IN (%1) AND gl_kdrq >= :from AND gl_kdrq <= :to")
+                        .arg(quoted(k.summaryMovementFlags));
+    addMovementPartyKey(partyKey, &where, &params);
+    return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist").arg(kShownAmounts) + where + QStringLiteral(" ORDER BY id"),
+            params};
+}
+
+SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey)
+{
+    const DocKindInfo &k = docKind(kind);
+    QVariantMap params{{QStringLiteral("from"), fromText(from)}, {QStringLiteral("to"), toText(to)}};
+    QString where = QStringLiteral(" WHERE gl_flag = '%1' AND gl_djh <> '' AND gl_kdrq >= :from AND gl_kdrq <= :to")
+                        .arg(k.movementFlag);
+    addMovementPartyKey(partyKey, &where, &params);
+    return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist").arg(kShownAmounts) + where + QStringLiteral(" ORDER BY id"),
+            params};
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+SqlQuery savedPrintLinesQuery(DocKind kind, const QString &number)
+{
+    return linesWithGoods(kind, number, QStringLiteral(" AND coalesce(l.g_sn, '') <> ''"));
+}
+
+SqlQuery entryPrintLinesQuery(DocKind kind, const QString &number)
+{
+    return documentLinesQuery(kind, number);
+}
+
+PartyContact partyContact(Database &db, DocKind kind, const QString &sn)
+{
+    const DocKindInfo &k = docKind(kind);
+    PartyContact c;
+    if (!k.hasParty())
+        return c;
+    const QString p = partyPrefix(k);
+    if (p.isEmpty()) {
+        c.name = partyName(db, kind, sn);
+        return c;
+    }
+    const ResultSet rs = db.query(QStringLiteral("SELECT %1_name, %1_lxr, %1_tele, %1_address FROM %2 WHERE %1_sn = ?"
+                                                 " ORDER BY id LIMIT 1")
+                                      .arg(p, k.partyTable),
+                                  {sn});
+    if (!rs.isEmpty()) {
+        c.name = rs.value(0, 0).toString();
+        c.lxr = rs.value(0, 1).toString();
+        c.tele = rs.value(0, 2).toString();
+        c.address = rs.value(0, 3).toString();
+    }
+    return c;
+}
+
+QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &number)
+{
+    const DocKindInfo &k = docKind(kind);
+    const ResultSet rs = db.query(
+        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 h WHERE gl_djh = ? AND %7 ORDER BY id LIMIT 1")
+            .arg(k.hDate, k.hNote, k.hDue.isEmpty() ? QStringLiteral("NULL") : k.hDue,
+                 k.hPaid.isEmpty() ? QStringLiteral("NULL") : k.hPaid, k.hParty.isEmpty() ? QStringLiteral("NULL") : k.hParty,
+                 k.headerTable, memberCondition(k, QStringLiteral("h"))),
+        {number});
+    QVariantMap v;
+    if (rs.isEmpty())
+        return v;
+    v.insert(QStringLiteral("jhDate"), rs.value(0, 0).toString());
+    v.insert(QStringLiteral("Note"), rs.value(0, 1).toString());
+    if (!k.hDue.isEmpty())
+        v.insert(QStringLiteral("yf"), getRmbDx(Decimal::fromVariant(rs.value(0, 2)).toString()));
+    if (!k.hPaid.isEmpty())
+        v.insert(QStringLiteral("sf"), getRmbDx(Decimal::fromVariant(rs.value(0, 3)).toString()));
+    if (k.hasParty()) {
+        const PartyContact c = partyContact(db, kind, rs.value(0, 4).toString());
+        const QString p = partyPrefix(k);
+        if (p.isEmpty()) {
+            v.insert(QStringLiteral("deName"), c.name);
+        } else {
+            v.insert(p + QStringLiteral("Name"), c.name);
+            v.insert(p + QStringLiteral("Lxr"), c.lxr);
+            v.insert(p + QStringLiteral("Tele"), c.tele);
+            v.insert(p + QStringLiteral("Address"), c.address);
+        }
+    }
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// Goods picker and line dialog
+
+SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter)
+{
+    QVariantMap params;
+    QString where = QStringLiteral(" WHERE coalesce(g.g_jy, 0) = 0 AND g.g_sn <> '00000000'");
+    if (filter.receivedOnly) {
+        where += QStringLiteral(" AND EXISTS (SELECT 1 FROM jxc_jhsp l JOIN jxc_jhd h ON h.gl_djh = l.gl_djh"
+                                " WHERE l.g_sn = g.g_sn AND h.ghs_sn = :party)");
+        params.insert(QStringLiteral("party"), filter.onlyPartySn);
+    } else if (!filter.onlyPartySn.isEmpty()) {
+        where += QStringLiteral(" AND g.ghs_sn = :party");
+        params.insert(QStringLiteral("party"), filter.onlyPartySn);
+    }
+    if (!filter.classSn.isEmpty()) {
+        where += QStringLiteral(" AND g.gc_sn = :class");
+        params.insert(QStringLiteral("class"), filter.classSn);
+    }
+    QString order = QStringLiteral(" ORDER BY g.g_cgpl DESC, g.id");
+    if (kind == DocKind::Kcpd || kind == DocKind::Spxs)
+        order = QStringLiteral(" ORDER BY g.g_xspl DESC, g.id");
+    else if (filter.receivedOnly && filter.classSn.isEmpty())
+        order = QStringLiteral(" ORDER BY g.id");
+    return {QStringLiteral("SELECT g.*, g.g_kc AS kc_sl FROM jxc_goods g") + where + order, params};
+}
+
+SqlQuery scratchQuery(const QString &czyName)
+{
+    return {QStringLiteral("SELECT s.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc FROM jxc_tempspxf s"
+                           " LEFT JOIN jxc_goods g ON g.g_sn = s.g_sn WHERE s.a_name = ? ORDER BY s.id DESC"),
+            {czyName}};
+}
+
+QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QString &goodsSn, bool allowZeroStock)
+{
+    if (kind == DocKind::Cgth && !allowZeroStock) {
+        const Decimal stock =
+            Decimal::fromVariant(db.scalar(QStringLiteral("SELECT g_kc FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
+                                           {goodsSn}));
+        if (stock.toInt64() <= 0)
+            return QStringLiteral("库存为零不能退货！");
+    }
+    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ? LIMIT 1"), {czyName, goodsSn})
+            .isValid())
+        return QStringLiteral("该商品已加入，不能重复加入！");
+    return {};
+}
+
+SqlQuery lastPurchasesQuery(const QString &goodsSn)
+{
+    return {QStringLiteral("SELECT h.j_jhrq, l.gl_djh, l.jh_dj, l.jh_sl, l.jh_zje FROM jxc_jhsp l"
+                           " JOIN jxc_jhd h ON h.gl_djh = l.gl_djh WHERE l.g_sn = ? ORDER BY l.id DESC LIMIT 10"),
+            {goodsSn}};
+}
+
+bool readGoods(Database &db, const QString &goodsSn, QVariantMap *out)
+{
+    const ResultSet rs = db.query(QStringLiteral("SELECT * FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {goodsSn});
+    if (rs.isEmpty())
+        return false;
+    QVariantMap m;
+    for (int c = 0; c < rs.columnCount(); ++c)
+        m.insert(rs.columns.at(c), rs.value(0, c));
+    *out = m;
+    return true;
+}
+
+Decimal proposedPurchasePrice(Database &db, const QString &goodsSn, const QString &cgdj)
+{
+    QString column = QStringLiteral("g_jj");
+    if (cgdj == QLatin1String("1"))
+        column = QStringLiteral("g_scjj");
+    else if (cgdj == QLatin1String("2"))
+        column = QStringLiteral("g_pjjj");
+    return Decimal::fromVariant(
+        db.scalar(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1").arg(column), {goodsSn}));
+}
+
+} // namespace jxc
