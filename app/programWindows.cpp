@@ -2,6 +2,7 @@
 
 #include "accounts/accountsWindows.h"
 #include "core/coreWindows.h"
+#include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
 
@@ -12,6 +13,7 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
     registerCoreWindows(registry, dm);
     registerMasterdataWindows(registry, dm);
     registerAccountsWindows(registry, dm);
+    registerImportWindows(registry, dm);
 }
 
 } // namespace jxc

@@ -8,6 +8,7 @@
 #include "masterdata/khgl.h"
 #include "masterdata/goodsPicture.h"
 #include "masterdata/khbj.h"
+#include "masterdata/masterImport.h"
 
 namespace jxc {
 
@@ -30,6 +31,7 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Spxxgl_JmModi"), [&dm](QWidget *p) { return new TF_Spxxgl_JmModi(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl_Add"), [&dm](QWidget *p) { return new TF_Ghsgl_Add(dm, p); });
     registry.add(QStringLiteral("TF_Khbj"), [&dm](QWidget *p) { return new TF_Khbj(dm, p); });
+    registerMasterImportWindows(registry, dm);
 }
 
 } // namespace jxc

@@ -151,7 +151,10 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
     connectGuarded(actDel, &QAction::triggered, this, [this] { btnDelClick(); });
     connectGuarded(btnExport, &QPushButton::clicked, this, [this] { btnExportClick(); });
     connectGuarded(btnImport, &QPushButton::clicked, this,
-                   [this] { openProgramWindow(this, QStringLiteral("TF_Spxxgl_Import")); });
+                   [this] {
+                       openProgramWindow(this, QStringLiteral("TF_Spxxgl_Import"));
+                       reopenGoods();
+                   });
     connectGuarded(actJmModi, &QAction::triggered, this, [this] {
         if (grid->rowCount() > 0)
             openProgramWindow(this, QStringLiteral("TF_Spxxgl_JmModi"));

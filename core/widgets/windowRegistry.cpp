@@ -34,6 +34,34 @@ QDialog *WindowRegistry::create(const QString &windowClass, QWidget *parent) con
     return it == m_factories.constEnd() ? nullptr : (*it)(parent);
 }
 
+namespace {
+
+QHash<QString, QVariant> &windowArguments()
+{
+    static QHash<QString, QVariant> arguments;
+    return arguments;
+}
+
+} // namespace
+
+void openProgramWindow(QWidget *from, const QString &windowClass, const QVariant &argument)
+{
+    // A window of the same class opened from inside this one gets its own argument;
+    // this one's comes back when it closes.
+    struct Restore {
+        QString cls;
+        QVariant before;
+        ~Restore() { windowArguments().insert(cls, before); }
+    } restore{windowClass, windowArguments().value(windowClass)};
+    windowArguments().insert(windowClass, argument);
+    openProgramWindow(from, windowClass);
+}
+
+QVariant programWindowArgument(const QString &windowClass)
+{
+    return windowArguments().value(windowClass);
+}
+
 void openProgramWindow(QWidget *from, const QString &windowClass)
 {
     const WindowRegistry &registry = WindowRegistry::instance();

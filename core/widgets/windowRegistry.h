@@ -8,6 +8,7 @@
 // says "该功能尚未提供" when it is asked for.
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 
@@ -45,5 +46,10 @@ private:
 // modally); otherwise a window of the registry created on first use, kept as a
 // child of `from` and shown modally. A class not registered says "该功能尚未提供".
 void openProgramWindow(QWidget *from, const QString &windowClass);
+// The same, handing the window a typed argument (the goods or customer it works
+// on, ...): the window reads it with programWindowArgument() of its class name,
+// typically in FormActivate; it is there only while the window is being shown.
+void openProgramWindow(QWidget *from, const QString &windowClass, const QVariant &argument);
+QVariant programWindowArgument(const QString &windowClass);
 
 } // namespace jxc

@@ -27,20 +27,10 @@
 #include <QtTest>
 
 using namespace jxc;
+using test::OpenFrom;
 using test::whenModal;
 
 namespace {
-
-// Answers the open-file dialog with a fixed file.
-class OpenFrom : public FileDialogs {
-public:
-    explicit OpenFrom(QString path) : path(std::move(path)), before(FileDialogs::install(this)) {}
-    ~OpenFrom() override { FileDialogs::install(before); }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString openFileName(QWidget *, const QString &, const QString &) override { return path; }
-    QString path;
-    FileDialogs *before;
-};
 
 // A 40x30 picture: red left half, blue right half, the top-left corner transparent.
 QImage sample()

@@ -8,6 +8,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsClassTree.h"
 #include "masterdata/masterdataWindows.h"
+#include "masterdata/masterImport.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglAdd.h"
 #include "tests/support/scriptedMsgBox.h"
@@ -381,9 +382,15 @@ private Q_SLOTS:
         });
         click(w->btnAdd);
         QCOMPARE(shownCodes(w->grid), QStringList{"N1"}); // the key filter stays
-        // Windows still to come say so.
+        // 导入 opens the goods import wizard.
+        bool wizard = false;
+        whenModal([&] {
+            auto *imp = qobject_cast<TF_MasterImport *>(QApplication::activeModalWidget());
+            wizard = imp && imp->windowTitle() == QStringLiteral("导入商品信息");
+        });
         click(w->btnImport);
-        QCOMPARE(f.box.informations(), QStringList{"该功能尚未提供"});
+        QVERIFY(wizard);
+        QVERIFY(f.box.informations().isEmpty());
     }
 
     void listLoadsQuicklyOverALargeAccountSet()

@@ -78,4 +78,15 @@ public:
     FileDialogs *before;
 };
 
+// Answers the open dialog with a fixed file while it lives.
+class OpenFrom : public FileDialogs {
+public:
+    explicit OpenFrom(QString path) : path(std::move(path)), before(FileDialogs::install(this)) {}
+    ~OpenFrom() override { FileDialogs::install(before); }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return path; }
+    QString path;
+    FileDialogs *before;
+};
+
 } // namespace jxc::test

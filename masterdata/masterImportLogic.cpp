@@ -1,0 +1,401 @@
+#include "masterdata/masterImportLogic.h"
+
+#include "core/Comm.h"
+#include "core/Decimal.h"
+#include "masterdata/partyLogic.h"
+#include "masterdata/spxxglLogic.h"
+
+namespace jxc {
+
+namespace {
+
+MasterImportSpec makeSpec(MasterImportKind kind, const char *cls, const char *caption, const char *table,
+                          const char *nameField, const char *word, const char *listColumn, const char *templateFile)
+{
+    MasterImportSpec s{kind};
+    s.className = QString::fromLatin1(cls);
+    s.caption = QString::fromUtf8(caption);
+    s.table = QString::fromLatin1(table);
+    s.nameField = QString::fromLatin1(nameField);
+    s.word = QString::fromUtf8(word);
+    s.listWord = s.word + QStringLiteral("资料");
+    s.listColumn = QString::fromUtf8(listColumn);
+    s.templateFile = QString::fromUtf8(templateFile);
+    return s;
+}
+
+// Widths of the dialogs' fields, which imported texts are cut to as well.
+constexpr int kGoodsNameWidth = 32;
+constexpr int kGoodsCodeWidth = 20;
+constexpr int kGoodsTextWidth = 32;
+constexpr int kCodeNameWidth = 64;
+constexpr int kPartyNameWidth = 64;
+constexpr int kPartyLxrWidth = 16;
+constexpr int kPartyTeleWidth = 32;
+constexpr int kPartyAddressWidth = 64;
+constexpr int kPartyNoteWidth = 200;
+constexpr int kPartyTypeWidth = 16;
+
+// Adds a name to a small code table (units, models, colours, regions,
+// supplier types) when it is not there yet.
+void ensureCodeRow(Database &db, const QString &table, const QString &snField, const QString &nameField,
+                   const QString &name, const QString &defaultField = QString())
+{
+    if (name.isEmpty())
+        return;
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table, nameField), {name}).isValid())
+        return;
+    const QString sn = getNewSn(db, table, snField);
+    if (defaultField.isEmpty())
+        db.exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(table, snField, nameField), {sn, name});
+    else
+        db.exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (?, ?, 0)").arg(table, snField, nameField, defaultField),
+                {sn, name});
+}
+
+// The next goods number after `code`, of the same width where it can keep it.
+QString nextCode(const QString &code)
+{
+    bool ok = false;
+    const qint64 n = code.toLongLong(&ok);
+    if (!ok)
+        return QString();
+    return QString::number(n + 1).rightJustified(code.size(), QLatin1Char('0'));
+}
+
+} // namespace
+
+const MasterImportSpec &masterImportSpec(MasterImportKind kind)
+{
+    static const MasterImportSpec goods = [] {
+        MasterImportSpec s = makeSpec(MasterImportKind::Goods, "TF_Spxxgl_Import", "导入商品信息", "jxc_goods",
+                                      "g_name", "商品", "商品编号", "商品信息模板.xls");
+        s.codeField = QStringLiteral("g_sn");
+        return s;
+    }();
+    static const MasterImportSpec customer = makeSpec(MasterImportKind::Customer, "TF_Khgl_Import", "导入客户数据",
+                                                      "jxc_khxx", "kh_name", "客户", "客户名称", "客户模板.xls");
+    static const MasterImportSpec supplier =
+        makeSpec(MasterImportKind::Supplier, "TF_Ghsgl_Import", "导入供货商信息", "jxc_ghsxx", "ghs_name", "供货商",
+                 "供货商名称", "供货商模板.xls");
+    switch (kind) {
+    case MasterImportKind::Goods:
+        return goods;
+    case MasterImportKind::Customer:
+        return customer;
+    case MasterImportKind::Supplier:
+        break;
+    }
+    return supplier;
+}
+
+QString MasterImportResult::message() const
+{
+    return QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条\r\n\r\n取消导入%4条")
+        .arg(read)
+        .arg(imported)
+        .arg(failed)
+        .arg(cancelled);
+}
+
+MasterImport::MasterImport(MasterImportKind kind) : m_spec(masterImportSpec(kind)) {}
+
+QVector<QPair<QString, QString>> MasterImport::dictionary(Database &db) const
+{
+    QVector<QPair<QString, QString>> out;
+    const ResultSet rs = db.query(
+        QStringLiteral("SELECT i_fieldname, i_fieldid FROM jxc_import WHERE i_tablename = ? ORDER BY id"), {m_spec.table});
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out.append({rs.text(r, QStringLiteral("i_fieldname")), rs.text(r, QStringLiteral("i_fieldid"))});
+    return out;
+}
+
+QString MasterImport::captionOf(Database &db, const QString &fieldId) const
+{
+    for (const auto &d : dictionary(db))
+        if (d.second == fieldId)
+            return d.first;
+    return {};
+}
+
+void MasterImport::clear()
+{
+    m_sheet = {};
+    m_hasSheet = false;
+    m_fields.clear();
+    m_rows.clear();
+}
+
+void MasterImport::openSheet(Database &db, const XlsSheet &sheet)
+{
+    clear();
+    m_sheet = sheet;
+    m_hasSheet = true;
+    for (const QString &caption : sheet.captions) {
+        FieldMapRow f;
+        f.excelField = caption.trimmed();
+        f.fieldId = getImportFieldId(db, f.excelField, m_spec.table);
+        f.sele = !f.fieldId.isEmpty();
+        m_fields << f;
+    }
+}
+
+void MasterImport::setFieldSelected(int row, bool sele)
+{
+    FieldMapRow &f = m_fields[row];
+    f.sele = sele;
+    if (!sele)
+        f.fieldId.clear();
+}
+
+void MasterImport::setFieldId(int row, const QString &fieldId)
+{
+    FieldMapRow &f = m_fields[row];
+    f.fieldId = fieldId;
+    if (!fieldId.isEmpty())
+        f.sele = true;
+}
+
+int MasterImport::columnOf(const QString &fieldId) const
+{
+    int column = -1;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).sele && m_fields.at(i).fieldId == fieldId)
+            column = i;
+    return column;
+}
+
+QString MasterImport::mapRefusal(Database &db, const MasterImportOptions &options) const
+{
+    QStringList needed{m_spec.nameField};
+    if (m_spec.kind == MasterImportKind::Goods && !options.autoNumber)
+        needed << m_spec.codeField;
+    for (const QString &field : needed)
+        if (columnOf(field) < 0)
+            return QStringLiteral("导入文件第1行中没有与“%1”对应的列，不能进行导入操作！\r\n\r\n"
+                                  "请检查Excel文件的标题，或在“数据库的字段”中指定它对应的列。")
+                .arg(captionOf(db, field));
+    if (m_spec.kind == MasterImportKind::Goods && options.gcCid.isEmpty())
+        return QStringLiteral("类别名称必须填写！");
+    return {};
+}
+
+void MasterImport::setRowSelected(int row, bool sele)
+{
+    m_rows[row].sele = sele;
+}
+
+void MasterImport::list(Database &db, const MasterImportOptions &options, const MasterImportContext &context)
+{
+    if (const QString refusal = mapRefusal(db, options); !refusal.isEmpty())
+        throw DbError(refusal);
+    m_rows.clear();
+    const int nameCol = columnOf(m_spec.nameField);
+    const int codeCol = m_spec.codeField.isEmpty() ? -1 : columnOf(m_spec.codeField);
+    const bool goods = m_spec.kind == MasterImportKind::Goods;
+    for (int r = 0; r < m_sheet.rows.size(); ++r) {
+        const QStringList &cells = m_sheet.rows.at(r);
+        const QString name = cells.value(nameCol);
+        // Goods need a name (and a code unless numbered); parties a name cell that is not empty.
+        const bool candidate = goods ? !name.trimmed().isEmpty()
+                                           && (options.autoNumber || !cells.value(codeCol).trimmed().isEmpty())
+                                     : !name.isEmpty();
+        if (!candidate)
+            continue;
+        MasterListRow row;
+        row.sheetRow = r;
+        row.sele = options.selectAll;
+        row.text = goods ? QStringLiteral("[%1]%2").arg(options.autoNumber ? QString() : cells.value(codeCol).trimmed(),
+                                                        name.trimmed())
+                         : name;
+        m_rows << row;
+    }
+    // What an import would do now, written nowhere: the walk runs in a
+    // transaction that is rolled back.
+    QVector<MasterListRow> probe = m_rows;
+    {
+        Transaction tx(db);
+        walk(db, options, context, probe);
+    }
+    for (int i = 0; i < m_rows.size(); ++i) {
+        MasterListRow &row = m_rows[i];
+        if (!row.sele)
+            continue;
+        row.text = probe.at(i).text;
+        if (probe.at(i).image == RowFailed) {
+            row.image = RowFailed;
+            row.status = probe.at(i).status;
+        } else {
+            row.status = QStringLiteral("可顺利导入");
+        }
+    }
+}
+
+MasterImportResult MasterImport::import(Database &db, const MasterImportOptions &options,
+                                        const MasterImportContext &context)
+{
+    if (m_rows.isEmpty())
+        throw DbError(QStringLiteral("模板中没有数据，不能进行导入操作！"));
+    QVector<MasterListRow> rows = m_rows;
+    Transaction tx(db);
+    const MasterImportResult result = walk(db, options, context, rows);
+    tx.commit();
+    m_rows = rows;
+    return result;
+}
+
+MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &options,
+                                      const MasterImportContext &context, QVector<MasterListRow> &rows)
+{
+    MasterImportResult result;
+    result.read = int(rows.size());
+    const bool goods = m_spec.kind == MasterImportKind::Goods;
+    const QString word = m_spec.word;
+    QString code = goods && options.autoNumber ? getNewGoodsSn(db, options.gcCid) : QString();
+
+    for (int i = 0; i < rows.size(); ++i) {
+        MasterListRow &row = rows[i];
+        if (context.progress)
+            context.progress(i + 1, int(rows.size()));
+        if (!row.sele) {
+            ++result.cancelled;
+            continue;
+        }
+        const QStringList &cells = m_sheet.rows.at(row.sheetRow);
+        const auto text = [&](const char *field) {
+            const int c = columnOf(QString::fromLatin1(field));
+            return c < 0 ? QString() : cells.value(c).trimmed();
+        };
+        QString failure;
+        const auto number = [&](const char *field, Decimal *out) {
+            const int c = columnOf(QString::fromLatin1(field));
+            const QString t = c < 0 ? QString() : cells.value(c).trimmed();
+            *out = Decimal();
+            if (!t.isEmpty() && !Decimal::parse(t, out) && failure.isEmpty())
+                failure = QStringLiteral("导入失败,第%1行“%2”列不是数字!").arg(row.sheetRow + 2).arg(m_sheet.captions.value(c));
+        };
+
+        if (goods) {
+            // Automatic numbers pass over numbers in use; a failed row uses none up.
+            if (options.autoNumber) {
+                while (!code.isEmpty()
+                       && db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"), {code}).isValid())
+                    code = nextCode(code);
+                if (code.isEmpty())
+                    code = getNewGoodsSn(db, options.gcCid);
+            }
+            const QString sn = options.autoNumber ? code : text("g_sn");
+            const QString name = text("g_name").left(kGoodsNameWidth);
+            row.text = QStringLiteral("[%1]%2").arg(sn, name);
+            Decimal jj, sj, avg, total, kc, zdkc;
+            number("g_jj", &jj);
+            number("g_sj", &sj);
+            number("g_pjjj", &avg);
+            number("g_hyj", &total);
+            number("g_kc", &kc);
+            number("g_zdkc", &zdkc);
+            // A cell that is no number speaks first.
+            if (failure.isEmpty() && sn.size() > kGoodsCodeWidth)
+                failure = QStringLiteral("导入失败,商品编号不能超过%1个字符!").arg(kGoodsCodeWidth);
+            else if (failure.isEmpty() && db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"), {sn}).isValid())
+                failure = QStringLiteral("导入失败,商品编号已经存在!");
+            else if (failure.isEmpty() && options.uniqueNames
+                     && db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ? LIMIT 1"), {safeSqlName(name)})
+                            .isValid())
+                failure = QStringLiteral("导入失败,商品名称已经存在!");
+            if (!failure.isEmpty()) {
+                row.image = RowFailed;
+                row.status = failure;
+                continue;
+            }
+            // Costs as the add dialog couples them: a total over a stock gives the
+            // average; a missing price and average stand in for each other.
+            if (!total.isZero() && !kc.isZero())
+                avg = (total / kc).round(context.jeDecimals);
+            if (avg.isZero())
+                avg = jj;
+            if (jj.isZero())
+                jj = avg;
+            if (total.isZero() && !avg.isZero() && !kc.isZero())
+                total = kc * avg;
+
+            GoodsEntry e;
+            e.gcCid = options.gcCid;
+            e.gcSn = options.gcSn;
+            e.gcName = options.gcName;
+            e.gSn = sn;
+            e.gName = name;
+            e.ggName = text("gg_name").left(kGoodsTextWidth);
+            e.dwName = text("dw_name").left(kCodeNameWidth);
+            e.colorName = text("color_name").left(kCodeNameWidth);
+            e.hjName = QStringLiteral("默认货架");
+            e.sccs = text("g_sccs").left(kGoodsTextWidth);
+            e.bz = text("g_bz").left(kGoodsTextWidth);
+            e.jj = jj;
+            e.kc = kc;
+            e.pjjj = avg;
+            e.hyj = total;
+            e.sj = sj;
+            e.sj1 = e.sj2 = e.sj3 = e.sj4 = e.sj5 = sj;
+            e.zdkc = zdkc.toInt64();
+            addGoods(db, e, GoodsAddMode{}, context.czyName, context.jeDecimals);
+            ensureCodeRow(db, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), e.dwName);
+            ensureCodeRow(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
+                          e.ggName.trimmed());
+            ensureCodeRow(db, QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
+                          e.colorName);
+            if (options.autoNumber)
+                code = nextCode(code);
+        } else {
+            const PartyKind kind = m_spec.kind == MasterImportKind::Customer ? PartyKind::Customer : PartyKind::Supplier;
+            const PartyTraits &t = partyTraits(kind);
+            const auto field = [&](const char *name, int width) {
+                return text(qPrintable(t.field(name))).left(width).trimmed();
+            };
+            PartyFields f;
+            f.name = field("name", kPartyNameWidth);
+            f.lxr = field("lxr", kPartyLxrWidth);
+            f.tele = field("tele", kPartyTeleWidth);
+            f.address = field("address", kPartyAddressWidth);
+            f.note = field("note", kPartyNoteWidth);
+            f.zoneName = text("z_name").left(kPartyTypeWidth).trimmed();
+            const QString type = text(qPrintable(t.typeNameField)).left(kPartyTypeWidth).trimmed();
+            if (kind == PartyKind::Customer) {
+                // A price level the sheet names, else the first one; no level is created.
+                const ResultSet level = db.query(
+                    QStringLiteral("SELECT kt_sn, kt_name FROM jxc_khtype WHERE kt_name = ? ORDER BY id LIMIT 1"), {type});
+                const ResultSet first = db.query(
+                    QStringLiteral("SELECT kt_sn, kt_name FROM jxc_khtype WHERE kt_sn = ? ORDER BY id LIMIT 1"),
+                    {kFirstPriceLevel});
+                const ResultSet &use = !type.isEmpty() && !level.isEmpty() ? level : first;
+                f.typeSn = use.isEmpty() ? kFirstPriceLevel : use.text(0, QStringLiteral("kt_sn"));
+                f.typeName = use.isEmpty() ? QString() : use.text(0, QStringLiteral("kt_name"));
+            } else {
+                f.typeName = type;
+            }
+            if (f.name.isEmpty()) {
+                failure = QStringLiteral("导入失败,%1名称不能为空!").arg(word);
+            } else if (!partySaveRefusal(db, kind, f, true).isEmpty()) {
+                failure = QStringLiteral("导入失败,%1已经存在!").arg(word);
+            }
+            if (!failure.isEmpty()) {
+                row.image = RowFailed;
+                row.status = failure;
+                continue;
+            }
+            addParty(db, kind, f, context.czyName, context.today);
+            if (kind == PartyKind::Supplier)
+                ensureCodeRow(db, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), QStringLiteral("gt_name"),
+                              f.typeName, QStringLiteral("gt_default"));
+            ensureCodeRow(db, QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), QStringLiteral("z_name"), f.zoneName,
+                          QStringLiteral("z_default"));
+        }
+        row.image = RowImported;
+        row.status = QStringLiteral("导入成功");
+        ++result.imported;
+    }
+    result.failed = result.read - result.imported - result.cancelled;
+    return result;
+}
+
+} // namespace jxc

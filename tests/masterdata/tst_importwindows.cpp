@@ -1,0 +1,240 @@
+// The import windows as an operator meets them, offscreen: the goods, customer
+// and supplier wizards opened from their lists in the main window, and the
+// line import window filling a purchase receipt, a sale and a stock-taking
+// under entry; with pictures of every step.
+#include "core/files/xlsWriter.h"
+#include "core/import/importWidgets.h"
+#include "core/import/lineImport.h"
+#include "core/widgets/listGrid.h"
+#include "documents/docLogic.h"
+#include "masterdata/ghsgl.h"
+#include "masterdata/khgl.h"
+#include "masterdata/masterImport.h"
+#include "masterdata/spxxgl.h"
+#include "tests/support/programFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace jxc;
+using test::keepScreenshot;
+using test::modal;
+using test::OpenFrom;
+using test::whenModal;
+
+namespace {
+
+// Writes a one-sheet workbook named like its file; returns its path.
+QString workbook(const test::TempProgramDir &dir, const QString &name, const QVector<QVector<QVariant>> &rows)
+{
+    const QString path = dir.file(name + QStringLiteral(".xls"));
+    writeXls(path, {XlsOutSheet{name, rows}});
+    return path;
+}
+
+// The program logged in as 王会计, whose role may keep goods, suppliers and customers.
+struct Session : test::Program {
+    Session()
+    {
+        addRole(QStringLiteral("100005"), {{QStringLiteral("qtcz"), QStringLiteral("111")}});
+        addOperator(QStringLiteral("王会计"), QStringLiteral("100005"));
+        loginAs(QStringLiteral("王会计"));
+    }
+};
+
+} // namespace
+
+class TstImportWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void masterWizardsAndLineImports()
+    {
+        Session p;
+        // 1,000 goods, 200 customers and 200 suppliers.
+        QVector<QVector<QVariant>> goods{{"商品名称", "单位", "规格型号", "预设进价", "预设售价", "期初库存", "备注"}};
+        for (int i = 1; i <= 1000; ++i)
+            goods.append({QStringLiteral("导入商品%1").arg(i), i % 2 ? QStringLiteral("箱") : QStringLiteral("件"),
+                          QStringLiteral("型号%1").arg(i % 7), 10 + i % 5, 15 + i % 5, i % 20, QString()});
+        QVector<QVector<QVariant>> customers{{"客户名称", "联系人", "联系电话", "客户类型", "所属地区"}};
+        QVector<QVector<QVariant>> suppliers{{"供货商名称", "联系人", "联系电话", "供货商类型", "所属地区"}};
+        for (int i = 1; i <= 200; ++i) {
+            customers.append({QStringLiteral("客户%1").arg(i), QStringLiteral("张%1").arg(i), QStringLiteral("1380000%1").arg(i),
+                              i % 3 ? QStringLiteral("一级") : QString(), QStringLiteral("华东")});
+            suppliers.append({QStringLiteral("供货商%1").arg(i), QStringLiteral("李%1").arg(i), QString(),
+                              QStringLiteral("A级供货商"), QStringLiteral("华南")});
+        }
+
+        // Goods: instructions, category, fields, rows.
+        {
+            OpenFrom file(workbook(p.dir, QStringLiteral("商品"), goods));
+            p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *list) {
+                const int before = list->Q_Goods.rowCount();
+                whenModal([&] {
+                    auto *w = modal<TF_MasterImport>();
+                    QVERIFY(w);
+                    QCOMPARE(w->windowTitle(), QStringLiteral("导入商品信息"));
+                    QCOMPARE(w->panel(), TF_MasterImport::IntroPanel);
+                    QVERIFY(QFileInfo::exists(importTemplatePath(w->urlExcel->templateFile())));
+                    keepScreenshot(w, QStringLiteral("spxxgl_import_1.png"), p.dir);
+                    w->btnStart->click();
+                    QCOMPARE(w->panel(), TF_MasterImport::ClassPanel);
+                    QVERIFY(w->btnNext2->isEnabled());
+                    keepScreenshot(w, QStringLiteral("spxxgl_import_2.png"), p.dir);
+                    w->btnNext2->click();
+                    QVERIFY(!w->btnNext3->isEnabled());
+                    w->btnOpen->click();
+                    QCOMPARE(w->grpFields->title(), QStringLiteral("请选择要导入的字段（共7个字段）"));
+                    QCOMPARE(w->gridFields->rowCount(), 7);
+                    keepScreenshot(w, QStringLiteral("spxxgl_import_3.png"), p.dir);
+                    w->btnNext3->click();
+                    QCOMPARE(w->panel(), TF_MasterImport::RowPanel);
+                    QCOMPARE(w->grpRows->title(), QStringLiteral("选择要导入的 商品资料（共1000条记录）"));
+                    w->btnImport->click();
+                    QCOMPARE(p.box.informations().last(),
+                             QStringLiteral("导入完毕\r\n\r\n共1000条记录\r\n\r\n成功导入1000条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
+                    QCOMPARE(w->gridRows->item(999, 3)->text(), QStringLiteral("导入成功"));
+                    keepScreenshot(w, QStringLiteral("spxxgl_import_4.png"), p.dir);
+                    w->reject();
+                });
+                list->btnImport->click();
+                // The list shows the new goods at once.
+                QCOMPARE(list->Q_Goods.rowCount(), before + 1000);
+                list->reject();
+            });
+        }
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_goods WHERE g_name LIKE '导入商品%'"), QStringLiteral("1000"));
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_goodslist WHERE gl_flag = 'qc' AND g_name LIKE '导入商品%'"),
+                 QStringLiteral("1000"));
+        QCOMPARE(p.value("SELECT count(DISTINCT g_sn) FROM jxc_goods WHERE g_name LIKE '导入商品%'"), QStringLiteral("1000"));
+
+        // Customers and suppliers: fields, rows.
+        const struct {
+            const char *button;
+            const char *file;
+            QVector<QVector<QVariant>> rows;
+            const char *title;
+            const char *picture;
+        } parties[] = {{"btn_Menu6_Btn3", "客户", customers, "选择要导入的 客户资料（共200条记录）", "khgl_import"},
+                       {"btn_Menu6_Btn2", "供货商", suppliers, "选择要导入的 供货商资料（共200条记录）", "ghsgl_import"}};
+        for (const auto &party : parties) {
+            OpenFrom file(workbook(p.dir, QString::fromUtf8(party.file), party.rows));
+            p.open<TF_PartyList>(QString::fromLatin1(party.button), [&](TF_PartyList *list) {
+                whenModal([&] {
+                    auto *w = modal<TF_MasterImport>();
+                    QVERIFY(w);
+                    QCOMPARE(w->panel(), TF_MasterImport::FieldPanel);
+                    w->btnOpen->click();
+                    keepScreenshot(w, QString::fromLatin1(party.picture) + QStringLiteral("_1.png"), p.dir);
+                    w->btnNext3->click();
+                    QCOMPARE(w->grpRows->title(), QString::fromUtf8(party.title));
+                    w->btnImport->click();
+                    QVERIFY(p.box.informations().last().contains(QStringLiteral("成功导入200条")));
+                    keepScreenshot(w, QString::fromLatin1(party.picture) + QStringLiteral("_2.png"), p.dir);
+                    w->reject();
+                });
+                list->btnImport->click();
+                QCOMPARE(list->partyQuery().rowCount(), 201);
+                list->reject();
+            });
+        }
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_khxx WHERE kt_sn = '1001'"), QStringLiteral("134"));
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_ysyfk WHERE k_djtxt = '期初金额'"), QStringLiteral("400"));
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_zone WHERE z_name IN ('华东', '华南')"), QStringLiteral("2"));
+
+        // Lines of the imported goods into documents under entry: 50 purchase
+        // lines, 50 sales lines, 100 counts.
+        const ResultSet sns = p.db().query("SELECT g_sn, g_name FROM jxc_goods WHERE g_name LIKE '导入商品%' ORDER BY id");
+        QVector<QVector<QVariant>> purchase{{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"}};
+        QVector<QVector<QVariant>> sale{{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "折扣", "数量"}};
+        QVector<QVector<QVariant>> counts{{"盘点数量", "商品编号", "商品名称"}};
+        for (int i = 0; i < 100; ++i) {
+            const QString sn = sns.text(i, "g_sn"), name = sns.text(i, "g_name");
+            if (i < 50) {
+                purchase.append({sn, name, QString(), QString(), QString(), 8, i + 1});
+                sale.append({sn, name, QString(), QString(), QString(), 20, 0.5, 2});
+            }
+            counts.append({i % 10, sn, name});
+        }
+        const struct {
+            DocKind doc;
+            const char *window;
+            const char *file;
+            QVector<QVector<QVariant>> rows;
+            const char *lineTable;
+            int lines;
+        } imports[] = {{DocKind::Cgjh, "TF_Cgjh_Import", "采购", purchase, "jxc_jhsp", 50},
+                       {DocKind::Spxs, "TF_Spxs_Import", "销售", sale, "jxc_lsxssp", 50},
+                       {DocKind::Kcpd, "TF_Kcpd_Import", "盘点", counts, "jxc_kcpdsp", 100}};
+        for (const auto &imp : imports) {
+            const QString number = provisionalNumber(p.db(), imp.doc);
+            OpenFrom file(workbook(p.dir, QString::fromUtf8(imp.file), imp.rows));
+            const QString cls = QString::fromLatin1(imp.window);
+            whenModal([&] {
+                auto *w = modal<TF_LineImport>();
+                QVERIFY(w);
+                QCOMPARE(w->target(), number);
+                QVERIFY(!w->btnNext3->isEnabled());
+                w->btnOpen->click();
+                QVERIFY(w->btnNext3->isEnabled());
+                keepScreenshot(w, cls + QStringLiteral("_1.png"), p.dir);
+                w->btnNext3->click();
+                QCOMPARE(w->grid->rowCount(), imp.lines);
+                keepScreenshot(w, cls + QStringLiteral("_2.png"), p.dir);
+                w->btnImport->click();
+                QVERIFY(!w->isVisible());
+            });
+            openProgramWindow(p.w.get(), cls, number);
+            QVERIFY(p.box.informations().last().contains(QStringLiteral("成功导入%1条").arg(imp.lines)));
+            QCOMPARE(p.value(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ? AND a_name = '王会计'")
+                                 .arg(QString::fromLatin1(imp.lineTable)),
+                             {number}),
+                     QString::number(imp.lines));
+        }
+        QCOMPARE(p.value("SELECT sum(jh_zje) FROM jxc_jhsp"), QString::number(8 * 50 * 51 / 2));
+        QCOMPARE(p.value("SELECT sum(ls_zje) FROM jxc_lsxssp"), QStringLiteral("1000"));
+        QCOMPARE(p.value("SELECT sum(pd_sl) FROM jxc_kcpdsp"), QStringLiteral("450"));
+    }
+
+    void lineImportRefusals()
+    {
+        Session p;
+        const QString number = provisionalNumber(p.db(), DocKind::Cgjh);
+        const QString bad = p.dir.file(QStringLiteral("不是表格.xls"));
+        {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("plain text, no workbook");
+        }
+        OpenFrom file(bad);
+        whenModal([&] {
+            auto *w = modal<TF_LineImport>();
+            QVERIFY(w);
+            // Nothing staged yet: nothing to import.
+            test::activate(w);
+            QTest::keyClick(w, Qt::Key_F5);
+            QCOMPARE(p.box.informations().last(), QStringLiteral("模板中没有数据，不能进行导入操作！"));
+            // A file that is no workbook: said with the reader's reason; nothing staged.
+            QTest::keyClick(w, Qt::Key_F2);
+            QVERIFY(p.box.informations().last().startsWith(QStringLiteral("导入文件不是Excel文件，不能进行导入操作！")));
+            QVERIFY(p.box.informations().last().contains(QStringLiteral("不是表格.xls")));
+            QVERIFY(!w->btnNext3->isEnabled());
+            // A sheet without the quantity column.
+            file.path = workbook(p.dir, QStringLiteral("窄表"), {{"商品编号", "商品名称"}, {"1", "x"}});
+            w->btnOpen->click();
+            QCOMPARE(p.box.informations().last(),
+                     QStringLiteral("导入文件的格式与模板不一致：缺少第F列（单价），不能进行导入操作！"));
+            QVERIFY(!w->btnNext3->isEnabled());
+            w->reject();
+        });
+        openProgramWindow(p.w.get(), QStringLiteral("TF_Cgjh_Import"), number);
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_jhsp"), QStringLiteral("0"));
+    }
+};
+
+QTEST_MAIN(TstImportWindows)
+#include "tst_importwindows.moc"
