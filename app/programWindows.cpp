@@ -5,6 +5,8 @@
 #include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/masterdataWindows.h"
+#include "purchasing/purchasingWindows.h"
+#include "stock/stockWindows.h"
 
 namespace jxc {
 
@@ -12,6 +14,8 @@ void registerProgramWindows(WindowRegistry &registry, TF_DataModule &dm)
 {
     registerCoreWindows(registry, dm);
     registerMasterdataWindows(registry, dm);
+    registerPurchasingWindows(registry, dm);
+    registerStockWindows(registry, dm);
     registerAccountsWindows(registry, dm);
     registerImportWindows(registry, dm);
 }

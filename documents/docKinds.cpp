@@ -239,6 +239,9 @@ QList<DocKindInfo> buildKinds()
         k.partyMissingMessage = QStringLiteral("请选择领用部门！");
         k.saveLogPrefix = back ? QStringLiteral("增加未审核部门退回单") : QStringLiteral("增加未审核部门领用单");
         k.noteSanitized = true;
+        k.zeroQuantityMessage = QStringLiteral("数量不能为0，重新输入！");
+        if (!back)
+            k.stockLimitMessage = QStringLiteral("领用数量不能大于库存数量，重新输入！");
         k.barcodePriceColumn = QStringLiteral("g_pjjj");
         k.features.barcode = !back;
         k.features.kitLines = !back;

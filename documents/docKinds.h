@@ -129,6 +129,12 @@ struct DocKindInfo {
     // The amount due a line change of a pending document writes leaves the
     // discount-goods lines out.
     bool pendingDueExcludesDiscountGoods = false;
+    // The line dialog's refusal of a quantity not above 0, when the member has
+    // its own text (department documents); empty: the pattern's texts.
+    QString zeroQuantityMessage;
+    // The line dialog's refusal of a quantity above the stock the dialog
+    // shows, for members that issue from stock; empty: no stock limit.
+    QString stockLimitMessage;
     // Barcode entry takes the goods' price from this goods column.
     QString barcodePriceColumn;   // g_jj, g_pjjj
     // Barcode entry accepts disabled goods (the discount goods never).

@@ -240,9 +240,13 @@ bool hasLineOfGoods(Database &db, DocKind kind, const QString &number, const QSt
         .isValid();
 }
 
-QString lineRefusal(DocKind kind, const LineValues &values)
+QString lineRefusal(DocKind kind, const LineValues &values, std::optional<Decimal> stockLimit)
 {
     const DocKindInfo &k = docKind(kind);
+    if (!k.stockLimitMessage.isEmpty() && stockLimit && values.quantity > *stockLimit)
+        return k.stockLimitMessage;
+    if (!k.zeroQuantityMessage.isEmpty())
+        return values.quantity > Decimal(0) ? QString() : k.zeroQuantityMessage;
     if (k.amountSign < 0)
         return values.quantity > Decimal(0) ? QString() : QStringLiteral("数量必须大于0！");
     if (kind == DocKind::Kcpd)

@@ -447,4 +447,14 @@ Decimal proposedPurchasePrice(Database &db, const QString &goodsSn, const QStrin
         db.scalar(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1").arg(column), {goodsSn}));
 }
 
+QString likeContaining(const QString &key)
+{
+    return containing(key);
+}
+
+QString anyContainsCondition(const QStringList &columns, const QString &param)
+{
+    return anyContains(columns, param);
+}
+
 } // namespace jxc

@@ -59,6 +59,7 @@ struct ListGrid::Private {
 
     QHash<QString, Column> columns;   // by lower-case field name
     QStringList visibleOnly;          // lower-case; empty: no such list
+    QStringList order;                // lower-case; fields shown first, in this order
     QHash<QString, FooterItem> footerItems;
     QVector<GridBand> bands;
     std::function<bool(int)> isRed;
@@ -362,6 +363,13 @@ void ListGrid::Private::applyColumns()
         if (cfg && cfg->width > 0)
             view->setColumnWidth(c, cfg->width);
     }
+    int place = 0;
+    for (const QString &f : order) {
+        const int c = columnOf(f);
+        if (c < 0)
+            continue;
+        header->moveSection(header->visualIndex(c), place++);
+    }
 }
 
 void ListGrid::Private::rememberFocus()
@@ -562,6 +570,15 @@ void ListGrid::setVisibleColumns(const QStringList &fields)
     d->visibleOnly.clear();
     for (const QString &f : fields)
         d->visibleOnly << f.toLower();
+    d->applyColumns();
+    d->footer->update();
+}
+
+void ListGrid::setColumnOrder(const QStringList &fields)
+{
+    d->order.clear();
+    for (const QString &f : fields)
+        d->order << f.toLower();
     d->applyColumns();
     d->footer->update();
 }

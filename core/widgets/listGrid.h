@@ -47,6 +47,8 @@ public:
     void setColumnHidden(const QString &field, bool hidden = true);
     // Shows only these fields; every other column is hidden.
     void setVisibleColumns(const QStringList &fields);
+    // Shows these fields first, left to right in this order, whatever the query's order.
+    void setColumnOrder(const QStringList &fields);
     bool isColumnHidden(const QString &field) const;
     QString caption(const QString &field) const;
 

@@ -65,6 +65,13 @@ public:
                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
         return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
     }
+    Answer questionWithCancel(QWidget *parent, const QString &text) override
+    {
+        const auto button = QMessageBox::question(parent, kQuestionTitle, text,
+                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                                  QMessageBox::Yes);
+        return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
+    }
     void error(QWidget *parent, const QString &text) override
     {
         showBox(parent, QMessageBox::Critical, kInfoTitle, text, QMessageBox::Ok, QMessageBox::Ok);

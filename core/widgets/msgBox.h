@@ -28,6 +28,9 @@ public:
     virtual void information(QWidget *parent, const QString &text) = 0;
     // Title "信息提醒", Yes and No buttons.
     virtual Answer question(QWidget *parent, const QString &text) = 0;
+    // Title "信息提醒", Yes, No and Cancel buttons (closing the box answers Cancel).
+    // Boxes that do not show one answer as question() does.
+    virtual Answer questionWithCancel(QWidget *parent, const QString &text) { return question(parent, text); }
     // Title "系统提示", an error icon: a failed action with the database's (or system's) text.
     virtual void error(QWidget *parent, const QString &text) = 0;
 
@@ -40,6 +43,10 @@ public:
 namespace msg {
 inline void info(QWidget *parent, const QString &text) { MsgBox::current().information(parent, text); }
 inline MsgBox::Answer ask(QWidget *parent, const QString &text) { return MsgBox::current().question(parent, text); }
+inline MsgBox::Answer askWithCancel(QWidget *parent, const QString &text)
+{
+    return MsgBox::current().questionWithCancel(parent, text);
+}
 inline void error(QWidget *parent, const QString &text) { MsgBox::current().error(parent, text); }
 // The refusal of a missing right: "您没有权限进行" followed by the function's name.
 void noRight(QWidget *parent, const QString &function);

@@ -20,13 +20,10 @@ namespace {
 // Windows the main window names that the program does not have yet: pressing
 // their buttons says "该功能尚未提供".
 const QSet<QString> kNotBuiltYet = {
-    QStringLiteral("TF_Cgjh"),
-    QStringLiteral("TF_Cgth"),
     QStringLiteral("TF_Scrk"),
     QStringLiteral("TF_Sctk"),
     QStringLiteral("TF_Rktj"),
     QStringLiteral("TF_Rkthtj"),
-    QStringLiteral("TF_Kccx"),
     QStringLiteral("TF_Spxs"),
     QStringLiteral("TF_Xsth"),
     QStringLiteral("TF_Bmly"),
@@ -34,7 +31,6 @@ const QSet<QString> kNotBuiltYet = {
     QStringLiteral("TF_Cktj"),
     QStringLiteral("TF_Cktktj"),
     QStringLiteral("TF_Kcpd"),
-    QStringLiteral("TF_Kcbj"),
     QStringLiteral("TF_Jxcmx"),
     QStringLiteral("TF_Jxchz"),
     QStringLiteral("TF_Shdzd"),

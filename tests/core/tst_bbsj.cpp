@@ -173,7 +173,8 @@ private Q_SLOTS:
         QTest::mouseClick(w.button(button), Qt::LeftButton);
         QCOMPARE(opened, f.reportFile(file));
         // The templates that do not ship say their file is missing.
-        const QStringList shipped{QStringLiteral("cgjh.fr3"), QStringLiteral("yskmxb.fr3"), QStringLiteral("yfkmxb.fr3")};
+        const QStringList shipped{QStringLiteral("cgjh.fr3"),   QStringLiteral("cgjh2.fr3"),  QStringLiteral("cgth.fr3"),
+                                  QStringLiteral("cgth2.fr3"),  QStringLiteral("yskmxb.fr3"), QStringLiteral("yfkmxb.fr3")};
         QCOMPARE(notice, !shipped.contains(file));
         QVERIFY(f.box.shown().empty());
     }

@@ -1,0 +1,131 @@
+#include "documents/approvalDialog.h"
+
+#include "core/Comm.h"
+#include "core/widgets/comboFill.h"
+#include "core/dataModule.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/msgBox.h"
+#include "documents/docLogic.h"
+#include "documents/docWidgets.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace jxc {
+
+using namespace docui;
+
+ApprovalDialog::ApprovalDialog(const DocWindowConfig &config, TF_DataModule &dm, const QString &number,
+                               QWidget *parent)
+    : TF_Form(parent), m_config(config), m_dm(dm), m_number(number)
+{
+    const DocKindInfo &k = docKind(config.kind);
+    setWindowTitle(QStringLiteral("单据审核确认"));
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(14, 12, 14, 14);
+    lay->setSpacing(10);
+
+    grpDocument = named(new QGroupBox(QStringLiteral("待审核单据信息")), "grpDocument");
+    auto *g = new QGridLayout(grpDocument);
+    g->setHorizontalSpacing(8);
+    g->setVerticalSpacing(6);
+    lblDjh = valueLabel("lblDjh", 160);
+    lblDate = valueLabel("lblDate", 160);
+    lblDue = valueLabel("lblDue", 160);
+    lblParty = valueLabel("lblParty", 160);
+    lblOperator = valueLabel("lblOperator", 160);
+    QString partyCaption = k.partyWord;
+    if (partyCaption.size() == 3) // 供  货  商：, as the dialog lines its captions up
+        partyCaption = QStringList{partyCaption.at(0), partyCaption.at(1), partyCaption.at(2)}.join(QStringLiteral("  "));
+    const std::pair<QString, QLabel *> rows[] = {
+        {QStringLiteral("单据编号："), lblDjh},      {QStringLiteral("开单日期："), lblDate},
+        {config.dueCaption, lblDue},      {partyCaption + QStringLiteral("："), lblParty},
+        {QStringLiteral("操  作  员："), lblOperator},
+    };
+    int r = 0;
+    for (const auto &[text, label] : rows) {
+        g->addWidget(caption(text), r, 0);
+        g->addWidget(label, r, 1);
+        ++r;
+    }
+    g->setColumnStretch(1, 1);
+    lay->addWidget(grpDocument);
+
+    auto *input = new QGridLayout;
+    input->setHorizontalSpacing(8);
+    input->setVerticalSpacing(8);
+    tsfje = named(new QLineEdit, "tsfje");
+    numberField(tsfje, true);
+    auto *paidRow = new QHBoxLayout;
+    paidRow->addWidget(tsfje, 1);
+    paidRow->addWidget(new QLabel(QStringLiteral("元")));
+    comJsfs = named(new QComboBox, "comJsfs");
+    tnote = named(new QPlainTextEdit, "tnote");
+    tnote->setFixedHeight(64);
+    input->addWidget(caption(config.paidCaption), 0, 0);
+    input->addLayout(paidRow, 0, 1);
+    input->addWidget(caption(QStringLiteral("结算方式：")), 1, 0);
+    input->addWidget(comJsfs, 1, 1);
+    input->addWidget(caption(QStringLiteral("单据备注：")), 2, 0, Qt::AlignRight | Qt::AlignTop);
+    input->addWidget(tnote, 2, 1);
+    input->setColumnStretch(1, 1);
+    lay->addLayout(input);
+
+    btnOK = button(QStringLiteral("审核通过(F5)"), "btnOK", 110);
+    btnCancel = button(QStringLiteral("取消(Esc)"), "btnCancel", 96);
+    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
+    resize(400, 0);
+    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
+    onKey(this, QKeySequence(Qt::Key_F5), [this] { btnOKClick(); });
+}
+
+void ApprovalDialog::FormActivate()
+{
+    DocHeader h;
+    readHeader(m_dm.ADOConn(), m_config.kind, m_number, &h);
+    lblDjh->setText(h.number);
+    lblDate->setText(h.date);
+    lblDue->setText(amountText(h.due));
+    lblParty->setText(h.partyName);
+    lblOperator->setText(h.aName);
+    fillJsfsCombo(comJsfs, docKind(m_config.kind).party == PartyType::Customer ? QStringLiteral("xs") : QStringLiteral("cg"));
+    comJsfs->setCurrentIndex(qBound(0, h.settlement, comJsfs->count() - 1));
+    tsfje->setText(h.paid.toString());
+    tnote->clear();
+    tnote->setPlainText(h.note);
+    tsfje->setFocus();
+    tsfje->selectAll();
+}
+
+void ApprovalDialog::btnOKClick()
+{
+    ApproveOptions o = operatorApproveOptions();
+    ApprovalDialogValues v;
+    v.paid = Decimal::fromString(tsfje->text());
+    v.settlement = comJsfs->currentIndex();
+    v.note = tnote->toPlainText().trimmed().left(100);
+    o.dialog = v;
+    struct Close {
+        ApprovalDialog *d;
+        ~Close() { d->accept(); }
+    } close{this};
+    const ActionResult r = approveDocument(m_dm.ADOConn(), m_config.kind, m_number, o);
+    m_refusal = r.refusal;
+    if (!r.done && !r.refusal.isEmpty())
+        msg::info(this, r.refusal);
+}
+
+void ApprovalDialog::btnCancelClick()
+{
+    reject();
+}
+
+} // namespace jxc

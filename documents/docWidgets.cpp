@@ -1,0 +1,157 @@
+#include "documents/docWidgets.h"
+
+#include "core/Comm.h"
+#include "core/appTimer.h"
+#include "core/widgets/dialogParts.h"
+#include "documents/docLogic.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace jxc::docui {
+
+QVBoxLayout *pageLayout(QWidget *page)
+{
+    auto *lay = new QVBoxLayout(page);
+    lay->setContentsMargins(10, 8, 10, 8);
+    lay->setSpacing(8);
+    return lay;
+}
+
+QLabel *caption(const QString &text)
+{
+    auto *l = new QLabel(text);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QLabel *valueLabel(const char *name, int minWidth)
+{
+    auto *l = named(new QLabel, name);
+    l->setMinimumWidth(minWidth);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+namespace {
+
+CellFormatter patternFormat(const QString &pattern)
+{
+    if (pattern.isNull())
+        return [](const QVariant &v) { return Decimal::fromVariant(v).toString(); };
+    return [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); };
+}
+
+} // namespace
+
+CellFormatter amountFormat() { return patternFormat(jeDisplayFormat(loginState().jeDecimals)); }
+CellFormatter amountSumFormat() { return patternFormat(jeSumFormat(loginState().jeDecimals)); }
+CellFormatter quantityFormat() { return patternFormat(slDisplayFormat(loginState().slDecimals)); }
+
+QString amountText(Decimal value)
+{
+    const int n = loginState().jeDecimals;
+    return n >= 0 && n <= 6 ? value.toString(n) : value.toString();
+}
+
+QString quantityText(Decimal value)
+{
+    const int n = loginState().slDecimals;
+    return n >= 0 && n <= 6 ? value.toString(n) : value.toString();
+}
+
+void numberField(QLineEdit *edit, bool negative, int maxLength)
+{
+    const QString pattern = negative ? QStringLiteral("-?\\d*(\\.\\d{0,6})?") : QStringLiteral("\\d*(\\.\\d{0,6})?");
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+    edit->setMaxLength(maxLength);
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+ColumnSwitches columnSwitches(Database &db, const DocWindowConfig &config)
+{
+    const LoginState &ls = loginState();
+    ColumnSwitches s;
+    s.prices = !config.pricesNeedRight || checkRight(db, ls.roleSn, QStringLiteral("qtcz"), 13);
+    s.colors = ls.paraOn(QStringLiteral("cs_ys"));
+    s.notes = ls.paraOn(QStringLiteral("cs_possk"));
+    return s;
+}
+
+void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const ColumnSwitches &switches)
+{
+    QStringList fields;
+    for (const DocColumn &c : columns)
+        fields << c.field;
+    grid->setVisibleColumns(fields);
+    grid->setColumnOrder(fields);
+    grid->clearFooter();
+    for (const DocColumn &c : columns) {
+        grid->setColumn(c.field, c.caption, c.width);
+        bool hidden = false;
+        switch (c.value) {
+        case ColumnValue::Text:
+            break;
+        case ColumnValue::Count:
+            grid->setFooterCount(c.field, QStringLiteral("记录数："));
+            break;
+        case ColumnValue::Price:
+            grid->setFormatter(c.field, amountFormat());
+            hidden = !switches.prices;
+            break;
+        case ColumnValue::Amount:
+        case ColumnValue::DocAmount:
+            grid->setFormatter(c.field, amountFormat());
+            grid->setFooterSum(c.field, amountSumFormat());
+            hidden = c.value == ColumnValue::Amount && !switches.prices;
+            break;
+        case ColumnValue::Quantity:
+            grid->setFormatter(c.field, quantityFormat());
+            grid->setFooterSum(c.field, quantityFormat());
+            break;
+        case ColumnValue::Stock:
+            grid->setFormatter(c.field, quantityFormat());
+            break;
+        case ColumnValue::Color:
+            hidden = !switches.colors;
+            break;
+        case ColumnValue::Note:
+            hidden = !switches.notes;
+            break;
+        }
+        grid->setColumnHidden(c.field, hidden);
+    }
+}
+
+ApproveOptions operatorApproveOptions()
+{
+    const LoginState &ls = loginState();
+    ApproveOptions o;
+    o.czyName = ls.czyName;
+    o.jeDecimals = ls.jeDecimals;
+    o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
+    o.today = clockNow().date();
+    return o;
+}
+
+QList<DocColumn> lineColumns(const DocWindowConfig &config)
+{
+    if (!config.lineColumns.isEmpty())
+        return config.lineColumns;
+    const DocKindInfo &k = docKind(config.kind);
+    QList<DocColumn> out;
+    if (!k.lPrice.isEmpty())
+        out << DocColumn{k.lPrice, config.priceCaption, 80, ColumnValue::Price};
+    out << DocColumn{k.lQuantity, config.quantityCaption, 80, ColumnValue::Quantity};
+    if (!k.lAmount.isEmpty())
+        out << DocColumn{k.lAmount, config.amountCaption, 100, ColumnValue::Amount};
+    if (!k.lNote.isEmpty())
+        out << DocColumn{k.lNote, QStringLiteral("备注"), 120, ColumnValue::Note};
+    return out;
+}
+
+} // namespace jxc::docui

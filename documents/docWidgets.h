@@ -1,0 +1,63 @@
+#pragma once
+// Small parts the document windows, the goods picker, the line dialog and the
+// approval dialog build themselves from: buttons, number formats of the
+// operator's decimals, and grid columns shown or hidden by the operator's
+// right to see prices and by the colour and line-note parameters.
+#include "core/Decimal.h"
+#include "core/widgets/listGrid.h"
+#include "documents/docLogic.h"
+#include "documents/docWindowConfig.h"
+
+#include <QList>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace jxc {
+
+class Database;
+
+namespace docui {
+
+// The column layout of a tab page of the document window.
+QVBoxLayout *pageLayout(QWidget *page);
+// A caption right-aligned before its field.
+QLabel *caption(const QString &text);
+// A read-only field showing a value (a framed label).
+QLabel *valueLabel(const char *name, int minWidth = 120);
+
+// Cell formats of amounts and quantities with the operator's decimals (jeDecimals, slDecimals).
+CellFormatter amountFormat();
+CellFormatter amountSumFormat();
+CellFormatter quantityFormat();
+// An amount or quantity as the fields show it: with the operator's decimals, 0 as "0".
+QString amountText(Decimal value);
+QString quantityText(Decimal value);
+
+// Text fields of numbers: digits and one decimal point; `negative` admits a leading minus.
+void numberField(QLineEdit *edit, bool negative, int maxLength = 9);
+
+// What hides columns for the operator logged in.
+struct ColumnSwitches {
+    bool prices = true; // right qtcz 13, or the member does not hide prices
+    bool colors = true; // parameter cs_ys
+    bool notes = true;  // parameter cs_possk
+};
+ColumnSwitches columnSwitches(Database &db, const DocWindowConfig &config);
+
+// Shows exactly these columns of the grid in this order, with their captions,
+// widths, formats and footers; the switches hide prices, colours and notes.
+void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const ColumnSwitches &switches);
+
+// Approval options of the operator logged in: name, decimals of amounts, the
+// payment-difference parameter and today by the program clock.
+ApproveOptions operatorApproveOptions();
+
+// The line columns of a member's entry grid: the configured ones, else price,
+// quantity, amount and note of the kind with the configured captions.
+QList<DocColumn> lineColumns(const DocWindowConfig &config);
+
+} // namespace docui
+} // namespace jxc

@@ -1,0 +1,109 @@
+#pragma once
+// What a document window shows differently per member, beyond the kinds table
+// of the logic (documents/docKinds.h, which holds the tables, rights, texts,
+// templates and optional features): tab captions, the party field's
+// behaviour, the captions of the line columns, the picker and line dialog
+// texts and the titles of the list reports. A member fills in only what
+// differs from the defaults, which are those of the purchase receipt.
+#include "documents/docKinds.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace jxc {
+
+// How a grid column's value is shown, and which switches hide it.
+enum class ColumnValue {
+    Text,
+    Price,    // amount format; hidden with the prices (right qtcz 13 where the member asks for it)
+    Amount,   // amount format with a footer sum; hidden with the prices
+    DocAmount, // a document's amount: amount format with a footer sum, never hidden
+    Quantity, // quantity format with a footer sum
+    Stock,    // quantity format, no sum
+    Color,    // hidden unless parameter cs_ys is on
+    Note,     // line note: hidden unless parameter cs_possk is on
+    Count,    // first column: the footer counts the rows after "记录数："
+};
+
+struct DocColumn {
+    QString field;
+    QString caption;
+    int width = 90;
+    ColumnValue value = ColumnValue::Text;
+};
+
+// A column of a list report kept in the window.
+struct DocReportColumn {
+    QString caption;
+    QString field;
+    double width = 20; // mm, scaled to the paper
+    ColumnValue value = ColumnValue::Text;
+};
+
+struct DocWindowConfig {
+    DocKind kind = DocKind::Cgjh;
+
+    // Tabs and the entry tab's texts.
+    QString entryTab, pendingTab, queryTab;
+    QString entryTitle;                      // heading over the entry fields: "采购入库单"
+    QString dateCaption = QStringLiteral("开单日期：");
+    QString addGoodsCaption = QStringLiteral("老商品添加(F2)");
+    QString dueCaption = QStringLiteral("应付金额：");
+    QString paidCaption = QStringLiteral("实付金额：");
+
+    // The party field of the entry tab and its picker panel.
+    bool typingOpensPartyPicker = true;      // typing in the field shows and filters the panel
+    bool partyPickerAdds = true;             // the panel's "添加…(F8)"
+    bool partyFixedByLines = false;          // the party cannot change while the entry has lines
+    bool addGoodsNeedsParty = false;         // adding goods asks for a party first
+    bool partyChooser = true;                // chooser panel over the pending and query tabs
+
+    // Prices and amounts of lines are hidden from operators without right qtcz 13.
+    bool pricesNeedRight = true;
+    // The query period starts on the first day of the month this many months back.
+    int queryMonthsBack = 0;
+    QString pendingPartyCaption = QStringLiteral("供货商名称：");
+    QString pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");
+    QString queryPartyCaption = QStringLiteral("供货商名称：");
+    // The pending list's menu item approving the focused document (through the
+    // approval dialog for members with one, else directly after a question).
+    QString approveItemCaption = QStringLiteral("单据审核(&W)");
+
+    // Line columns of the entry grid (after the goods' own columns); empty:
+    // price, quantity, amount and note of the kind with these captions.
+    QList<DocColumn> lineColumns;
+    QString priceCaption = QStringLiteral("单价");
+    QString quantityCaption = QStringLiteral("数量");
+    QString amountCaption = QStringLiteral("总金额");
+
+    // Goods picker and line dialog.
+    QString pickerCaption;                   // "增加商品(采购进货)"
+    QString lineCaption;                     // "商品信息(采购进货)"
+    QString linePriceCaption = QStringLiteral("参考进价：");
+    QString pickPriceCaption = QStringLiteral("进价");   // the picks' price column
+    bool lineHasAmount = true;               // the line dialog's amount field and last purchase price
+    bool pickerPartyFilter = true;           // "只显示当前供货商的商品信息"
+    bool pickerAddsGoods = true;             // the picker's "添加新商品"
+    // The picker offers only goods received from the document's supplier when
+    // this parameter is on (empty: never).
+    QString pickerReceivedOnlyParam;
+    // Picks of goods without stock are allowed when this parameter is on.
+    QString pickerZeroStockParam;
+
+    // List reports kept in the window.
+    QString pendingReportTitle;              // "采购审核单据清单"
+    QString documentReportTitle;             // "供货商采购业务单据表"
+    QString documentTypeCaption = QStringLiteral("类型");
+    // Footer lines of the document report: caption and the summed field.
+    QList<QPair<QString, QString>> documentReportSums = {
+        {QStringLiteral("应付合计金额："), QStringLiteral("yfje")},
+        {QStringLiteral("实付合计金额："), QStringLiteral("sfje")},
+        {QStringLiteral("欠款合计金额："), QStringLiteral("wfje")},
+    };
+    QString summaryReportTitle;              // "商品采购进货汇总表"
+    QString detailReportTitle;               // "商品采购进货明细表"
+    QString detailNumberCaption = QStringLiteral("进货单号");
+};
+
+} // namespace jxc

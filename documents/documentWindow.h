@@ -1,0 +1,257 @@
+#pragma once
+// The document window: one window for every business document, configured per
+// member by the kinds table (documents/docKinds.h) and the member's window
+// configuration (documents/docWindowConfig.h). Three tabs:
+// - entry: the party, the date with its number, the lines (picker, line
+//   dialog, barcode, quick goods, import), the amounts and note, save, print;
+// - pending: saved documents waiting for approval, their lines, delete, approve;
+// - query: approved documents of a period in three views (documents, goods
+//   summary, movement detail), preview, print, export, un-approve.
+// A member class (TF_Cgjh, TF_Cgth, ...) only hands over its configuration and,
+// when it has one, creates its approval dialog.
+#include "core/QueryModel.h"
+#include "core/widgets/formBase.h"
+#include "documents/docLogic.h"
+#include "documents/docQueries.h"
+#include "documents/docWindowConfig.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+
+namespace jxc {
+
+class ApprovalDialog;
+class DatePeriodMenu;
+class GoodsPicker;
+class LineDialog;
+class ListGrid;
+class PartyPanel;
+class Report;
+class TF_DataModule;
+class TF_GoodsAdd;
+class TF_PartyEdit;
+
+class DocumentWindow : public TF_Form {
+    Q_OBJECT
+public:
+    DocumentWindow(const DocWindowConfig &config, TF_DataModule &dm, QWidget *parent);
+    ~DocumentWindow() override;
+
+    const DocWindowConfig &config() const { return m_config; }
+    const DocKindInfo &info() const { return m_info; }
+
+    enum Page { EntryPage, PendingPage, QueryPage };
+    enum View { DocumentView, SummaryView, DetailView };
+
+    QTabWidget *cxPage = nullptr;
+    QWidget *tabEntry = nullptr, *tabPending = nullptr, *tabQuery = nullptr;
+
+    // Entry tab.
+    QLabel *lblTitle = nullptr;
+    QLabel *jsn = nullptr;             // the provisional number
+    QLineEdit *tParty = nullptr;       // the party field
+    QToolButton *btnSeleParty = nullptr;
+    QDateEdit *dateCg = nullptr;
+    QComboBox *comJsfs = nullptr;      // settlement mode (members with one)
+    QPushButton *btnAddOld = nullptr, *btnAddNew = nullptr, *btnModi = nullptr, *btnDel = nullptr;
+    QPushButton *btnPrin = nullptr, *btnInOut = nullptr;
+    QAction *btnPrin_W = nullptr, *btnPrin_X = nullptr;
+    ListGrid *cxGridView = nullptr;
+    QLabel *lblDue = nullptr, *lblPaid = nullptr;
+    QLineEdit *tyfje = nullptr;        // amount due, read-only
+    QLineEdit *tsfje = nullptr;        // amount paid
+    QLineEdit *tnote = nullptr;
+    QPushButton *btnOK = nullptr, *btnExit = nullptr;
+    QFrame *pnlBarcode = nullptr;
+    QLineEdit *tSptm = nullptr;
+    QToolButton *btnPanelClose = nullptr;
+    QMenu *entryMenu = nullptr;
+    QAction *miAddGoods = nullptr, *miModiGoods = nullptr, *miDelGoods = nullptr, *miBarcode = nullptr;
+    PartyPanel *pnlParty = nullptr;    // the party picker panel
+
+    // Pending tab.
+    QLineEdit *tPendingParty = nullptr;
+    QToolButton *btnPendingChooser = nullptr;
+    QLineEdit *tPendingKey = nullptr;
+    QPushButton *btnSearch2 = nullptr;
+    QPushButton *btn_ChaKan = nullptr, *btn_Dele = nullptr, *btn_Prin = nullptr, *btn_Check = nullptr;
+    QPushButton *btn_Export = nullptr, *btn_Exit2 = nullptr;
+    ListGrid *cxGrid2View = nullptr;   // pending documents
+    QLabel *lblShParty = nullptr;
+    QPushButton *btnAdd = nullptr, *btnTab2Modi = nullptr, *btnDele = nullptr;
+    ListGrid *cxGrid3View = nullptr;   // lines of the focused pending document
+    QMenu *pendingMenu = nullptr;
+    QAction *miCheck = nullptr, *miChaKan = nullptr, *miDele = nullptr, *miExport = nullptr, *miPrin = nullptr;
+    QMenu *pendingLinesMenu = nullptr;
+
+    // Query tab.
+    QDateEdit *tdate1 = nullptr, *tdate2 = nullptr;
+    QToolButton *btnMenu = nullptr;
+    QMenu *PopupMenu_Date = nullptr;
+    QLineEdit *tQueryParty = nullptr;
+    QToolButton *btnQueryChooser = nullptr;
+    QPushButton *btnSearch3 = nullptr;
+    QRadioButton *rDjb = nullptr, *rHzb = nullptr, *rMxb = nullptr;
+    QPushButton *btn_Chakan3 = nullptr, *btn_Prin3 = nullptr, *btn_Export3 = nullptr, *btn_UnChk = nullptr;
+    QPushButton *btn_Exit3 = nullptr;
+    QStackedWidget *queryViews = nullptr;
+    ListGrid *cxGrid1View = nullptr;   // document view
+    QLabel *lblDjDetail = nullptr;
+    ListGrid *cxGrid11View = nullptr;  // movement rows of the focused document
+    ListGrid *cxGrid21View = nullptr;  // goods summary
+    QLabel *lblGoodsDetail = nullptr;
+    ListGrid *cxGrid22View = nullptr;  // movement rows of the focused goods
+    ListGrid *cxGrid35View = nullptr;  // movement detail
+    QMenu *queryMenu = nullptr;
+    QAction *miChakan3 = nullptr, *miUnChk = nullptr;
+    PartyPanel *pnlChooser = nullptr;  // the party chooser over the pending and query tabs
+
+    // The grids' queries.
+    QueryModel Q_Lines;      // entry lines
+    QueryModel Q_Party;      // parties not disabled
+    QueryModel Q_Shdj;       // pending documents
+    QueryModel Q_Shsp;       // lines of the focused pending document
+    QueryModel Q_Djb;        // document view
+    QueryModel Q_DjbRows;    // its movement rows
+    QueryModel Q_Hzb;        // summary view
+    QueryModel Q_HzbRows;    // movement rows of the focused goods
+    QueryModel Q_Mxb;        // detail view
+
+    // State of the entry tab.
+    QString provisionalNumber() const { return m_number; }
+    QString partySn() const { return m_partySn; }
+    View currentView() const;
+    // The dialogs, once opened.
+    GoodsPicker *picker();
+    LineDialog *lineDialog();
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void cxPageChange();
+
+    // Entry tab.
+    void openGridViewData();
+    void setButtons();
+    void updateBottomJe();
+    void btnAddOldClick();
+    void btnAddNewClick();
+    void btnModiClick();
+    void btnDelClick();
+    void tSptmKeyDown();
+    void btnInOutClick();
+    void dateCgChange();
+    void btnOKClick();
+    void btnPrin_WClick();
+    void btnPrin_XClick();
+    // Party picker panel.
+    void btnSeleGhsClick();
+    void tPartyEdited(const QString &text);
+    void btnGhsOKClick();
+    void btnGhsAddClick();
+    void btnGhsModiClick();
+
+    // Pending tab.
+    void btnSearch2Click();
+    void setShspList();
+    void btnAddClick();
+    void btnTab2ModiClick();
+    void btnDeleClick();
+    void btn_DeleClick();
+    void btn_CheckClick();
+    void btnRChkClick();
+    void btn_ChaKanClick();
+    void btn_PrinClick();
+    void btn_ExportClick();
+
+    // Query tab.
+    void btnSearch3Click();
+    void setView(jxc::DocumentWindow::View view);
+    void setDjDetailList();
+    void setGoodsList();
+    void btnRUnChkClick();
+    void btn_UnChkClick();
+    void btn_Chakan3Click();
+    void btn_Prin3Click();
+    void btn_Export3Click();
+    void btnMenuClick();
+
+    // Party chooser panel.
+    void showChooser(QLineEdit *key);
+    void chooserTake(const QString &key);
+
+    // Close with the unsaved-lines question.
+    void FormClose();
+    // Esc, 退出 and the window's close button: FormClose, unless a panel is shown.
+    void reject() override;
+
+protected:
+    // Members with an approval dialog create theirs here; nullptr approves directly.
+    virtual ApprovalDialog *createApprovalDialog(const QString &number);
+    // The member's goods picker and line dialog (created once, on first use).
+    virtual LineDialog *createLineDialog();
+    virtual GoodsPicker *createPicker(LineDialog *lineDialog);
+    TF_DataModule &dataModule() const { return m_dm; }
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Reports (also used by tests through the preview).
+    Report savedDocumentReport(const QString &number) const;
+    Report entryDocumentReport() const;
+    Report pendingListReport() const;
+    Report queryListReport() const;
+
+private:
+    QWidget *buildEntryTab();
+    QWidget *buildPendingTab();
+    QWidget *buildQueryTab();
+    void connectEntry();
+    void connectPending();
+    void connectQuery();
+    void applyColumns();
+    void openParties();
+    void takeParty(const QString &sn, const QString &name);
+    TF_PartyEdit *partyDialog(bool adding);
+    void positionPartyPanel();
+    void placeBarcodePanel();
+    void positionChooser(QLineEdit *key);
+    QString pendingNumber() const;
+    // The document number of the focused row of the view shown.
+    QString queryNumber() const;
+    ListGrid *queryNumberGrid() const;
+    // The main list of the view shown.
+    ListGrid *viewListGrid() const;
+    void previewSaved(const QString &number);
+    // Asks `question`, then runs `action` on every document `grid` shows, one
+    // transaction each; the refusals are shown together afterwards.
+    using BatchAction = BatchResult (*)(Database &, DocKind, const QStringList &, const ApproveOptions &);
+    void runBatch(const QString &question, ListGrid *grid, const QString &numberField, BatchAction action);
+    void openQuery(QueryModel &model, const SqlQuery &query);
+
+    const DocWindowConfig &m_config;
+    const DocKindInfo &m_info;
+    TF_DataModule &m_dm;
+    QString m_number;        // provisional number of the entry
+    QString m_partySn;       // the party taken from the picker (or the default)
+    bool m_pricesShown = true;
+    bool m_canApprove = false;
+    QLineEdit *m_chooserKey = nullptr; // the key the chooser fills
+    DatePeriodMenu *m_dateMenu = nullptr;
+    GoodsPicker *m_picker = nullptr;
+    LineDialog *m_line = nullptr;
+    TF_GoodsAdd *m_goodsAdd = nullptr;
+    TF_PartyEdit *m_partyAdd = nullptr;
+    TF_PartyEdit *m_partyModi = nullptr;
+};
+
+} // namespace jxc

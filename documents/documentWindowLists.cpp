@@ -1,0 +1,952 @@
+// The document window's pending and query tabs, the party chooser, the
+// printing of saved documents and the list reports.
+#include "documents/documentWindow.h"
+
+#include "core/Comm.h"
+#include "core/appTimer.h"
+#include "core/dataModule.h"
+#include "core/widgets/datePeriodMenu.h"
+#include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
+#include "core/widgets/listGrid.h"
+#include "core/widgets/msgBox.h"
+#include "core/report/report.h"
+#include "core/report/reportBuilder.h"
+#include "core/report/reportPreview.h"
+#include "documents/approvalDialog.h"
+#include "documents/docWidgets.h"
+#include "documents/goodsPicker.h"
+#include "documents/lineDialog.h"
+#include "documents/partyPanel.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace jxc {
+
+using namespace docui;
+
+namespace {
+
+QLineEdit *keyField(const char *name, int width = 160)
+{
+    auto *e = named(new QLineEdit, name);
+    e->setMaxLength(64);
+    e->setMinimumWidth(width);
+    refuseSpecialChars(e);
+    return e;
+}
+
+QToolButton *chooserButton(const char *name, const QString &word)
+{
+    auto *b = named(new QToolButton, name);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QStringLiteral("选择%1").arg(word));
+    return b;
+}
+
+QLabel *sectionLabel(const QString &text, const char *name)
+{
+    auto *l = named(new QLabel(text), name);
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #1f4e99;"));
+    return l;
+}
+
+// A grid with a caption line above it, as one widget for a splitter.
+QWidget *captioned(QWidget *captionRow, ListGrid *grid)
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 4, 0, 0);
+    l->setSpacing(4);
+    if (captionRow)
+        l->addWidget(captionRow);
+    l->addWidget(grid, 1);
+    return w;
+}
+
+// A list over the rows behind its focused row: the detail's caption and label between them.
+QSplitter *masterDetail(ListGrid *master, const QString &caption, QLabel *label, ListGrid *detail)
+{
+    auto *split = new QSplitter(Qt::Vertical);
+    split->addWidget(master);
+    auto *head = new QWidget;
+    auto *h = new QHBoxLayout(head);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(caption));
+    h->addWidget(label, 1);
+    split->addWidget(captioned(head, detail));
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    return split;
+}
+
+ListGrid *listGrid(QueryModel *model, const char *name, const QString &key)
+{
+    auto *g = named(new ListGrid, name);
+    g->setModel(model);
+    if (!key.isEmpty())
+        g->setKeyField(key);
+    g->view()->horizontalHeader()->setStretchLastSection(true);
+    return g;
+}
+
+// The number format of amounts in the list reports, with the operator's decimals.
+QString reportAmountFormat()
+{
+    const int n = qBound(0, loginState().jeDecimals, 6);
+    return n == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(n, QLatin1Char('0'));
+}
+
+ListColumn reportColumn(const DocReportColumn &c)
+{
+    ListColumn l{c.caption, c.field, c.width};
+    switch (c.value) {
+    case ColumnValue::Price:
+    case ColumnValue::Amount:
+    case ColumnValue::DocAmount:
+        l.align = ReportHAlign::Right;
+        l.format = reportAmountFormat();
+        l.footer = c.value == ColumnValue::Price ? ListColumn::Blank : ListColumn::Sum;
+        break;
+    case ColumnValue::Quantity:
+        l.align = ReportHAlign::Right;
+        l.footer = ListColumn::Sum;
+        break;
+    case ColumnValue::Stock:
+        l.align = ReportHAlign::Right;
+        break;
+    default:
+        break;
+    }
+    return l;
+}
+
+QString now()
+{
+    return clockNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Building the tabs
+
+QWidget *DocumentWindow::buildPendingTab()
+{
+    auto *tab = new QWidget;
+    auto *lay = pageLayout(tab);
+
+    auto *keys = new QHBoxLayout;
+    keys->setSpacing(6);
+    if (m_info.hasParty()) {
+        keys->addWidget(new QLabel(m_config.pendingPartyCaption));
+        tPendingParty = keyField("tPendingParty");
+        keys->addWidget(tPendingParty);
+        if (m_config.partyChooser && m_info.party != PartyType::Department) {
+            btnPendingChooser = chooserButton("btnPendingChooser", m_info.partyWord);
+            keys->addWidget(btnPendingChooser);
+        }
+        keys->addSpacing(12);
+    }
+    keys->addWidget(new QLabel(m_config.pendingDocCaption));
+    tPendingKey = keyField("tPendingKey", 180);
+    keys->addWidget(tPendingKey, 1);
+    btnSearch2 = button(QStringLiteral("查询(F2)"), "btnSearch2", 84);
+    keys->addWidget(btnSearch2);
+    lay->addLayout(keys);
+
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    btn_ChaKan = button(QStringLiteral("查看单据"), "btn_ChaKan", 72);
+    btn_Dele = button(QStringLiteral("删除单据"), "btn_Dele", 72);
+    btn_Prin = button(QStringLiteral("打印"), "btn_Prin", 72);
+    btn_Check = button(QStringLiteral("审核数据"), "btn_Check", 72);
+    btn_Export = button(QStringLiteral("导出"), "btn_Export", 72);
+    btn_Exit2 = button(QStringLiteral("退出"), "btn_Exit2", 72);
+    for (QPushButton *b : {btn_ChaKan, btn_Dele, btn_Prin, btn_Check, btn_Export, btn_Exit2})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    lay->addLayout(bar);
+
+    auto *split = new QSplitter(Qt::Vertical);
+    cxGrid2View = listGrid(&Q_Shdj, "cxGrid2View", QStringLiteral("gl_djh"));
+    split->addWidget(cxGrid2View);
+
+    auto *linesHead = new QWidget;
+    auto *lh = new QHBoxLayout(linesHead);
+    lh->setContentsMargins(0, 0, 0, 0);
+    lh->setSpacing(6);
+    if (m_info.hasParty()) {
+        lh->addWidget(new QLabel(m_info.partyWord + QStringLiteral("：")));
+        lblShParty = sectionLabel(QString(), "lblShParty");
+        lh->addWidget(lblShParty, 1);
+    } else {
+        lh->addStretch(1);
+    }
+    btnAdd = button(QStringLiteral("新增商品"), "btnAdd", 72);
+    btnTab2Modi = button(QStringLiteral("修改商品"), "btnTab2Modi", 72);
+    btnDele = button(QStringLiteral("删除商品"), "btnDele", 72);
+    for (QPushButton *b : {btnAdd, btnTab2Modi, btnDele})
+        lh->addWidget(b);
+    cxGrid3View = listGrid(&Q_Shsp, "cxGrid3View", QStringLiteral("id"));
+    split->addWidget(captioned(linesHead, cxGrid3View));
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    lay->addWidget(split, 1);
+
+    pendingMenu = new QMenu(this);
+    miCheck = pendingMenu->addAction(m_config.approveItemCaption);
+    miChaKan = pendingMenu->addAction(QStringLiteral("查看单据(&X)"));
+    miDele = pendingMenu->addAction(QStringLiteral("删除单据(&Y)"));
+    miExport = pendingMenu->addAction(QStringLiteral("导出Excel表(&E)"));
+    miPrin = pendingMenu->addAction(QStringLiteral("打印(&Z)"));
+    cxGrid2View->setContextMenu(pendingMenu);
+    pendingLinesMenu = new QMenu(this);
+    connectGuarded(pendingLinesMenu->addAction(QStringLiteral("增加商品(&X)")), &QAction::triggered, this,
+                   [this] { btnAddClick(); });
+    connectGuarded(pendingLinesMenu->addAction(QStringLiteral("修改商品(&Y)")), &QAction::triggered, this,
+                   [this] { btnTab2ModiClick(); });
+    connectGuarded(pendingLinesMenu->addAction(QStringLiteral("删除商品(&Z)")), &QAction::triggered, this,
+                   [this] { btnDeleClick(); });
+    cxGrid3View->setContextMenu(pendingLinesMenu);
+    return tab;
+}
+
+QWidget *DocumentWindow::buildQueryTab()
+{
+    auto *tab = new QWidget;
+    auto *lay = pageLayout(tab);
+
+    auto *keys = new QHBoxLayout;
+    keys->setSpacing(6);
+    keys->addWidget(new QLabel(QStringLiteral("查询日期：")));
+    tdate1 = named(new QDateEdit, "tdate1");
+    tdate2 = named(new QDateEdit, "tdate2");
+    for (QDateEdit *d : {tdate1, tdate2}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    keys->addWidget(tdate1);
+    keys->addWidget(new QLabel(QStringLiteral("至")));
+    keys->addWidget(tdate2);
+    btnMenu = named(new QToolButton, "btnMenu");
+    btnMenu->setArrowType(Qt::DownArrow);
+    btnMenu->setToolTip(QStringLiteral("选择日期范围"));
+    keys->addWidget(btnMenu);
+    m_dateMenu = new DatePeriodMenu(btnMenu, tdate1, tdate2, [this] { guard(this, [this] { btnSearch3Click(); }); });
+    PopupMenu_Date = m_dateMenu->menu();
+    if (m_info.hasParty()) {
+        keys->addSpacing(12);
+        keys->addWidget(new QLabel(m_config.queryPartyCaption));
+        tQueryParty = keyField("tQueryParty");
+        keys->addWidget(tQueryParty, 1);
+        if (m_config.partyChooser && m_info.party != PartyType::Department) {
+            btnQueryChooser = chooserButton("btnQueryChooser", m_info.partyWord);
+            keys->addWidget(btnQueryChooser);
+        }
+    } else {
+        keys->addStretch(1);
+    }
+    btnSearch3 = button(QStringLiteral("查询(F2)"), "btnSearch3", 84);
+    keys->addWidget(btnSearch3);
+    lay->addLayout(keys);
+
+    auto *bar = new QHBoxLayout;
+    bar->setSpacing(6);
+    rDjb = named(new QRadioButton(QStringLiteral("单据表")), "rDjb");
+    rHzb = named(new QRadioButton(QStringLiteral("汇总表")), "rHzb");
+    rMxb = named(new QRadioButton(QStringLiteral("明细表")), "rMxb");
+    auto *views = new QButtonGroup(tab);
+    views->addButton(rDjb, DocumentView);
+    views->addButton(rHzb, SummaryView);
+    views->addButton(rMxb, DetailView);
+    rDjb->setChecked(true);
+    auto *viewBox = named(new QFrame, "pnlViews");
+    viewBox->setFrameShape(QFrame::StyledPanel);
+    auto *vb = new QHBoxLayout(viewBox);
+    vb->setContentsMargins(8, 2, 8, 2);
+    vb->addWidget(rDjb);
+    vb->addWidget(rHzb);
+    vb->addWidget(rMxb);
+    bar->addWidget(viewBox);
+    bar->addSpacing(12);
+    btn_Chakan3 = button(QStringLiteral("查看单据"), "btn_Chakan3", 72);
+    btn_Prin3 = button(QStringLiteral("打印"), "btn_Prin3", 72);
+    btn_Export3 = button(QStringLiteral("导出"), "btn_Export3", 72);
+    btn_UnChk = button(QStringLiteral("取消审核"), "btn_UnChk", 72);
+    btn_Exit3 = button(QStringLiteral("退出"), "btn_Exit3", 72);
+    for (QPushButton *b : {btn_Chakan3, btn_Prin3, btn_Export3, btn_UnChk, btn_Exit3})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    lay->addLayout(bar);
+
+    queryViews = named(new QStackedWidget, "queryViews");
+    cxGrid1View = listGrid(&Q_Djb, "cxGrid1View", QStringLiteral("djh"));
+    lblDjDetail = sectionLabel(QString(), "lblDjDetail");
+    cxGrid11View = listGrid(&Q_DjbRows, "cxGrid11View", QString());
+    queryViews->addWidget(masterDetail(cxGrid1View, QStringLiteral("单据的详细信息："), lblDjDetail, cxGrid11View));
+    cxGrid21View = listGrid(&Q_Hzb, "cxGrid21View", QStringLiteral("g_sn"));
+    lblGoodsDetail = sectionLabel(QString(), "lblGoodsDetail");
+    cxGrid22View = listGrid(&Q_HzbRows, "cxGrid22View", QString());
+    queryViews->addWidget(masterDetail(cxGrid21View, QStringLiteral("单据详细信息："), lblGoodsDetail, cxGrid22View));
+    cxGrid35View = listGrid(&Q_Mxb, "cxGrid35View", QString());
+    queryViews->addWidget(cxGrid35View);
+    lay->addWidget(queryViews, 1);
+
+    queryMenu = new QMenu(this);
+    miChakan3 = queryMenu->addAction(QStringLiteral("查看单据(&Y)"));
+    miUnChk = queryMenu->addAction(QStringLiteral("取消审核(&Z)"));
+    for (ListGrid *g : {cxGrid1View, cxGrid22View, cxGrid35View})
+        g->setContextMenu(queryMenu);
+    connectGuarded(views, &QButtonGroup::idClicked, this, [this](int id) { setView(View(id)); });
+    return tab;
+}
+
+void DocumentWindow::connectPending()
+{
+    connectGuarded(btnSearch2, &QPushButton::clicked, this, [this] { btnSearch2Click(); });
+    connectGuarded(tPendingKey, &QLineEdit::returnPressed, this, [this] { btnSearch2Click(); });
+    connectGuarded(cxGrid2View, &ListGrid::currentRowChanged, this, [this] { setShspList(); });
+    connectGuarded(cxGrid2View, &ListGrid::rowDoubleClicked, this, [this] { btn_ChaKanClick(); });
+    connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    connectGuarded(btnTab2Modi, &QPushButton::clicked, this, [this] { btnTab2ModiClick(); });
+    connectGuarded(cxGrid3View, &ListGrid::rowDoubleClicked, this, [this] { btnTab2ModiClick(); });
+    connectGuarded(btnDele, &QPushButton::clicked, this, [this] { btnDeleClick(); });
+    connectGuarded(btn_ChaKan, &QPushButton::clicked, this, [this] { btn_ChaKanClick(); });
+    connectGuarded(btn_Dele, &QPushButton::clicked, this, [this] { btn_DeleClick(); });
+    connectGuarded(btn_Prin, &QPushButton::clicked, this, [this] { btn_PrinClick(); });
+    connectGuarded(btn_Check, &QPushButton::clicked, this, [this] { btn_CheckClick(); });
+    connectGuarded(btn_Export, &QPushButton::clicked, this, [this] { btn_ExportClick(); });
+    connect(btn_Exit2, &QPushButton::clicked, this, &DocumentWindow::reject);
+    connectGuarded(miCheck, &QAction::triggered, this, [this] { btnRChkClick(); });
+    connectGuarded(miChaKan, &QAction::triggered, this, [this] { btn_ChaKanClick(); });
+    connectGuarded(miDele, &QAction::triggered, this, [this] { btn_DeleClick(); });
+    connectGuarded(miExport, &QAction::triggered, this, [this] { btn_ExportClick(); });
+    connectGuarded(miPrin, &QAction::triggered, this, [this] { btn_PrinClick(); });
+    connect(pendingMenu, &QMenu::aboutToShow, this, [this] {
+        const bool rows = Q_Shdj.rowCount() > 0;
+        for (QAction *a : {miCheck, miChaKan, miDele, miExport, miPrin})
+            a->setEnabled(rows);
+    });
+    connect(pendingLinesMenu, &QMenu::aboutToShow, this, [this] {
+        const auto actions = pendingLinesMenu->actions();
+        for (int i = 0; i < actions.size(); ++i)
+            actions.at(i)->setEnabled(i == 0 ? btnAdd->isEnabled() : btnTab2Modi->isEnabled());
+    });
+    if (pnlChooser) {
+        if (btnPendingChooser)
+            connectGuarded(btnPendingChooser, &QToolButton::clicked, this, [this] { showChooser(tPendingParty); });
+        connectGuarded(tPendingParty, &QLineEdit::textEdited, this, [this](const QString &text) {
+            showChooser(tPendingParty);
+            pnlChooser->filter(text);
+        });
+    }
+}
+
+void DocumentWindow::connectQuery()
+{
+    connectGuarded(btnSearch3, &QPushButton::clicked, this, [this] { btnSearch3Click(); });
+    connectGuarded(cxGrid1View, &ListGrid::currentRowChanged, this, [this] { setDjDetailList(); });
+    connectGuarded(cxGrid21View, &ListGrid::currentRowChanged, this, [this] { setGoodsList(); });
+    for (ListGrid *g : {cxGrid1View, cxGrid11View, cxGrid22View, cxGrid35View})
+        connectGuarded(g, &ListGrid::rowDoubleClicked, this, [this] { btn_Chakan3Click(); });
+    connectGuarded(btn_Chakan3, &QPushButton::clicked, this, [this] { btn_Chakan3Click(); });
+    connectGuarded(btn_Prin3, &QPushButton::clicked, this, [this] { btn_Prin3Click(); });
+    connectGuarded(btn_Export3, &QPushButton::clicked, this, [this] { btn_Export3Click(); });
+    connectGuarded(btn_UnChk, &QPushButton::clicked, this, [this] { btn_UnChkClick(); });
+    connect(btn_Exit3, &QPushButton::clicked, this, &DocumentWindow::reject);
+    connectGuarded(miChakan3, &QAction::triggered, this, [this] { btn_Chakan3Click(); });
+    connectGuarded(miUnChk, &QAction::triggered, this, [this] { btnRUnChkClick(); });
+    if (tQueryParty)
+        connectGuarded(tQueryParty, &QLineEdit::returnPressed, this, [this] { btnSearch3Click(); });
+    if (pnlChooser) {
+        if (btnQueryChooser)
+            connectGuarded(btnQueryChooser, &QToolButton::clicked, this, [this] { showChooser(tQueryParty); });
+        connectGuarded(tQueryParty, &QLineEdit::textEdited, this, [this](const QString &text) {
+            showChooser(tQueryParty);
+            pnlChooser->filter(text);
+        });
+        connectGuarded(pnlChooser, &PartyPanel::taken, this, [this] { chooserTake(pnlChooser->focusedName()); });
+        connectGuarded(pnlChooser->btnAll, &QPushButton::clicked, this, [this] { chooserTake(kAllPartiesKey); });
+        connectGuarded(pnlChooser->btnListed, &QPushButton::clicked, this,
+                       [this] { chooserTake(kListedPartiesKey); });
+    }
+}
+
+void DocumentWindow::cxPageChange()
+{
+    if (pnlChooser)
+        pnlChooser->hide();
+    if (pnlParty)
+        pnlParty->hide();
+    switch (cxPage->currentIndex()) {
+    case PendingPage:
+        if (tPendingParty)
+            tPendingParty->clear();
+        tPendingKey->clear();
+        btnSearch2Click();
+        break;
+    case QueryPage:
+        if (tQueryParty)
+            tQueryParty->clear();
+        rDjb->setChecked(true);
+        queryViews->setCurrentIndex(DocumentView);
+        btnSearch3Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void DocumentWindow::runBatch(const QString &question, ListGrid *grid, const QString &numberField,
+                              BatchAction action)
+{
+    if (msg::ask(this, question) == MsgBox::No)
+        return;
+    QStringList numbers;
+    for (int r : grid->visibleRows())
+        numbers << grid->model()->text(r, numberField);
+    const BatchResult result = action(m_dm.ADOConn(), m_config.kind, numbers, operatorApproveOptions());
+    // The refusals of the batch, together in one box after it.
+    if (!result.failed.isEmpty())
+        msg::info(this, result.message());
+}
+
+// ---------------------------------------------------------------------------
+// Pending tab
+
+void DocumentWindow::btnSearch2Click()
+{
+    if (pnlChooser)
+        pnlChooser->hide();
+    openQuery(Q_Shdj, pendingListQuery(m_config.kind, tPendingParty ? tPendingParty->text() : QString(),
+                                       tPendingKey->text()));
+    const bool rows = Q_Shdj.rowCount() > 0;
+    for (QPushButton *b : {btn_ChaKan, btn_Dele, btn_Prin, btn_Check, btn_Export})
+        b->setEnabled(rows);
+    setShspList();
+}
+
+QString DocumentWindow::pendingNumber() const
+{
+    return cxGrid2View->currentRow() < 0 ? QString() : cxGrid2View->currentValue(QStringLiteral("gl_djh")).toString();
+}
+
+void DocumentWindow::setShspList()
+{
+    const QString number = pendingNumber();
+    if (number.isEmpty()) {
+        Q_Shsp.close();
+        if (lblShParty)
+            lblShParty->clear();
+    } else {
+        if (lblShParty)
+            lblShParty->setText(cxGrid2View->currentValue(m_info.partyNameColumn).toString());
+        openQuery(Q_Shsp, documentLinesQuery(m_config.kind, number));
+    }
+    btnAdd->setEnabled(!number.isEmpty());
+    btnTab2Modi->setEnabled(Q_Shsp.isOpen() && Q_Shsp.rowCount() > 0);
+    btnDele->setEnabled(btnTab2Modi->isEnabled());
+}
+
+// After a change of a pending document's lines: the list again, on the same document.
+void DocumentWindow::btnAddClick()
+{
+    const QString number = pendingNumber();
+    if (number.isEmpty())
+        return;
+    PickTarget target;
+    target.pending = true;
+    target.number = number;
+    target.partySn = cxGrid2View->currentValue(m_info.hParty).toString();
+    picker()->pick(target);
+    Q_Shdj.reopen();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+    setShspList();
+}
+
+void DocumentWindow::btnTab2ModiClick()
+{
+    const QString number = pendingNumber();
+    const int row = cxGrid3View->currentRow();
+    if (number.isEmpty() || row < 0)
+        return;
+    LineValues v;
+    if (!m_info.lPrice.isEmpty())
+        v.price = Decimal::fromVariant(Q_Shsp.value(row, m_info.lPrice));
+    v.quantity = Decimal::fromVariant(Q_Shsp.value(row, m_info.lQuantity));
+    if (!m_info.lAmount.isEmpty())
+        v.amount = Decimal::fromVariant(Q_Shsp.value(row, m_info.lAmount));
+    if (!m_info.lNote.isEmpty())
+        v.note = Q_Shsp.text(row, m_info.lNote);
+    const qint64 id = Q_Shsp.value(row, QStringLiteral("id")).toLongLong();
+    if (!lineDialog()->edit(LineMode::PendingModify, Q_Shsp.text(row, QStringLiteral("g_sn")), number, id, v))
+        return;
+    Q_Shdj.reopen();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+    setShspList();
+    cxGrid3View->locate(QStringLiteral("id"), id);
+}
+
+void DocumentWindow::btnDeleClick()
+{
+    const QString number = pendingNumber();
+    const int row = cxGrid3View->currentRow();
+    if (number.isEmpty() || row < 0)
+        return;
+    if (msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")) != MsgBox::Yes)
+        return;
+    deletePendingLine(m_dm.ADOConn(), m_config.kind, number, Q_Shsp.value(row, QStringLiteral("id")).toLongLong());
+    Q_Shdj.reopen();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+    setShspList();
+}
+
+void DocumentWindow::btn_DeleClick()
+{
+    const QString number = pendingNumber();
+    if (number.isEmpty())
+        return;
+    if (msg::ask(this, QStringLiteral("您确定要删除“待审核”单据吗！")) == MsgBox::Yes)
+        deletePendingDocument(m_dm.ADOConn(), m_config.kind, number);
+    btnSearch2Click();
+}
+
+void DocumentWindow::btn_CheckClick()
+{
+    if (Q_Shdj.rowCount() == 0)
+        return;
+    runBatch(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
+             cxGrid2View, QStringLiteral("gl_djh"), approveDocuments);
+    btnSearch2Click();
+}
+
+void DocumentWindow::btnRChkClick()
+{
+    const QString number = pendingNumber();
+    if (number.isEmpty())
+        return;
+    if (const std::unique_ptr<ApprovalDialog> dialog{createApprovalDialog(number)}) {
+        dialog->exec();
+    } else {
+        if (msg::ask(this, QStringLiteral("您确定要审核当前选中的单据吗！")) == MsgBox::No)
+            return;
+        const ActionResult r = approveDocument(m_dm.ADOConn(), m_config.kind, number, operatorApproveOptions());
+        if (!r.done && !r.refusal.isEmpty())
+            msg::info(this, r.refusal);
+    }
+    btnSearch2Click();
+}
+
+ApprovalDialog *DocumentWindow::createApprovalDialog(const QString &)
+{
+    return nullptr;
+}
+
+void DocumentWindow::btn_ChaKanClick()
+{
+    previewSaved(pendingNumber());
+}
+
+void DocumentWindow::btn_PrinClick()
+{
+    if (Q_Shdj.rowCount() == 0)
+        return;
+    previewReport(pendingListReport(), this);
+}
+
+void DocumentWindow::btn_ExportClick()
+{
+    if (Q_Shdj.rowCount() == 0)
+        return;
+    cxGrid2View->exportWithDialog();
+}
+
+// ---------------------------------------------------------------------------
+// Query tab
+
+DocumentWindow::View DocumentWindow::currentView() const
+{
+    return View(queryViews->currentIndex());
+}
+
+void DocumentWindow::setView(View view)
+{
+    queryViews->setCurrentIndex(view);
+    btnSearch3Click();
+}
+
+void DocumentWindow::btnMenuClick()
+{
+    m_dateMenu->popup();
+}
+
+void DocumentWindow::btnSearch3Click()
+{
+    if (pnlChooser)
+        pnlChooser->hide();
+    const QDate from = tdate1->date();
+    const QDate to = tdate2->date();
+    const QString key = tQueryParty ? tQueryParty->text() : QString();
+    switch (currentView()) {
+    case DocumentView:
+        lblDjDetail->clear();
+        cxGrid1View->clearFilter();
+        openQuery(Q_Djb, approvedDocumentsQuery(m_config.kind, from, to, key));
+        setDjDetailList();
+        break;
+    case SummaryView:
+        openQuery(Q_Hzb, goodsSummaryQuery(m_config.kind, from, to, key));
+        setGoodsList();
+        break;
+    case DetailView:
+        openQuery(Q_Mxb, detailQuery(m_config.kind, from, to, key));
+        break;
+    }
+}
+
+void DocumentWindow::setDjDetailList()
+{
+    if (cxGrid1View->currentRow() < 0) {
+        Q_DjbRows.close();
+        lblDjDetail->clear();
+        return;
+    }
+    const QString number = cxGrid1View->currentValue(QStringLiteral("djh")).toString();
+    const QString party = m_info.hasParty() ? cxGrid1View->currentValue(m_info.partyNameColumn).toString() : QString();
+    lblDjDetail->setText(party.isEmpty() ? number : number + QLatin1Char(' ') + party);
+    openQuery(Q_DjbRows, documentMovementsQuery(number));
+}
+
+void DocumentWindow::setGoodsList()
+{
+    if (cxGrid21View->currentRow() < 0) {
+        Q_HzbRows.close();
+        lblGoodsDetail->clear();
+        return;
+    }
+    lblGoodsDetail->setText(cxGrid21View->currentValue(QStringLiteral("g_name")).toString());
+    openQuery(Q_HzbRows, goodsMovementsQuery(m_config.kind, cxGrid21View->currentValue(QStringLiteral("g_sn")).toString(),
+                                             tdate1->date(), tdate2->date(),
+                                             tQueryParty ? tQueryParty->text() : QString()));
+}
+
+ListGrid *DocumentWindow::queryNumberGrid() const
+{
+    switch (currentView()) {
+    case DocumentView:
+        return cxGrid1View;
+    case SummaryView:
+        return cxGrid22View;
+    case DetailView:
+        return cxGrid35View;
+    }
+    return cxGrid1View;
+}
+
+QString DocumentWindow::queryNumber() const
+{
+    ListGrid *grid = queryNumberGrid();
+    if (grid->currentRow() < 0)
+        return QString();
+    return grid->currentValue(grid == cxGrid1View ? QStringLiteral("djh") : QStringLiteral("gl_djh")).toString();
+}
+
+void DocumentWindow::btnRUnChkClick()
+{
+    if (!m_canApprove)
+        return;
+    const QString number = queryNumber();
+    if (number.isEmpty())
+        return;
+    if (msg::ask(this, QStringLiteral("您确定要取消审核当前选中的单据吗！")) != MsgBox::Yes)
+        return;
+    const ActionResult r = unapproveDocument(m_dm.ADOConn(), m_config.kind, number, operatorApproveOptions());
+    if (!r.done && !r.refusal.isEmpty())
+        msg::info(this, r.refusal);
+    btnSearch3Click();
+}
+
+void DocumentWindow::btn_UnChkClick()
+{
+    if (!m_canApprove)
+        return;
+    if (currentView() != DocumentView) {
+        msg::info(this, QStringLiteral("批量取消只能在单据表进行！\r\n\r\n（如需取消审核某个单据，请按右键！）"));
+        return;
+    }
+    if (Q_Djb.rowCount() == 0)
+        return;
+    runBatch(QStringLiteral("您的操作将取消当前所有已审核的单据，确认吗？\r\n\r\n（如需取消审核某个单据，请按右键！）"),
+             cxGrid1View, QStringLiteral("djh"), unapproveDocuments);
+    btnSearch3Click();
+}
+
+void DocumentWindow::btn_Chakan3Click()
+{
+    previewSaved(queryNumber());
+}
+
+ListGrid *DocumentWindow::viewListGrid() const
+{
+    switch (currentView()) {
+    case DocumentView:
+        return cxGrid1View;
+    case SummaryView:
+        return cxGrid21View;
+    case DetailView:
+        return cxGrid35View;
+    }
+    return cxGrid1View;
+}
+
+void DocumentWindow::btn_Prin3Click()
+{
+    if (!m_pricesShown || viewListGrid()->rowCount() == 0)
+        return;
+    previewReport(queryListReport(), this);
+}
+
+void DocumentWindow::btn_Export3Click()
+{
+    ListGrid *grid = viewListGrid();
+    if (!grid->model()->isOpen() || grid->model()->rowCount() == 0)
+        return;
+    grid->exportWithDialog();
+}
+
+// ---------------------------------------------------------------------------
+// Party chooser panel
+
+void DocumentWindow::positionChooser(QLineEdit *key)
+{
+    const QPoint below = key->mapTo(this, QPoint(0, key->height() + 2));
+    const int x = qMax(4, qMin(below.x(), width() - pnlChooser->width() - 8));
+    pnlChooser->resize(pnlChooser->width(), qMin(340, height() - below.y() - 8));
+    pnlChooser->showAt(QPoint(x, below.y()));
+}
+
+void DocumentWindow::showChooser(QLineEdit *key)
+{
+    if (!pnlChooser || !key)
+        return;
+    m_chooserKey = key;
+    if (!pnlChooser->isVisible())
+        positionChooser(key);
+}
+
+void DocumentWindow::chooserTake(const QString &key)
+{
+    if (!pnlChooser || !m_chooserKey || key.isEmpty())
+        return;
+    m_chooserKey->setText(key);
+    pnlChooser->hide();
+    if (m_chooserKey == tPendingParty)
+        btnSearch2Click();
+    else
+        btnSearch3Click();
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+namespace {
+
+// The company details every print template shows.
+void setCompany(Report &r)
+{
+    const LoginState &ls = loginState();
+    r.setVariable(QStringLiteral("comName"), ls.companyName);
+    r.setVariable(QStringLiteral("comTele"), ls.companyTele);
+    r.setVariable(QStringLiteral("comAddress"), ls.companyAddress);
+}
+
+QString partyVariablePrefix(PartyType type)
+{
+    switch (type) {
+    case PartyType::Supplier:
+        return QStringLiteral("ghs");
+    case PartyType::Customer:
+        return QStringLiteral("kh");
+    case PartyType::Department:
+        return QStringLiteral("de");
+    case PartyType::None:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+Report DocumentWindow::savedDocumentReport(const QString &number) const
+{
+    Report r;
+    r.loadFromFile(Report::templatePath(m_pricesShown ? m_info.printTemplate : m_info.printTemplateNoPrice));
+    r.clearVariables();
+    setCompany(r);
+    const QVariantMap vars = savedDocumentVariables(m_dm.ADOConn(), m_config.kind, number);
+    for (auto it = vars.cbegin(); it != vars.cend(); ++it)
+        r.setVariable(it.key(), it.value());
+    const SqlQuery q = savedPrintLinesQuery(m_config.kind, number);
+    r.setDataset(QStringLiteral("frxDBDataset1"), m_dm.openSelect(q.sql, q.params));
+    return r;
+}
+
+Report DocumentWindow::entryDocumentReport() const
+{
+    Database &db = m_dm.ADOConn();
+    Report r;
+    r.loadFromFile(Report::templatePath(m_pricesShown ? m_info.printTemplate : m_info.printTemplateNoPrice));
+    r.clearVariables();
+    setCompany(r);
+    if (m_info.hasParty()) {
+        const QString p = partyVariablePrefix(m_info.party);
+        const PartyContact c = partyContact(db, m_config.kind, m_partySn);
+        r.setVariable(p + QStringLiteral("Name"), tParty ? tParty->text().trimmed() : c.name);
+        r.setVariable(p + QStringLiteral("Lxr"), c.lxr);
+        r.setVariable(p + QStringLiteral("Tele"), c.tele);
+        r.setVariable(p + QStringLiteral("Address"), c.address);
+    }
+    r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setVariable(QStringLiteral("Note"), tnote->text());
+    const Decimal due = entryDue(db, m_config.kind, m_number);
+    r.setVariable(QStringLiteral("yf"), getRmbDx(due.toString(2)));
+    r.setVariable(QStringLiteral("sf"), getRmbDx(Decimal::fromString(tsfje->text()).toString(2)));
+    const SqlQuery q = entryPrintLinesQuery(m_config.kind, m_number);
+    r.setDataset(QStringLiteral("frxDBDataset1"), m_dm.openSelect(q.sql, q.params));
+    return r;
+}
+
+void DocumentWindow::previewSaved(const QString &number)
+{
+    // Rows of another member's documents (a return's rows among the receipts) are not previewed here.
+    if (number.isEmpty() || docKindByNumber(number) != &m_info)
+        return;
+    previewReport(savedDocumentReport(number), this);
+}
+
+Report DocumentWindow::pendingListReport() const
+{
+    ListReportBuilder b;
+    b.setTitle(m_config.pendingReportTitle);
+    b.addHeaderLine(QStringLiteral("打印时间：") + now());
+    QList<DocReportColumn> cols{{QStringLiteral("单据号"), QStringLiteral("gl_djh"), 32},
+                                {QStringLiteral("开单日期"), m_info.hDate, 22}};
+    if (m_info.hasParty())
+        cols << DocReportColumn{m_info.partyWord, m_info.partyNameColumn, 40};
+    if (!m_info.hDue.isEmpty())
+        cols << DocReportColumn{m_config.dueCaption.chopped(1), m_info.hDue, 24, ColumnValue::DocAmount};
+    if (!m_info.hPaid.isEmpty())
+        cols << DocReportColumn{m_config.paidCaption.chopped(1), m_info.hPaid, 24, ColumnValue::DocAmount};
+    cols << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
+    if (!m_info.hPaid.isEmpty())
+        cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::DocAmount};
+    for (int i = 0; i < cols.size(); ++i) {
+        ListColumn c = reportColumn(cols.at(i));
+        if (i == 0) {
+            c.footer = ListColumn::Text;
+            c.footerText = QStringLiteral("合计");
+        }
+        b.addColumn(c);
+    }
+    b.setPageFooter(kPageNumberFooter);
+    Report r;
+    r.setTemplate(b.build());
+    r.setDataset(b.dataset(), cxGrid2View->visibleResult());
+    return r;
+}
+
+Report DocumentWindow::queryListReport() const
+{
+    ListReportBuilder b;
+    const QString period = tdate1->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 至 ")
+        + tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString partyCaption = m_info.partyWord + QStringLiteral("名称");
+    QList<DocReportColumn> cols;
+    ListGrid *grid = viewListGrid();
+    switch (currentView()) {
+    case DocumentView:
+        b.setTitle(m_config.documentReportTitle);
+        b.addHeaderLine(QStringLiteral("统计日期：") + period, QStringLiteral("打印时间：") + now());
+        cols = {{QStringLiteral("日期"), QStringLiteral("rq"), 22},
+                {partyCaption, m_info.partyNameColumn, 38},
+                {QStringLiteral("单据号"), QStringLiteral("djh"), 32},
+                {m_config.documentTypeCaption, QStringLiteral("zflx"), 20},
+                {m_config.dueCaption.chopped(1), QStringLiteral("yfje"), 24, ColumnValue::DocAmount},
+                {m_config.paidCaption.chopped(1), QStringLiteral("sfje"), 24, ColumnValue::DocAmount},
+                {QStringLiteral("操作员"), QStringLiteral("a_name"), 18},
+                {QStringLiteral("备注"), QStringLiteral("dnote"), 30}};
+        for (const auto &[text, field] : m_config.documentReportSums)
+            b.addFooterLine(text + b.sumOf(field));
+        break;
+    case SummaryView:
+        b.setTitle(m_config.summaryReportTitle);
+        b.addHeaderLine(QStringLiteral("查询日期：") + period,
+                        QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
+        cols = {{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24},
+                {QStringLiteral("商品名称"), QStringLiteral("g_name"), 44},
+                {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
+                {m_config.quantityCaption, QStringLiteral("sl"), 20, ColumnValue::Quantity},
+                {m_config.amountCaption, QStringLiteral("zje"), 26, ColumnValue::Amount},
+                {QStringLiteral("库存数量"), QStringLiteral("g_kc"), 20, ColumnValue::Stock},
+                {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 30}};
+        break;
+    case DetailView:
+        b.setTitle(m_config.detailReportTitle);
+        b.addHeaderLine(QStringLiteral("查询日期：") + period,
+                        QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
+        cols = {{QStringLiteral("开单日期"), QStringLiteral("gl_kdrq"), 22},
+                {m_config.detailNumberCaption, QStringLiteral("gl_djh"), 32},
+                {QStringLiteral("商品名称"), QStringLiteral("g_name"), 40},
+                {m_config.priceCaption, QStringLiteral("gl_dj"), 20, ColumnValue::Price},
+                {m_config.quantityCaption, QStringLiteral("sl"), 18, ColumnValue::Quantity},
+                {m_config.amountCaption, QStringLiteral("zje"), 24, ColumnValue::Amount},
+                {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
+                {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 26}};
+        break;
+    }
+    for (int i = 0; i < cols.size(); ++i) {
+        ListColumn c = reportColumn(cols.at(i));
+        if (currentView() == DocumentView) // its sums are the footer lines
+            c.footer = ListColumn::Blank;
+        if (i == 0 && currentView() != DocumentView) {
+            c.footer = ListColumn::Text;
+            c.footerText = QStringLiteral("合计");
+        }
+        b.addColumn(c);
+    }
+    if (currentView() != DocumentView)
+        b.addFooterLine(QStringLiteral("记录数：[COUNT(<%1>)]").arg(b.dataset()));
+    b.setPageFooter(kPageNumberFooter);
+    Report r;
+    r.setTemplate(b.build());
+    r.setVariable(QStringLiteral("bTitle"), m_config.documentReportTitle);
+    r.setVariable(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setVariable(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
+    r.setDataset(b.dataset(), grid->visibleResult());
+    return r;
+}
+
+} // namespace jxc

@@ -1,0 +1,92 @@
+#pragma once
+// The line dialog of the document windows: the goods' details, the price,
+// quantity, amount and note of one line, and the goods' last ten purchases.
+// One dialog for every way a line is written: a new line of the document being
+// entered, a change of one of its lines, a pick of the goods picker and its
+// change, and a change of a pending document's line.
+#include "core/QueryModel.h"
+#include "core/widgets/formBase.h"
+#include "documents/docLogic.h"
+#include "documents/docWindowConfig.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace jxc {
+
+class ListGrid;
+class TF_DataModule;
+
+// What the dialog writes when confirmed.
+enum class LineMode {
+    EntryNew,      // a new line of the document being entered
+    Entry,         // the focused line of the document being entered
+    ScratchAdd,    // a new pick of the goods picker
+    ScratchModify, // the focused pick
+    PendingModify, // the focused line of a pending document
+};
+
+class LineDialog : public TF_Form {
+    Q_OBJECT
+public:
+    LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget *parent);
+
+    const DocWindowConfig &config() const { return m_config; }
+
+    // The goods shown, by goods column name.
+    QLabel *g_sn = nullptr, *g_name = nullptr, *gg_name = nullptr, *dw_name = nullptr;
+    QLabel *color_name = nullptr, *g_sccs = nullptr, *g_kc = nullptr, *g_bz = nullptr;
+    QLabel *lblLastPrice = nullptr;   // "上次进价：￥…元"
+    QLabel *lblPrice = nullptr;
+    QLineEdit *tgpjjj = nullptr;      // price
+    QLineEdit *tsl = nullptr;         // quantity
+    QLabel *lblAmount = nullptr;
+    QLineEdit *tzje = nullptr;        // amount
+    QLabel *lblNote = nullptr;
+    QLineEdit *tnote = nullptr;
+    ListGrid *gridLast = nullptr;     // the last ten purchases of the goods
+    QPushButton *btnOK = nullptr;
+    QPushButton *btnCancel = nullptr;
+    QueryModel &Q_Last() { return m_last; }
+
+    // Shows the dialog for one line and returns whether it wrote it. `number` is
+    // the target document (entry and pending modes), `lineId` the line or pick
+    // changed, `current` its values (changing modes).
+    bool edit(LineMode openMode, const QString &curGoodsSn, const QString &number = QString(), qint64 lineId = 0,
+              const LineValues &current = {});
+
+    // The values as the fields hold them.
+    LineValues values() const;
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void tgpjjjPropertiesChange();
+    void tslPropertiesChange();
+    void tzjePropertiesChange();
+    void btnOKClick();
+    void btnCancelClick();
+
+protected:
+    // The price proposed for a new line of the goods.
+    virtual Decimal proposedPrice(const QString &goodsSn);
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void setAmountFromPrice();
+    void setDecimalText(QLineEdit *edit, Decimal value);
+
+    const DocWindowConfig &m_config;
+    const DocKindInfo &m_info;
+    TF_DataModule &m_dm;
+    QueryModel m_last;
+    LineMode m_mode = LineMode::EntryNew;
+    QString m_goodsSn;
+    QString m_number;
+    qint64 m_lineId = 0;
+    LineValues m_current;
+    bool m_loading = false;
+};
+
+} // namespace jxc

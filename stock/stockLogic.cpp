@@ -1,0 +1,310 @@
+#include "stock/stockLogic.h"
+
+#include "core/Comm.h"
+#include "core/ledgers.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace jxc {
+
+namespace {
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+int lineCount(Database &db, const DocKindInfo &k, const QString &number)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ?").arg(k.lineTable), {number}).toInt();
+}
+
+// "<what><number>通过审核，共<n>种商品" with the document's line count.
+void logApproval(Database &db, const HookContext &ctx, const QString &what)
+{
+    writeLog(db, ctx.options.czyName,
+             what + ctx.header.number
+                 + QStringLiteral("通过审核，共%1种商品").arg(lineCount(db, ctx.info, ctx.header.number)));
+}
+
+// Each line's goods, in line order, gets `set` (an assignment list over
+// jxc_goods; :price is the line's unit price). Lines of the same goods update
+// it once each.
+void countLineGoods(Database &db, const HookContext &ctx, const QString &set)
+{
+    const DocKindInfo &k = ctx.info;
+    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goods SET %1 WHERE g_sn = :g").arg(set));
+    const bool withPrice = set.contains(QLatin1String(":price"));
+    for (const auto &line : db.query(QStringLiteral("SELECT g_sn, %1 FROM %2 WHERE gl_djh = ? AND g_sn <> '00000000'"
+                                                    " ORDER BY id")
+                                         .arg(k.lPrice, k.lineTable),
+                                     {ctx.header.number})
+                                .rows) {
+        QVariantMap values{{QStringLiteral("g"), line.at(0)}};
+        if (withPrice)
+            values.insert(QStringLiteral("price"), line.at(1));
+        update.exec(values);
+    }
+}
+
+// What the four department members (production, rework, requisition,
+// return) differ in; the rest of their approval is one routine.
+struct DepartmentMember {
+    DocKind kind;
+    int sign;                // movement rows: the lines' quantity and amount times this
+    const char *counters;    // goods counters each line raises; empty for none
+    const char *approvedLog; // + number + "通过审核，共n种商品"
+    const char *unapprovedLog; // + number
+    bool stockTest;          // refused while a goods' stock is below the document's need
+};
+
+const DepartmentMember kDepartmentMembers[] = {
+    {DocKind::Scrk, 1, "g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = :price", "生产入库单", "取消审核生产入库单：", false},
+    {DocKind::Sctk, -1, "g_jgpl = coalesce(g_jgpl, 0) + 1", "次品返工单", "取消审核次品返工单：", false},
+    {DocKind::Bmly, 1, "", "部门领用单", "取消审核部门领用单：", true},
+    {DocKind::Bmth, -1, "", "部门退回单", "取消审核部门退回单：", false},
+};
+
+// Header approved, movement rows with the department as their party, the
+// goods' counters, the log.
+void approveDepartmentDocument(Database &db, const HookContext &ctx, const DepartmentMember &m)
+{
+    setHeaderApproved(db, ctx, true);
+    writeMovementRows(db, ctx, MovementSpec{m.sign, ctx.header.note, ctx.header.partySn, ctx.header.partyName});
+    if (*m.counters)
+        countLineGoods(db, ctx, QString::fromUtf8(m.counters));
+    logApproval(db, ctx, QString::fromUtf8(m.approvedLog));
+}
+
+void unapproveWithLog(Database &db, const HookContext &ctx, const QString &logPrefix)
+{
+    setHeaderApproved(db, ctx, false);
+    writeLog(db, ctx.options.czyName, logPrefix + ctx.header.number);
+}
+
+// The first goods whose stock is below the document's total quantity of it.
+QString requisitionRefusal(Database &db, const HookContext &ctx)
+{
+    const ResultSet short_ = db.query(
+        QStringLiteral("SELECT l.g_sn, g.g_name FROM jxc_bmlysp l JOIN jxc_goods g ON g.g_sn = l.g_sn"
+                       " WHERE l.gl_djh = ? AND l.g_sn <> '00000000'"
+                       " GROUP BY l.g_sn HAVING coalesce(max(g.g_kc), 0) < sum(l.ly_sl) ORDER BY l.g_sn LIMIT 1"),
+        {ctx.header.number});
+    if (!short_.isEmpty())
+        return QStringLiteral("商品：") + short_.text(0, QStringLiteral("g_sn")) + QStringLiteral("--")
+            + short_.text(0, QStringLiteral("g_name")) + QStringLiteral("\n\n领用数量大于库存数量，不能领用！");
+    return canCheckDj(db, ctx.header.number, ctx.header.date);
+}
+
+// --- stock-taking -------------------------------------------------------------
+
+Decimal lineSumOf(Database &db, const QString &column, const QString &number)
+{
+    return Decimal::fromVariant(
+        db.scalar(QStringLiteral("SELECT sum(%1) FROM jxc_kcpdsp WHERE gl_djh = ?").arg(column), {number}));
+}
+
+void stockTakingTotals(Database &db, const DocKindInfo &, const QString &number)
+{
+    db.exec(QStringLiteral("UPDATE jxc_kcpd SET pd_sl = ?, kc_sl = ? WHERE gl_djh = ?"),
+            {lineSumOf(db, QStringLiteral("pd_sl"), number), lineSumOf(db, QStringLiteral("kc_sl"), number), number});
+}
+
+void stockTakingSaveHeader(Database &db, const DocKindInfo &, const SaveInput &input, QVariantMap &header)
+{
+    header.insert(QStringLiteral("pd_sl"), lineSumOf(db, QStringLiteral("pd_sl"), input.number).toVariant());
+    header.insert(QStringLiteral("kc_sl"), lineSumOf(db, QStringLiteral("kc_sl"), input.number).toVariant());
+}
+
+// No stock-taking may be saved while a stock-taking or a movement lies after its date.
+QString stockTakingSaveRefusal(Database &db, const DocKindInfo &, const SaveInput &input)
+{
+    const QString d = dateText(input.date);
+    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_kcpd WHERE pd_rq > ? LIMIT 1"), {d}).isValid())
+        return QStringLiteral("在【%1】日期之后已有盘点单，不能再次盘点！").arg(d);
+    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE gl_kdrq > ? LIMIT 1"), {d}).isValid())
+        return QStringLiteral("在【%1】日期之后已发生业务，不能盘点！").arg(d);
+    return {};
+}
+
+void approveStockTaking(Database &db, const HookContext &ctx)
+{
+    const QString number = ctx.header.number;
+    const QString date = ctx.header.date;
+    setHeaderApproved(db, ctx, true);
+
+    PreparedStatement setBook(db, QStringLiteral("UPDATE jxc_kcpdsp SET kc_sl = ? WHERE id = ?"));
+    PreparedStatement insertRow(
+        db, QStringLiteral(
+                "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name,"
+                " gl_dj, gl_sl, gl_zje, gl_lr, a_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_note,"
+                " gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, t_ph)"
+                " SELECT 'pd', :n, :d, g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name,"
+                " :cost, :diff, :amount, 0, :a, g.ghs_sn, '库存盘点', :diff, '', 0, '库存盘点',"
+                " 0, :cost, 0, :checker, :today, 0, 0, ''"
+                " FROM jxc_goods g WHERE g.g_sn = :g ORDER BY g.id LIMIT 1"));
+    // The book quantity of a goods is the ledger's stock at the date; a goods
+    // counted twice on the document starts its second line from the first
+    // line's count, so the last count stands.
+    QHash<QString, Decimal> running;
+    const ResultSet lines = db.query(
+        QStringLiteral("SELECT l.id, l.g_sn, l.pd_sl, l.a_name, g.g_pjjj, g.g_sn FROM jxc_kcpdsp l"
+                       " LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = ? ORDER BY l.id"),
+        {number});
+    for (const auto &line : lines.rows) {
+        const QString goods = line.at(1).toString();
+        if (line.at(5).isNull())
+            throw DbError(QStringLiteral("单据‘%1’中的商品‘%2’已不存在，不能审核！").arg(number, goods));
+        const Decimal counted = Decimal::fromVariant(line.at(2));
+        const Decimal book = running.contains(goods) ? running.value(goods) : ledgerStockAt(db, goods, date, number);
+        const Decimal cost = Decimal::fromVariant(line.at(4));
+        const Decimal diff = counted - book;
+        setBook.exec({book, line.at(0)});
+        insertRow.exec(QVariantMap{{QStringLiteral("n"), number},
+                                   {QStringLiteral("d"), date},
+                                   {QStringLiteral("cost"), cost.toVariant()},
+                                   {QStringLiteral("diff"), diff.toVariant()},
+                                   {QStringLiteral("amount"), (cost * diff).toVariant()},
+                                   {QStringLiteral("a"), line.at(3)},
+                                   {QStringLiteral("checker"), ctx.options.czyName},
+                                   {QStringLiteral("today"), dateText(ctx.options.today)},
+                                   {QStringLiteral("g"), goods}});
+        running.insert(goods, counted);
+    }
+    stockTakingTotals(db, ctx.info, number);
+    writeLog(db, ctx.options.czyName,
+             QStringLiteral("库存盘点单通过%1审核，共%2个商品").arg(number).arg(lines.rowCount()));
+}
+
+void unapproveStockTaking(Database &db, const HookContext &ctx)
+{
+    unapproveWithLog(db, ctx, QStringLiteral("取消审核库存盘点单："));
+}
+
+bool movementAfter(Database &db, const QString &date)
+{
+    return db.scalar(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE gl_kdrq > ? LIMIT 1"), {date}).isValid();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void registerStockLogic()
+{
+    for (const DepartmentMember &m : kDepartmentMembers) {
+        DocHooks hooks;
+        if (m.stockTest)
+            hooks.approvalRefusal = requisitionRefusal;
+        hooks.approve = [m](Database &db, const HookContext &ctx) { approveDepartmentDocument(db, ctx, m); };
+        hooks.unapprove = [m](Database &db, const HookContext &ctx) {
+            unapproveWithLog(db, ctx, QString::fromUtf8(m.unapprovedLog));
+        };
+        registerDocHooks(m.kind, hooks);
+    }
+
+    DocHooks taking;
+    taking.approvalRefusal = [](Database &db, const HookContext &ctx) {
+        return stockTakingApprovalRefusal(db, ctx.header.number, ctx.header.date);
+    };
+    taking.unapprovalRefusal = [](Database &db, const HookContext &ctx) {
+        return stockTakingUnapprovalRefusal(db, ctx.header.number, ctx.header.date);
+    };
+    taking.approve = approveStockTaking;
+    taking.unapprove = unapproveStockTaking;
+    taking.pendingTotals = stockTakingTotals;
+    taking.saveRefusal = stockTakingSaveRefusal;
+    taking.saveHeader = stockTakingSaveHeader;
+    registerDocHooks(DocKind::Kcpd, taking);
+}
+
+// ---------------------------------------------------------------------------
+// Kit requisition
+
+QList<KitShortage> kitShortages(Database &db, const QString &kitSn, Decimal kitCount)
+{
+    QList<KitShortage> out;
+    const ResultSet rows = db.query(
+        QStringLiteral("SELECT p.pl_gsn, max(g.g_name), max(g.g_kc), sum(p.pl_sl) FROM jxc_plxx p"
+                       " JOIN jxc_goods g ON g.g_sn = p.pl_gsn WHERE p.g_sn = ? GROUP BY p.pl_gsn ORDER BY min(p.id)"),
+        {kitSn});
+    for (const auto &r : rows.rows) {
+        KitShortage s;
+        s.goodsSn = r.at(0).toString();
+        s.goodsName = r.at(1).toString();
+        s.stock = Decimal::fromVariant(r.at(2));
+        s.need = Decimal::fromVariant(r.at(3)) * kitCount;
+        if (s.stock < s.need)
+            out << s;
+    }
+    return out;
+}
+
+QString kitRequisition(Database &db, const QString &number, const QString &kitSn, Decimal kitCount,
+                       const QString &czyName)
+{
+    Transaction tx(db);
+    const QString kitName =
+        db.scalar(QStringLiteral("SELECT g_name FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {kitSn}).toString();
+    db.exec(QStringLiteral("DELETE FROM jxc_bmlysp WHERE gl_djh = ?"), {number});
+    const ResultSet parts = db.query(
+        QStringLiteral("SELECT p.pl_gsn, p.pl_sl, g.g_pjjj FROM jxc_plxx p JOIN jxc_goods g ON g.g_sn = p.pl_gsn"
+                       " WHERE p.g_sn = ? ORDER BY p.id"),
+        {kitSn});
+    for (const auto &part : parts.rows) {
+        LineValues v;
+        v.price = Decimal::fromVariant(part.at(2));
+        v.quantity = Decimal::fromVariant(part.at(1)) * kitCount;
+        v.amount = v.price * v.quantity;
+        addLine(db, DocKind::Bmly, number, part.at(0).toString(), v, czyName);
+    }
+    tx.commit();
+    return kitName + QStringLiteral("：【数量：") + kitCount.toString() + QStringLiteral("】  配料领用出库。");
+}
+
+// ---------------------------------------------------------------------------
+// Stock-taking
+
+Decimal ledgerStockAt(Database &db, const QString &goodsSn, const QString &date, const QString &leaveOutDjh)
+{
+    QString sql = QStringLiteral("SELECT gl_kc FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq <= ?");
+    QVariantList params{goodsSn, date};
+    if (!leaveOutDjh.isEmpty()) {
+        sql += QStringLiteral(" AND gl_djh <> ?");
+        params << leaveOutDjh;
+    }
+    sql += QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1");
+    return Decimal::fromVariant(db.scalar(sql, params));
+}
+
+QString stockTakingApprovalRefusal(Database &db, const QString &number, const QString &date)
+{
+    if (movementAfter(db, date))
+        return QStringLiteral("在【%1】日期之后已发生业务，不能盘点，该盘点单 %2 已作废！").arg(date, number);
+    return {};
+}
+
+QString stockTakingUnapprovalRefusal(Database &db, const QString &number, const QString &date)
+{
+    if (movementAfter(db, date))
+        return QStringLiteral("在【%1】日期之后已发生业务，该盘点单 %2 不能撤销！").arg(date, number);
+    // A stock-taking approved after this one on the same date counted the
+    // stock this one set; it has to go first.
+    return canUnCheckDj(db, number);
+}
+
+BatchResult approveStockTakings(Database &db, const QStringList &numbers, const ApproveOptions &options)
+{
+    QStringList ordered;
+    for (const auto &row : db.query(QStringLiteral("SELECT gl_djh FROM jxc_kcpd ORDER BY pd_rq, id")).rows)
+        if (numbers.contains(row.at(0).toString()) && !ordered.contains(row.at(0).toString()))
+            ordered << row.at(0).toString();
+    for (const QString &n : numbers)
+        if (!ordered.contains(n))
+            ordered << n;
+    return approveDocuments(db, DocKind::Kcpd, ordered, options);
+}
+
+} // namespace jxc

@@ -1,0 +1,81 @@
+#pragma once
+// The stock documents as members of the document pattern: production
+// receipts, defective rework, department requisitions and returns, and
+// stock-takings. Their approval and un-approval rules are the members' hooks
+// (documents/docLogic.h); the goods' stock, average cost and stock value come
+// from the pattern's recomputation of the movement ledger, never from here.
+//
+// Production receipt ("sc"): header approved, one movement row per line at the
+// line's cost (the ledger averages it in; at stock 0 or below the line's unit
+// cost becomes the cost), each goods counts a receipt and keeps the line's
+// unit cost as its last receipt price.
+// Defective rework ("st"): rows with negated quantity and amount; each goods
+// counts a rework line; stock may go below zero.
+// Department requisition ("ly"): refused while a goods' stock is below the
+// document's total quantity of it; rows at the lines' cost.
+// Department return ("lt"): rows with negated quantity and amount.
+// Stock-taking ("pd"): the book quantity of each goods is the ledger's stock
+// at the stock-taking's date, read at approval; the row carries counted minus
+// book, so the stock after it is the counted quantity; un-approval removes the
+// rows and the ledger gives the stock back. Its own refusals replace the
+// approval guards.
+#include "core/Database.h"
+#include "core/Decimal.h"
+#include "documents/docLogic.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace jxc {
+
+// Registers the hooks of the five stock members. Safe to call more than once.
+void registerStockLogic();
+
+// ---------------------------------------------------------------------------
+// Kit requisition
+
+// A component whose stock does not cover what a kit requisition needs of it.
+struct KitShortage {
+    QString goodsSn;
+    QString goodsName;
+    Decimal stock;
+    Decimal need;   // the component's quantity over the whole kit x kit count
+};
+// The components of kit `kitSn` whose stock is below their total need for
+// `kitCount` kits (a component named on several rows of the kit counts once,
+// with the sum of its rows), in the kit's row order.
+QList<KitShortage> kitShortages(Database &db, const QString &kitSn, Decimal kitCount);
+
+// The question asked once before a kit requisition with shortages.
+inline const QString kKitShortageQuestion =
+    QStringLiteral("配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?");
+
+// Replaces every line of entry document `number` (any operator's) by the
+// components of kit `kitSn` times `kitCount`, in the kit's row order, at each
+// component's current cost; components that are no goods are left out. One
+// transaction. Returns the note the entry takes:
+// kit name + "：【数量：" + count + "】  配料领用出库。".
+QString kitRequisition(Database &db, const QString &number, const QString &kitSn, Decimal kitCount,
+                       const QString &czyName);
+
+// ---------------------------------------------------------------------------
+// Stock-taking
+
+// The stock of goods `goodsSn` at the end of day `date` ("yyyy-MM-dd") as the
+// movement ledger runs it, leaving out the rows of document `leaveOutDjh`.
+Decimal ledgerStockAt(Database &db, const QString &goodsSn, const QString &date,
+                      const QString &leaveOutDjh = QString());
+
+// Approval refusal of a stock-taking: a movement dated after it.
+QString stockTakingApprovalRefusal(Database &db, const QString &number, const QString &date);
+// Un-approval refusal: a movement dated after it, then a stock-taking approved
+// after it on the same or a later date.
+QString stockTakingUnapprovalRefusal(Database &db, const QString &number, const QString &date);
+
+// "审核数据" of the stock-taking window: the listed numbers approved oldest
+// first (date, then number), one transaction each, going on after a refusal.
+BatchResult approveStockTakings(Database &db, const QStringList &numbers, const ApproveOptions &options);
+
+} // namespace jxc
