@@ -7,6 +7,7 @@
 #include "core/appTimer.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/displayFormats.h"
 #include "core/widgets/editRules.h"
 #include "core/widgets/listGrid.h"
 #include "core/widgets/msgBox.h"
@@ -586,7 +587,7 @@ void DocumentWindow::updateBottomJe()
 {
     setButtons();
     const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_number);
-    tyfje->setText(formatNumber(due, jeDisplayFormat(qBound(0, loginState().jeDecimals, 6))));
+    tyfje->setText(jeText(due.toVariant()));
     tsfje->setText(amountText(due));
 }
 

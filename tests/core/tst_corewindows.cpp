@@ -196,10 +196,16 @@ private Q_SLOTS:
     {
         Program p;
         startAsBookkeeper(p);
+        // After the login: the tip of the day, then the stock alarm.
         QString tip;
-        p.whileOpen<TF_Mryt>("TF_Mryt", [&](TF_Mryt *m) { tip = m->lMsg->text(); });
+        bool alarm = false;
+        p.whileOpen<TF_Mryt>("TF_Mryt", [&](TF_Mryt *m) {
+            tip = m->lMsg->text();
+            p.whileOpen<QDialog>("TF_Kcbj", [&](QDialog *) { alarm = true; });
+        });
         p.w->Timer1->fire();
         QVERIFY(!tip.isEmpty());
+        QVERIFY(alarm);
 
         QStringList shown;
         p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
