@@ -6,8 +6,20 @@
 
 namespace jxc {
 
+DecimalOverflow::DecimalOverflow()
+    : std::overflow_error("数值超出范围：金额或数量的计算结果超过了可以保存的最大值")
+{
+}
+
 namespace {
 using i128 = __int128;
+
+std::int64_t checked(i128 v)
+{
+    if (v > i128(INT64_MAX) || v < i128(INT64_MIN))
+        throw DecimalOverflow();
+    return std::int64_t(v);
+}
 
 // Divides with rounding halves away from zero.
 std::int64_t divRound(i128 num, i128 den)
@@ -21,7 +33,7 @@ std::int64_t divRound(i128 num, i128 den)
     i128 r = n % d;
     if (r * 2 >= d)
         ++q;
-    return std::int64_t(neg ? -q : q);
+    return checked(neg ? -q : q);
 }
 
 std::int64_t pow10(int n)
@@ -37,13 +49,23 @@ Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         return {};
-    // Go through the shortest decimal text of the double, so that a stored 1.0000005
-    // (really 1.000000499999...) still rounds as the decimal it stands for.
-    Decimal d;
-    const QString text = QString::number(v, 'g', 15);
-    if (!text.contains(QLatin1Char('e')) && parse(text, &d))
-        return d;
-    return fromUnits(std::int64_t(std::round(v * double(kOne))));
+    // Exact arithmetic on the scaled double, no text. A stored amount such as
+    // 1.0000005 is really 1.000000499999...; the double stands for a decimal of
+    // at most 15 significant digits, so a fraction that lies within that
+    // precision of one half is the half it stands for and rounds away from zero.
+    // 2^63 millionths: anything at or beyond it does not fit.
+    if (!(std::fabs(v) < 9223372036854.775807))
+        throw DecimalOverflow();
+    // Whole part and fraction apart: both are exact, so large amounts keep their cents.
+    const double whole = std::trunc(v);
+    const double q = (v - whole) * double(kOne);
+    const double f = std::floor(q);
+    const double tolerance = std::min(std::fabs(v) * double(kOne) * 1e-15, 0.25);
+    const i128 fraction = std::fabs(q - f - 0.5) <= tolerance ? i128(v < 0 ? f : f + 1) : i128(std::llround(q));
+    const i128 units = i128(whole) * kOne + fraction;
+    if (units > INT64_MAX || units < INT64_MIN)
+        throw DecimalOverflow();
+    return fromUnits(std::int64_t(units));
 }
 
 bool Decimal::parse(const QString &input, Decimal *out)
@@ -127,12 +149,29 @@ Decimal Decimal::fromVariant(const QVariant &v)
     }
 }
 
+Decimal Decimal::operator-() const
+{
+    return fromUnits(checked(-i128(m_units)));
+}
+
+Decimal &Decimal::operator+=(Decimal o)
+{
+    m_units = checked(i128(m_units) + o.m_units);
+    return *this;
+}
+
+Decimal &Decimal::operator-=(Decimal o)
+{
+    m_units = checked(i128(m_units) - o.m_units);
+    return *this;
+}
+
 Decimal Decimal::round(int places) const
 {
     if (places >= kScale)
         return *this;
     std::int64_t step = places >= 0 ? pow10(kScale - places) : pow10(kScale) * pow10(-places);
-    return fromUnits(divRound(m_units, step) * step);
+    return fromUnits(checked(i128(divRound(m_units, step)) * step));
 }
 
 QString Decimal::toString() const

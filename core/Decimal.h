@@ -7,8 +7,16 @@
 #include <QVariant>
 #include <compare>
 #include <cstdint>
+#include <stdexcept>
 
 namespace jxc {
+
+// A result that a Decimal cannot hold (beyond about ±9.2 trillion): the
+// arithmetic refuses it instead of wrapping round to a wrong figure.
+class DecimalOverflow : public std::overflow_error {
+public:
+    DecimalOverflow();
+};
 
 class Decimal {
 public:
@@ -17,10 +25,11 @@ public:
 
     constexpr Decimal() = default;
     constexpr Decimal(int v) : m_units(std::int64_t(v) * kOne) {}
-    constexpr Decimal(long long v) : m_units(std::int64_t(v) * kOne) {}
+    // Throws DecimalOverflow for a whole number beyond the range.
+    constexpr Decimal(long long v) : m_units(checkedWhole(v)) {}
 
     static constexpr Decimal fromUnits(std::int64_t units) { Decimal d; d.m_units = units; return d; }
-    // Nearest millionth, halves away from zero.
+    // Nearest millionth, halves away from zero; DecimalOverflow beyond the range.
     static Decimal fromDouble(double v);
     // Parses "12", "-1.5", "0.000001", "1,234.5"; more than six decimals round.
     // Returns false (and leaves *out alone) for text that is not a number.
@@ -40,7 +49,7 @@ public:
 
     // Halves away from zero to `places` decimals (0..6); negative places round to tens etc.
     Decimal round(int places) const;
-    Decimal abs() const { return fromUnits(m_units < 0 ? -m_units : m_units); }
+    Decimal abs() const { return m_units < 0 ? -*this : *this; }
 
     // Shortest text: "2", "1.5", "-0.000001" (as the database shows a NUMERIC value).
     QString toString() const;
@@ -51,9 +60,10 @@ public:
     // A Decimal stands wherever a bound value is expected.
     operator QVariant() const;
 
-    Decimal operator-() const { return fromUnits(-m_units); }
-    Decimal &operator+=(Decimal o) { m_units += o.m_units; return *this; }
-    Decimal &operator-=(Decimal o) { m_units -= o.m_units; return *this; }
+    // Every operation throws DecimalOverflow when its result is beyond the range.
+    Decimal operator-() const;
+    Decimal &operator+=(Decimal o);
+    Decimal &operator-=(Decimal o);
     friend Decimal operator+(Decimal a, Decimal b) { return a += b; }
     friend Decimal operator-(Decimal a, Decimal b) { return a -= b; }
     // Product and quotient round to the nearest millionth, halves away from zero.
@@ -67,6 +77,12 @@ public:
     friend constexpr std::strong_ordering operator<=>(Decimal a, Decimal b) { return a.m_units <=> b.m_units; }
 
 private:
+    static constexpr std::int64_t checkedWhole(long long v)
+    {
+        if (v > INT64_MAX / kOne || v < INT64_MIN / kOne)
+            throw DecimalOverflow();
+        return std::int64_t(v) * kOne;
+    }
     std::int64_t m_units = 0;
 };
 

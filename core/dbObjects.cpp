@@ -349,7 +349,7 @@ void createTable_jxc_goods(Database &db)
         {"color_jm", Text, 64},
         {"hj_name", Text, 64},     // shelf
         {"ghs_sn", Text, 8},       // usual supplier
-    }, {"g_sn", "gc_sn"});
+    }, {"g_sn", "gc_sn", "gc_cid"});
     // The discount goods that balances a document total; disabled so pickers never offer it.
     insertRow(db, "jxc_goods", {
         {"g_sn", "00000000"}, {"g_name", "优惠商品"}, {"g_jm", "YHSP"},
@@ -683,7 +683,7 @@ void createTable_jxc_goodslist(Database &db)
         {"t_zp", Text, 8},           // gift mark
         {"t_scrq", Date, 16},        // production date
         {"g_xlh", Memo},             // serial numbers
-    }, {"g_sn, gl_kdrq", "gl_djh", "gl_kdrq"});
+    }, {"g_sn, gl_kdrq", "gl_djh", "gl_kdrq", "gl_flag", "ghs_name"});
     tx.commit();
 }
 

@@ -103,6 +103,18 @@ void upgradeDatabase(Database &db)
         step.run(db);
         tx.commit();
     }
+    // Indexes the lookups by category, movement code and party name need;
+    // account sets made before them get them here (named as new sets name them).
+    static const char *const kIndexes[][2] = {
+        {"jxc_goods", "gc_cid"},
+        {"jxc_goodslist", "gl_flag"},
+        {"jxc_goodslist", "ghs_name"},
+    };
+    for (const auto &[table, column] : kIndexes) {
+        if (db.tableExists(QString::fromLatin1(table)) && hasColumn(db, QString::fromLatin1(table), QString::fromLatin1(column)))
+            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%2)")
+                        .arg(QString::fromLatin1(table), QString::fromLatin1(column)));
+    }
 }
 
 QStringList businessTables()

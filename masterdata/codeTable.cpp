@@ -380,7 +380,7 @@ void TF_CodeTable::btnDelClick()
         msg::info(this, refusal);
         return;
     }
-    if (msg::ask(this, m_def.deleteQuestion) == MsgBox::No)
+    if (msg::ask(this, m_def.deleteQuestion, m_def.deleteTitle) == MsgBox::No)
         return;
     deleteCodeEntry(db, m_def, focusedId());
     openList();

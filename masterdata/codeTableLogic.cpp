@@ -20,6 +20,9 @@ CodeTableDef def(CodeTableKind kind, const char *table, const char *sn, const ch
             asName,
             QString::fromUtf8(emptyMessage),
             QString::fromUtf8(question),
+            // Regions and supplier types ask under the information title.
+            kind == CodeTableKind::Zone || kind == CodeTableKind::GhsType ? QStringLiteral("系统提示")
+                                                                          : QStringLiteral("信息提醒"),
             std::move(tags)};
 }
 

@@ -23,6 +23,7 @@ struct CodeTableDef {
     bool sanitizeAsName;      // safeSqlName, else safeSqlText
     QString emptyNameMessage; // refusal of an empty name
     QString deleteQuestion;   // empty: the list never deletes
+    QString deleteTitle;      // the title of that question
     QStringList callerTags;   // the openers whose combo box the list refills
 };
 

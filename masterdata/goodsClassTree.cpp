@@ -11,11 +11,13 @@
 #include <QMenu>
 #include <QStyle>
 
+#include <utility>
+
 namespace jxc {
 
 namespace {
 
-enum Role { CidRole = Qt::UserRole + 1, PidRole, SnRole };
+enum Role { CidRole = Qt::UserRole + 1, PidRole, SnRole, NameRole };
 
 } // namespace
 
@@ -33,7 +35,9 @@ GoodsClassTree::GoodsClassTree(Database &db, QWidget *parent) : QTreeWidget(pare
     connectGuarded(actRename, &QAction::triggered, this, [this] { renameFocused(); });
     connectGuarded(actDelete, &QAction::triggered, this, [this] { deleteFocused(); });
     connect(m_menu, &QMenu::aboutToShow, this, &GoodsClassTree::updateMenu);
-    connect(this, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *now, QTreeWidgetItem *before) {
+        // Drawing the focused node bold changes the item, which is no rename.
+        const bool loading = std::exchange(m_loading, true);
         for (auto [item, bold] : {std::pair{before, false}, std::pair{now, true}}) {
             if (!item)
                 continue;
@@ -41,6 +45,7 @@ GoodsClassTree::GoodsClassTree(Database &db, QWidget *parent) : QTreeWidget(pare
             f.setBold(bold);
             item->setFont(0, f);
         }
+        m_loading = loading;
     });
     connectGuarded(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) { storeRename(item); });
 }
@@ -58,6 +63,7 @@ int GoodsClassTree::reload()
         item->setData(0, CidRole, rs.value(r, QStringLiteral("gc_cid")).toLongLong());
         item->setData(0, PidRole, rs.value(r, QStringLiteral("gc_pid")).toLongLong());
         item->setData(0, SnRole, rs.text(r, QStringLiteral("gc_sn")));
+        item->setData(0, NameRole, rs.text(r, QStringLiteral("gc_name"))); // the name as stored
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         byCid.insert(item->data(0, CidRole).toLongLong(), item);
         items << item;
@@ -165,12 +171,33 @@ void GoodsClassTree::renameFocused()
 
 void GoodsClassTree::storeRename(QTreeWidgetItem *item)
 {
-    if (m_loading || !item)
+    if (m_loading || !item || item->text(0) == item->data(0, NameRole).toString())
         return;
-    const QString name = safeSqlName(item->text(0).trimmed());
-    renameClass(m_db, QString::number(item->data(0, CidRole).toLongLong()), name);
+    const qint64 cid = item->data(0, CidRole).toLongLong();
+    const QString refusal = goodsClassNameRefusal(item->text(0));
+    if (refusal.isEmpty())
+        renameGoodsClass(m_db, cid, item->text(0));
+    // The node shows the name as stored (sanitized, or the old one when refused);
+    // set once the item has finished announcing its change.
+    QMetaObject::invokeMethod(this, [this, cid] { showStoredName(cid); }, Qt::QueuedConnection);
+    if (!refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
     emit classRenamed();
     emit classesChanged();
+}
+
+void GoodsClassTree::showStoredName(qint64 cid)
+{
+    QTreeWidgetItem *item = itemOfCid(cid);
+    const ResultSet rs = m_db.query(QStringLiteral("select gc_name from jxc_goodsclass where gc_cid = ?"), {cid});
+    if (!item || rs.isEmpty())
+        return;
+    const bool loading = std::exchange(m_loading, true);
+    item->setText(0, rs.text(0, QStringLiteral("gc_name")));
+    item->setData(0, NameRole, item->text(0));
+    m_loading = loading;
 }
 
 void GoodsClassTree::deleteFocused()

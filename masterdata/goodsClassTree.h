@@ -54,6 +54,7 @@ protected:
 
 private:
     void storeRename(QTreeWidgetItem *item);
+    void showStoredName(qint64 cid);
     Database &m_db;
     QMenu *m_menu = nullptr;
     int m_count = 0;

@@ -3,11 +3,10 @@
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/fileDialogs.h"
-#include "core/widgets/listGrid.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
+#include "masterdata/goodsEvents.h"
 #include "masterdata/goodsPictureLogic.h"
-#include "masterdata/spxxgl.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -37,11 +36,8 @@ PictureSave fail(QString *error, PictureSave result, const QString &text)
     return result;
 }
 
-QString &pendingSn()
-{
-    static QString sn;
-    return sn;
-}
+const QString kPicClass = QStringLiteral("TF_Spxxgl_Pic");
+const QString kJmModiClass = QStringLiteral("TF_Spxxgl_JmModi");
 
 // Refuses the characters the short code may not hold as they are typed.
 class JmValidator : public QValidator {
@@ -109,16 +105,17 @@ PictureSave saveGoodsPicture(const QString &goodsSn, const QString &sourceFile, 
 
 void openGoodsPicture(QWidget *from, const QString &goodsSn)
 {
-    struct Restore {
-        ~Restore() { pendingSn().clear(); }
-    } restore;
-    pendingSn() = goodsSn;
-    openProgramWindow(from, QStringLiteral("TF_Spxxgl_Pic"));
+    openProgramWindow(from, kPicClass, goodsSn);
 }
 
 QString pendingGoodsPictureSn()
 {
-    return pendingSn();
+    return programWindowArgument(kPicClass).toString();
+}
+
+void openGoodsJmModi(QWidget *from, qint64 goodsId)
+{
+    openProgramWindow(from, kJmModiClass, goodsId);
 }
 
 // ---------------------------------------------------------------------------
@@ -274,11 +271,9 @@ TF_Spxxgl_JmModi::TF_Spxxgl_JmModi(TF_DataModule &dm, QWidget *parent) : TF_Form
 
 void TF_Spxxgl_JmModi::FormActivate()
 {
-    m_id = {};
+    m_id = programWindowArgument(kJmModiClass);
     lblName->clear();
     g_jm->clear();
-    if (auto *list = qobject_cast<TF_Spxxgl *>(parentWidget()))
-        m_id = list->grid->currentValue(QStringLiteral("id"));
     if (m_id.isValid()) {
         const ResultSet rs = m_dm.ADOConn().query(
             QStringLiteral("select g_name, g_jm from jxc_goods where id = ?"), {m_id});
@@ -296,10 +291,7 @@ void TF_Spxxgl_JmModi::btnSaveClick()
     if (!m_id.isValid())
         return reject();
     setGoodsJm(m_dm.ADOConn(), m_id.toLongLong(), g_jm->text());
-    if (auto *list = qobject_cast<TF_Spxxgl *>(parentWidget())) {
-        list->Q_Goods.reopen();
-        list->grid->locate(QStringLiteral("id"), m_id);
-    }
+    emit GoodsEvents::instance().goodsChanged();
     accept();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The goods picture dialog TF_Spxxgl_Pic (shows, replaces and deletes the picture
 // of one goods code) and the short-code dialog TF_Spxxgl_JmModi (overwrites the
-// initials of the goods focused in the goods list).
+// initials of one goods, handed over by openGoodsJmModi).
 #include "core/widgets/formBase.h"
 
 class QCheckBox;
@@ -32,6 +32,8 @@ PictureSave saveGoodsPicture(const QString &goodsSn, const QString &sourceFile, 
 void openGoodsPicture(QWidget *from, const QString &goodsSn);
 // The goods code of the picture dialog being opened (empty outside openGoodsPicture).
 QString pendingGoodsPictureSn();
+// Opens the short-code dialog by class name for the goods `goodsId`.
+void openGoodsJmModi(QWidget *from, qint64 goodsId);
 
 class TF_Spxxgl_Pic : public TF_Form {
     Q_OBJECT

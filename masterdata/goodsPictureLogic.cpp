@@ -45,6 +45,30 @@ bool deleteGoodsPicture(const QString &goodsSn)
     return !file.isEmpty() && QFile::exists(file) && QFile::remove(file);
 }
 
+bool removeGoodsPicture(const QString &goodsSn, QString *error)
+{
+    const QString file = goodsPicturePath(goodsSn);
+    if (file.isEmpty() || !QFile::exists(file) || QFile::remove(file))
+        return true;
+    if (error)
+        *error = QStringLiteral("无法删除照片文件 %1").arg(file);
+    return false;
+}
+
+bool moveGoodsPicture(const QString &oldSn, const QString &newSn, QString *error)
+{
+    const QString from = goodsPicturePath(oldSn);
+    if (from.isEmpty() || !QFile::exists(from) || oldSn == newSn)
+        return true;
+    const QString to = goodsPicturePath(newSn);
+    if (to.isEmpty() || (QFile::exists(to) && !QFile::remove(to)) || !QFile::rename(from, to)) {
+        if (error)
+            *error = QStringLiteral("无法把照片文件 %1 改名为 %2").arg(from, to.isEmpty() ? newSn : to);
+        return false;
+    }
+    return true;
+}
+
 bool goodsJmCharAllowed(QChar c)
 {
     return !QStringLiteral("!#$%&',?\"@").contains(c);

@@ -20,6 +20,13 @@ QString goodsPicturePath(const QString &goodsSn);
 const char *goodsPictureFormat(const QString &file);
 // Deletes the picture of the goods code; false when there was none to delete.
 bool deleteGoodsPicture(const QString &goodsSn);
+// Makes sure the goods code has no picture: true when there is none (left);
+// false with the reason when a picture file exists and cannot be deleted.
+bool removeGoodsPicture(const QString &goodsSn, QString *error = nullptr);
+// Moves the picture of `oldSn` to `newSn` (replacing a file left under the new
+// code); true when there is nothing to move. False with the reason when the
+// file cannot be moved.
+bool moveGoodsPicture(const QString &oldSn, const QString &newSn, QString *error = nullptr);
 
 // Whether the short-code field takes the typed character.
 bool goodsJmCharAllowed(QChar c);

@@ -6,6 +6,7 @@
 #include "core/widgets/listGrid.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
+#include "masterdata/goodsInfoGroup.h"
 #include "masterdata/khbjLogic.h"
 
 #include <QFrame>
@@ -24,27 +25,14 @@ namespace jxc {
 
 namespace {
 
-struct PendingCustomer {
-    QString sn;
-    QString name;
-};
-
-PendingCustomer &pendingCustomer()
-{
-    static PendingCustomer customer;
-    return customer;
-}
+const QString kKhbjClass = QStringLiteral("TF_Khbj");
 
 
 } // namespace
 
 void openCustomerPrices(QWidget *from, const QString &khSn, const QString &khName)
 {
-    struct Restore {
-        ~Restore() { pendingCustomer() = {}; }
-    } restore;
-    pendingCustomer() = {khSn, khName};
-    openProgramWindow(from, QStringLiteral("TF_Khbj"));
+    openProgramWindow(from, kKhbjClass, QStringList{khSn, khName});
 }
 
 // ---------------------------------------------------------------------------
@@ -58,40 +46,21 @@ TF_Khbj_Sele::TF_Khbj_Sele(TF_DataModule &dm, QWidget *parent) : TF_Form(parent)
     lay->setContentsMargins(12, 10, 12, 12);
     lay->setSpacing(10);
 
-    auto *group = named(new QGroupBox(QStringLiteral("商品信息")), "grpGoods");
-    auto *grid = new QGridLayout(group);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
-    auto field = [](const char *name) {
-        auto *l = named(new QLabel, name);
-        l->setMinimumWidth(150);
-        l->setFrameShape(QFrame::StyledPanel);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    g_sn = field("g_sn");
-    g_name = field("g_name");
-    dw_name = field("dw_name");
-    gg_name = field("gg_name");
-    g_sccs = field("g_sccs");
-    color_name = field("color_name");
-    g_kc = field("g_kc");
-    g_bz = field("g_bz");
-    const std::pair<const char *, QLabel *> fields[] = {
-        {"商品编号：", g_sn}, {"商品名称：", g_name},     {"单        位：", dw_name}, {"规格型号：", gg_name},
-        {"生产厂商：", g_sccs}, {"颜        色：", color_name}, {"当前库存：", g_kc},     {"备        注：", g_bz},
-    };
-    int i = 0;
-    for (const auto &[caption, label] : fields) {
-        grid->addWidget(new QLabel(QString::fromUtf8(caption)), i / 2, (i % 2) * 2, Qt::AlignRight);
-        grid->addWidget(label, i / 2, (i % 2) * 2 + 1);
-        ++i;
-    }
+    auto *group = new GoodsInfoGroup;
+    g_sn = group->g_sn;
+    g_name = group->g_name;
+    dw_name = group->dw_name;
+    gg_name = group->gg_name;
+    g_sccs = group->g_sccs;
+    color_name = group->color_name;
+    g_kc = group->g_kc;
+    g_bz = group->g_bz;
+    m_goods = group;
     lay->addWidget(group);
 
     auto *input = new QGridLayout;
     input->setHorizontalSpacing(8);
-    edtPrice = named(new CurrencyEdit, "edtPrice");
+    edtPrice = named(new AmountEdit, "edtPrice");
     edtNote = named(new QLineEdit, "edtNote");
     edtNote->setMaxLength(kKhbjNoteLength);
     input->addWidget(new QLabel(QStringLiteral("商品价格：")), 0, 0, Qt::AlignRight);
@@ -111,13 +80,7 @@ TF_Khbj_Sele::TF_Khbj_Sele(TF_DataModule &dm, QWidget *parent) : TF_Form(parent)
 
 void TF_Khbj_Sele::FormActivate()
 {
-    const ResultSet g = m_dm.openSelect(
-        QStringLiteral("SELECT g_sn, g_name, dw_name, gg_name, g_sccs, color_name, g_kc, g_bz, g_jj"
-                       " FROM jxc_goods WHERE g_sn = ?"),
-        {curGoodsSn});
-    for (QLabel *l : {g_sn, g_name, dw_name, gg_name, g_sccs, color_name, g_bz})
-        l->setText(g.rowCount() > 0 ? g.text(0, l->objectName()) : QString());
-    g_kc->setText(slText(g.rowCount() > 0 ? g.value(0, QStringLiteral("g_kc")) : QVariant()));
+    const ResultSet g = m_goods->showGoods(m_dm.ADOConn(), curGoodsSn);
     setEditJeFormat(edtPrice);
     edtPrice->setValue(Decimal::fromVariant(g.rowCount() > 0 ? g.value(0, QStringLiteral("g_jj")) : QVariant()));
     setWindowTitle(QStringLiteral("修改报价"));
@@ -259,10 +222,10 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 
 void TF_Khbj::FormActivate()
 {
-    const PendingCustomer &pending = pendingCustomer();
-    if (!pending.sn.isEmpty()) {
-        curKhSn = pending.sn;
-        setWindowTitle(QStringLiteral("客户报价--") + pending.name);
+    const QStringList customer = programWindowArgument(kKhbjClass).toStringList();
+    if (customer.size() == 2 && !customer.first().isEmpty()) {
+        curKhSn = customer.first();
+        setWindowTitle(QStringLiteral("客户报价--") + customer.last());
     }
     pnlGoods->hide();
     m_dm.openQuery(m_khbj, khbjListSql(), {curKhSn});

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace jxc {
 
+class GoodsInfoGroup;
 class ListGrid;
 class TF_DataModule;
 
@@ -33,7 +34,7 @@ public:
     QLabel *color_name = nullptr;
     QLabel *g_kc = nullptr;
     QLabel *g_bz = nullptr;
-    CurrencyEdit *edtPrice = nullptr;
+    AmountEdit *edtPrice = nullptr;
     QLineEdit *edtNote = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -52,6 +53,7 @@ public Q_SLOTS:
 
 private:
     TF_DataModule &m_dm;
+    GoodsInfoGroup *m_goods = nullptr;
 };
 
 // The price list of one customer, with the goods panel to choose a new price's goods.

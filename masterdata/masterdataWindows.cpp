@@ -8,6 +8,8 @@
 #include "masterdata/khgl.h"
 #include "masterdata/goodsPicture.h"
 #include "masterdata/khbj.h"
+#include "masterdata/kitSection.h"
+#include "masterdata/spxxglModi.h"
 #include "masterdata/masterImport.h"
 
 namespace jxc {
@@ -24,6 +26,8 @@ void registerMasterdataWindows(WindowRegistry &registry, TF_DataModule &dm)
     registry.add(QStringLiteral("TF_Spxxgl"), [&dm](QWidget *p) { return new TF_Spxxgl(dm, p); });
     registry.add(QStringLiteral("TF_Spxxgl_Add"), [&dm](QWidget *p) { return new TF_Spxxgl_Add(dm, p); });
     registry.add(QStringLiteral("TF_Cgjh_Goods_Add"), [&dm](QWidget *p) { return new TF_Cgjh_Goods_Add(dm, p); });
+    registry.add(QStringLiteral("TF_Spxxgl_Modi"), [&dm](QWidget *p) { return new TF_Spxxgl_Modi(dm, p); });
+    registry.add(QStringLiteral("TF_Spxxgl_Sele"), [&dm](QWidget *p) { return new TF_Spxxgl_Sele(dm, p); });
     registry.add(QStringLiteral("TF_Khgl"), [&dm](QWidget *p) { return new TF_Khgl(dm, p); });
     registry.add(QStringLiteral("TF_Khgl_Add"), [&dm](QWidget *p) { return new TF_Khgl_Add(dm, p); });
     registry.add(QStringLiteral("TF_Ghsgl"), [&dm](QWidget *p) { return new TF_Ghsgl(dm, p); });

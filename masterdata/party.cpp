@@ -200,6 +200,12 @@ void TF_PartyEdit::FormActivate()
         edtAddress->setText(r.address);
         memNote->setPlainText(r.note);
         selectText(comType, r.typeName);
+        // The built-in customer keeps its price level by number (its stored type
+        // name may be empty); its type cannot be changed here.
+        if (m_kind == PartyKind::Customer && m_sn == kBuiltinPartySn && comType->currentIndex() < 0)
+            for (int i = 0; i < comType->count(); ++i)
+                if (getCxComboCode(comType, i) == r.typeSn)
+                    comType->setCurrentIndex(i);
         selectText(comZone, r.zoneName);
         edtQcje->setText(r.amount.toString());
         chkDefault->setChecked(r.isDefault);
@@ -497,11 +503,12 @@ void TF_PartyList::btnAddClick()
 {
     if (!m_add)
         m_add = createAddDialog();
-    if (m_add->exec() == QDialog::Accepted) {
-        m_query.reopen();
-        setButtons();
+    const bool added = m_add->exec() == QDialog::Accepted;
+    // Reopened also without a new row: a customer type renamed from the dialog shows here.
+    m_query.reopen();
+    setButtons();
+    if (added)
         grid->locate(partyTraits(m_kind).field("sn"), m_add->addedSn());
-    }
 }
 
 void TF_PartyList::btnModiClick()
@@ -512,10 +519,10 @@ void TF_PartyList::btnModiClick()
     if (!m_modi)
         m_modi = createModifyDialog();
     m_modi->setPartySn(sn);
-    if (m_modi->exec() == QDialog::Accepted) {
-        m_query.reopen();
-        setButtons();
-    }
+    m_modi->exec();
+    // Reopened also after 取消: a customer type renamed from the dialog shows here.
+    m_query.reopen();
+    setButtons();
 }
 
 void TF_PartyList::btnDelClick()

@@ -153,7 +153,19 @@ void modifyParty(Database &db, PartyKind kind, const QString &sn, const PartyFie
     const QString oldName =
         db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(t.field("name"), t.table, t.field("sn")), {sn})
             .toString();
-    QVariantMap v = storedFields(t, fields);
+    PartyFields f = fields;
+    if (kind == PartyKind::Customer && sn == kBuiltinPartySn) {
+        // The built-in customer's price level never changes; its name is the level's current one.
+        const ResultSet level = db.query(QStringLiteral("SELECT t.kt_sn, t.kt_name FROM jxc_khxx k JOIN jxc_khtype t"
+                                                        " ON t.kt_sn = COALESCE(NULLIF(k.kt_sn, ''), ?)"
+                                                        " WHERE k.kh_sn=? ORDER BY t.id LIMIT 1"),
+                                         {kFirstPriceLevel, sn});
+        if (!level.isEmpty()) {
+            f.typeSn = level.text(0, QStringLiteral("kt_sn"));
+            f.typeName = level.text(0, QStringLiteral("kt_name"));
+        }
+    }
+    QVariantMap v = storedFields(t, f);
     QStringList sets;
     for (auto it = v.cbegin(); it != v.cend(); ++it)
         sets << it.key() + QStringLiteral("=:") + it.key();

@@ -8,8 +8,12 @@
 #include "core/widgets/listGrid.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
+#include "core/report/reportPreview.h"
 #include "masterdata/goodsClassTree.h"
-#include "masterdata/spxxglAdd.h"
+#include "masterdata/goodsEvents.h"
+#include "masterdata/goodsPicture.h"
+#include "masterdata/goodsPrintLogic.h"
+#include "masterdata/spxxglModi.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -46,16 +50,12 @@ const GoodsColumn kColumns[] = {
 
 } // namespace
 
-QStringList TF_Spxxgl::keyFields()
-{
-    return {QStringLiteral("g_jm"), QStringLiteral("g_name"), QStringLiteral("g_sn"), QStringLiteral("gg_name")};
-}
-
 TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setObjectName(QStringLiteral("F_Spxxgl"));
     setWindowTitle(QStringLiteral("商品信息管理"));
     Q_Goods.setObjectName(QStringLiteral("Q_Goods"));
+    Q_GoodsPrin.setObjectName(QStringLiteral("Q_GoodsPrin"));
     resize(1000, 620);
 
     // Categories.
@@ -156,24 +156,24 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
                        reopenGoods();
                    });
     connectGuarded(actJmModi, &QAction::triggered, this, [this] {
-        if (grid->rowCount() > 0)
-            openProgramWindow(this, QStringLiteral("TF_Spxxgl_JmModi"));
+        if (grid->rowCount() > 0 && grid->currentRow() >= 0)
+            openGoodsJmModi(this, grid->currentValue(QStringLiteral("id")).toLongLong());
     });
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { reject(); });
-    for (QObject *print : std::initializer_list<QObject *>{btnPrint, actPrint, actTagOne, actTagAll}) {
-        const auto notYet = [this] {
-            if (grid->rowCount() > 0)
-                openProgramWindow(this, QStringLiteral("TF_Spxxgl_Print"));
-        };
-        if (auto *b = qobject_cast<QPushButton *>(print))
-            connectGuarded(b, &QPushButton::clicked, this, notYet);
-        else
-            connectGuarded(static_cast<QAction *>(print), &QAction::triggered, this, notYet);
-    }
+    connectGuarded(btnPrint, &QPushButton::clicked, this, [this] { printList(); });
+    connectGuarded(actPrint, &QAction::triggered, this, [this] { printList(); });
+    connectGuarded(actTagOne, &QAction::triggered, this, [this] { printPriceTags(false); });
+    connectGuarded(actTagAll, &QAction::triggered, this, [this] { printPriceTags(true); });
+    // Goods written by a dialog opened from here (or from anywhere while this list is open).
+    connectGuarded(&GoodsEvents::instance(), &GoodsEvents::goodsChanged, this, [this] {
+        if (isVisible() && Q_Goods.isOpen())
+            reopenGoods();
+    });
     connectGuarded(actJy, &QAction::triggered, this, [this] { actJyClick(); });
     connectGuarded(actShowClass, &QAction::triggered, this, [this] { actShowClassClick(); });
     connectGuarded(goodsMenu, &QMenu::aboutToShow, this, [this] { goodsMenuPopup(); });
     connectGuarded(tvClass, &QTreeWidget::itemClicked, this, [this] { tvClassClick(); });
+    // A category renamed in the tree shows its new name in the list at once.
     connectGuarded(tvClass, &GoodsClassTree::classRenamed, this, [this] {
         const QSignalBlocker block(chkJy);
         chkJy->setChecked(false);
@@ -198,6 +198,12 @@ void TF_Spxxgl::FormActivate()
         const QSignalBlocker block(chkJy);
         chkJy->setChecked(false);
     }
+    // The root is focused: the grid shows every goods again, whatever was filtered before.
+    {
+        const QSignalBlocker block(edtKey);
+        edtKey->clear();
+    }
+    grid->clearFilter();
     loadGoods(GoodsView::Opening);
     applyColumns();
 }
@@ -236,16 +242,15 @@ void TF_Spxxgl::tvClassClick()
 
 void TF_Spxxgl::edtKeyChange()
 {
-    grid->setFilter(safeSqlText(edtKey->text().trimmed()), keyFields());
+    QVector<ListGrid::FilterTerm> terms;
+    for (const auto &[field, text] : goodsKeyTerms(edtKey->text()))
+        terms.push_back({field, text});
+    grid->setFilterTerms(terms);
 }
 
 bool TF_Spxxgl::lookupClass(const QString &text, bool withRoot)
 {
-    const QString name = m_dm.getSqlValue(
-        QStringLiteral("select gc_name from jxc_goodsclass where (? or gc_pid <> 0)"
-                       " and (substr(gc_jm, 1, length(?)) = ? or substr(gc_name, 1, length(?)) = ?)"
-                       " order by id limit 1"),
-        {withRoot ? 1 : 0, text, text, text, text});
+    const QString name = findGoodsClassName(m_dm.ADOConn(), text, withRoot);
     if (name.isEmpty() || name == QLatin1String("0"))
         return false;
     const QList<QTreeWidgetItem *> found = tvClass->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
@@ -258,12 +263,12 @@ bool TF_Spxxgl::lookupClass(const QString &text, bool withRoot)
 void TF_Spxxgl::classKeyTyped()
 {
     if (!edtClassKey->text().isEmpty())
-        lookupClass(safeSqlText(edtClassKey->text()), false);
+        lookupClass(edtClassKey->text(), false);
 }
 
 void TF_Spxxgl::btnClassKeyClick()
 {
-    if (!lookupClass(safeSqlText(edtClassKey->text()), true))
+    if (!lookupClass(edtClassKey->text(), true))
         tvClass->focusItem(tvClass->topLevelItem(0));
 }
 
@@ -275,12 +280,11 @@ void TF_Spxxgl::btnAddClick()
 
 void TF_Spxxgl::btnModiClick()
 {
-    if (grid->rowCount() == 0)
+    if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
-    const QString sn = grid->currentValue(QStringLiteral("g_sn")).toString();
-    openProgramWindow(this, QStringLiteral("TF_Spxxgl_Modi"));
+    // The grid follows the goods by its id, so the cursor stays on it after a code change too.
+    TF_Spxxgl_Modi::open(this, grid->currentValue(QStringLiteral("id")).toLongLong());
     reopenGoods();
-    grid->locate(QStringLiteral("g_sn"), sn);
 }
 
 void TF_Spxxgl::btnDelClick()
@@ -328,7 +332,35 @@ void TF_Spxxgl::actShowClassClick()
 {
     if (grid->rowCount() == 0 || grid->currentRow() < 0)
         return;
-    grid->setFilter(grid->currentValue(QStringLiteral("gc_sn")).toString(), {QStringLiteral("gc_sn")});
+    // The category and every category below it, as the tree shows them.
+    grid->setFilter(grid->currentValue(QStringLiteral("gc_sn")).toString(), {QStringLiteral("gc_sn")},
+                    ListGrid::Match::BeginsWith);
+}
+
+void TF_Spxxgl::printPriceTags(bool all)
+{
+    if (grid->rowCount() == 0 || (!all && grid->currentRow() < 0))
+        return;
+    const QString company = loginState().companyJc;
+    const BoundSql q = all ? goodsPriceTagQueryAll(company)
+                           : goodsPriceTagQuery(company, grid->currentValue(QStringLiteral("id")).toLongLong());
+    m_dm.openQuery(Q_GoodsPrin, q.sql, q.params);
+    Report r;
+    r.setTemplate(goodsPriceTagTemplate(loginState().jeDecimals));
+    r.setDataset(QStringLiteral("frxDBDataset1"), Q_GoodsPrin);
+    previewReport(r, this);
+}
+
+void TF_Spxxgl::printList()
+{
+    if (grid->rowCount() == 0)
+        return;
+    Report r;
+    r.setTemplate(goodsListTemplate(QDateTime::currentDateTime()));
+    r.setVariable(QStringLiteral("goodsclass"), QStringLiteral("'%1'").arg(tvClass->focusedName()));
+    // The goods as the grid shows them, filtered by category or key.
+    r.setDataset(kGoodsListDataset, grid->visibleResult());
+    previewReport(r, this);
 }
 
 void TF_Spxxgl::hideEvent(QHideEvent *event)

@@ -35,13 +35,11 @@ public:
     QCheckBox *chkJy = nullptr; // 显示禁用商品
     ListGrid *grid = nullptr;
     QueryModel Q_Goods;
+    QueryModel Q_GoodsPrin; // the rows of the price tags
 
     QMenu *goodsMenu = nullptr;
     QAction *actModi = nullptr, *actDel = nullptr, *actJy = nullptr, *actJmModi = nullptr;
     QAction *actShowClass = nullptr, *actTagOne = nullptr, *actTagAll = nullptr, *actPrint = nullptr;
-
-    // The fields of the key search.
-    static QStringList keyFields();
 
 public Q_SLOTS:
     void FormActivate() override;
@@ -57,6 +55,10 @@ public Q_SLOTS:
     void actJyClick();
     void actShowClassClick();
     void goodsMenuPopup();
+    // 打印被选择商品的标价签 / 打印所有商品的标价签.
+    void printPriceTags(bool all);
+    // 打印, 打印商品信息.
+    void printList();
 
 protected:
     void hideEvent(QHideEvent *event) override;

@@ -6,9 +6,13 @@
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
+#include "core/widgets/amountEdit.h"
+#include "core/widgets/displayFormats.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/goodsClassTree.h"
+#include "masterdata/goodsEvents.h"
 #include "masterdata/goodsPicture.h"
+#include "masterdata/kitSection.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -54,12 +58,31 @@ Decimal number(const QLineEdit *e)
     return Decimal::parse(e->text().trimmed(), &d) ? d : Decimal();
 }
 
+// What differs between the members.
+struct GoodsDialogTraits {
+    const char *objectName;
+    const char *caption;
+    const char *callerForm;
+    bool levelPrices;     // 一级批发价 to 五级批发价
+    bool enterMovesFocus; // Enter goes to the next field
+};
+
+const GoodsDialogTraits &traits(GoodsDialogKind kind)
+{
+    static const GoodsDialogTraits add{"F_Spxxgl_Add", "增加商品", "spxxgl_add", true, true};
+    static const GoodsDialogTraits quick{"F_Cgjh_Goods_Add", "增加商品", "cgjh_goods_add", false, false};
+    static const GoodsDialogTraits modi{"F_Spxxgl_Modi", "修改商品", "spxxgl_modi", true, true};
+    return kind == GoodsDialogKind::Add ? add : kind == GoodsDialogKind::Quick ? quick : modi;
+}
+
 } // namespace
 
-TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm), m_quick(quick)
+TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget *parent)
+    : TF_Form(parent), m_dm(dm), m_kind(kind)
 {
-    setObjectName(quick ? QStringLiteral("F_Cgjh_Goods_Add") : QStringLiteral("F_Spxxgl_Add"));
-    setWindowTitle(QStringLiteral("增加商品"));
+    const GoodsDialogTraits &tr = traits(kind);
+    setObjectName(QString::fromLatin1(tr.objectName));
+    setWindowTitle(QString::fromUtf8(tr.caption));
 
     grpGoods = named(new QGroupBox(QStringLiteral("商品信息")), "grpGoods");
     auto *grid = new QGridLayout(grpGoods);
@@ -78,21 +101,24 @@ TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent) : TF_Fo
     classRow->addWidget(gc_name, 1);
     classRow->addWidget(btnClass);
 
+    const auto amount = [](const char *name, AmountEdit::Kind k = AmountEdit::Kind::Amount) {
+        return named(new AmountEdit(k), name);
+    };
     g_sn = textEdit("g_sn", 20);
     gg_name = textEdit("gg_name", 32);
     g_name = textEdit("g_name", 32);
     ComDw = named(new QComboBox, "ComDw");
-    g_jj = numberEdit("g_jj");
-    g_kc = numberEdit("g_kc");
-    g_pjjj = numberEdit("g_pjjj");
-    tcbze = numberEdit("tcbze");
+    g_jj = amount("g_jj");
+    g_kc = amount("g_kc", AmountEdit::Kind::Quantity);
+    g_pjjj = amount("g_pjjj");
+    tcbze = amount("tcbze");
     g_zdkc = numberEdit("g_zdkc", true);
     g_bz = textEdit("g_bz", 32);
     g_sccs = textEdit("g_sccs", 32);
     comColor = named(new QComboBox, "comColor");
     comHjxx = named(new QComboBox, "comHjxx");
     chkZp = named(new QCheckBox(QStringLiteral("该商品可作为赠品")), "chkZp");
-    g_sj = numberEdit("g_sj");
+    g_sj = amount("g_sj");
 
     auto label = [](const char *text) { return new QLabel(QString::fromUtf8(text)); };
     int row = 0;
@@ -124,7 +150,7 @@ TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent) : TF_Fo
     ++row;
     pair(lblHjxx = label("所在货架："), comHjxx, 0);
     grid->addWidget(chkZp, row, 3);
-    if (!quick) {
+    if (tr.levelPrices) {
         static const char *const captions[] = {"一级批发价：", "二级批发价：", "三级批发价：", "四级批发价：",
                                                "五级批发价："};
         static const char *const names[] = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
@@ -141,13 +167,7 @@ TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent) : TF_Fo
     grid->setColumnMinimumWidth(3, 190);
 
     chkTssp = named(new QCheckBox(QStringLiteral("该商品由其他配料组成")), "chkTssp");
-    grpKit = named(new QGroupBox(QStringLiteral("配料信息")), "grpKit");
-    auto *kitRow = new QHBoxLayout(grpKit);
-    btnKitAdd = button(QStringLiteral("添加"), "btnKitAdd");
-    btnKitImport = button(QStringLiteral("导入"), "btnKitImport");
-    kitRow->addWidget(btnKitAdd);
-    kitRow->addWidget(btnKitImport);
-    kitRow->addStretch(1);
+    grpKit = new KitSection(dm);
     grpKit->hide();
     btnPic = button(QStringLiteral("点击查看或上传照片"), "btnPic");
     btnSave = named(new QPushButton(QStringLiteral("保存(F5)")), "btnSave");
@@ -196,10 +216,6 @@ TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent) : TF_Fo
     });
     connectGuarded(tvClass, &QTreeWidget::itemDoubleClicked, this, [this] { chooseClass(); });
     connectGuarded(btnPic, &QPushButton::clicked, this, [this] { btnPicClick(); });
-    connectGuarded(btnKitAdd, &QPushButton::clicked, this,
-                   [this] { openProgramWindow(this, QStringLiteral("TF_Spxxgl_Sele")); });
-    connectGuarded(btnKitImport, &QPushButton::clicked, this,
-                   [this] { openProgramWindow(this, QStringLiteral("TF_Spxxgl_PlImport")); });
     connect(chkTssp, &QCheckBox::toggled, grpKit, &QWidget::setVisible);
     for (QComboBox *box : {ComDw, comColor, comHjxx})
         connectGuarded(box, &QComboBox::activated, this, [this, box](int index) {
@@ -207,36 +223,26 @@ TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent) : TF_Fo
                 comboAddNew(box);
         });
 
-    // Average cost and total cost follow each other as they are typed.
-    auto total = [this] { tcbze->setText(goodsCostTotal(number(g_pjjj), number(g_kc)).toString()); };
-    connect(g_kc, &QLineEdit::textEdited, this, total);
-    connect(g_pjjj, &QLineEdit::textEdited, this, total);
-    connect(tcbze, &QLineEdit::textEdited, this, [this] {
+    // Average cost and total cost follow each other as they are typed; a product
+    // beyond what the columns hold is refused with its message.
+    const auto total = [this] { tcbze->setValue(goodsCostTotal(g_pjjj->value(), g_kc->value())); };
+    connectGuarded(g_kc, &AmountEdit::valueEdited, this, total);
+    connectGuarded(g_pjjj, &AmountEdit::valueEdited, this, total);
+    connectGuarded(tcbze, &AmountEdit::valueEdited, this, [this] {
         Decimal avg;
-        if (goodsAvgCost(number(tcbze), number(g_kc), &avg))
-            g_pjjj->setText(avg.toString());
-    });
-    connectGuarded(g_name, &QLineEdit::textChanged, this, [this] {
-        if (loginState().paraOn(QStringLiteral("cs_pyjm")))
-            g_sn->setText(getPyjm(g_name->text().trimmed()));
+        if (goodsAvgCost(tcbze->value(), g_kc->value(), &avg))
+            g_pjjj->setValue(avg);
     });
     onKey(this, QKeySequence(Qt::Key_F5), [this] { btnSaveClick(); });
 }
 
-QString TF_GoodsAdd::callerForm() const
+QString TF_GoodsDialog::callerForm() const
 {
-    return m_quick ? QStringLiteral("cgjh_goods_add") : QStringLiteral("spxxgl_add");
+    return QString::fromLatin1(traits(m_kind).callerForm);
 }
 
-void TF_GoodsAdd::FormActivate()
+void TF_GoodsDialog::fillCombos()
 {
-    m_newGoodsSn.clear();
-    pnlClass->hide();
-    chkZp->setChecked(false);
-    if (tvClass->reload() == 0) {
-        msg::info(this, QStringLiteral("请添加商品类别！"));
-        return;
-    }
     Database &db = m_dm.ADOConn();
     fillCombo(comHjxx, db, QStringLiteral("jxc_hjxx"), QStringLiteral("hj_name"), QStringLiteral("id"), false,
               QString::fromUtf8(kAddHj));
@@ -247,13 +253,9 @@ void TF_GoodsAdd::FormActivate()
     fillCombo(ComDw, db, QStringLiteral("jxc_dw"), QStringLiteral("dw_name"), QStringLiteral("id desc"), false,
               QString::fromUtf8(kAddDw));
     ComDw->setCurrentIndex(-1);
-    QTreeWidgetItem *root = tvClass->topLevelItem(0);
-    tvClass->focusItem(tvClass->classCount() >= 2 && root && root->childCount() ? root->child(0) : root);
-    resetFields();
-    g_name->setFocus();
 }
 
-void TF_GoodsAdd::applyParameters()
+void TF_GoodsDialog::applyParameters()
 {
     const LoginState &ls = loginState();
     const bool chandi = ls.paraOn(QStringLiteral("cs_chandi"));
@@ -265,30 +267,25 @@ void TF_GoodsAdd::applyParameters()
     comColor->setVisible(ys);
     lblHjxx->setVisible(huojia);
     comHjxx->setVisible(huojia);
-    const int je = ls.jeDecimals, sl = ls.slDecimals;
-    for (QLineEdit *e : {g_jj, g_sj, g_pjjj, tcbze})
-        e->setMaxLength(editMaxLength(je));
-    g_kc->setMaxLength(editMaxLength(sl));
+    for (AmountEdit *e : {g_jj, g_sj, g_pjjj, tcbze})
+        setEditJeFormat(e);
+    setEditSlFormat(g_kc);
 }
 
-void TF_GoodsAdd::resetFields()
+void TF_GoodsDialog::dropGoneClass()
 {
-    for (QLineEdit *e : {g_sn, g_name, gg_name, g_sccs, g_bz})
-        e->clear();
-    for (QLineEdit *e : {g_zdkc, g_jj, g_sj, g_kc, g_pjjj, tcbze})
-        e->setText(QStringLiteral("0"));
-    for (QLineEdit *e : g_sjN)
-        if (e)
-            e->setText(QStringLiteral("0"));
-    chkTssp->setChecked(false);
-    grpKit->hide();
-    if (m_quick)
-        chkZp->setChecked(false);
-    applyParameters();
-    clearWaitingKitLines(m_dm.ADOConn());
+    if (!m_cid.isEmpty() && !goodsClassUsable(m_dm.ADOConn(), m_cid, m_sn))
+        setClass(QString(), QString(), QString());
 }
 
-GoodsEntry TF_GoodsAdd::collect() const
+void TF_GoodsDialog::setClass(const QString &cid, const QString &sn, const QString &name)
+{
+    m_cid = cid;
+    m_sn = sn;
+    gc_name->setText(name);
+}
+
+GoodsEntry TF_GoodsDialog::collect() const
 {
     GoodsEntry e;
     e.gcCid = m_cid;
@@ -302,11 +299,11 @@ GoodsEntry TF_GoodsAdd::collect() const
     e.hjName = comHjxx->currentText();
     e.sccs = g_sccs->text();
     e.bz = g_bz->text();
-    e.jj = number(g_jj);
-    e.kc = number(g_kc);
-    e.pjjj = number(g_pjjj);
-    e.hyj = number(tcbze);
-    e.sj = number(g_sj);
+    e.jj = g_jj->value();
+    e.kc = g_kc->value();
+    e.pjjj = g_pjjj->value();
+    e.hyj = tcbze->value();
+    e.sj = g_sj->value();
     Decimal *levels[] = {&e.sj1, &e.sj2, &e.sj3, &e.sj4, &e.sj5};
     for (int i = 0; i < 5; ++i)
         if (g_sjN[i])
@@ -317,37 +314,21 @@ GoodsEntry TF_GoodsAdd::collect() const
     return e;
 }
 
-void TF_GoodsAdd::btnSaveClick()
+void TF_GoodsDialog::refuse(const QString &refusal)
 {
-    Database &db = m_dm.ADOConn();
-    const GoodsEntry e = collect();
-    if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty()) {
-        msg::info(this, refusal);
-        QWidget *field = g_sn;
-        if (e.gcName.trimmed().isEmpty())
-            field = btnClass;
-        else if (!e.gSn.trimmed().isEmpty() && e.gName.trimmed().isEmpty())
-            field = g_name;
-        field->setFocus();
-        return;
-    }
-    const GoodsAddMode mode = m_quick ? GoodsAddMode{false, false, false} : GoodsAddMode{};
-    const QString sn = addGoods(db, e, mode, loginState().czyName, loginState().jeDecimals);
-    if (m_quick) {
-        m_newGoodsSn = sn;
-        emit goodsSaved(sn);
-        accept();
-        return;
-    }
-    resetFields();
-    chooseClass();
-    emit goodsSaved(sn);
-    g_name->setFocus();
+    msg::info(this, refusal);
+    QWidget *field = g_sn;
+    if (refusal == QLatin1String("类别名称必须填写！") || refusal == goodsClassGoneMessage())
+        field = btnClass;
+    else if (refusal == QLatin1String("商品名称必须填写！"))
+        field = g_name;
+    field->setFocus();
 }
 
-void TF_GoodsAdd::btnClassClick()
+void TF_GoodsDialog::btnClassClick()
 {
-    if (tvClass->reload() == 0) {
+    // The modify dialog shows the panel whatever the table holds.
+    if (tvClass->reload() == 0 && m_kind != GoodsDialogKind::Modify) {
         msg::info(this, QStringLiteral("请添加商品类别！"));
         return;
     }
@@ -355,19 +336,15 @@ void TF_GoodsAdd::btnClassClick()
     tvClass->setFocus();
 }
 
-void TF_GoodsAdd::chooseClass()
+void TF_GoodsDialog::chooseClass()
 {
     if (!tvClass->currentItem() || tvClass->rootFocused())
         return;
-    gc_name->setText(tvClass->focusedName());
-    m_sn = tvClass->focusedSn();
-    m_cid = QString::number(tvClass->focusedCid());
-    if (loginState().paraOn(QStringLiteral("cs_spbh")))
-        g_sn->setText(getNewGoodsSn(m_dm.ADOConn(), m_cid));
+    setClass(QString::number(tvClass->focusedCid()), tvClass->focusedSn(), tvClass->focusedName());
     pnlClass->hide();
 }
 
-void TF_GoodsAdd::btnPicClick()
+void TF_GoodsDialog::btnPicClick()
 {
     if (g_sn->text().trimmed().isEmpty()) {
         msg::info(this, QStringLiteral("请输入商品编号！"));
@@ -376,7 +353,7 @@ void TF_GoodsAdd::btnPicClick()
     openGoodsPicture(this, g_sn->text());
 }
 
-void TF_GoodsAdd::comboAddNew(QComboBox *box)
+void TF_GoodsDialog::comboAddNew(QComboBox *box)
 {
     box->setCurrentIndex(-1);
     const QString window = box == comColor ? QStringLiteral("TF_Color")
@@ -385,27 +362,112 @@ void TF_GoodsAdd::comboAddNew(QComboBox *box)
     openCodeTable(this, window, callerForm(), box);
 }
 
-void TF_GoodsAdd::keyPressEvent(QKeyEvent *event)
+void TF_GoodsDialog::keyPressEvent(QKeyEvent *event)
 {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && !m_quick && !qobject_cast<QPushButton *>(focusWidget()) && focusWidget() != tvClass) {
+    if (enter && traits(m_kind).enterMovesFocus && !qobject_cast<QPushButton *>(focusWidget())
+        && focusWidget() != tvClass) {
         focusNextChild();
         return;
     }
     TF_Form::keyPressEvent(event);
 }
 
-bool TF_GoodsAdd::eventFilter(QObject *watched, QEvent *event)
+bool TF_GoodsDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == gc_name && event->type() == QEvent::MouseButtonRelease)
         guard(this, [this] { btnClassClick(); });
     return TF_Form::eventFilter(watched, event);
 }
 
-void TF_GoodsAdd::hideEvent(QHideEvent *event)
+void TF_GoodsDialog::hideEvent(QHideEvent *event)
 {
     pnlClass->hide();
+    grpKit->resetPanel();
     TF_Form::hideEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Add dialogs
+
+TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent)
+    : TF_GoodsDialog(quick ? GoodsDialogKind::Quick : GoodsDialogKind::Add, dm, parent)
+{
+    grpKit->setOwner(QString::fromLatin1(kNewGoodsKitOwner));
+    connectGuarded(g_name, &QLineEdit::textChanged, this, [this] {
+        if (loginState().paraOn(QStringLiteral("cs_pyjm")))
+            g_sn->setText(getPyjm(g_name->text().trimmed()));
+    });
+}
+
+void TF_GoodsAdd::FormActivate()
+{
+    m_newGoodsSn.clear();
+    pnlClass->hide();
+    chkZp->setChecked(false);
+    grpKit->resetPanel();
+    if (tvClass->reload() == 0) {
+        msg::info(this, QStringLiteral("请添加商品类别！"));
+        return;
+    }
+    fillCombos();
+    QTreeWidgetItem *root = tvClass->topLevelItem(0);
+    tvClass->focusItem(tvClass->classCount() >= 2 && root && root->childCount() ? root->child(0) : root);
+    // The category is remembered for the whole run, unless it was deleted meanwhile.
+    dropGoneClass();
+    resetFields();
+    g_name->setFocus();
+}
+
+void TF_GoodsAdd::resetFields()
+{
+    for (QLineEdit *e : {g_sn, g_name, gg_name, g_sccs, g_bz})
+        e->clear();
+    g_zdkc->setText(QStringLiteral("0"));
+    for (AmountEdit *e : {g_jj, g_sj, g_kc, g_pjjj, tcbze})
+        e->setValue(Decimal());
+    for (QLineEdit *e : g_sjN)
+        if (e)
+            e->setText(QStringLiteral("0"));
+    chkTssp->setChecked(false);
+    grpKit->hide();
+    if (isQuick())
+        chkZp->setChecked(false);
+    applyParameters();
+    clearWaitingKitLines(m_dm.ADOConn());
+    grpKit->resetPanel();
+    grpKit->reload();
+}
+
+void TF_GoodsAdd::btnSaveClick()
+{
+    Database &db = m_dm.ADOConn();
+    const GoodsEntry e = collect();
+    if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty()) {
+        refuse(refusal);
+        return;
+    }
+    const GoodsAddMode mode = isQuick() ? GoodsAddMode{false, false, false} : GoodsAddMode{};
+    const QString sn = addGoods(db, e, mode, loginState().czyName, loginState().jeDecimals);
+    emit goodsSaved(sn);
+    emit GoodsEvents::instance().goodsChanged();
+    if (isQuick()) {
+        m_newGoodsSn = sn;
+        accept();
+        return;
+    }
+    resetFields();
+    chooseClass();
+    g_name->setFocus();
+}
+
+void TF_GoodsAdd::chooseClass()
+{
+    if (!tvClass->currentItem() || tvClass->rootFocused())
+        return;
+    TF_GoodsDialog::chooseClass();
+    if (loginState().paraOn(QStringLiteral("cs_spbh")))
+        g_sn->setText(getNewGoodsSn(m_dm.ADOConn(), chosenCid()));
 }
 
 } // namespace jxc

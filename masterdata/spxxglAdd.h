@@ -1,8 +1,11 @@
 #pragma once
-// The goods add dialogs: TF_Spxxgl_Add (from the goods list; saves goods after
-// goods and stays open) and its reduced twin TF_Cgjh_Goods_Add (from the
-// document windows; saves one goods, closes, and hands back its code). One
-// dialog configured by the member; the category panel chooses the category.
+// The goods dialogs. One dialog, configured by its member:
+// - TF_Spxxgl_Add (from the goods list; saves goods after goods and stays open),
+// - TF_Cgjh_Goods_Add, its reduced twin (from the document windows; saves one
+//   goods, closes, and hands back its code),
+// - TF_Spxxgl_Modi (masterdata/spxxglModi.h; changes one stored goods).
+// All three share the fields, the category panel, the code-table combo boxes,
+// the coupling of average cost and total cost, the photo button and the kit section.
 #include "core/widgets/formBase.h"
 #include "masterdata/spxxglLogic.h"
 
@@ -16,18 +19,20 @@ class QPushButton;
 
 namespace jxc {
 
+class AmountEdit;
 class GoodsClassTree;
+class KitSection;
 class TF_DataModule;
 
-class TF_GoodsAdd : public TF_Form {
+enum class GoodsDialogKind { Add, Quick, Modify };
+
+class TF_GoodsDialog : public TF_Form {
     Q_OBJECT
 public:
-    // `quick`: the reduced dialog of the document windows.
-    TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent);
+    TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget *parent);
 
-    bool isQuick() const { return m_quick; }
-    // The code of the goods saved by the quick dialog; empty when it closed without saving.
-    QString formPara2() const { return m_newGoodsSn; }
+    GoodsDialogKind kind() const { return m_kind; }
+    bool isQuick() const { return m_kind == GoodsDialogKind::Quick; }
     // The opener tag this dialog gives the code-table lists.
     QString callerForm() const;
 
@@ -36,16 +41,15 @@ public:
     QPushButton *btnClass = nullptr;
     QLineEdit *g_sn = nullptr, *gg_name = nullptr, *g_name = nullptr;
     QComboBox *ComDw = nullptr;
-    QLineEdit *g_jj = nullptr, *g_kc = nullptr, *g_pjjj = nullptr, *tcbze = nullptr, *g_zdkc = nullptr;
+    AmountEdit *g_jj = nullptr, *g_kc = nullptr, *g_pjjj = nullptr, *tcbze = nullptr, *g_sj = nullptr;
+    QLineEdit *g_zdkc = nullptr;
     QLineEdit *g_bz = nullptr, *g_sccs = nullptr;
     QComboBox *comColor = nullptr, *comHjxx = nullptr;
     QLabel *lblSccs = nullptr, *lblColor = nullptr, *lblHjxx = nullptr;
     QCheckBox *chkZp = nullptr;
-    QLineEdit *g_sj = nullptr;
-    QLineEdit *g_sjN[5] = {}; // 一级批发价 to 五级批发价 (full dialog only)
+    QLineEdit *g_sjN[5] = {}; // 一级批发价 to 五级批发价 (not in the quick dialog)
     QCheckBox *chkTssp = nullptr;
-    QGroupBox *grpKit = nullptr; // 配料信息
-    QPushButton *btnKitAdd = nullptr, *btnKitImport = nullptr;
+    KitSection *grpKit = nullptr; // 配料信息
     QPushButton *btnPic = nullptr;
     QPushButton *btnSave = nullptr, *btnExit = nullptr;
 
@@ -54,36 +58,63 @@ public:
     GoodsClassTree *tvClass = nullptr;
     QPushButton *btnClassMenu = nullptr, *btnClassOK = nullptr, *btnClassExit = nullptr;
 
-    // The category remembered for the whole run.
+    // The chosen category.
     QString chosenCid() const { return m_cid; }
     QString chosenSn() const { return m_sn; }
 
 public Q_SLOTS:
-    void FormActivate() override;
-    void btnSaveClick();
+    virtual void btnSaveClick() = 0;
     void btnClassClick();
-    void chooseClass();
+    // Takes the category focused in the panel's tree (not the root).
+    virtual void chooseClass();
     void btnPicClick();
     // The add-new item of a code-table combo box was chosen.
     void comboAddNew(QComboBox *box);
 
-Q_SIGNALS:
-    // A goods was saved (the goods list reopens its query).
-    void goodsSaved(const QString &gSn);
-
 protected:
+    // Fills the shelf, colour and unit boxes (shelf: the first shelf; the others: none).
+    void fillCombos();
+    // Shows or hides the parameter fields and sets the display formats.
+    void applyParameters();
+    GoodsEntry collect() const;
+    // Forgets the chosen category when it no longer exists.
+    void dropGoneClass();
+    void setClass(const QString &cid, const QString &sn, const QString &name);
+    // Shows a refusal and puts the focus on the field it is about.
+    void refuse(const QString &refusal);
+
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
+    TF_DataModule &m_dm;
+
+private:
+    GoodsDialogKind m_kind;
+    QString m_cid, m_sn;
+};
+
+// The two add dialogs.
+class TF_GoodsAdd : public TF_GoodsDialog {
+    Q_OBJECT
+public:
+    // `quick`: the reduced dialog of the document windows.
+    TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent);
+
+    // The code of the goods saved by the quick dialog; empty when it closed without saving.
+    QString formPara2() const { return m_newGoodsSn; }
+
+public Q_SLOTS:
+    void FormActivate() override;
+    void btnSaveClick() override;
+    void chooseClass() override;
+
+Q_SIGNALS:
+    void goodsSaved(const QString &gSn);
+
 private:
     void resetFields();
-    void applyParameters();
-    GoodsEntry collect() const;
 
-    TF_DataModule &m_dm;
-    bool m_quick;
-    QString m_cid, m_sn;
     QString m_newGoodsSn;
 };
 

@@ -1,6 +1,7 @@
 #include "masterdata/spxxglLogic.h"
 
 #include "core/Comm.h"
+#include "masterdata/goodsPictureLogic.h"
 
 namespace jxc {
 
@@ -28,10 +29,26 @@ void insertValues(Database &db, const QString &table, const QVariantMap &values)
 
 } // namespace
 
+QString goodsClassGoneMessage()
+{
+    return t("所选商品类别已不存在，请重新选择！");
+}
+
+bool goodsClassUsable(Database &db, const QString &gcCid, const QString &gcSn)
+{
+    return db.scalar(QStringLiteral("select 1 from jxc_goodsclass where gc_cid = ? and gc_sn = ? and gc_pid <> 0"
+                                    " limit 1"),
+                     {gcCid.toLongLong(), gcSn})
+        .isValid();
+}
+
 QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
 {
     if (entry.gcName.trimmed().isEmpty())
         return t("类别名称必须填写！");
+    // A category chosen earlier and deleted since would hide the goods from every list.
+    if (!goodsClassUsable(db, entry.gcCid, entry.gcSn))
+        return goodsClassGoneMessage();
     const QString sn = entry.gSn.trimmed();
     if (sn.isEmpty())
         return t("商品编号必须填写！");
@@ -122,25 +139,31 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
     else
         db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ? and a_name = ?"), {owner, czyName});
 
-    // The opening stock row, for a goods whose supplier exists.
-    const ResultSet ghs = db.query(
-        QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn = ? order by id"), {ghsSn});
-    for (int r = 0; r < ghs.rowCount(); ++r) {
+    insertOpeningStockRow(db, sn, czyName, mode.writeTph);
+    tx.commit();
+    return sn;
+}
+
+void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyName, bool writeTph)
+{
+    const ResultSet rs = db.query(
+        QStringLiteral("select g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_jj, g.g_kc,"
+                       " g.g_pjjj, g.ghs_sn, h.ghs_name from jxc_goods g join jxc_ghsxx h on h.ghs_sn = g.ghs_sn"
+                       " where g.g_sn = ? order by g.id, h.id"),
+        {gSn});
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        const Decimal jj = Decimal::fromVariant(rs.value(r, QStringLiteral("g_jj")));
+        const Decimal kc = Decimal::fromVariant(rs.value(r, QStringLiteral("g_kc")));
+        const Decimal pjjj = Decimal::fromVariant(rs.value(r, QStringLiteral("g_pjjj")));
         QVariantMap g{
             {QStringLiteral("gl_flag"), QStringLiteral("qc")},
             {QStringLiteral("gl_djh"), QString()},
             {QStringLiteral("gl_kdrq"), QString()},
-            {QStringLiteral("g_sn"), sn},
-            {QStringLiteral("g_name"), name},
-            {QStringLiteral("g_jm"), jm},
-            {QStringLiteral("dw_name"), e.dwName},
-            {QStringLiteral("gg_name"), e.ggName.trimmed()},
-            {QStringLiteral("color_name"), e.colorName},
             {QStringLiteral("gl_dj"), jj.toVariant()},
-            {QStringLiteral("gl_sl"), e.kc.toVariant()},
-            {QStringLiteral("gl_sysl"), e.kc.toVariant()},
-            {QStringLiteral("gl_kc"), e.kc.toVariant()},
-            {QStringLiteral("gl_zje"), (jj * e.kc).toVariant()},
+            {QStringLiteral("gl_sl"), kc.toVariant()},
+            {QStringLiteral("gl_sysl"), kc.toVariant()},
+            {QStringLiteral("gl_kc"), kc.toVariant()},
+            {QStringLiteral("gl_zje"), (jj * kc).toVariant()},
             {QStringLiteral("gl_lr"), 0},
             {QStringLiteral("u_name"), QString()},
             {QStringLiteral("ck_sn"), QString()},
@@ -150,21 +173,19 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
             {QStringLiteral("gl_checker"), QString()},
             {QStringLiteral("gl_chkrq"), QString()},
             {QStringLiteral("a_name"), czyName},
-            {QStringLiteral("ghs_sn"), ghsSn},
-            {QStringLiteral("ghs_name"), ghs.value(r, 0)},
             {QStringLiteral("gl_dqkc"), 0},
             {QStringLiteral("gl_sqsl"), 0},
             {QStringLiteral("gl_sqje"), 0},
             {QStringLiteral("gl_note"), t("期初数")},
             {QStringLiteral("gl_pjjj"), pjjj.toVariant()},
-            {QStringLiteral("gl_kczje"), (pjjj * e.kc).toVariant()},
+            {QStringLiteral("gl_kczje"), (pjjj * kc).toVariant()},
         };
-        if (mode.writeTph)
+        for (const char *c : {"g_sn", "g_name", "g_jm", "dw_name", "gg_name", "color_name", "ghs_sn", "ghs_name"})
+            g.insert(QString::fromLatin1(c), rs.value(r, QString::fromLatin1(c)));
+        if (writeTph)
             g.insert(QStringLiteral("t_ph"), QString());
         insertValues(db, QStringLiteral("jxc_goodslist"), g);
     }
-    tx.commit();
-    return sn;
 }
 
 void clearWaitingKitLines(Database &db)
@@ -186,6 +207,39 @@ qint64 createGoodsClass(Database &db, qint64 parentCid)
     saveNewClass(db, QString::number(cid));
     tx.commit();
     return cid;
+}
+
+QString goodsClassNameRefusal(const QString &name)
+{
+    const QString stored = safeSqlName(name.trimmed());
+    if (stored.isEmpty())
+        return t("类别名称不能为空！");
+    if (stored.size() > kGoodsClassNameLength)
+        return t("类别名称不能超过%1个字符！").arg(kGoodsClassNameLength);
+    return {};
+}
+
+void renameGoodsClass(Database &db, qint64 cid, const QString &name)
+{
+    if (const QString refusal = goodsClassNameRefusal(name); !refusal.isEmpty())
+        throw DbError(refusal);
+    if (cid == kRootClassId)
+        throw DbError(t("该类别不能重命名！"));
+    renameClass(db, QString::number(cid), safeSqlName(name.trimmed()));
+}
+
+QString findGoodsClassName(Database &db, const QString &text, bool withRoot)
+{
+    // Initials and names are matched as stored: the typed text goes through the
+    // names' sanitizer, letter case is ignored.
+    const QString key = safeSqlName(text);
+    const ResultSet rs = db.query(
+        QStringLiteral("select gc_name from jxc_goodsclass where (? or gc_pid <> 0)"
+                       " and (substr(gc_jm, 1, length(?)) = ? collate nocase"
+                       " or substr(gc_name, 1, length(?)) = ? collate nocase)"
+                       " order by id limit 1"),
+        {withRoot ? 1 : 0, key, key, key, key});
+    return rs.isEmpty() ? QString() : rs.text(0, QStringLiteral("gc_name"));
 }
 
 bool goodsClassHasGoods(Database &db, const QString &gcSn)
@@ -233,11 +287,45 @@ QString goodsListSql(GoodsView view)
         .arg(where);
 }
 
+QVector<QPair<QString, QString>> goodsKeyTerms(const QString &key)
+{
+    const QString typed = key.trimmed();
+    const QString asName = safeSqlName(typed);
+    return {{QStringLiteral("g_jm"), asName},
+            {QStringLiteral("g_name"), asName},
+            {QStringLiteral("g_sn"), typed},
+            {QStringLiteral("gg_name"), typed}};
+}
+
+QStringList goodsLineTables()
+{
+    return {QStringLiteral("jxc_jhsp"),   QStringLiteral("jxc_thsp"),   QStringLiteral("jxc_lsxssp"),
+            QStringLiteral("jxc_xsthsp"), QStringLiteral("jxc_scrksp"), QStringLiteral("jxc_bmlysp"),
+            QStringLiteral("jxc_kcpdsp")};
+}
+
+bool goodsHasBusiness(Database &db, const QString &gSn)
+{
+    return db.scalar(QStringLiteral("select 1 from jxc_goodslist where g_sn = ? and gl_djh <> '' limit 1"), {gSn})
+        .isValid();
+}
+
 QString goodsDeleteRefusal(Database &db, const QString &gSn)
 {
-    if (db.scalar(QStringLiteral("select 1 from jxc_goodslist where g_sn = ? and gl_djh <> '' limit 1"), {gSn})
-            .isValid())
+    // Documents balance their totals with the built-in discount goods.
+    if (gSn == QLatin1String(kDiscountGoodsSn))
+        return t("优惠商品为系统内置商品，不能删除！");
+    if (goodsHasBusiness(db, gSn))
         return t("该商品已发生过业务，不能删除！");
+    // Rows that would point at nothing once the goods is gone.
+    for (const QString &table : goodsLineTables())
+        if (db.scalar(QStringLiteral("select 1 from %1 where g_sn = ? limit 1").arg(table), {gSn}).isValid())
+            return t("该商品已在单据中使用，不能删除！");
+    if (db.scalar(QStringLiteral("select 1 from jxc_plxx where pl_gsn = ? and g_sn <> ? limit 1"), {gSn, gSn})
+            .isValid())
+        return t("该商品是其他商品的配料，不能删除！");
+    if (db.scalar(QStringLiteral("select 1 from jxc_khbj where g_sn = ? limit 1"), {gSn}).isValid())
+        return t("该商品已设置客户报价，不能删除！");
     return {};
 }
 
@@ -246,9 +334,12 @@ void deleteGoods(Database &db, const QString &gSn)
     if (const QString refusal = goodsDeleteRefusal(db, gSn); !refusal.isEmpty())
         throw DbError(refusal);
     Transaction tx(db);
-    db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ?"), {gSn});
-    db.exec(QStringLiteral("delete from jxc_goodslist where g_sn = ?"), {gSn});
-    db.exec(QStringLiteral("delete from jxc_goods where g_sn = ?"), {gSn});
+    for (const char *table : {"jxc_plxx", "jxc_goodslist", "jxc_tempspxf", "jxc_jxchz", "jxc_goods"})
+        db.exec(QStringLiteral("delete from %1 where g_sn = ?").arg(QString::fromLatin1(table)), {gSn});
+    // The picture goes with the goods, so that a later goods of this code does not inherit it.
+    QString error;
+    if (!removeGoodsPicture(gSn, &error))
+        throw DbError(error);
     tx.commit();
 }
 

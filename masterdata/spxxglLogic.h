@@ -5,9 +5,18 @@
 #include "core/Database.h"
 #include "core/Decimal.h"
 
+#include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace jxc {
+
+// A statement with its bound values, for a grid's query.
+struct BoundSql {
+    QString sql;
+    Params params;
+};
 
 // What the add dialogs collect for a new goods (texts as typed; the routines trim).
 struct GoodsEntry {
@@ -31,12 +40,25 @@ struct GoodsAddMode {
     bool writeTph = true;
 };
 
+// The built-in discount goods that balances a document total.
+inline constexpr const char *kDiscountGoodsSn = "00000000";
+
 // The owner code under which kit lines of a goods being entered wait.
 inline constexpr const char *kNewGoodsKitOwner = "-1";
 
-// The refusal of the entry ("类别名称必须填写！", "商品编号必须填写！",
-// "商品名称必须填写！", "商品编号已经存在，请重新输入！"), empty when it may be saved.
+// The refusal of the entry ("类别名称必须填写！", a category deleted meanwhile,
+// "商品编号必须填写！", "商品名称必须填写！", "商品编号已经存在，请重新输入！"),
+// empty when it may be saved.
 QString goodsEntryRefusal(Database &db, const GoodsEntry &entry);
+// Whether the category (gc_cid and gc_sn) exists and may hold goods (not the root).
+bool goodsClassUsable(Database &db, const QString &gcCid, const QString &gcSn);
+// The refusal of a category that is gone: "所选商品类别已不存在，请重新选择！".
+QString goodsClassGoneMessage();
+
+// Writes the opening stock row of the stored goods `gSn` from its goods row
+// joined with its supplier (no row when the supplier does not exist).
+// `writeTph`: the line remark column t_ph is written (empty) too.
+void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyName, bool writeTph);
 
 // Stores the goods, settles its waiting kit lines (kept under its code when it
 // is a kit, else deleted) and writes its opening stock row, in one transaction.
@@ -58,6 +80,8 @@ void clearWaitingKitLines(Database &db);
 // The built-in root and default category.
 inline constexpr int kRootClassId = 1;
 inline constexpr int kDefaultClassId = 2;
+// What the category name column holds.
+inline constexpr int kGoodsClassNameLength = 64;
 
 // Adds the child "新类别" under `parentCid`: gc_cid one above the largest, its
 // code and initials by saveNewClass. Returns the new gc_cid.
@@ -67,6 +91,14 @@ bool goodsClassHasGoods(Database &db, const QString &gcSn);
 // Deletes the category and every category below it. Refuses (DbError) the root
 // and the default category; the goods check is the caller's (see above).
 void deleteGoodsClass(Database &db, qint64 cid);
+// Why a category cannot take the name (empty, longer than its column), or empty text.
+QString goodsClassNameRefusal(const QString &name);
+// Renames the category: the name trimmed and sanitized, with new initials.
+// Throws DbError with the refusal text when the name is refused.
+void renameGoodsClass(Database &db, qint64 cid, const QString &name);
+// The first category (the root only when `withRoot`) whose initials or name
+// begin with `text`, ignoring letter case; empty text when none.
+QString findGoodsClassName(Database &db, const QString &text, bool withRoot);
 
 // ---------------------------------------------------------------------------
 // Goods list
@@ -75,10 +107,23 @@ enum class GoodsView { Opening, Disabled, Enabled };
 // The goods list statement of a view: goods joined with their category, by id.
 QString goodsListSql(GoodsView view);
 
-// The refusal of deleting the goods ("该商品已发生过业务，不能删除！"), else empty.
+// The key search of the goods list: one (column, text) pair per searched column,
+// the key in the form that column stores it (names and initials sanitized,
+// codes and models as typed). A goods matches when any column contains its text.
+QVector<QPair<QString, QString>> goodsKeyTerms(const QString &key);
+
+// Whether the goods has been moved by an approved document.
+bool goodsHasBusiness(Database &db, const QString &gSn);
+// The refusal of deleting the goods, else empty: the discount goods, moved by an approved document
+// ("该商品已发生过业务，不能删除！"), on lines of documents, a component of
+// another kit, or priced for a customer.
 QString goodsDeleteRefusal(Database &db, const QString &gSn);
-// Deletes the goods' kit rows, movement rows and record, in one transaction.
+// Deletes the goods with its own kit rows, its opening stock row, its rows in
+// the scratch lists and its picture, in one transaction.
 void deleteGoods(Database &db, const QString &gSn);
 void setGoodsDisabled(Database &db, qint64 id, bool disabled);
+
+// The document line tables: every table whose rows carry a goods code on a line.
+QStringList goodsLineTables();
 
 } // namespace jxc

@@ -64,9 +64,9 @@ struct ListGrid::Private {
     QVector<GridBand> bands;
     std::function<bool(int)> isRed;
 
-    QString filterText;
-    QVector<int> filterColumns;       // resolved on every reset
-    QStringList filterFields;
+    QString filterText;               // the first term's text
+    QVector<ListGrid::FilterTerm> filterTerms;
+    QVector<QPair<int, QString>> filterColumns; // column and text, resolved on every reset
     Match match = Match::Contains;
 
     QString keyField;
@@ -280,8 +280,13 @@ const Column *ListGrid::Private::columnConfig(int col) const
 
 QString ListGrid::Private::display(int sourceRow, int col) const
 {
-    if (col < model->formats.size() && model->formats.at(col))
-        return model->formats.at(col)(model->raw(sourceRow, col));
+    if (col < model->formats.size() && model->formats.at(col)) {
+        try {
+            return model->formats.at(col)(model->raw(sourceRow, col));
+        } catch (const DecimalOverflow &) {
+            return QStringLiteral("超出范围"); // a stored value beyond the range: shown, never thrown from painting
+        }
+    }
     return source->data(source->index(sourceRow, col), Qt::DisplayRole).toString();
 }
 
@@ -319,21 +324,21 @@ void ListGrid::Private::endRebuild()
         for (int c = 0; c < cols; ++c)
             if (const Column *cfg = columnConfig(c))
                 model->formats[c] = cfg->format;
-        for (const QString &f : filterFields) {
-            const int c = columnOf(f);
-            if (c >= 0)
-                filterColumns << c;
+        for (const FilterTerm &t : filterTerms) {
+            const int c = columnOf(t.field);
+            if (c >= 0 && !t.text.isEmpty())
+                filterColumns << qMakePair(c, t.text);
         }
         const int n = source->rowCount();
         model->rows.reserve(n);
-        const bool filtering = !filterText.isEmpty() && !filterColumns.isEmpty();
+        const bool filtering = !filterColumns.isEmpty();
         for (int r = 0; r < n; ++r) {
             if (filtering) {
                 bool hit = false;
-                for (int c : filterColumns) {
+                for (const auto &[c, key] : filterColumns) {
                     const QString text = display(r, c);
-                    hit = match == Match::BeginsWith ? text.startsWith(filterText, Qt::CaseInsensitive)
-                                                     : text.contains(filterText, Qt::CaseInsensitive);
+                    hit = match == Match::BeginsWith ? text.startsWith(key, Qt::CaseInsensitive)
+                                                     : text.contains(key, Qt::CaseInsensitive);
                     if (hit)
                         break;
                 }
@@ -432,10 +437,15 @@ void ListGrid::Private::computeFooter() const
             footerTexts[c] = it->prefix + QString::number(model->rows.size());
             break;
         case FooterItem::Sum: {
-            Decimal sum;
-            for (int r : model->rows)
-                sum += Decimal::fromVariant(model->raw(r, c));
-            footerTexts[c] = it->prefix + (it->format ? it->format(QVariant::fromValue(sum)) : sum.toString());
+            // The footer is drawn, not handled: a sum beyond the range says so instead of throwing.
+            try {
+                Decimal sum;
+                for (int r : model->rows)
+                    sum += Decimal::fromVariant(model->raw(r, c));
+                footerTexts[c] = it->prefix + (it->format ? it->format(QVariant::fromValue(sum)) : sum.toString());
+            } catch (const DecimalOverflow &) {
+                footerTexts[c] = it->prefix + QStringLiteral("超出范围");
+            }
             break;
         }
         }
@@ -649,8 +659,16 @@ QString ListGrid::footerText(const QString &field) const
 
 void ListGrid::setFilter(const QString &text, const QStringList &fields, Match match)
 {
-    d->filterText = text;
-    d->filterFields = fields;
+    QVector<FilterTerm> terms;
+    for (const QString &f : fields)
+        terms.push_back({f, text});
+    setFilterTerms(terms, match);
+}
+
+void ListGrid::setFilterTerms(const QVector<FilterTerm> &terms, Match match)
+{
+    d->filterTerms = terms;
+    d->filterText = terms.isEmpty() ? QString() : terms.first().text;
     d->match = match;
     d->rememberFocus();
     d->savedViewRow = -1; // a focused row the filter hides gives way to the first row shown

@@ -67,6 +67,13 @@ public:
     // Shows only the rows whose text in one of `fields` contains (or begins with) `text`,
     // ignoring case; an empty text shows every row. Works on the rows already read.
     void setFilter(const QString &text, const QStringList &fields, Match match = Match::Contains);
+    // The same with a text of its own for each field, so that every column is matched in the
+    // form it is stored in; terms with an empty text are left out.
+    struct FilterTerm {
+        QString field;
+        QString text;
+    };
+    void setFilterTerms(const QVector<FilterTerm> &terms, Match match = Match::Contains);
     void clearFilter();
     QString filterText() const;
 

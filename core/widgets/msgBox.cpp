@@ -53,6 +53,11 @@ QMessageBox::StandardButton showBox(QWidget *parent, QMessageBox::Icon icon, con
     return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::StandardButton(result);
 }
 
+MsgBox::Answer answerOf(QMessageBox::StandardButton button)
+{
+    return button == QMessageBox::Yes ? MsgBox::Yes : button == QMessageBox::No ? MsgBox::No : MsgBox::Cancel;
+}
+
 class QtMsgBox : public MsgBox {
 public:
     void information(QWidget *parent, const QString &text) override
@@ -61,16 +66,17 @@ public:
     }
     Answer question(QWidget *parent, const QString &text) override
     {
-        const auto button = showBox(parent, QMessageBox::Question, kQuestionTitle, text,
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
-        return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
+        return questionTitled(parent, text, kQuestionTitle);
+    }
+    Answer questionTitled(QWidget *parent, const QString &text, const QString &title) override
+    {
+        return answerOf(showBox(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                                QMessageBox::Yes));
     }
     Answer questionWithCancel(QWidget *parent, const QString &text) override
     {
-        const auto button = QMessageBox::question(parent, kQuestionTitle, text,
-                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                                  QMessageBox::Yes);
-        return button == QMessageBox::Yes ? Yes : button == QMessageBox::No ? No : Cancel;
+        return answerOf(showBox(parent, QMessageBox::Question, kQuestionTitle, text,
+                                QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes));
     }
     void error(QWidget *parent, const QString &text) override
     {
@@ -81,6 +87,11 @@ public:
 MsgBox *g_installed = nullptr;
 
 } // namespace
+
+MsgBox::Answer MsgBox::questionTitled(QWidget *parent, const QString &text, const QString &)
+{
+    return question(parent, text);
+}
 
 MsgBox &MsgBox::current()
 {

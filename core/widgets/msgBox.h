@@ -31,6 +31,8 @@ public:
     // Title "信息提醒", Yes, No and Cancel buttons (closing the box answers Cancel).
     // Boxes that do not show one answer as question() does.
     virtual Answer questionWithCancel(QWidget *parent, const QString &text) { return question(parent, text); }
+    // The same question under another title (a few questions show under "系统提示").
+    virtual Answer questionTitled(QWidget *parent, const QString &text, const QString &title);
     // Title "系统提示", an error icon: a failed action with the database's (or system's) text.
     virtual void error(QWidget *parent, const QString &text) = 0;
 
@@ -46,6 +48,10 @@ inline MsgBox::Answer ask(QWidget *parent, const QString &text) { return MsgBox:
 inline MsgBox::Answer askWithCancel(QWidget *parent, const QString &text)
 {
     return MsgBox::current().questionWithCancel(parent, text);
+}
+inline MsgBox::Answer ask(QWidget *parent, const QString &text, const QString &title)
+{
+    return MsgBox::current().questionTitled(parent, text, title);
 }
 inline void error(QWidget *parent, const QString &text) { MsgBox::current().error(parent, text); }
 // The refusal of a missing right: "您没有权限进行" followed by the function's name.

@@ -79,6 +79,41 @@ void populate(Database &db)
 class TstCommUpgrade : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The lookups that run per goods or per document search an index, on new
+    // account sets and on older ones once upgraded.
+    void lookupsSearchAnIndex_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("statement");
+        QTest::newRow("new goods number") << "jxc_goods" << "gc_cid"
+                                          << "select g_sn from jxc_goods where gc_cid = ? order by id desc limit 1";
+        QTest::newRow("un-approval guard") << "jxc_goodslist" << "gl_flag"
+                                           << "select 1 from jxc_goodslist where gl_flag = 'pd' and id > ?";
+        QTest::newRow("party rename") << "jxc_goodslist" << "ghs_name"
+                                      << "update jxc_goodslist set ghs_name = ? where ghs_name = ?";
+    }
+    void lookupsSearchAnIndex()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, statement);
+        AccountSet set;
+        Database &db = set.db();
+        auto plan = [&] {
+            QStringList details;
+            for (const auto &row : db.query("explain query plan " + statement, QVariantList(statement.count(QLatin1Char('?')), QVariant())).rows)
+                details << row.last().toString();
+            return details.join(QLatin1Char(';'));
+        };
+        const QString index = QStringLiteral("ix_%1_%2").arg(table, column);
+        QVERIFY2(plan().contains(index), qPrintable(plan()));
+        db.exec("drop index " + index);
+        QVERIFY(!plan().contains(index));
+        upgradeDatabase(db);
+        QVERIFY2(plan().contains(index), qPrintable(plan()));
+    }
+
     void oldLayoutRunsEveryStep()
     {
         AccountSet a;

@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using jxc::Decimal;
 
 class TstDecimal : public QObject {
@@ -70,6 +72,59 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::domain_error, Decimal(1) / Decimal(0));
     }
 
+    // Results beyond the range are refused instead of wrapping round to a
+    // wrong (often negative) figure; results just inside it are exact.
+    void overflowIsRefused_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("result"); // empty: refused
+        QTest::newRow("average 1e7 x stock 1e6") << "*" << "10000000" << "1000000" << "";
+        QTest::newRow("price 1e8 x stock 1e5") << "*" << "100000000" << "100000" << "";
+        QTest::newRow("negative product") << "*" << "-100000000" << "100000" << "";
+        QTest::newRow("product inside the range") << "*" << "1000000" << "1000000" << "1000000000000";
+        QTest::newRow("sum") << "+" << "9000000000000" << "300000000000" << "";
+        QTest::newRow("sum inside the range") << "+" << "9000000000000" << "200000000000" << "9200000000000";
+        QTest::newRow("difference") << "-" << "-9000000000000" << "300000000000" << "";
+        QTest::newRow("quotient") << "/" << "9000000000000" << "0.5" << "";
+        QTest::newRow("rounding up at the edge") << "round" << "9223372036854.5" << "0" << "";
+    }
+    void overflowIsRefused()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, result);
+        const Decimal x = Decimal::fromString(a), y = Decimal::fromString(b);
+        const auto run = [&] {
+            return op == "*"   ? x * y
+                   : op == "+" ? x + y
+                   : op == "-" ? x - y
+                   : op == "/" ? x / y
+                               : x.round(0);
+        };
+        if (result.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, run());
+            try {
+                run();
+            } catch (const std::exception &e) {
+                QVERIFY(QString::fromUtf8(e.what()).startsWith(QStringLiteral("数值超出范围")));
+            }
+        } else {
+            QCOMPARE(run().toString(), result);
+        }
+    }
+
+    void outOfRangeValuesAreRefused()
+    {
+        QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, Decimal::fromDouble(1e20));
+        QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, Decimal(9300000000000LL));
+        QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, -Decimal::fromUnits(INT64_MIN));
+        QCOMPARE(Decimal(9200000000000LL).toString(), QStringLiteral("9200000000000"));
+        QCOMPARE(Decimal::fromDouble(-9e12).toString(), QStringLiteral("-9000000000000"));
+    }
+
     void doublesAndVariants()
     {
         QCOMPARE(Decimal::fromDouble(0.1 + 0.2).toString(), QStringLiteral("0.3"));
@@ -80,6 +135,48 @@ private Q_SLOTS:
         QCOMPARE(Decimal::fromVariant(QVariant(QStringLiteral("3.25"))).toString(), QStringLiteral("3.25"));
         QCOMPARE(Decimal(2).toVariant().metaType().id(), int(QMetaType::LongLong));
         QCOMPARE(Decimal::fromString("1.5").toVariant().toDouble(), 1.5);
+    }
+
+    // Doubles as the database returns stored amounts: each converts to the
+    // millionth of the decimal it stands for, halves away from zero.
+    void fromDouble_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("half up") << 1.0000005 << "1.000001";
+        QTest::newRow("negative half") << -1.0000005 << "-1.000001";
+        QTest::newRow("smallest half") << 0.0000005 << "0.000001";
+        QTest::newRow("below half") << 0.00000049 << "0";
+        QTest::newRow("sum error") << 0.1 + 0.2 << "0.3";
+        QTest::newRow("cents") << 123456.785 << "123456.785";
+        QTest::newRow("large") << 1000000000000.25 << "1000000000000.25";
+        QTest::newRow("fifteen digits") << 99999999.9999995 << "100000000";
+        QTest::newRow("negative cents") << -2.675 << "-2.675";
+        QTest::newRow("not a number") << std::nan("") << "0";
+    }
+    void fromDouble()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(Decimal::fromDouble(value).toString(), expected);
+    }
+
+    // The conversion agrees with reading the double's 15-digit text for every
+    // amount with up to seven decimals over a wide range.
+    void fromDoubleMatchesText()
+    {
+        for (qint64 i = -300000; i <= 300000; i += 7) {
+            for (double scale : {1e-7, 1e-3, 1.0, 1234.5671}) {
+                const double v = double(i) * scale;
+                Decimal viaText;
+                if (!Decimal::parse(QString::number(v, 'g', 15), &viaText))
+                    continue; // exponent notation: no plain decimal text to compare with
+                if (Decimal::fromDouble(v) != viaText)
+                    QFAIL(qPrintable(QStringLiteral("%1: %2 against %3")
+                                         .arg(QString::number(v, 'g', 17), Decimal::fromDouble(v).toString(),
+                                              viaText.toString())));
+            }
+        }
     }
 };
 

@@ -100,15 +100,16 @@ private Q_SLOTS:
         QCOMPARE(jeText(Decimal::fromString("1.5").toVariant()), QStringLiteral("1.5"));
     }
 
-    // An amount edit shows the plain number while it is edited and the display
-    // format otherwise; it takes no more decimals than the settings give.
-    void amountEdit()
+    // The amount and quantity edits take their kind and decimals from the
+    // settings: the display format outside editing, the plain number and the
+    // entry limit while editing.
+    void editsFollowTheSettings()
     {
         setDecimals(2, 3);
         QWidget window;
         auto *lay = new QVBoxLayout(&window);
-        auto *price = new CurrencyEdit;
-        auto *qty = new CurrencyEdit;
+        auto *price = new AmountEdit(AmountEdit::Kind::Quantity);
+        auto *qty = new AmountEdit(AmountEdit::Kind::Amount);
         lay->addWidget(price);
         lay->addWidget(qty);
         setEditJeFormat(price);
@@ -116,15 +117,10 @@ private Q_SLOTS:
         window.show();
         test::activate(&window);
         qty->setFocus();
-        QCOMPARE(price->maxLength(), 64); // room for the formatted number
-        price->setValue(Decimal::fromString("12345.678"));
-        QCOMPARE(price->text(), QStringLiteral("￥12,345.68"));
-        QCOMPARE(price->value(), Decimal::fromString("12345.68"));
-
+        price->setValue(Decimal::fromString("12345.5"));
+        QCOMPARE(price->text(), QStringLiteral("￥12,345.50"));
         price->setFocus();
-        QCOMPARE(price->text(), QStringLiteral("12345.68"));
         QCOMPARE(price->maxLength(), 15);
-        price->selectAll();
         QTest::keyClicks(price, "-7.125");
         QCOMPARE(price->text(), QStringLiteral("-7.12")); // a third decimal is refused
         qty->setFocus();
@@ -136,11 +132,13 @@ private Q_SLOTS:
         QCOMPARE(qty->text(), QStringLiteral("3.500"));
         QCOMPARE(qty->value(), Decimal::fromString("3.5"));
 
-        // An empty field stays empty and reads as 0.
-        qty->clearValue();
-        QVERIFY(!qty->hasValue());
-        QCOMPARE(qty->value(), Decimal());
-        QCOMPARE(qty->text(), QString());
+        // Decimals outside 0..6 leave an edit as it was set up.
+        setDecimals(9, 9);
+        setEditJeFormat(price);
+        setEditSlFormat(qty);
+        QCOMPARE(price->decimals(), 2);
+        QCOMPARE(price->kind(), AmountEdit::Kind::Amount);
+        QCOMPARE(qty->decimals(), 3);
     }
 };
 

@@ -215,6 +215,35 @@ private Q_SLOTS:
         QCOMPARE(o.combo->currentText(), QStringLiteral("红色"));
     }
 
+    // Regions and supplier types ask their delete question under "系统提示".
+    void deleteQuestionTitles_data()
+    {
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("region") << "TF_Zone" << "您确定要删除当前地区吗！" << "系统提示";
+        QTest::newRow("supplier type") << "TF_Ghsgl_Type" << "您确定要删除当前类型吗！" << "系统提示";
+        QTest::newRow("colour") << "TF_Color" << "您确定要删除该颜色信息吗！" << "信息提醒";
+    }
+    void deleteQuestionTitles()
+    {
+        QFETCH(QString, windowClass);
+        QFETCH(QString, question);
+        QFETCH(QString, title);
+        Opener o;
+        whenModal([&o] {
+            TF_CodeTable *list = shownList();
+            QVERIFY(list->grid->setCurrentRow(list->Q_List.rowCount() - 1));
+            o.box.answer(MsgBox::No);
+            click(list->btnDel);
+            QTest::keyClick(list, Qt::Key_Escape);
+        });
+        openCodeTable(&o.window, windowClass, QString(), o.combo);
+        QCOMPARE(o.box.shown().size(), size_t(1));
+        QCOMPARE(o.box.shown().front().text, question);
+        QCOMPARE(o.box.shown().front().title, title);
+    }
+
     void regionPanelKeepsOneDefault()
     {
         Opener o;

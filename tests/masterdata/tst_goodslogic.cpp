@@ -2,9 +2,12 @@
 // their worked figures, the refusals, the kit lines waiting for a new goods,
 // the category tree's writes, and the goods list's views, deletion and disabling.
 #include "core/Comm.h"
+#include "masterdata/goodsPictureLogic.h"
 #include "masterdata/spxxglLogic.h"
 #include "tests/support/testSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(jxc::GoodsView)
@@ -264,6 +267,139 @@ private Q_SLOTS:
         QCOMPARE(set.value("select g_jy from jxc_goods where g_sn='B'"), QStringLiteral("1"));
         setGoodsDisabled(set.db(), id, false);
         QCOMPARE(set.value("select g_jy from jxc_goods where g_sn='B'"), QStringLiteral("0"));
+    }
+
+    // A goods that other rows still point at is kept: documents' lines, other
+    // kits, customer prices. Its own kit rows and opening stock row go with it.
+    void deleteRefusedWhileUsed_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("approved movement") << "insert into jxc_goodslist (gl_flag, gl_djh, g_sn) values ('cj','CJ1','A')"
+                                           << "该商品已发生过业务，不能删除！";
+        for (const QString &table : goodsLineTables())
+            QTest::newRow(qPrintable("pending line of " + table))
+                << QStringLiteral("insert into %1 (gl_djh, g_sn) values ('D1','A')").arg(table)
+                << "该商品已在单据中使用，不能删除！";
+        QTest::newRow("component of another kit") << "insert into jxc_plxx (g_sn, pl_gsn) values ('B','A')"
+                                                  << "该商品是其他商品的配料，不能删除！";
+        QTest::newRow("customer price") << "insert into jxc_khbj (g_sn, kh_sn, kb_dj) values ('A','100001',3)"
+                                        << "该商品已设置客户报价，不能删除！";
+        QTest::newRow("the discount goods") << "" << "优惠商品为系统内置商品，不能删除！";
+    }
+    void deleteRefusedWhileUsed()
+    {
+        QFETCH(QString, use);
+        QFETCH(QString, refusal);
+        test::AccountSet set;
+        addGoods(set.db(), entry("A"), {}, "admin", 2);
+        addGoods(set.db(), entry("B"), {}, "admin", 2);
+        const QString sn = use.isEmpty() ? QStringLiteral("00000000") : QStringLiteral("A");
+        if (!use.isEmpty())
+            set.db().exec(use);
+        QCOMPARE(goodsDeleteRefusal(set.db(), sn), refusal);
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteGoods(set.db(), sn));
+        QCOMPARE(set.value("select count(*) from jxc_goods where g_sn=?", {sn}), QStringLiteral("1"));
+    }
+
+    void deleteTakesItsRowsAndPicture()
+    {
+        test::AccountSet set;
+        addGoods(set.db(), entry("A"), {}, "admin", 2);
+        addGoods(set.db(), entry("B"), {}, "admin", 2);
+        set.db().execScript("insert into jxc_plxx (g_sn, pl_gsn) values ('A','B');"
+                            "insert into jxc_tempspxf (g_sn, a_name) values ('A','admin');"
+                            "insert into jxc_jxchz (g_sn, a_name) values ('A','admin');");
+        QDir().mkpath(goodsPictureDir());
+        for (const char *sn : {"A", "B"}) {
+            QFile f(goodsPicturePath(sn));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("jpeg");
+        }
+        deleteGoods(set.db(), "A");
+        for (const char *table : {"jxc_goods", "jxc_plxx", "jxc_goodslist", "jxc_tempspxf", "jxc_jxchz"})
+            QCOMPARE(set.value(QStringLiteral("select count(*) from %1 where g_sn='A'").arg(table)), QStringLiteral("0"));
+        QVERIFY(!QFile::exists(goodsPicturePath("A")));
+        QVERIFY(QFile::exists(goodsPicturePath("B")));
+    }
+
+    // A category remembered by a dialog and deleted since is refused, so that no
+    // goods is saved where no list shows it.
+    void goneCategoryIsRefused()
+    {
+        test::AccountSet set;
+        const qint64 cid = createGoodsClass(set.db(), kRootClassId);
+        GoodsEntry e = entry();
+        e.gcCid = QString::number(cid);
+        e.gcSn = set.value("select gc_sn from jxc_goodsclass where gc_cid=?", {cid});
+        QCOMPARE(goodsEntryRefusal(set.db(), e), QString());
+        deleteGoodsClass(set.db(), cid);
+        QCOMPARE(goodsEntryRefusal(set.db(), e), QStringLiteral("所选商品类别已不存在，请重新选择！"));
+        QVERIFY_THROWS_EXCEPTION(DbError, addGoods(set.db(), e, {}, "admin", 2));
+        // The root is no category for goods either.
+        e.gcCid = QString::number(kRootClassId);
+        e.gcSn.clear();
+        QCOMPARE(goodsEntryRefusal(set.db(), e), QStringLiteral("所选商品类别已不存在，请重新选择！"));
+    }
+
+    // Figures beyond what the columns hold are refused, never stored wrapped round.
+    void overflowingFiguresAreRefused()
+    {
+        test::AccountSet set;
+        GoodsEntry e = entry();
+        e.jj = Decimal(100000000);
+        e.kc = Decimal(100000);
+        QVERIFY_THROWS_EXCEPTION(DecimalOverflow, addGoods(set.db(), e, {}, "admin", 2));
+        QCOMPARE(count(set, "jxc_goods"), QStringLiteral("1"));
+        QCOMPARE(count(set, "jxc_goodslist"), QStringLiteral("0"));
+    }
+
+    void categoryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("plain") << " 饮料 " << "饮料";
+        QTest::newRow("sanitized") << "茶,水" << "茶，水";
+        QTest::newRow("empty") << "   " << "";
+        QTest::newRow("longest") << QString(64, QChar(0x8336)) << QString(64, QChar(0x8336));
+        QTest::newRow("too long") << QString(65, QChar(0x8336)) << "";
+    }
+    void categoryNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stored);
+        test::AccountSet set;
+        const qint64 cid = createGoodsClass(set.db(), kDefaultClassId);
+        if (stored.isEmpty()) {
+            QVERIFY(!goodsClassNameRefusal(name).isEmpty());
+            QVERIFY_THROWS_EXCEPTION(DbError, renameGoodsClass(set.db(), cid, name));
+            stored = QStringLiteral("新类别");
+        } else {
+            renameGoodsClass(set.db(), cid, name);
+        }
+        QCOMPARE(set.value("select gc_name from jxc_goodsclass where gc_cid=?", {cid}), stored);
+    }
+
+    void categorySearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("withRoot");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("initials") << "MR" << false << "默认类别";
+        QTest::newRow("initials in lower case") << "mr" << false << "默认类别";
+        QTest::newRow("name") << "默认" << false << "默认类别";
+        QTest::newRow("root left out") << "sy" << false << "";
+        QTest::newRow("root with the button") << "sy" << true << "所有类别";
+        QTest::newRow("name with a point") << "A.B" << false << "A．B类"; // stored sanitized
+    }
+    void categorySearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, withRoot);
+        QFETCH(QString, found);
+        test::AccountSet set;
+        renameGoodsClass(set.db(), createGoodsClass(set.db(), kRootClassId), QStringLiteral("A.B类"));
+        QCOMPARE(findGoodsClassName(set.db(), text, withRoot), found);
     }
 };
 

@@ -7,6 +7,8 @@
 #include "core/widgets/listGrid.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsClassTree.h"
+#include "core/widgets/amountEdit.h"
+#include "masterdata/goodsEvents.h"
 #include "masterdata/masterdataWindows.h"
 #include "masterdata/masterImport.h"
 #include "masterdata/spxxgl.h"
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidgetItem>
 #include <QtTest>
 
 using namespace jxc;
@@ -123,9 +126,9 @@ private Q_SLOTS:
         type(dlg.g_jj, "3");
         type(dlg.g_kc, "3");
         type(dlg.tcbze, "10");
-        QCOMPARE(Decimal::fromString(dlg.g_pjjj->text()), Decimal(10) / Decimal(3));
+        QCOMPARE(dlg.g_pjjj->value(), Decimal(10) / Decimal(3));
         type(dlg.g_kc, "4"); // the total follows the stock at the typed average
-        QCOMPARE(Decimal::fromString(dlg.tcbze->text()), Decimal(10) / Decimal(3) * Decimal(4));
+        QCOMPARE(dlg.tcbze->value(), Decimal(10) / Decimal(3) * Decimal(4));
         type(dlg.g_kc, "3");
         type(dlg.tcbze, "10");
         dlg.ComDw->setCurrentIndex(1);
@@ -147,7 +150,7 @@ private Q_SLOTS:
         // proposed, category, unit and gift tick kept.
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.g_name->text().isEmpty());
-        QCOMPARE(dlg.g_kc->text(), QStringLiteral("0"));
+        QCOMPARE(dlg.g_kc->value(), Decimal());
         QCOMPARE(dlg.g_sn->text(), getNewGoodsSn(f.set.db(), "2"));
         QVERIFY(dlg.g_sn->text() != first);
         QCOMPARE(dlg.ComDw->currentText(), unit);
@@ -393,6 +396,193 @@ private Q_SLOTS:
         QVERIFY(f.box.informations().isEmpty());
     }
 
+    // Codes and models are stored as typed, names and initials sanitized: the key
+    // finds each in the form it is stored in, points included.
+    void keyFindsEachColumnAsStored_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("code with a point") << "A.1" << "A.1";
+        QTest::newRow("model with a point") << "m.2" << "B1";
+        QTest::newRow("name with a point") << "x.y" << "C1";
+        QTest::newRow("initials") << "xy" << "C1";
+    }
+    void keyFindsEachColumnAsStored()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, found);
+        Fixture f;
+        f.goods("A.1", QStringLiteral("甲"));
+        f.goods("B1", QStringLiteral("乙"));
+        f.goods("C1", QStringLiteral("x.y"));
+        f.set.db().exec("update jxc_goods set gg_name='M.2' where g_sn='B1'");
+        TF_Spxxgl w(f.set.dm);
+        w.show();
+        type(w.edtKey, key);
+        QCOMPARE(shownCodes(w.grid), QStringList{found});
+    }
+
+    // Clicking a category writes nothing and keeps the view (here the disabled goods).
+    void categoryClickWritesNothing()
+    {
+        Fixture f;
+        f.set.db().exec("update jxc_goodsclass set gc_name='默认.类别', gc_jm='CUSTOM' where gc_cid=2");
+        f.goods("A1", QStringLiteral("苹果"));
+        f.set.db().exec("update jxc_goods set g_jy=1 where g_sn='A1'");
+        TF_Spxxgl w(f.set.dm);
+        w.show();
+        QTest::mouseClick(w.chkJy, Qt::LeftButton);
+        QVERIFY(w.chkJy->isChecked());
+        QTreeWidgetItem *item = w.tvClass->itemOfCid(kDefaultClassId);
+        QVERIFY(item);
+        QTest::mouseClick(w.tvClass->viewport(), Qt::LeftButton, {}, w.tvClass->visualItemRect(item).center());
+        QCoreApplication::processEvents();
+        QCOMPARE(w.tvClass->focusedCid(), qint64(kDefaultClassId));
+        QCOMPARE(f.value("select gc_name||'|'||gc_jm from jxc_goodsclass where gc_cid=2"),
+                 QStringLiteral("默认.类别|CUSTOM"));
+        QVERIFY(w.chkJy->isChecked());
+        QCOMPARE(shownCodes(w.grid), QStringList{"A1"});
+    }
+
+    // Opened again the list focuses 所有类别 and shows every goods.
+    void reopenedListShowsEveryGoods()
+    {
+        Fixture f;
+        const qint64 top = createGoodsClass(f.set.db(), kRootClassId);
+        f.goods("A1", QStringLiteral("苹果"), f.value("select gc_sn from jxc_goodsclass where gc_cid=?", {top}));
+        f.goods("B1", QStringLiteral("香蕉"));
+        TF_Spxxgl w(f.set.dm);
+        w.show();
+        w.tvClass->focusCid(top);
+        w.tvClassClick();
+        QCOMPARE(shownCodes(w.grid), QStringList{"A1"});
+        w.hide();
+        w.show();
+        QCOMPARE(w.tvClass->focusedName(), QStringLiteral("所有类别"));
+        QCOMPARE(shownCodes(w.grid), (QStringList{"A1", "B1"}));
+        // The category search takes initials in any case.
+        type(w.edtClassKey, "mr");
+        QCOMPARE(w.tvClass->focusedName(), QStringLiteral("默认类别"));
+    }
+
+    // 显示该类别商品 shows the category and the ones below it, by code prefix.
+    void showClassGoodsByPrefix()
+    {
+        Fixture f;
+        f.set.db().execScript("insert into jxc_goodsclass (gc_cid, gc_pid, gc_sn, gc_name) values (50, 1, '1101', '甲');"
+                              "insert into jxc_goodsclass (gc_cid, gc_pid, gc_sn, gc_name) values (51, 1, '1001', '乙');"
+                              "insert into jxc_goodsclass (gc_cid, gc_pid, gc_sn, gc_name) values (52, 51, '1001101', '丙');"
+                              "insert into jxc_goodsclass (gc_cid, gc_pid, gc_sn, gc_name) values (53, 50, '1101100', '丁');");
+        f.goods("X1", QStringLiteral("一"), "1101");
+        f.goods("Y1", QStringLiteral("二"), "1001101");
+        f.goods("Z1", QStringLiteral("三"), "1101100");
+        TF_Spxxgl w(f.set.dm);
+        w.show();
+        QVERIFY(w.grid->locate("g_sn", "X1"));
+        w.actShowClass->trigger();
+        QCOMPARE(shownCodes(w.grid), (QStringList{"X1", "Z1"}));
+    }
+
+    // A remembered category deleted meanwhile is no longer offered.
+    void goneCategoryIsNotOffered()
+    {
+        Fixture f({{"cs_spbh", "False"}, {"cs_pyjm", "False"}});
+        const qint64 cid = createGoodsClass(f.set.db(), kRootClassId);
+        TF_Spxxgl_Add dlg(f.set.dm);
+        dlg.show();
+        click(dlg.btnClass);
+        dlg.tvClass->focusCid(cid);
+        click(dlg.btnClassOK);
+        QCOMPARE(dlg.gc_name->text(), QStringLiteral("新类别"));
+        dlg.hide();
+        deleteGoodsClass(f.set.db(), cid);
+        dlg.show();
+        QVERIFY(dlg.gc_name->text().isEmpty());
+        dlg.g_sn->setText("G1");
+        type(dlg.g_name, QStringLiteral("商品"));
+        click(dlg.btnSave);
+        QCOMPARE(f.box.informations(), QStringList{"类别名称必须填写！"});
+        QCOMPARE(f.value("select count(*) from jxc_goods where g_sn='G1'"), QStringLiteral("0"));
+    }
+
+    // Amounts and quantities show in the formats of the settings; the entry takes
+    // no more decimals than those.
+    void dialogFieldsShowTheSettingsFormats()
+    {
+        Fixture f;
+        loginState().slDecimals = 3;
+        TF_Spxxgl_Add dlg(f.set.dm);
+        dlg.show();
+        test::activate(&dlg);
+        QCOMPARE(dlg.g_jj->text(), QStringLiteral("￥0.00"));
+        dlg.g_jj->setFocus();
+        QCOMPARE(dlg.g_jj->text(), QStringLiteral("0"));
+        type(dlg.g_jj, "1234.567");
+        QCOMPARE(dlg.g_jj->value(), Decimal::fromString("1234.56"));
+        dlg.g_kc->setFocus();
+        type(dlg.g_kc, "3");
+        dlg.g_name->setFocus();
+        QCOMPARE(dlg.g_jj->text(), QStringLiteral("￥1,234.56"));
+        QCOMPARE(dlg.g_kc->text(), QStringLiteral("3.000"));
+        dlg.g_jj->setFocus();
+        QCOMPARE(dlg.g_jj->text(), QStringLiteral("1234.56"));
+        // A total of 10 over 3 keeps its decimals, however it is shown.
+        dlg.tcbze->setFocus();
+        type(dlg.tcbze, "10");
+        dlg.g_name->setFocus();
+        QCOMPARE(dlg.g_pjjj->text(), QStringLiteral("￥3.33"));
+        QCOMPARE(dlg.g_pjjj->value(), Decimal(10) / Decimal(3));
+    }
+
+    // A product beyond what the columns hold is refused, not shown wrapped round.
+    void overflowingTotalIsRefused()
+    {
+        Fixture f;
+        TF_Spxxgl_Add dlg(f.set.dm);
+        dlg.show();
+        type(dlg.g_pjjj, "10000000");
+        type(dlg.g_kc, "1000000");
+        QCOMPARE(f.box.errors().size(), 1);
+        QVERIFY(f.box.errors().first().startsWith(QStringLiteral("数值超出范围")));
+        QVERIFY(!dlg.tcbze->value().isNegative());
+    }
+
+    // Empty and overlong category names are refused plainly; the tree keeps the stored name.
+    void categoryNameRefusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("empty") << "  " << "类别名称不能为空！";
+        QTest::newRow("too long") << QString(65, QChar(0x8336)) << "类别名称不能超过64个字符！";
+    }
+    void categoryNameRefusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, refusal);
+        Fixture f;
+        TF_Spxxgl w(f.set.dm);
+        w.show();
+        QTreeWidgetItem *item = w.tvClass->itemOfCid(kDefaultClassId);
+        item->setText(0, name);
+        QCOMPARE(f.box.informations(), QStringList{refusal});
+        QCOMPARE(f.box.errors(), QStringList());
+        QTRY_COMPARE(w.tvClass->itemOfCid(kDefaultClassId)->text(0), QStringLiteral("默认类别"));
+        QCOMPARE(f.value("select gc_name from jxc_goodsclass where gc_cid=2"), QStringLiteral("默认类别"));
+    }
+
+    // The discount goods is listed among the disabled goods but cannot be deleted.
+    void discountGoodsIsKept()
+    {
+        Fixture f;
+        TF_Spxxgl w(f.set.dm);
+        w.show();
+        QTest::mouseClick(w.chkJy, Qt::LeftButton);
+        QVERIFY(w.grid->locate("g_sn", "00000000"));
+        click(w.btnDel);
+        QCOMPARE(f.box.informations(), QStringList{"优惠商品为系统内置商品，不能删除！"});
+        QCOMPARE(f.value("select count(*) from jxc_goods where g_sn='00000000'"), QStringLiteral("1"));
+    }
+
     void listLoadsQuicklyOverALargeAccountSet()
     {
         Fixture f;
@@ -408,25 +598,16 @@ private Q_SLOTS:
                         {QStringLiteral("XS%1").arg(i), QStringLiteral("S%1").arg(i % 5000, 5, 10, QLatin1Char('0'))});
             tx.commit();
         }
+        // Times are the benchmark's business (jxc-bench); here the large list must
+        // load, filter and answer the delete check correctly.
         TF_Spxxgl w(f.set.dm);
-        QElapsedTimer t;
-        t.start();
         w.show();
-        const qint64 loadMs = t.elapsed();
         QCOMPARE(w.grid->rowCount(), 5000);
-        t.restart();
         type(w.edtKey, "SP499");
-        const qint64 filterMs = t.elapsed();
         QCOMPARE(w.grid->rowCount(), 11);
-        t.restart();
         QVERIFY(w.grid->locate("g_sn", "S04999"));
         click(w.btnDel);
-        const qint64 deleteCheckMs = t.elapsed();
         QCOMPARE(f.box.informations(), QStringList{"该商品已发生过业务，不能删除！"});
-        qInfo("load %lld ms, key filter %lld ms, delete check %lld ms", loadMs, filterMs, deleteCheckMs);
-        QVERIFY2(loadMs < 2000, qPrintable(QString::number(loadMs)));
-        QVERIFY2(filterMs < 1000, qPrintable(QString::number(filterMs)));
-        QVERIFY2(deleteCheckMs < 500, qPrintable(QString::number(deleteCheckMs)));
     }
 };
 

@@ -163,7 +163,7 @@ private Q_SLOTS:
                  QStringLiteral("50"));
         QCOMPARE(set.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3=?").arg(t.field("jm"), t.table, t.field("sn")), {sn}),
                  QStringLiteral("XM"));
-        QCOMPARE(set.value("SELECT group_concat(ghs_name, '|') FROM jxc_goodslist ORDER BY id"),
+        QCOMPARE(set.value("SELECT group_concat(ghs_name, '|') FROM (SELECT ghs_name FROM jxc_goodslist ORDER BY id)"),
                  QStringLiteral("新名|新名|别家"));
     }
 

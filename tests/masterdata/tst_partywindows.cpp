@@ -69,6 +69,55 @@ class TstPartyWindows : public QObject {
 private Q_SLOTS:
     void init() { loginState().clear(); }
 
+    // The built-in customer keeps its price level (stored by number only) and can be renamed.
+    void builtInCustomerIsRenamed()
+    {
+        ListWindow<TF_Khgl> t;
+        QVERIFY(t.w.grid->locate("kh_sn", "100001"));
+        whenModal([&] {
+            auto *d = modal<TF_Khgl_Modi>();
+            QVERIFY(d);
+            QCOMPARE(d->comType->currentText(), QStringLiteral("零级(零售客户)"));
+            QVERIFY(!d->comType->isEnabled());
+            d->edtName->setText(QStringLiteral("门市客户"));
+            d->btnOK->click();
+            QVERIFY(!d->isVisible());
+        });
+        t.w.btnModi->click();
+        QCOMPARE(t.box.informations(), QStringList());
+        QCOMPARE(t.value("SELECT kh_name || '|' || kt_sn || '|' || kt_name FROM jxc_khxx WHERE kh_sn='100001'"),
+                 QStringLiteral("门市客户|1000|零级(零售客户)"));
+    }
+
+    // A customer type renamed from the customer dialog shows in the list, saved or not.
+    void renamedTypeShowsInTheList()
+    {
+        ListWindow<TF_Khgl> t;
+        registerMasterdataWindows(WindowRegistry::instance(), t.set.dm);
+        t.set.db().exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kt_sn, kt_name) VALUES ('100002','甲','1001','一级')");
+        t.w.Q_Khxx.reopen();
+        QVERIFY(t.w.grid->locate("kh_sn", "100002"));
+        whenModal([&] {
+            auto *d = modal<TF_Khgl_Modi>();
+            QVERIFY(d);
+            whenModal([] {
+                auto *list = modal<TF_CodeTable>();
+                QVERIFY(list && list->grid->locate("kt_sn", "1001"));
+                whenModal([list] {
+                    list->nameDialog()->edtName->setText(QStringLiteral("批发"));
+                    list->nameDialog()->btnSave->click();
+                });
+                list->btnModi->click();
+                list->btnExit->click();
+            });
+            d->btnType->click();
+            d->btnCancel->click();
+        });
+        t.w.btnModi->click();
+        QVERIFY(t.w.grid->locate("kh_sn", "100002"));
+        QCOMPARE(t.w.grid->currentValue("kt_name").toString(), QStringLiteral("批发"));
+    }
+
     void customerAddModifyDelete()
     {
         ListWindow<TF_Khgl> t;

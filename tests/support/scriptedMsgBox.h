@@ -15,6 +15,7 @@ public:
     struct Shown {
         enum Kind { Information, Question, Error } kind;
         QString text;
+        QString title; // the box's title
     };
 
     ScriptedMsgBox() : m_before(MsgBox::install(this)) {}
@@ -34,10 +35,17 @@ public:
         return *this;
     }
 
-    void information(QWidget *, const QString &text) override { m_shown.push_back({Shown::Information, text}); }
-    Answer question(QWidget *, const QString &text) override
+    void information(QWidget *, const QString &text) override
     {
-        m_shown.push_back({Shown::Question, text});
+        m_shown.push_back({Shown::Information, text, QStringLiteral("系统提示")});
+    }
+    Answer question(QWidget *parent, const QString &text) override
+    {
+        return questionTitled(parent, text, QStringLiteral("信息提醒"));
+    }
+    Answer questionTitled(QWidget *, const QString &text, const QString &title) override
+    {
+        m_shown.push_back({Shown::Question, text, title});
         if (m_answers.empty()) {
             QTest::qFail(qPrintable(QStringLiteral("unscripted question: ") + text), __FILE__, __LINE__);
             return No;
@@ -46,7 +54,10 @@ public:
         m_answers.pop_front();
         return a;
     }
-    void error(QWidget *, const QString &text) override { m_shown.push_back({Shown::Error, text}); }
+    void error(QWidget *, const QString &text) override
+    {
+        m_shown.push_back({Shown::Error, text, QStringLiteral("系统提示")});
+    }
 
     const std::vector<Shown> &shown() const { return m_shown; }
     // The texts of the boxes of one kind, in the order shown.

@@ -1,0 +1,605 @@
+// jxc-bench: the program's speed on a generated account set, each operation
+// timed beside its floor (the same work done with the bare libraries) in the
+// same run, so that the ratio means the same on any machine.
+//
+//   jxc-bench [--rows N] [--keep FOLDER] [--check]
+//
+// The floors talk to SQLite, FreeXL and QPdfWriter directly on purpose: they
+// are what the program's own routines are measured against.
+#include "bench/generator.h"
+
+#include "core/Comm.h"
+#include "core/QueryModel.h"
+#include "core/appPaths.h"
+#include "core/dataModule.h"
+#include "core/files/xlsReader.h"
+#include "core/files/xlsWriter.h"
+#include "core/report/report.h"
+#include "core/report/reportBuilder.h"
+#include "core/report/reportRender.h"
+#include "core/system/backupLogic.h"
+#include "core/widgets/listGrid.h"
+#include "documents/docLogic.h"
+#include "masterdata/masterImportLogic.h"
+#include "masterdata/spxxgl.h"
+#include "masterdata/spxxglLogic.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <freexl.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+using namespace jxc;
+using namespace jxc::bench;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Goals: every limit the benchmark checks, in one place.
+
+struct Goal {
+    double maxRatio = 0;  // 0: no ratio limit
+    double maxMs = 0;     // 0: no time limit
+    QString text() const
+    {
+        QStringList parts;
+        if (maxRatio > 0)
+            parts << QStringLiteral("≤ %1× floor").arg(maxRatio);
+        if (maxMs > 0)
+            parts << QStringLiteral("< %1 ms").arg(maxMs);
+        return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(", "));
+    }
+};
+const Goal kApprovalGoal{2.0, 0};
+const Goal kListGoal{3.0, 1000};     // statistics and lists, at 200,000 rows
+const Goal kKeystrokeGoal{0, 50};    // one keystroke of the goods filter, at 20,000 goods
+const Goal kImportGoal{0, 5000};     // 5,000 goods rows from a workbook
+const Goal kNoGoal{};
+
+struct Row {
+    QString op;
+    qint64 size = 0;
+    std::optional<double> programMs;
+    std::optional<double> floorMs;
+    Goal goal;
+    QString note;
+
+    std::optional<double> ratio() const
+    {
+        if (!programMs || !floorMs || *floorMs <= 0)
+            return std::nullopt;
+        return *programMs / *floorMs;
+    }
+    bool met() const
+    {
+        if (!programMs)
+            return true;
+        if (goal.maxMs > 0 && *programMs >= goal.maxMs)
+            return false;
+        const auto r = ratio();
+        return !(goal.maxRatio > 0 && r && *r > goal.maxRatio);
+    }
+};
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+// Runs `prepare` (untimed), `step` (timed) and `undo` (untimed) `runs` times; the median ms.
+double timeMedian(int runs, const std::function<void()> &step, const std::function<void()> &undo = {},
+                  const std::function<void()> &prepare = {})
+{
+    QVector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        QElapsedTimer t;
+        t.start();
+        step();
+        ms << t.nsecsElapsed() / 1e6;
+        if (undo)
+            undo();
+    }
+    return median(ms);
+}
+
+// ---------------------------------------------------------------------------
+// Floors: bare SQLite through its C API.
+
+class Stmt {
+public:
+    Stmt(sqlite3 *db, const QString &sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_stmt, nullptr) != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+    Stmt &bind(int i, const QString &v)
+    {
+        const QByteArray b = v.toUtf8();
+        sqlite3_bind_text(m_stmt, i, b.constData(), b.size(), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt &bind(int i, double v) { sqlite3_bind_double(m_stmt, i, v); return *this; }
+    Stmt &bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); return *this; }
+    // Steps through every row reading every column; returns the number of rows.
+    qint64 readAll(const std::function<void(sqlite3_stmt *)> &row = {})
+    {
+        qint64 n = 0;
+        const int cols = sqlite3_column_count(m_stmt);
+        while (sqlite3_step(m_stmt) == SQLITE_ROW) {
+            for (int c = 0; c < cols; ++c) {
+                if (sqlite3_column_type(m_stmt, c) == SQLITE_TEXT)
+                    (void)sqlite3_column_text(m_stmt, c);
+                else
+                    (void)sqlite3_column_double(m_stmt, c);
+            }
+            if (row)
+                row(m_stmt);
+            ++n;
+        }
+        sqlite3_reset(m_stmt);
+        return n;
+    }
+    void run()
+    {
+        sqlite3_step(m_stmt);
+        sqlite3_reset(m_stmt);
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+void rawExec(sqlite3 *db, const char *sql)
+{
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// The account set: generated once per size and generator version, then copied.
+
+void copyFolder(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::remove(target);
+        if (!QFile::copy(file, target))
+            throw DbError(QStringLiteral("cannot copy %1 to %2").arg(file, target));
+    }
+}
+
+QString cacheFolder(const SetSize &size)
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (base.isEmpty())
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return QStringLiteral("%1/jxc-bench/rows%2-v%3").arg(base).arg(size.rows).arg(kGeneratorVersion);
+}
+
+QString fmt(std::optional<double> v, int places = 1)
+{
+    return v ? QString::number(*v, 'f', places) : QStringLiteral("—");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCommandLineParser cl;
+    cl.setApplicationDescription(QStringLiteral("Times the program's operations beside their floors."));
+    cl.addHelpOption();
+    cl.addOption({QStringLiteral("rows"), QStringLiteral("Stock movement rows of the account set."),
+                  QStringLiteral("N"), QStringLiteral("100000")});
+    cl.addOption({QStringLiteral("keep"), QStringLiteral("Leave the generated program folder in FOLDER."),
+                  QStringLiteral("FOLDER")});
+    cl.addOption({QStringLiteral("check"), QStringLiteral("Exit non-zero when a ratio misses its goal.")});
+    cl.process(app);
+    const SetSize size = SetSize::forRows(cl.value(QStringLiteral("rows")).toInt());
+    const QDate today = QDate::currentDate();
+
+    try {
+        // Generate or take the cached set.
+        const QString cache = cacheFolder(size);
+        GeneratedSet set;
+        if (!QFile::exists(cache + QStringLiteral("/complete"))) {
+            QTemporaryDir gen;
+            AppPaths::setProgramDir(gen.path());
+            {
+                TF_DataModule dm;
+                QElapsedTimer t;
+                t.start();
+                set = generate(dm, size, today);
+                std::fprintf(stderr, "generated in %.1f s\n", t.elapsed() / 1000.0);
+            }
+            QDir(cache).removeRecursively();
+            copyFolder(gen.path(), cache);
+            QFile notes(cache + QStringLiteral("/complete"));
+            if (notes.open(QIODevice::WriteOnly))
+                notes.write(set.notes.join(QLatin1Char('\n')).toUtf8());
+        } else {
+            std::fprintf(stderr, "using the cached account set %s\n", qPrintable(cache));
+        }
+        QStringList notes;
+        {
+            QFile f(cache + QStringLiteral("/complete"));
+            if (f.open(QIODevice::ReadOnly))
+                notes = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        if (cl.isSet(QStringLiteral("keep")))
+            copyFolder(cache, cl.value(QStringLiteral("keep")));
+
+        QTemporaryDir work;
+        copyFolder(cache, work.path());
+        AppPaths::setProgramDir(work.path());
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        sqlite3 *raw = db.handle();
+        set = readSet(dm, size);
+        registerDocumentRules();
+        const qint64 movementRows = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist")).toLongLong();
+        QVector<Row> rows;
+        ApproveOptions options;
+        options.czyName = QStringLiteral("admin");
+        options.jeDecimals = 2;
+        options.xsjgts = QStringLiteral("1");
+        options.today = today;
+
+        auto saveDoc = [&](DocKind kind, const QDate &date, const QStringList &goods, int i) {
+            const QString number = provisionalNumber(db, kind, date);
+            for (const QString &g : goods) {
+                LineValues v;
+                v.quantity = Decimal(1);
+                v.price = Decimal(10);
+                v.amount = Decimal(10);
+                addLine(db, kind, number, g, v, options.czyName);
+            }
+            SaveInput in;
+            in.number = number;
+            in.date = date;
+            in.partySn = partyFor(dm, kind, set, i);
+            const DocKindInfo &k = docKind(kind);
+            if (k.hasParty())
+                in.partyText = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(k.partyNameColumn, k.partyTable, k.partySnColumn),
+                                         {in.partySn})
+                                   .toString();
+            in.czyName = options.czyName;
+            in.xsjgts = options.xsjgts;
+            const SaveResult r = saveDocument(db, kind, in);
+            if (!r.refusal.isEmpty())
+                throw DbError(r.refusal);
+            return number;
+        };
+        auto mustDo = [](const ActionResult &r) {
+            if (!r.done)
+                throw DbError(r.refusal);
+        };
+
+        // 1. Approve and un-approve a 200-line purchase receipt dated today.
+        {
+            std::fprintf(stderr, "1. approval\n");
+            const QStringList goods = set.goods.mid(0, std::min<int>(200, set.goods.size()));
+            const QString number = saveDoc(DocKind::Cgjh, today, goods, 0);
+            Row r{QStringLiteral("1. approve + un-approve a purchase receipt"), goods.size()};
+            r.programMs = timeMedian(5, [&] {
+                mustDo(approveDocument(db, DocKind::Cgjh, number, options));
+                mustDo(unapproveDocument(db, DocKind::Cgjh, number, options));
+            });
+            r.floorMs = timeMedian(5, [&] {
+                const QString flo = QStringLiteral("FLOOR");
+                rawExec(raw, "BEGIN");
+                Stmt(raw, QStringLiteral("UPDATE jxc_jhd SET j_status = 1, j_checker = ?, j_chkrq = ? WHERE gl_djh = ?"))
+                    .bind(1, options.czyName).bind(2, today.toString(Qt::ISODate)).bind(3, flo).run();
+                Stmt(raw, QStringLiteral("INSERT INTO jxc_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_ljje, k_type, k_djlx,"
+                                         " k_ghskh) VALUES (?, ?, 2000, 0, 2000, 'ghs', 'CJ', '100001')"))
+                    .bind(1, flo).bind(2, today.toString(Qt::ISODate)).run();
+                Stmt ins(raw, QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj,"
+                                             " gl_sl, gl_zje, gl_kc, gl_pjjj, gl_kczje, gl_sqsl, gl_sqje)"
+                                             " VALUES ('cj', ?, ?, ?, ?, 10, 1, 10, 1001, 10, 10010, 1000, 10000)"));
+                Stmt upd(raw, QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = 10, g_hyj = ?,"
+                                             " g_cgpl = g_cgpl + 1 WHERE g_sn = ?"));
+                for (const QString &g : goods) {
+                    ins.bind(1, flo).bind(2, today.toString(Qt::ISODate)).bind(3, g).bind(4, g).run();
+                    upd.bind(1, 1001.0).bind(2, 10010.0).bind(3, g).run();
+                }
+                rawExec(raw, "COMMIT");
+                rawExec(raw, "BEGIN");
+                Stmt(raw, QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?")).bind(1, flo).run();
+                Stmt(raw, QStringLiteral("DELETE FROM jxc_ysyfk WHERE gl_djh = ?")).bind(1, flo).run();
+                Stmt back(raw, QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = 10, g_hyj = ?,"
+                                              " g_cgpl = g_cgpl - 1 WHERE g_sn = ?"));
+                for (const QString &g : goods)
+                    back.bind(1, 1000.0).bind(2, 10000.0).bind(3, g).run();
+                Stmt(raw, QStringLiteral("UPDATE jxc_jhd SET j_status = 0, j_checker = '' WHERE gl_djh = ?"))
+                    .bind(1, flo).run();
+                rawExec(raw, "COMMIT");
+            });
+            r.goal = kApprovalGoal;
+            rows << r;
+            deletePendingDocument(db, DocKind::Cgjh, number);
+        }
+
+        // 2. Approve a back-dated document of goods with many later movement rows.
+        {
+            std::fprintf(stderr, "2. back-dated approval\n");
+            const bool sales = docHooks(DocKind::Spxs) != nullptr;
+            const DocKind kind = sales ? DocKind::Spxs : DocKind::Cgjh;
+            const QDate back = today.addDays(-365);
+            const QString number = saveDoc(kind, back, set.hotGoods, 0);
+            qint64 later = 0;
+            for (const QString &g : set.hotGoods)
+                later += db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq >= ?"),
+                                   {g, back.toString(Qt::ISODate)})
+                             .toLongLong();
+            Row r{sales ? QStringLiteral("2. approve a sale dated a year back")
+                        : QStringLiteral("2. approve a receipt dated a year back"),
+                  later};
+            if (!sales)
+                r.note = QStringLiteral("sales approval not built yet: a purchase receipt stands in (same recomputation)");
+            r.programMs = timeMedian(
+                5, [&] { mustDo(approveDocument(db, kind, number, options)); },
+                [&] { mustDo(unapproveDocument(db, kind, number, options)); });
+            r.floorMs = timeMedian(5, [&] {
+                rawExec(raw, "BEGIN");
+                Stmt sel(raw, QStringLiteral("SELECT id, gl_sl, gl_zje FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq >= ?"
+                                             " ORDER BY gl_kdrq, id"));
+                Stmt upd(raw, QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?,"
+                                             " gl_kczje = ? WHERE id = ?"));
+                for (const QString &g : set.hotGoods) {
+                    double kc = 1000, value = 10000;
+                    QVector<std::tuple<qint64, double, double>> walk;
+                    sel.bind(1, g).bind(2, back.toString(Qt::ISODate)).readAll([&](sqlite3_stmt *s) {
+                        walk.append({sqlite3_column_int64(s, 0), sqlite3_column_double(s, 1),
+                                     sqlite3_column_double(s, 2)});
+                    });
+                    for (const auto &[id, sl, zje] : walk) {
+                        const double cost = kc > 0 ? value / kc : 0;
+                        upd.bind(1, kc).bind(2, value);
+                        kc += sl;
+                        value += zje;
+                        upd.bind(3, kc).bind(4, cost).bind(5, value).bind(6, id).run();
+                    }
+                }
+                rawExec(raw, "ROLLBACK");
+            });
+            r.goal = kApprovalGoal;
+            rows << r;
+            deletePendingDocument(db, kind, number);
+        }
+
+        // 3. Statistics windows and the movement summary.
+        rows << Row{QStringLiteral("3. statistics windows, movement summary"), movementRows, {}, {}, kListGoal,
+                    QStringLiteral("statistics windows not built yet")};
+
+        // 4. The goods list: open, and one keystroke of its filter.
+        {
+            std::fprintf(stderr, "4. goods list\n");
+            const qint64 goodsCount = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goods")).toLongLong();
+            Row open{QStringLiteral("4a. goods list: open"), goodsCount};
+            open.programMs = timeMedian(5, [&] {
+                TF_Spxxgl w(dm);
+                w.show();
+                QCoreApplication::processEvents();
+            });
+            open.floorMs = timeMedian(5, [&] { Stmt(raw, goodsListSql(GoodsView::Opening)).readAll(); });
+            open.goal = kListGoal;
+            rows << open;
+
+            Row key{QStringLiteral("4b. goods list: one filter keystroke"), goodsCount};
+            TF_Spxxgl w(dm);
+            w.show();
+            QCoreApplication::processEvents();
+            key.programMs = timeMedian(
+                5,
+                [&] {
+                    w.edtKey->setText(QStringLiteral("1"));
+                    QCoreApplication::processEvents();
+                },
+                [&] { w.edtKey->clear(); });
+            QStringList likes;
+            for (const auto &[field, text] : goodsKeyTerms(QStringLiteral("1")))
+                likes << field + QStringLiteral(" LIKE '%") + text + QStringLiteral("%'");
+            key.floorMs = timeMedian(5, [&] {
+                Stmt(raw, QStringLiteral("SELECT * FROM (%1) WHERE %2")
+                              .arg(goodsListSql(GoodsView::Opening), likes.join(QStringLiteral(" OR "))))
+                    .readAll();
+            });
+            key.goal = kKeystrokeGoal;
+            rows << key;
+        }
+
+        // 5. Import 5,000 goods rows from a workbook; export a 65,000-row list to .xls.
+        {
+            std::fprintf(stderr, "5. spreadsheets\n");
+            const int importRows = 5000;
+            XlsOutSheet sheet{QStringLiteral("goods"), {}};
+            sheet.rows << QVector<QVariant>{QStringLiteral("商品名称"), QStringLiteral("单位"),
+                                            QStringLiteral("规格型号"), QStringLiteral("预设进价"),
+                                            QStringLiteral("预设售价")};
+            for (int i = 0; i < importRows; ++i)
+                sheet.rows << QVector<QVariant>{QStringLiteral("导入商品%1").arg(i), QStringLiteral("个"),
+                                                QStringLiteral("G%1").arg(i % 50), 10.5 + i % 7, 15.25 + i % 9};
+            const QString book = work.filePath(QStringLiteral("import.xls"));
+            writeXls(book, {sheet});
+            const qint64 goodsMax = db.scalar(QStringLiteral("SELECT max(id) FROM jxc_goods")).toLongLong();
+            const qint64 glMax = db.scalar(QStringLiteral("SELECT max(id) FROM jxc_goodslist")).toLongLong();
+            Row imp{QStringLiteral("5a. import goods from a workbook"), importRows};
+            int imported = 0;
+            imp.programMs = timeMedian(
+                3,
+                [&] {
+                    MasterImport mi(MasterImportKind::Goods);
+                    mi.openSheet(db, XlsWorkbook::open(book).sheet(0));
+                    MasterImportOptions o;
+                    o.gcCid = QString::number(kDefaultClassId);
+                    o.gcSn = QStringLiteral("1000");
+                    o.gcName = QStringLiteral("默认类别");
+                    MasterImportContext c;
+                    c.czyName = options.czyName;
+                    mi.list(db, o, c);
+                    imported = mi.import(db, o, c).imported;
+                },
+                [&] {
+                    db.exec(QStringLiteral("DELETE FROM jxc_goods WHERE id > ?"), {goodsMax});
+                    db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE id > ?"), {glMax});
+                });
+            if (imported != importRows)
+                imp.note = QStringLiteral("only %1 rows imported").arg(imported);
+            imp.floorMs = timeMedian(3, [&] {
+                const void *h = nullptr;
+                if (freexl_open(book.toLocal8Bit().constData(), &h) != FREEXL_OK)
+                    throw DbError(QStringLiteral("freexl cannot open the workbook"));
+                freexl_select_active_worksheet(h, 0);
+                unsigned int nr = 0;
+                unsigned short nc = 0;
+                freexl_worksheet_dimensions(h, &nr, &nc);
+                FreeXL_CellValue cell;
+                for (unsigned int rr = 0; rr < nr; ++rr)
+                    for (unsigned short cc = 0; cc < nc; ++cc)
+                        freexl_get_cell_value(h, rr, cc, &cell);
+                freexl_close(h);
+            });
+            imp.goal = kImportGoal;
+            rows << imp;
+
+            const QString listSql = QStringLiteral(
+                "SELECT gl_djh, gl_kdrq, g_sn, g_name, gl_dj, gl_sl, gl_zje, gl_kc, gl_pjjj FROM jxc_goodslist"
+                " ORDER BY id LIMIT 65000");
+            QueryModel model;
+            model.setQuerySql(listSql);
+            model.open(db);
+            ListGrid grid;
+            grid.setModel(&model);
+            for (const char *f : {"gl_dj", "gl_zje", "gl_pjjj"})
+                grid.setFormatter(QString::fromLatin1(f), [](const QVariant &v) {
+                    return formatNumber(Decimal::fromVariant(v), QStringLiteral("#,##0.00"));
+                });
+            Row exp{QStringLiteral("5b. export a list to .xls"), model.rowCount()};
+            const QString out = work.filePath(QStringLiteral("export.xls"));
+            exp.programMs = timeMedian(3, [&] { grid.exportXls(out); });
+            exp.floorMs = timeMedian(3, [&] {
+                XlsOutSheet s{QStringLiteral("export"), {}};
+                s.rows.reserve(model.rowCount() + 1);
+                s.rows << QVector<QVariant>(9, QStringLiteral("caption"));
+                for (const auto &row : model.result().rows)
+                    s.rows << row;
+                writeXls(out, {s});
+            });
+            exp.goal = kNoGoal;
+            rows << exp;
+        }
+
+        // 6. Prepare and export a 2,000-row list report to PDF.
+        {
+            std::fprintf(stderr, "6. report\n");
+            const ResultSet data = db.query(QStringLiteral(
+                "SELECT gl_djh, gl_kdrq, g_name, gl_sl, gl_dj, gl_zje FROM jxc_goodslist ORDER BY id LIMIT 2000"));
+            ListReportBuilder b;
+            b.setTitle(QStringLiteral("商品流水"));
+            const char *const caps[] = {"单据号", "日期", "商品名称", "数量", "单价", "金额"};
+            for (int c = 0; c < data.columnCount(); ++c) {
+                ListColumn col;
+                col.caption = QString::fromUtf8(caps[c]);
+                col.field = data.columns.at(c);
+                col.width = c == 2 ? 50 : 25;
+                if (c >= 3) {
+                    col.align = ReportHAlign::Right;
+                    col.format = QStringLiteral("#,##0.00");
+                    col.footer = ListColumn::Sum;
+                }
+                b.addColumn(col);
+            }
+            b.setPageFooter(QStringLiteral("第[PAGE#]页"));
+            const QString pdf = work.filePath(QStringLiteral("report.pdf"));
+            Row r{QStringLiteral("6. list report to PDF"), data.rowCount()};
+            r.programMs = timeMedian(3, [&] {
+                Report rep;
+                rep.setTemplate(b.build());
+                rep.setDataset(b.dataset(), data);
+                if (!exportReportPdf(rep.prepare(), pdf))
+                    throw DbError(QStringLiteral("PDF export failed"));
+            });
+            r.floorMs = timeMedian(3, [&] {
+                QPdfWriter w(pdf);
+                w.setPageSize(QPageSize(QPageSize::A4));
+                QPainter p(&w);
+                const int perPage = 45;
+                const double lineH = w.height() / double(perPage + 4);
+                const double colW = w.width() / double(data.columnCount());
+                for (int i = 0; i < data.rowCount(); ++i) {
+                    if (i > 0 && i % perPage == 0)
+                        w.newPage();
+                    const double y = (2 + i % perPage) * lineH;
+                    for (int c = 0; c < data.columnCount(); ++c)
+                        p.drawText(QRectF(c * colW, y, colW, lineH), data.value(i, c).toString());
+                }
+            });
+            r.goal = kNoGoal;
+            rows << r;
+        }
+
+        // 7. Back up the account set.
+        {
+            std::fprintf(stderr, "7. backup\n");
+            const QString file = work.filePath(QStringLiteral("backup.bak"));
+            Row r{QStringLiteral("7. back up the account set"), movementRows};
+            r.programMs = timeMedian(3, [&] {
+                const BackupResult b = backupToFile(db, file);
+                (void)b;
+            }, [&] { QFile::remove(file); });
+            r.floorMs = timeMedian(3, [&] { QFile::copy(db.path(), file); }, [&] { QFile::remove(file); });
+            r.goal = kNoGoal;
+            rows << r;
+        }
+
+        // The table.
+        std::printf("| operation | size | program ms | floor ms | ratio | goal |\n|---|---:|---:|---:|---:|---|\n");
+        bool allMet = true;
+        for (const Row &r : rows) {
+            const bool met = r.met();
+            allMet = allMet && met;
+            std::printf("| %s | %lld | %s | %s | %s | %s%s |\n", qPrintable(r.op), (long long)r.size,
+                        qPrintable(fmt(r.programMs)), qPrintable(fmt(r.floorMs)),
+                        qPrintable(r.ratio() ? fmt(r.ratio(), 2) + QStringLiteral("×") : QStringLiteral("—")),
+                        qPrintable(r.goal.text()), met ? "" : " **missed**");
+        }
+        std::printf("\nAccount set: %d goods, %d customers, %d suppliers, %lld movement rows.\n", size.goods,
+                    size.customers, size.suppliers, (long long)movementRows);
+        for (const Row &r : rows)
+            if (!r.note.isEmpty())
+                std::printf("- %s: %s\n", qPrintable(r.op), qPrintable(r.note));
+        for (const QString &n : notes)
+            std::printf("- %s\n", qPrintable(n));
+        if (cl.isSet(QStringLiteral("check")) && !allMet)
+            return 1;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "jxc-bench: %s\n", qPrintable(e.message()));
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,95 @@
+#include "core/widgets/amountEdit.h"
+
+#include "core/Comm.h"
+
+#include <QRegularExpressionValidator>
+
+namespace jxc {
+
+namespace {
+
+// What the numeric columns hold: twelve whole digits keep every entered figure
+// well inside NUMERIC(19,6) and the Decimal range.
+constexpr int kWholeDigits = 12;
+
+bool validDecimals(int n)
+{
+    return n >= 0 && n <= Decimal::kScale;
+}
+
+} // namespace
+
+AmountEdit::AmountEdit(Kind kind, QWidget *parent) : QLineEdit(parent), m_kind(kind)
+{
+    setAlignment(Qt::AlignRight);
+    applyValidator();
+    showValue();
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        QString plain = text;
+        plain.remove(QChar(0xFFE5)).remove(QLatin1Char(','));
+        m_value = Decimal::fromString(plain);
+        emit valueEdited(m_value);
+    });
+}
+
+void AmountEdit::applyValidator()
+{
+    const int n = validDecimals(m_decimals) ? m_decimals : Decimal::kScale;
+    const QString pattern = n > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(kWholeDigits).arg(n)
+                                  : QStringLiteral("-?\\d{0,%1}").arg(kWholeDigits);
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+void AmountEdit::setKind(Kind kind)
+{
+    m_kind = kind;
+    showValue();
+}
+
+void AmountEdit::setDecimals(int decimals)
+{
+    m_decimals = decimals;
+    applyValidator();
+    showValue();
+}
+
+void AmountEdit::setValue(Decimal value)
+{
+    m_value = value;
+    showValue();
+}
+
+QString AmountEdit::displayText() const
+{
+    const QString pattern = m_kind == Kind::Amount ? jeDisplayFormat(m_decimals) : slDisplayFormat(m_decimals);
+    return pattern.isNull() ? m_value.toString() : formatNumber(m_value, pattern);
+}
+
+void AmountEdit::showValue()
+{
+    const QSignalBlocker block(this);
+    if (m_editing) {
+        setMaxLength(editMaxLength(validDecimals(m_decimals) ? m_decimals : Decimal::kScale));
+        setText(m_value.toString());
+    } else {
+        setMaxLength(32767); // the formatted text may be longer than what can be typed
+        setText(displayText());
+    }
+}
+
+void AmountEdit::focusInEvent(QFocusEvent *event)
+{
+    m_editing = true;
+    showValue();
+    QLineEdit::focusInEvent(event);
+    selectAll();
+}
+
+void AmountEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    m_editing = false;
+    showValue();
+}
+
+} // namespace jxc

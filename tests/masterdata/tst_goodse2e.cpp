@@ -1,0 +1,331 @@
+// The goods windows as a clerk uses them, opened from the main window: a kit of
+// three components made in the add dialog, one quantity changed to 1.5 in the
+// modify dialog, the kit copied into a new goods, the kit's code changed, and
+// price tags and the goods list printed to the preview and to a PDF file.
+#include "core/widgets/listGrid.h"
+#include "core/report/reportPreview.h"
+#include "core/widgets/amountEdit.h"
+#include "masterdata/goodsClassTree.h"
+#include "masterdata/goodsInfoGroup.h"
+#include "masterdata/goodsPicture.h"
+#include "masterdata/kitSection.h"
+#include "masterdata/spxxgl.h"
+#include "masterdata/spxxglModi.h"
+#include "tests/support/programFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QtTest>
+
+using namespace jxc;
+using test::modal;
+using test::whenModal;
+
+namespace {
+
+const QString kGoodsButton = QStringLiteral("btn_Menu6_Btn1");
+
+void click(QPushButton *b)
+{
+    QVERIFY2(b && b->isVisible() && b->isEnabled(), b ? qPrintable(b->objectName()) : "no button");
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// A goods of the default category, straight through the logic.
+void goods(test::Program &p, const QString &sn, const QString &name)
+{
+    GoodsEntry e;
+    e.gcCid = QStringLiteral("2");
+    e.gcSn = QStringLiteral("1000");
+    e.gcName = QStringLiteral("默认类别");
+    e.gSn = sn;
+    e.gName = name;
+    e.dwName = QStringLiteral("个");
+    e.sj = Decimal::fromString("12.5");
+    addGoods(p.db(), e, {}, QStringLiteral("admin"), 2);
+}
+
+// In the goods dialog shown now: picks `sn` in the kit section's goods panel and
+// stores it with quantity `qty` through the component dialog.
+void addComponent(TF_GoodsDialog *d, const QString &sn, const QString &qty)
+{
+    KitSection *kit = d->grpKit;
+    click(kit->btnAdd);
+    QVERIFY(kit->pnlGoods->isVisible());
+    QVERIFY(kit->gridGoods->locate("g_sn", sn));
+    whenModal([sn, qty] {
+        auto *sele = modal<TF_Spxxgl_Sele>();
+        QVERIFY(sele);
+        QCOMPARE(sele->windowTitle(), QStringLiteral("添加配料"));
+        QCOMPARE(sele->info->g_sn->text(), sn);
+        QCOMPARE(sele->pl_sl->value(), Decimal(1));
+        sele->pl_sl->setText(qty);
+        emit sele->pl_sl->textEdited(qty);
+        click(sele->btnOK);
+        QVERIFY(!sele->isVisible());
+    });
+    click(kit->btnGoodsOK);
+}
+
+QStringList kitLines(KitSection *kit)
+{
+    QStringList out;
+    for (int r : kit->grid->visibleRows())
+        out << kit->Q_Plxx.text(r, "pl_gsn") + ":" + kit->Q_Plxx.text(r, "pl_sl");
+    return out;
+}
+
+// A window of another engineer's: notes the argument it was opened with and closes.
+class ArgumentWindow : public QDialog {
+public:
+    ArgumentWindow(QString cls, QStringList *opened, QWidget *parent)
+        : QDialog(parent), m_cls(std::move(cls)), m_opened(opened)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        *m_opened << m_cls + ":" + programWindowArgument(m_cls).toString();
+        QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+
+private:
+    QString m_cls;
+    QStringList *m_opened;
+};
+
+QByteArray head(const QString &path, int n)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(n) : QByteArray();
+}
+
+} // namespace
+
+class TstGoodsE2e : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void kitModifyCodeAndPrint()
+    {
+        test::Program p;
+        // A clerk with the goods list (其它操作 right 1) and its purchase prices (13).
+        p.addRole(QStringLiteral("200"), {{"qtcz", "1000000000001"}});
+        p.addOperator(QStringLiteral("clerk"), QStringLiteral("200"));
+        p.db().exec("update jxc_xtcs set cs_spbh=0, cs_pyjm=0, cs_xsws=2, cs_cbjs=2");
+        p.db().exec("update jxc_company set c_jc='晨光商行'");
+        goods(p, "A1", QStringLiteral("螺丝"));
+        goods(p, "B1", QStringLiteral("螺母"));
+        goods(p, "C1", QStringLiteral("垫片"));
+        p.loginAs(QStringLiteral("clerk"));
+
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
+
+            // 1. A kit of three components, made in the add dialog.
+            whenModal([&] {
+                auto *d = modal<TF_GoodsAdd>();
+                QVERIFY(d && !d->isQuick());
+                click(d->btnClass);
+                click(d->btnClassOK);
+                d->g_sn->setText("KIT1");
+                d->g_name->setText(QStringLiteral("五金套装"));
+                d->chkTssp->setChecked(true);
+                QVERIFY(d->grpKit->isVisible());
+                addComponent(d, "A1", "2");
+                addComponent(d, "B1", "1");
+                addComponent(d, "C1", "4");
+                QCOMPARE(kitLines(d->grpKit), (QStringList{"A1:2", "B1:1", "C1:4"}));
+                QCOMPARE(d->grpKit->grid->footerText("g_name"), QStringLiteral("3"));
+                click(d->btnSave);
+                // The list behind shows the new goods at once.
+                QVERIFY(list->grid->locate("g_sn", "KIT1"));
+                click(d->btnExit);
+            });
+            click(list->btnAdd);
+            QCOMPARE(p.value("select group_concat(pl_gsn||':'||pl_sl||':'||a_name) from jxc_plxx where g_sn='KIT1'"),
+                     QStringLiteral("A1:2:clerk,B1:1:clerk,C1:4:clerk"));
+
+            // 2. One component's quantity becomes 1.5 in the modify dialog.
+            QVERIFY(list->grid->locate("g_sn", "KIT1"));
+            whenModal([&] {
+                auto *d = modal<TF_Spxxgl_Modi>();
+                QVERIFY(d);
+                QCOMPARE(d->windowTitle(), QStringLiteral("修改商品"));
+                QCOMPARE(d->g_sn->text(), QStringLiteral("KIT1"));
+                QVERIFY(d->chkTssp->isChecked() && d->grpKit->isVisible());
+                KitSection *kit = d->grpKit;
+                QCOMPARE(kitLines(kit), (QStringList{"A1:2", "B1:1", "C1:4"}));
+                QVERIFY(kit->grid->locate("pl_gsn", "B1"));
+                whenModal([] {
+                    auto *sele = modal<TF_Spxxgl_Sele>();
+                    QVERIFY(sele);
+                    QCOMPARE(sele->windowTitle(), QStringLiteral("修改配料"));
+                    sele->pl_sl->setText("1.5");
+                    emit sele->pl_sl->textEdited("1.5");
+                    click(sele->btnOK);
+                });
+                click(kit->btnModi);
+                QCOMPARE(kitLines(kit), (QStringList{"A1:2", "B1:1.5", "C1:4"}));
+                // Opened again, the component dialog shows the fraction.
+                QVERIFY(kit->grid->locate("pl_gsn", "B1"));
+                whenModal([&p] {
+                    auto *sele = modal<TF_Spxxgl_Sele>();
+                    QVERIFY(sele);
+                    QCOMPARE(sele->pl_sl->value(), Decimal::fromString("1.5"));
+                    test::keepScreenshot(sele, "spxxgl_sele.png", p.dir);
+                    click(sele->btnExit);
+                });
+                click(kit->btnModi);
+                click(kit->btnAdd); // the goods panel beside the components, for the picture
+                test::keepScreenshot(d, "spxxgl_modi_kit.png", p.dir);
+                click(kit->btnGoodsExit);
+                click(d->btnExit);
+            });
+            click(list->btnModi);
+            QCOMPARE(p.value("select pl_sl from jxc_plxx where g_sn='KIT1' and pl_gsn='B1'"), QStringLiteral("1.5"));
+
+            // 3. The kit copied into a new goods.
+            whenModal([&] {
+                auto *d = modal<TF_GoodsAdd>();
+                QVERIFY(d);
+                QCOMPARE(d->gc_name->text(), QStringLiteral("默认类别")); // remembered
+                d->g_sn->setText("KIT2");
+                d->g_name->setText(QStringLiteral("五金套装二"));
+                d->chkTssp->setChecked(true);
+                QVERIFY(kitLines(d->grpKit).isEmpty());
+                click(d->grpKit->btnCopy);
+                QVERIFY(!d->grpKit->gridGoods->locate("g_sn", "A1")); // kits only
+                QVERIFY(d->grpKit->gridGoods->locate("g_sn", "KIT1"));
+                click(d->grpKit->btnGoodsOK);
+                QCOMPARE(kitLines(d->grpKit), (QStringList{"A1:2", "B1:1.5", "C1:4"}));
+                click(d->btnSave);
+                click(d->btnExit);
+            });
+            click(list->btnAdd);
+            QCOMPARE(p.value("select group_concat(pl_gsn||':'||pl_sl) from jxc_plxx where g_sn='KIT2'"),
+                     QStringLiteral("A1:2,B1:1.5,C1:4"));
+
+            // 4. The kit's code changes; its rows and the kit that was copied stay whole.
+            QVERIFY(list->grid->locate("g_sn", "KIT1"));
+            whenModal([&] {
+                auto *d = modal<TF_Spxxgl_Modi>();
+                QVERIFY(d);
+                d->g_sn->setText("KIT9");
+                test::activate(d);
+                QTest::keyClick(d, Qt::Key_F5);
+                QVERIFY(!d->isVisible());
+            });
+            click(list->btnModi);
+            QCOMPARE(list->grid->currentValue("g_sn").toString(), QStringLiteral("KIT9"));
+            QCOMPARE(p.value("select count(*) from jxc_plxx where g_sn='KIT1'"), QStringLiteral("0"));
+            QCOMPARE(p.value("select group_concat(pl_gsn||':'||pl_sl) from jxc_plxx where g_sn='KIT9'"),
+                     QStringLiteral("A1:2,B1:1.5,C1:4"));
+            QCOMPARE(p.value("select g_sn from jxc_goodslist where gl_flag='qc' and g_name=?", {QStringLiteral("五金套装")}),
+                     QStringLiteral("KIT9"));
+
+            // 5. Price tags of every goods to the preview and a PDF file.
+            const QString pdf = test::artifactFile(p.dir, "price_tags.pdf");
+            whenModal([&] {
+                auto *preview = modal<ReportPreview>();
+                QVERIFY(preview);
+                const QStringList texts = preview->report().texts();
+                QVERIFY(texts.contains(QStringLiteral("标价签")));
+                QVERIFY(texts.contains(QStringLiteral("KIT9")));
+                QVERIFY(texts.contains(QStringLiteral("晨光商行")));
+                QVERIFY(texts.contains(QStringLiteral("12.50")));
+                QVERIFY(texts.contains(QStringLiteral("优惠商品"))); // every goods, the discount goods too
+                QString error;
+                QVERIFY2(preview->exportTo(ReportPreview::Format::Pdf, pdf, &error), qPrintable(error));
+                test::keepScreenshot(preview, "price_tags_preview.png", p.dir);
+                preview->reject();
+            });
+            list->actTagAll->trigger();
+            QCOMPARE(head(pdf, 4), QByteArray("%PDF"));
+
+            // The focused goods alone, and the goods list as the grid shows it.
+            QVERIFY(list->grid->locate("g_sn", "B1"));
+            whenModal([] {
+                auto *preview = modal<ReportPreview>();
+                QVERIFY(preview);
+                QCOMPARE(preview->report().texts().count(QStringLiteral("标价签")), 1);
+                QVERIFY(preview->report().texts().contains(QStringLiteral("螺母")));
+                preview->reject();
+            });
+            list->actTagOne->trigger();
+            list->edtKey->setText("KIT");
+            whenModal([] {
+                auto *preview = modal<ReportPreview>();
+                QVERIFY(preview);
+                const QStringList texts = preview->report().texts();
+                QVERIFY(texts.contains(QStringLiteral("配件基本信息")));
+                QVERIFY(texts.contains(QStringLiteral("KIT9")) && texts.contains(QStringLiteral("KIT2")));
+                QVERIFY(!texts.contains(QStringLiteral("A1")));
+                preview->reject();
+            });
+            click(list->btnPrint);
+            click(list->btnExit);
+        });
+        QCOMPARE(p.box.errors(), QStringList());
+    }
+
+    // The short-code dialog opened from the list inside the main window finds its goods.
+    void shortCodeThroughTheMainWindow()
+    {
+        test::Program p;
+        goods(p, "A1", QStringLiteral("螺丝"));
+        p.loginAs();
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
+            QVERIFY(list->grid->locate("g_sn", "A1"));
+            whenModal([] {
+                auto *d = modal<TF_Spxxgl_JmModi>();
+                QVERIFY(d);
+                QCOMPARE(d->lblName->text(), QStringLiteral("螺丝"));
+                QCOMPARE(d->g_jm->text(), QStringLiteral("LS"));
+                d->g_jm->setText("ls2");
+                click(d->btnSave);
+            });
+            list->actJmModi->trigger();
+            QCOMPARE(list->grid->currentValue("g_jm").toString(), QStringLiteral("LS2"));
+            click(list->btnExit);
+        });
+        QCOMPARE(p.value("select g_jm from jxc_goods where g_sn='A1'"), QStringLiteral("LS2"));
+    }
+
+    // 导入 and the kit import open their windows by class name; the kit import is
+    // handed the owner of the kit rows it writes ("-1" for a goods being entered).
+    void importsGoByClassName()
+    {
+        test::Program p;
+        p.loginAs();
+        QStringList opened;
+        for (const QString &cls : {QStringLiteral("TF_Spxxgl_Import"), QStringLiteral("TF_Spxxgl_PlImport")})
+            WindowRegistry::instance().add(cls, [&opened, cls](QWidget *parent) {
+                return new ArgumentWindow(cls, &opened, parent);
+            });
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
+            click(list->btnImport);
+            whenModal([] {
+                auto *d = modal<TF_GoodsAdd>();
+                QVERIFY(d);
+                d->chkTssp->setChecked(true);
+                click(d->grpKit->btnImport);
+                click(d->btnExit);
+            });
+            click(list->btnAdd);
+            click(list->btnExit);
+        });
+        WindowRegistry::instance().remove(QStringLiteral("TF_Spxxgl_Import"));
+        WindowRegistry::instance().remove(QStringLiteral("TF_Spxxgl_PlImport"));
+        QCOMPARE(opened, (QStringList{"TF_Spxxgl_Import:", "TF_Spxxgl_PlImport:-1"}));
+        QCOMPARE(p.box.informations(), QStringList());
+    }
+};
+
+QTEST_MAIN(TstGoodsE2e)
+#include "tst_goodse2e.moc"
