@@ -60,7 +60,7 @@ PartyPicker::PartyPicker(PartyKind kind, QWidget *parent) : QFrame(parent), m_ki
 
 void PartyPicker::load(Database &db)
 {
-    m_query.setQuerySql(pickablePartiesSql(m_kind));
+    m_query.setQuerySql(pickablePartiesSql(m_kind, m_departments));
     m_query.open(db);
 }
 

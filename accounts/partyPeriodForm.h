@@ -33,6 +33,8 @@ public:
     QPushButton *btnOK = nullptr;   // 确定(F5)
     QPushButton *btnExit = nullptr; // 退出(Esc)
 
+    // With departments the panel offers them after the parties (see pickablePartiesSql).
+    void setDepartments(bool departments) { m_departments = departments; }
     void load(Database &db);
     // Shows the parties whose name or initials (suppliers: also number) contain the text.
     void filter(const QString &text);
@@ -47,6 +49,7 @@ Q_SIGNALS:
 
 private:
     PartyKind m_kind;
+    bool m_departments = false;
     QueryModel m_query;
 };
 

@@ -241,12 +241,16 @@ Params registrationListParams(RegistrationKind kind, const QDate &from, const QD
     return Params(v);
 }
 
-QString pickablePartiesSql(PartyKind party)
+QString pickablePartiesSql(PartyKind party, bool departments)
 {
     const PartyTraits &p = partyTraits(party);
-    return QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, id FROM %7 WHERE %8 = 0 ORDER BY id")
-        .arg(p.field("sn"), p.field("name"), p.field("lxr"), p.field("tele"), p.field("address"), p.field("jm"),
-             p.table, p.field("forbid"));
+    QString sql = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6, id FROM %7 WHERE %8 = 0")
+                      .arg(p.field("sn"), p.field("name"), p.field("lxr"), p.field("tele"), p.field("address"),
+                           p.field("jm"), p.table, p.field("forbid"));
+    if (!departments)
+        return sql + QStringLiteral(" ORDER BY id");
+    return sql + QStringLiteral(" UNION ALL SELECT '%1' || de_sn, de_name, '', '', '', '', NULL FROM jxc_dept ORDER BY 1")
+                     .arg(kDepartmentMark);
 }
 
 QStringList partyFilterFields(PartyKind party)

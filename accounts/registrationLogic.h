@@ -95,10 +95,15 @@ QString partyName(Database &db, PartyKind party, const QString &partySn);
 QString registrationListSql(RegistrationKind kind, bool onePartyOnly);
 Params registrationListParams(RegistrationKind kind, const QDate &from, const QDate &to, const QString &partySn);
 
+// Departments in a party list that offers them carry this mark before de_sn.
+inline const QString kDepartmentMark = QStringLiteral("d");
+
 // The parties the picker panel offers: those not forbidden, in id order, with
 // number, name, initials, contact, telephone and address under the party
-// table's own column names.
-QString pickablePartiesSql(PartyKind party);
+// table's own column names. With `departments`, every department follows as
+// kDepartmentMark + de_sn with its name and nothing else, the whole list
+// ordered by number as text.
+QString pickablePartiesSql(PartyKind party, bool departments = false);
 // The fields the panel's filter looks in: name and initials, for suppliers also the number.
 QStringList partyFilterFields(PartyKind party);
 

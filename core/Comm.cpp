@@ -365,6 +365,15 @@ QString safeSqlText(const QString &text)
     return safeSqlName(text);
 }
 
+QString likeContains(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('%'), QLatin1String("\\%"))
+        .replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 // ---------------------------------------------------------------------------
 // Operator password rule
 

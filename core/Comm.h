@@ -147,6 +147,9 @@ QString safeSqlName(const QString &text);
 // The same replacements for search keys and texts compared with stored values,
 // so that a key finds what safeSqlName stored.
 QString safeSqlText(const QString &text);
+// The LIKE pattern (used with ESCAPE '\') that finds `text` anywhere in a value:
+// "%" + text + "%", with \, % and _ in the text matched as plain characters.
+QString likeContains(const QString &text);
 
 // ---------------------------------------------------------------------------
 // Amounts in Chinese capitals

@@ -53,6 +53,13 @@ bool changesCost(const QString &flag)
     return f == QLatin1String("cj") || f == QLatin1String("sc");
 }
 
+// Sales and sales returns carry their gross profit at the running cost.
+bool carriesProfit(const QString &flag)
+{
+    const QString f = flag.trimmed().toLower();
+    return f == QLatin1String("xs") || f == QLatin1String("xt");
+}
+
 } // namespace
 
 void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, int jeDecimals,
@@ -88,15 +95,15 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
     const bool hasOpening = !opening.isEmpty();
 
     const ResultSet walk = db.query(
-        QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje"
+        QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje, gl_lr"
                        " FROM jxc_goodslist WHERE g_sn = :g AND ")
             + (date.isEmpty() ? QStringLiteral("gl_kdrq > :d") : QStringLiteral("gl_kdrq >= :d")) + leaveOutClause
             + QStringLiteral(" ORDER BY gl_kdrq, id"),
         keys);
 
     PreparedStatement update(db, QStringLiteral("UPDATE jxc_goodslist"
-                                                " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?"
-                                                " WHERE id = ?"));
+                                                " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?,"
+                                                " gl_lr = coalesce(?, gl_lr) WHERE id = ?"));
     for (const auto &row : walk.rows) {
         const QString rowFlag = row.at(1).toString();
         const Decimal qty = Decimal::fromVariant(row.at(2));
@@ -115,13 +122,19 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
                 cost = divideRounded(amount, qty, jeDecimals);
         }
         value = stock * cost;
+        // The profit of a sale or sales-return row: its amount less its
+        // quantity at the cost the ledger gives it (returns are stored negative).
+        const bool profitRow = carriesProfit(rowFlag);
+        const Decimal profit = amount - qty * cost;
         // A row that already holds these values is not written again.
-        const Decimal computed[] = {stockBefore, valueBefore, stock, cost, value};
+        const Decimal computed[] = {stockBefore, valueBefore, stock, cost, value, profit};
+        const int checked = profitRow ? 6 : 5;
         bool same = true;
-        for (int c = 0; c < 5 && same; ++c)
+        for (int c = 0; c < checked && same; ++c)
             same = !row.at(4 + c).isNull() && Decimal::fromVariant(row.at(4 + c)) == computed[c];
         if (!same)
-            update.exec({stockBefore, valueBefore, stock, cost, value, row.at(0)});
+            update.exec({stockBefore, valueBefore, stock, cost, value, profitRow ? profit.toVariant() : QVariant(),
+                         row.at(0)});
     }
     if (walk.isEmpty() && !hasOpening)
         db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = 0, g_hyj = 0 WHERE g_sn = ?"), {goodsSn});

@@ -31,6 +31,9 @@ inline const QString kGuardOk = QStringLiteral("ok");
 // to `jeDecimals` decimals halves away from zero, when the stock before it is
 // above 0, and to its own unit cost (amount / quantity, rounded alike) when the
 // stock before is 0 or below; every other row carries the cost; value = stock x cost.
+// A sale ("xs") or sales-return ("xt") row also gets its gross profit
+// gl_lr = gl_zje - gl_sl x its cost, so a back-dated sale's profit follows the
+// cost at its date (in date order that is the goods' cost at approval).
 // `leaveOutDjh`, when not empty, leaves that document's rows out of the walk
 // and out of the goods' values, as if they were already deleted.
 // So the ledger after any order of approvals and un-approvals equals the

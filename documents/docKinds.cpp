@@ -184,6 +184,9 @@ QList<DocKindInfo> buildKinds()
                             QStringLiteral("ls_th=0")};
         setLines(k, "jxc_lsxssp", "ls");
         k.lExtra = {QStringLiteral("ls_dzl"), QStringLiteral("ls_zhje"), QStringLiteral("t_zp")};
+        k.lNameSuffix = QStringLiteral("t_zp");
+        k.lRate = QStringLiteral("ls_dzl");
+        k.picksRepeatGoods = true;
         k.scratchExtraTo = {QStringLiteral("ts_dzl=ls_dzl"), QStringLiteral("ts_zhdj=ls_zhje"),
                             QStringLiteral("t_zp=t_zp")};
         setParty(k, PartyType::Customer);

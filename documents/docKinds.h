@@ -84,6 +84,12 @@ struct DocKindInfo {
     // Further line columns a member writes (discount rate, gift mark, book
     // quantity); only these may appear in LineValues::extra.
     QStringList lExtra;
+    // A line column shown right after the goods name wherever the line is
+    // listed, printed or moved (the gift mark t_zp); empty for none.
+    QString lNameSuffix;
+    // The line's discount rate; the lists show the net price (price x rate)
+    // as column sj. Empty for none.
+    QString lRate;
     // Where the scratch row's ts_dj goes: the price column, or for the
     // stock-taking the book quantity kc_sl.
     QString scratchPriceTo;
@@ -129,6 +135,9 @@ struct DocKindInfo {
     // The amount due a line change of a pending document writes leaves the
     // discount-goods lines out.
     bool pendingDueExcludesDiscountGoods = false;
+    // Picks of goods the document already has become further lines (sales:
+    // a goods sold and given as a gift); otherwise they are left out.
+    bool picksRepeatGoods = false;
     // The line dialog's refusal of a quantity not above 0, when the member has
     // its own text (department documents); empty: the pattern's texts.
     QString zeroQuantityMessage;

@@ -366,11 +366,17 @@ int copyScratchToDocument(Database &db, DocKind kind, const QString &number, con
         map(p.value(1), QStringLiteral("s.") + p.value(0));
     }
     Transaction tx(db);
-    const int added = db.exec(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.a_name = ?"
-                       " AND NOT EXISTS (SELECT 1 FROM %1 l WHERE l.gl_djh = ? AND l.g_sn = s.g_sn) ORDER BY s.id")
-            .arg(k.lineTable, to.join(QLatin1Char(',')), from.join(QLatin1Char(','))),
-        {number, czyName, number});
+    Params params{number, czyName};
+    QString notOnDocument;
+    if (!k.picksRepeatGoods) {
+        notOnDocument = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 l WHERE l.gl_djh = ? AND l.g_sn = s.g_sn)")
+                            .arg(k.lineTable);
+        params.positional << number;
+    }
+    const int added = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.a_name = ?%4"
+                                             " ORDER BY s.id")
+                                  .arg(k.lineTable, to.join(QLatin1Char(',')), from.join(QLatin1Char(',')), notOnDocument),
+                              params);
     clearTempspxf(db, czyName);
     tx.commit();
     return added;
@@ -704,15 +710,23 @@ void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec 
         return c.isEmpty() ? QString::fromLatin1(fallback) : QStringLiteral("l.") + c;
     };
     const QString qty = col(k.lQuantity, "0");
+    const QString name = movement.nameSuffixColumn.isEmpty()
+                             ? QStringLiteral("g.g_name")
+                             : QStringLiteral("coalesce(g.g_name, '') || coalesce(l.%1, '')").arg(movement.nameSuffixColumn);
+    const QString serial = movement.serialColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("l.") + movement.serialColumn;
+    const QString profit = movement.profit ? QStringLiteral("coalesce(%1, 0) * :sign - coalesce(%2, 0) * :sign * coalesce(g.g_pjjj, 0)")
+                                                 .arg(col(k.lAmount, "0"), qty)
+                                           : QStringLiteral("0");
     db.exec(QStringLiteral(
                 "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name,"
                 " gl_dj, gl_sl, gl_zje, gl_lr, a_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_note,"
-                " gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, t_ph)"
-                " SELECT :flag, l.gl_djh, :date, l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name,"
-                " %1, %2 * :sign, %3 * :sign, 0, l.a_name, :party, :partyName, %2, '', 0, :note,"
-                " 0, coalesce(g.g_pjjj, 0), 0, :checker, :today, 0, 0, %4"
+                " gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, t_ph, g_xlh)"
+                " SELECT :flag, l.gl_djh, :date, l.g_sn, %6, g.g_jm, g.dw_name, g.gg_name, g.color_name,"
+                " %1, %2 * :sign, %3 * :sign, %7, l.a_name, :party, :partyName, %2, '', 0, :note,"
+                " 0, coalesce(g.g_pjjj, 0), 0, :checker, :today, 0, 0, %4, %8"
                 " FROM %5 l JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = :number ORDER BY l.id")
-                .arg(col(k.lPrice, "0"), qty, col(k.lAmount, "0"), col(k.lNote, "''"), k.lineTable),
+                .arg(col(k.lPrice, "0"), qty, col(k.lAmount, "0"), col(k.lNote, "''"), k.lineTable, name, profit,
+                     serial),
             QVariantMap{{QStringLiteral("flag"), k.movementFlag},
                         {QStringLiteral("date"), ctx.header.date},
                         {QStringLiteral("sign"), movement.sign},
@@ -765,6 +779,19 @@ void setHeaderApproved(Database &db, const HookContext &ctx, bool approved)
     c.add(k.hChecker, approved ? ctx.options.czyName : QString(QLatin1String("")));
     c.add(k.hCheckDate, approved ? dateText(ctx.options.today) : QString(QLatin1String("")));
     c.update(db, k.headerTable, QStringLiteral("gl_djh = ? AND ") + memberCondition(k), {ctx.header.number});
+}
+
+QString returnApprovalRefusal(Database &db, const HookContext &ctx)
+{
+    const QString guard = canCheckDj(db, ctx.header.number, ctx.header.date);
+    if (!isOk(guard))
+        return guard;
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? AND NOT (%2 > 0) LIMIT 1")
+                      .arg(ctx.info.lineTable, ctx.info.lQuantity),
+                  {ctx.header.number})
+            .isValid())
+        return QStringLiteral("单据‘%1’中有数量不大于0的商品，不能审核！").arg(ctx.header.number);
+    return kGuardOk;
 }
 
 int goodsLineCount(Database &db, DocKind kind, const QString &number)

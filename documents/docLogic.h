@@ -120,7 +120,8 @@ QString addScratch(Database &db, const QString &czyName, const QString &goodsSn,
 void modifyScratch(Database &db, qint64 rowId, const LineValues &values);
 void deleteScratch(Database &db, qint64 rowId);
 // Copies the operator's picks, in pick order, as lines of document `number`,
-// skipping goods the document already has (any operator's line), then clears
+// skipping goods the document already has (any operator's line) unless the
+// member takes repeated goods (picksRepeatGoods), then clears
 // the operator's picks; one transaction. Returns the number of lines added.
 int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &czyName);
 
@@ -285,12 +286,20 @@ const DocHooks *docHooks(DocKind kind);
 // gl_sl and gl_zje the line's quantity and amount times `sign`; gl_sysl the
 // line's quantity; gl_dj the price; the party's number and name; gl_note
 // `note`; gl_checker, gl_chkrq the approver and today; gl_pjjj the goods'
-// current cost; running columns 0 (the recomputation fills them).
+// current cost; running columns 0 (the recomputation fills them); the
+// optional name suffix, serial numbers and profit of `movement`.
 struct MovementSpec {
     int sign = 1;
     QString note;
     QString partySn;
     QString partyName;
+    // A line column appended to the goods name (the gift mark t_zp); empty: none.
+    QString nameSuffixColumn;
+    // A line column copied to g_xlh (serial numbers); empty: none.
+    QString serialColumn;
+    // gl_lr := gl_zje - gl_sl x the goods' current cost (the line's gross
+    // profit: sales and their returns); otherwise 0.
+    bool profit = false;
 };
 void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &movement);
 
@@ -310,6 +319,11 @@ void deleteAccountRows(Database &db, const HookContext &ctx);
 
 // Sets the header approved (status 1, approver, today) or pending (0, empty).
 void setHeaderApproved(Database &db, const HookContext &ctx, bool approved);
+
+// The approval guard of the return members: canCheckDj at the document date,
+// then every line's quantity must be above 0
+// ("单据‘…’中有数量不大于0的商品，不能审核！"); kGuardOk when neither refuses.
+QString returnApprovalRefusal(Database &db, const HookContext &ctx);
 
 // The document's lines of goods other than the discount goods.
 int goodsLineCount(Database &db, DocKind kind, const QString &number);

@@ -138,9 +138,16 @@ namespace {
 // (from code) narrows them.
 SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &condition = QString())
 {
+    const DocKindInfo &k = docKind(kind);
+    QString goods = kGoodsColumns;
+    if (!k.lNameSuffix.isEmpty())
+        goods.replace(QStringLiteral("g.g_name"),
+                      QStringLiteral("coalesce(g.g_name, '') || coalesce(l.%1, '') AS g_name").arg(k.lNameSuffix));
+    if (!k.lRate.isEmpty())
+        goods += QStringLiteral(", l.%1 * l.%2 AS sj").arg(k.lPrice, k.lRate);
     return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
                            " WHERE l.gl_djh = ?%3 ORDER BY l.id")
-                .arg(kGoodsColumns, docKind(kind).lineTable, condition),
+                .arg(goods, k.lineTable, condition),
             {number}};
 }
 
@@ -375,7 +382,17 @@ SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter)
 {
     QVariantMap params;
     QString where = QStringLiteral(" WHERE coalesce(g.g_jy, 0) = 0 AND g.g_sn <> '00000000'");
-    if (filter.receivedOnly) {
+    if (kind == DocKind::Xsth) {
+        if (filter.classSn.isEmpty())
+            where = QStringLiteral(" WHERE g.g_sn <> '00000000'");
+        if (filter.receivedOnly) {
+            where += QStringLiteral(" AND EXISTS (SELECT 1 FROM jxc_lsxssp l JOIN jxc_lsxsd h ON h.gl_djh = l.gl_djh"
+                                    " WHERE l.g_sn = g.g_sn AND h.kh_sn = :party)");
+            params.insert(QStringLiteral("party"), filter.onlyPartySn);
+        } else {
+            where += QStringLiteral(" AND EXISTS (SELECT 1 FROM jxc_lsxssp l WHERE l.g_sn = g.g_sn)");
+        }
+    } else if (filter.receivedOnly) {
         where += QStringLiteral(" AND EXISTS (SELECT 1 FROM jxc_jhsp l JOIN jxc_jhd h ON h.gl_djh = l.gl_djh"
                                 " WHERE l.g_sn = g.g_sn AND h.ghs_sn = :party)");
         params.insert(QStringLiteral("party"), filter.onlyPartySn);
@@ -387,11 +404,13 @@ SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter)
         where += QStringLiteral(" AND g.gc_sn = :class");
         params.insert(QStringLiteral("class"), filter.classSn);
     }
+    if (filter.giftsOnly)
+        where += QStringLiteral(" AND coalesce(g.g_iszp, 0) <> 0");
     QString order = QStringLiteral(" ORDER BY g.g_cgpl DESC, g.id");
-    if (kind == DocKind::Kcpd || kind == DocKind::Spxs)
-        order = QStringLiteral(" ORDER BY g.g_xspl DESC, g.id");
-    else if (filter.receivedOnly && filter.classSn.isEmpty())
+    if ((kind == DocKind::Xsth || filter.receivedOnly) && filter.classSn.isEmpty())
         order = QStringLiteral(" ORDER BY g.id");
+    else if (kind == DocKind::Kcpd || kind == DocKind::Spxs || kind == DocKind::Xsth)
+        order = QStringLiteral(" ORDER BY g.g_xspl DESC, g.id");
     return {QStringLiteral("SELECT g.*, g.g_kc AS kc_sl FROM jxc_goods g") + where + order, params};
 }
 
@@ -404,12 +423,12 @@ SqlQuery scratchQuery(const QString &czyName)
 
 QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QString &goodsSn, bool allowZeroStock)
 {
-    if (kind == DocKind::Cgth && !allowZeroStock) {
+    if ((kind == DocKind::Cgth || kind == DocKind::Spxs) && !allowZeroStock) {
         const Decimal stock =
             Decimal::fromVariant(db.scalar(QStringLiteral("SELECT g_kc FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
                                            {goodsSn}));
         if (stock.toInt64() <= 0)
-            return QStringLiteral("库存为零不能退货！");
+            return kind == DocKind::Cgth ? QStringLiteral("库存为零不能退货！") : QStringLiteral("库存为零不能销售！");
     }
     if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ? LIMIT 1"), {czyName, goodsSn})
             .isValid())

@@ -37,6 +37,8 @@ QString searchKey(const QString &typed);
 // Lines of `number` entered by `czyName`, in line id order: id, gl_djh, g_sn,
 // the member's line columns, a_name, and the goods' g_name, g_jm, dw_name,
 // gg_name, color_name, g_sccs, g_kc, g_bz, g_sptm.
+// Members with a name suffix (gift mark) show it after g_name; members with
+// a discount rate add the net price sj.
 SqlQuery entryLinesQuery(DocKind kind, const QString &number, const QString &czyName);
 
 // Parties that are not disabled, by id: the party table's columns (suppliers:
@@ -122,10 +124,15 @@ QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &nu
 // whose supplier is that party; with `classSn` only goods of that class.
 // Purchase returns with `receivedOnly` offer only goods on purchase receipt
 // lines of the supplier `onlyPartySn` (parameter cs_ct).
+// Sales returns offer only goods found on sales lines; with `receivedOnly`
+// (parameter cs_xt) only those of sales to the customer `onlyPartySn`; their
+// list without a class keeps disabled goods (goods once sold can come back),
+// in goods id order. With `giftsOnly` only goods marked as gifts (g_iszp).
 struct PickerFilter {
     QString onlyPartySn;
     QString classSn;
     bool receivedOnly = false;
+    bool giftsOnly = false;
 };
 SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter);
 
@@ -133,9 +140,10 @@ SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter);
 SqlQuery scratchQuery(const QString &czyName);
 
 // The refusal of a pick before the line dialog, or empty text: purchase
-// returns refuse goods whose stock, taken as a whole number, is 0 or less
-// with "库存为零不能退货！" unless `allowZeroStock` (parameter cs_kc); then the
-// scratch duplicate "该商品已加入，不能重复加入！".
+// returns refuse goods whose stock, taken as a whole number (toward zero), is
+// 0 or less with "库存为零不能退货！", sales with "库存为零不能销售！", unless
+// `allowZeroStock` (parameter cs_kc); then the scratch duplicate
+// "该商品已加入，不能重复加入！".
 QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QString &goodsSn,
                     bool allowZeroStock);
 

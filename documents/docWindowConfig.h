@@ -51,6 +51,7 @@ struct DocWindowConfig {
     QString addGoodsCaption = QStringLiteral("老商品添加(F2)");
     QString dueCaption = QStringLiteral("应付金额：");
     QString paidCaption = QStringLiteral("实付金额：");
+    QString kitCaption = QStringLiteral("材料套料出库(F3)"); // members with kit lines
 
     // The party field of the entry tab and its picker panel.
     bool typingOpensPartyPicker = true;      // typing in the field shows and filters the panel
@@ -82,7 +83,11 @@ struct DocWindowConfig {
     QString lineCaption;                     // "商品信息(采购进货)"
     QString linePriceCaption = QStringLiteral("参考进价：");
     QString pickPriceCaption = QStringLiteral("进价");   // the picks' price column
+    QString pickerPriceField = QStringLiteral("g_jj");  // the goods lists' price column
+    QString pickerPriceCaption = QStringLiteral("参考进价");
+    bool pickerGiftsOnly = false;            // the gift picker: goods marked as gifts only
     bool lineHasAmount = true;               // the line dialog's amount field and last purchase price
+    QString historyCaption = QStringLiteral("最近十次采购记录："); // over the line dialog's last lines
     bool pickerPartyFilter = true;           // "只显示当前供货商的商品信息"
     bool pickerAddsGoods = true;             // the picker's "添加新商品"
     // The picker offers only goods received from the document's supplier when

@@ -129,6 +129,13 @@ GoodsPicker *DocumentWindow::picker()
     return m_picker;
 }
 
+GoodsPicker *DocumentWindow::giftPicker()
+{
+    if (!m_giftPicker)
+        m_giftPicker = createGiftPicker();
+    return m_giftPicker;
+}
+
 LineDialog *DocumentWindow::lineDialog()
 {
     if (!m_line)
@@ -205,6 +212,14 @@ QWidget *DocumentWindow::buildEntryTab()
     if (m_info.features.quickNewGoods) {
         btnAddNew = button(QStringLiteral("新商品添加(F9)"), "btnAddNew", 110);
         bar->addWidget(btnAddNew);
+    }
+    if (m_info.features.giftLines) {
+        btnZpAdd = button(QStringLiteral("添加赠品"), "btnZpAdd", 90);
+        bar->addWidget(btnZpAdd);
+    }
+    if (m_info.features.kitLines) {
+        btnKit = button(m_config.kitCaption, "btnKit", 130);
+        bar->addWidget(btnKit);
     }
     btnModi = button(QStringLiteral("修改"), "btnModi", 72);
     btnDel = button(QStringLiteral("删除"), "btnDel", 72);
@@ -295,6 +310,15 @@ void DocumentWindow::connectEntry()
     connectGuarded(btnAddOld, &QPushButton::clicked, this, [this] { btnAddOldClick(); });
     if (btnAddNew)
         connectGuarded(btnAddNew, &QPushButton::clicked, this, [this] { btnAddNewClick(); });
+    if (btnZpAdd)
+        connectGuarded(btnZpAdd, &QPushButton::clicked, this, [this] { btnZpAddClick(); });
+    if (btnKit) {
+        connectGuarded(btnKit, &QPushButton::clicked, this, [this] { btnKitClick(); });
+        onKey(this, QKeySequence(Qt::Key_F3), [this] {
+            if (!(pnlParty && pnlParty->isVisible() && pnlChooser && pnlChooser->isVisible()))
+                btnKitClick();
+        });
+    }
     connectGuarded(btnModi, &QPushButton::clicked, this, [this] { btnModiClick(); });
     connectGuarded(cxGridView, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
     connectGuarded(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
@@ -614,9 +638,46 @@ void DocumentWindow::btnAddNewClick()
     m_goodsAdd->exec();
     const QString goodsSn = m_goodsAdd->formPara2();
     if (!goodsSn.isEmpty())
-        lineDialog()->edit(LineMode::EntryNew, goodsSn, m_number);
+        lineDialog()->edit(LineMode::EntryNew, goodsSn, m_number, 0, {}, m_partySn);
     openGridViewData();
     updateBottomJe();
+}
+
+void DocumentWindow::btnZpAddClick()
+{
+    if (!giftPicker())
+        return;
+    PickTarget target;
+    target.number = m_number;
+    target.partySn = m_partySn;
+    giftPicker()->pick(target);
+    openGridViewData();
+    updateBottomJe();
+}
+
+void DocumentWindow::btnKitClick()
+{
+    if (!btnKit)
+        return;
+    if (kitIssue(m_number)) {
+        openGridViewData();
+        updateBottomJe();
+    }
+}
+
+LineValues DocumentWindow::lineValuesAt(const QueryModel &model, int row) const
+{
+    LineValues v;
+    if (!m_info.lPrice.isEmpty())
+        v.price = Decimal::fromVariant(model.value(row, m_info.lPrice));
+    v.quantity = Decimal::fromVariant(model.value(row, m_info.lQuantity));
+    if (!m_info.lAmount.isEmpty())
+        v.amount = Decimal::fromVariant(model.value(row, m_info.lAmount));
+    if (!m_info.lNote.isEmpty())
+        v.note = model.text(row, m_info.lNote);
+    for (const QString &c : m_info.lExtra)
+        v.extra.insert(c, model.value(row, c));
+    return v;
 }
 
 void DocumentWindow::btnModiClick()
@@ -624,16 +685,10 @@ void DocumentWindow::btnModiClick()
     const int row = cxGridView->currentRow();
     if (row < 0)
         return;
-    LineValues v;
-    if (!m_info.lPrice.isEmpty())
-        v.price = Decimal::fromVariant(Q_Lines.value(row, m_info.lPrice));
-    v.quantity = Decimal::fromVariant(Q_Lines.value(row, m_info.lQuantity));
-    if (!m_info.lAmount.isEmpty())
-        v.amount = Decimal::fromVariant(Q_Lines.value(row, m_info.lAmount));
-    if (!m_info.lNote.isEmpty())
-        v.note = Q_Lines.text(row, m_info.lNote);
+    const LineValues v = lineValuesAt(Q_Lines, row);
     const qint64 id = Q_Lines.value(row, QStringLiteral("id")).toLongLong();
-    if (lineDialog()->edit(LineMode::Entry, Q_Lines.text(row, QStringLiteral("g_sn")), m_number, id, v)) {
+    if (lineDialogFor(v)->edit(LineMode::Entry, Q_Lines.text(row, QStringLiteral("g_sn")), m_number, id, v,
+                               m_partySn)) {
         openGridViewData();
         cxGridView->locate(QStringLiteral("id"), id);
     }

@@ -64,6 +64,8 @@ public:
     QDateEdit *dateCg = nullptr;
     QComboBox *comJsfs = nullptr;      // settlement mode (members with one)
     QPushButton *btnAddOld = nullptr, *btnAddNew = nullptr, *btnModi = nullptr, *btnDel = nullptr;
+    QPushButton *btnZpAdd = nullptr;   // "添加赠品" (members with gift lines)
+    QPushButton *btnKit = nullptr;     // kit issue, F3 (members with kit lines)
     QPushButton *btnPrin = nullptr, *btnInOut = nullptr;
     QAction *btnPrin_W = nullptr, *btnPrin_X = nullptr;
     ListGrid *cxGridView = nullptr;
@@ -89,6 +91,7 @@ public:
     ListGrid *cxGrid2View = nullptr;   // pending documents
     QLabel *lblShParty = nullptr;
     QPushButton *btnAdd = nullptr, *btnTab2Modi = nullptr, *btnDele = nullptr;
+    QPushButton *btnZpAdd2 = nullptr;  // "添加赠品" on the pending document
     ListGrid *cxGrid3View = nullptr;   // lines of the focused pending document
     QMenu *pendingMenu = nullptr;
     QAction *miCheck = nullptr, *miChaKan = nullptr, *miDele = nullptr, *miExport = nullptr, *miPrin = nullptr;
@@ -134,6 +137,8 @@ public:
     // The dialogs, once opened.
     GoodsPicker *picker();
     LineDialog *lineDialog();
+    // The gift picker (members with gift lines), once opened.
+    GoodsPicker *giftPicker();
 
 public Q_SLOTS:
     void FormActivate() override;
@@ -145,6 +150,9 @@ public Q_SLOTS:
     void updateBottomJe();
     void btnAddOldClick();
     void btnAddNewClick();
+    void btnZpAddClick();
+    void btnZpAdd2Click();
+    void btnKitClick();
     void btnModiClick();
     void btnDelClick();
     void tSptmKeyDown();
@@ -200,6 +208,14 @@ protected:
     // The member's goods picker and line dialog (created once, on first use).
     virtual LineDialog *createLineDialog();
     virtual GoodsPicker *createPicker(LineDialog *lineDialog);
+    // Members with gift lines: their gift picker (nullptr: none).
+    virtual GoodsPicker *createGiftPicker() { return nullptr; }
+    // The dialog that changes a line with these values (a gift line's own
+    // dialog for members with gifts); the line dialog by default.
+    virtual LineDialog *lineDialogFor(const LineValues &current) { return (void)current, lineDialog(); }
+    // Members with kit lines: the kit issue into the document being entered;
+    // returns whether it changed the lines, and may set the note.
+    virtual bool kitIssue(const QString &number) { return (void)number, false; }
     TF_DataModule &dataModule() const { return m_dm; }
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -237,6 +253,8 @@ private:
     using BatchAction = BatchResult (*)(Database &, DocKind, const QStringList &, const ApproveOptions &);
     void runBatch(const QString &question, ListGrid *grid, const QString &numberField, BatchAction action);
     void openQuery(QueryModel &model, const SqlQuery &query);
+    // A line of `model` (entry or pending lines) as the line dialog changes it.
+    LineValues lineValuesAt(const QueryModel &model, int row) const;
 
     const DocWindowConfig &m_config;
     const DocKindInfo &m_info;
@@ -248,6 +266,7 @@ private:
     QLineEdit *m_chooserKey = nullptr; // the key the chooser fills
     DatePeriodMenu *m_dateMenu = nullptr;
     GoodsPicker *m_picker = nullptr;
+    GoodsPicker *m_giftPicker = nullptr;
     LineDialog *m_line = nullptr;
     TF_GoodsAdd *m_goodsAdd = nullptr;
     TF_PartyEdit *m_partyAdd = nullptr;

@@ -210,6 +210,10 @@ QWidget *DocumentWindow::buildPendingTab()
     btnDele = button(QStringLiteral("删除商品"), "btnDele", 72);
     for (QPushButton *b : {btnAdd, btnTab2Modi, btnDele})
         lh->addWidget(b);
+    if (m_info.features.giftLines) {
+        btnZpAdd2 = button(QStringLiteral("添加赠品"), "btnZpAdd2", 72);
+        lh->addWidget(btnZpAdd2);
+    }
     cxGrid3View = listGrid(&Q_Shsp, "cxGrid3View", QStringLiteral("id"));
     split->addWidget(captioned(linesHead, cxGrid3View));
     split->setStretchFactor(0, 3);
@@ -331,6 +335,8 @@ void DocumentWindow::connectPending()
     connectGuarded(cxGrid2View, &ListGrid::currentRowChanged, this, [this] { setShspList(); });
     connectGuarded(cxGrid2View, &ListGrid::rowDoubleClicked, this, [this] { btn_ChaKanClick(); });
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
+    if (btnZpAdd2)
+        connectGuarded(btnZpAdd2, &QPushButton::clicked, this, [this] { btnZpAdd2Click(); });
     connectGuarded(btnTab2Modi, &QPushButton::clicked, this, [this] { btnTab2ModiClick(); });
     connectGuarded(cxGrid3View, &ListGrid::rowDoubleClicked, this, [this] { btnTab2ModiClick(); });
     connectGuarded(btnDele, &QPushButton::clicked, this, [this] { btnDeleClick(); });
@@ -467,6 +473,8 @@ void DocumentWindow::setShspList()
         openQuery(Q_Shsp, documentLinesQuery(m_config.kind, number));
     }
     btnAdd->setEnabled(!number.isEmpty());
+    if (btnZpAdd2)
+        btnZpAdd2->setEnabled(!number.isEmpty());
     btnTab2Modi->setEnabled(Q_Shsp.isOpen() && Q_Shsp.rowCount() > 0);
     btnDele->setEnabled(btnTab2Modi->isEnabled());
 }
@@ -487,22 +495,32 @@ void DocumentWindow::btnAddClick()
     setShspList();
 }
 
+// Gift lines carry amount 0: the pending document's amounts stay as they are.
+void DocumentWindow::btnZpAdd2Click()
+{
+    const QString number = pendingNumber();
+    if (number.isEmpty() || !giftPicker())
+        return;
+    PickTarget target;
+    target.pending = true;
+    target.number = number;
+    target.partySn = cxGrid2View->currentValue(m_info.hParty).toString();
+    giftPicker()->pick(target);
+    Q_Shdj.reopen();
+    cxGrid2View->locate(QStringLiteral("gl_djh"), number);
+    setShspList();
+}
+
 void DocumentWindow::btnTab2ModiClick()
 {
     const QString number = pendingNumber();
     const int row = cxGrid3View->currentRow();
     if (number.isEmpty() || row < 0)
         return;
-    LineValues v;
-    if (!m_info.lPrice.isEmpty())
-        v.price = Decimal::fromVariant(Q_Shsp.value(row, m_info.lPrice));
-    v.quantity = Decimal::fromVariant(Q_Shsp.value(row, m_info.lQuantity));
-    if (!m_info.lAmount.isEmpty())
-        v.amount = Decimal::fromVariant(Q_Shsp.value(row, m_info.lAmount));
-    if (!m_info.lNote.isEmpty())
-        v.note = Q_Shsp.text(row, m_info.lNote);
+    const LineValues v = lineValuesAt(Q_Shsp, row);
     const qint64 id = Q_Shsp.value(row, QStringLiteral("id")).toLongLong();
-    if (!lineDialog()->edit(LineMode::PendingModify, Q_Shsp.text(row, QStringLiteral("g_sn")), number, id, v))
+    if (!lineDialogFor(v)->edit(LineMode::PendingModify, Q_Shsp.text(row, QStringLiteral("g_sn")), number, id, v,
+                                cxGrid2View->currentValue(m_info.hParty).toString()))
         return;
     Q_Shdj.reopen();
     cxGrid2View->locate(QStringLiteral("gl_djh"), number);

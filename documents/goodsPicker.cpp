@@ -198,7 +198,7 @@ void GoodsPicker::FormActivate()
         {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
         {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110, ColumnValue::Text},
         {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
-        {QStringLiteral("g_jj"), QStringLiteral("参考进价"), 90, ColumnValue::Price},
+        {m_config.pickerPriceField, m_config.pickerPriceCaption, 90, ColumnValue::Price},
         {QStringLiteral("kc_sl"), QStringLiteral("库存数"), 80, ColumnValue::Stock},
     };
     openGoods(m_goods, QString());
@@ -236,6 +236,7 @@ void GoodsPicker::openGoods(QueryModel &model, const QString &classSn)
 {
     PickerFilter filter;
     filter.classSn = classSn;
+    filter.giftsOnly = m_config.pickerGiftsOnly;
     if (!m_config.pickerReceivedOnlyParam.isEmpty() && loginState().paraOn(m_config.pickerReceivedOnlyParam)) {
         filter.onlyPartySn = m_target.partySn;
         filter.receivedOnly = true;
@@ -283,7 +284,7 @@ void GoodsPicker::btnSeleClick()
         msg::info(this, refusal);
         return;
     }
-    if (m_line->edit(LineMode::ScratchAdd, goodsSn))
+    if (m_line->edit(LineMode::ScratchAdd, goodsSn, QString(), 0, {}, m_target.partySn))
         openScratch();
 }
 
@@ -295,7 +296,7 @@ void GoodsPicker::btnAddClick()
         m_goodsAdd = new TF_Cgjh_Goods_Add(m_dm, this);
     m_goodsAdd->exec();
     const QString goodsSn = m_goodsAdd->formPara2();
-    if (!goodsSn.isEmpty() && m_line->edit(LineMode::ScratchAdd, goodsSn))
+    if (!goodsSn.isEmpty() && m_line->edit(LineMode::ScratchAdd, goodsSn, QString(), 0, {}, m_target.partySn))
         openScratch();
     DBTreeView->reload();
     cxPage->setCurrentIndex(0);
@@ -312,8 +313,10 @@ void GoodsPicker::btnModiClick()
     v.quantity = Decimal::fromVariant(m_scratch.value(row, QStringLiteral("ts_sl")));
     v.amount = Decimal::fromVariant(m_scratch.value(row, QStringLiteral("ts_zje")));
     v.note = m_scratch.text(row, QStringLiteral("t_ph"));
+    for (const QString &c : {QStringLiteral("ts_dzl"), QStringLiteral("ts_zhdj"), QStringLiteral("t_zp")})
+        v.extra.insert(c, m_scratch.value(row, c));
     if (m_line->edit(LineMode::ScratchModify, m_scratch.text(row, QStringLiteral("g_sn")), QString(),
-                     m_scratch.value(row, QStringLiteral("id")).toLongLong(), v))
+                     m_scratch.value(row, QStringLiteral("id")).toLongLong(), v, m_target.partySn))
         openScratch();
 }
 

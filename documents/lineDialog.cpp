@@ -91,8 +91,8 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     tzje->setVisible(config.lineHasAmount);
     lblLastPrice->setVisible(config.lineHasAmount);
 
-    auto *lastCaption = new QLabel(QStringLiteral("最近十次采购记录："));
-    lay->addWidget(lastCaption);
+    lblHistory = named(new QLabel(config.historyCaption), "lblHistory");
+    lay->addWidget(lblHistory);
     gridLast = named(new ListGrid, "gridLast");
     gridLast->setModel(&m_last);
     gridLast->setMinimumHeight(150);
@@ -114,8 +114,9 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
 }
 
 bool LineDialog::edit(LineMode openMode, const QString &curGoodsSn, const QString &number, qint64 lineId,
-                      const LineValues &current)
+                      const LineValues &current, const QString &partySn)
 {
+    m_partySn = partySn;
     m_mode = openMode;
     m_goodsSn = curGoodsSn;
     m_number = number;
@@ -127,6 +128,25 @@ bool LineDialog::edit(LineMode openMode, const QString &curGoodsSn, const QStrin
 Decimal LineDialog::proposedPrice(const QString &goodsSn)
 {
     return proposedPurchasePrice(m_dm.ADOConn(), goodsSn, loginState().para(QStringLiteral("cs_cgdj")));
+}
+
+bool LineDialog::changing() const
+{
+    return m_mode == LineMode::Entry || m_mode == LineMode::ScratchModify || m_mode == LineMode::PendingModify;
+}
+
+SqlQuery LineDialog::historyQuery(const QString &goodsSn) const
+{
+    return lastPurchasesQuery(goodsSn);
+}
+
+QList<DocColumn> LineDialog::historyColumns() const
+{
+    return {{QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90, ColumnValue::Text},
+            {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130, ColumnValue::Text},
+            {QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 90, ColumnValue::Price},
+            {QStringLiteral("jh_sl"), QStringLiteral("数量"), 80, ColumnValue::Quantity},
+            {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 100, ColumnValue::Price}};
 }
 
 void LineDialog::setDecimalText(QLineEdit *edit, Decimal value)
@@ -155,27 +175,19 @@ void LineDialog::FormActivate()
     setDecimalText(tgpjjj, proposedPrice(m_goodsSn));
     tnote->clear();
 
-    const SqlQuery last = lastPurchasesQuery(m_goodsSn);
+    const SqlQuery last = historyQuery(m_goodsSn);
     m_last.setQuerySql(last.sql, last.params);
     m_last.open(db);
     const ColumnSwitches sw = columnSwitches(db, m_config);
-    setGridColumns(gridLast,
-                   {{QStringLiteral("j_jhrq"), QStringLiteral("供货日期"), 90, ColumnValue::Text},
-                    {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130, ColumnValue::Text},
-                    {QStringLiteral("jh_dj"), QStringLiteral("采购单价"), 90, ColumnValue::Price},
-                    {QStringLiteral("jh_sl"), QStringLiteral("数量"), 80, ColumnValue::Quantity},
-                    {QStringLiteral("jh_zje"), QStringLiteral("总金额"), 100, ColumnValue::Price}},
-                   sw);
+    setGridColumns(gridLast, historyColumns(), sw);
 
-    const bool changing = m_mode == LineMode::Entry || m_mode == LineMode::ScratchModify
-        || m_mode == LineMode::PendingModify;
-    if (changing) {
+    if (changing()) {
         setDecimalText(tgpjjj, m_current.price);
         setDecimalText(tsl, m_current.quantity);
         tnote->setText(m_current.note);
     }
     setAmountFromPrice();
-    if (changing && m_config.lineHasAmount)
+    if (changing() && m_config.lineHasAmount)
         setDecimalText(tzje, m_current.amount);
 
     tgpjjj->setMaxLength(9);
@@ -198,7 +210,7 @@ void LineDialog::hideEvent(QHideEvent *event)
 
 void LineDialog::setAmountFromPrice()
 {
-    const Decimal amount = Decimal::fromString(tsl->text()) * Decimal::fromString(tgpjjj->text());
+    const Decimal amount = Decimal::fromString(tsl->text()) * Decimal::fromString(tgpjjj->text()) * rate();
     setDecimalText(tzje, amount);
 }
 
@@ -217,7 +229,7 @@ void LineDialog::tzjePropertiesChange()
 {
     if (m_loading)
         return;
-    const Decimal quantity = Decimal::fromString(tsl->text());
+    const Decimal quantity = Decimal::fromString(tsl->text()) * rate();
     if (quantity.isZero())
         return;
     const QSignalBlocker block(tgpjjj);
@@ -234,14 +246,21 @@ LineValues LineDialog::values() const
     return v;
 }
 
-void LineDialog::btnOKClick()
+bool LineDialog::confirm(const LineValues &v)
 {
-    const LineValues v = values();
     if (const QString refusal = lineRefusal(m_config.kind, v); !refusal.isEmpty()) {
         msg::info(this, refusal);
         tsl->setFocus();
-        return;
+        return false;
     }
+    return true;
+}
+
+void LineDialog::btnOKClick()
+{
+    const LineValues v = values();
+    if (!confirm(v))
+        return;
     Database &db = m_dm.ADOConn();
     const QString czyName = loginState().czyName;
     switch (m_mode) {

@@ -7,6 +7,7 @@
 #include "core/QueryModel.h"
 #include "core/widgets/formBase.h"
 #include "documents/docLogic.h"
+#include "documents/docQueries.h"
 #include "documents/docWindowConfig.h"
 
 class QGroupBox;
@@ -54,11 +55,12 @@ public:
     // Shows the dialog for one line and returns whether it wrote it. `number` is
     // the target document (entry and pending modes), `lineId` the line or pick
     // changed, `current` its values (changing modes).
+    // `partySn` is the target document's party (a customer's prices).
     bool edit(LineMode openMode, const QString &curGoodsSn, const QString &number = QString(), qint64 lineId = 0,
-              const LineValues &current = {});
+              const LineValues &current = {}, const QString &partySn = QString());
 
     // The values as the fields hold them.
-    LineValues values() const;
+    virtual LineValues values() const;
 
 public Q_SLOTS:
     void FormActivate() override;
@@ -71,11 +73,27 @@ public Q_SLOTS:
 protected:
     // The price proposed for a new line of the goods.
     virtual Decimal proposedPrice(const QString &goodsSn);
+    // The discount rate the amount is computed with (amount = price x rate x quantity).
+    virtual Decimal rate() const { return 1; }
+    // Checks before writing; false keeps the dialog open. The default refuses
+    // what lineRefusal refuses.
+    virtual bool confirm(const LineValues &v);
+    // The goods' last lines shown under the fields, and their columns.
+    virtual SqlQuery historyQuery(const QString &goodsSn) const;
+    virtual QList<DocColumn> historyColumns() const;
     void hideEvent(QHideEvent *event) override;
-
-private:
     void setAmountFromPrice();
     void setDecimalText(QLineEdit *edit, Decimal value);
+
+    LineMode mode() const { return m_mode; }
+    bool changing() const;
+    const QString &goodsSn() const { return m_goodsSn; }
+    const QString &partySn() const { return m_partySn; }
+    const LineValues &current() const { return m_current; }
+    TF_DataModule &dataModule() const { return m_dm; }
+    QLabel *lblHistory = nullptr;
+
+private:
 
     const DocWindowConfig &m_config;
     const DocKindInfo &m_info;
@@ -86,6 +104,7 @@ private:
     QString m_number;
     qint64 m_lineId = 0;
     LineValues m_current;
+    QString m_partySn;
     bool m_loading = false;
 };
 

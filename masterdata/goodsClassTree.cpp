@@ -64,7 +64,8 @@ int GoodsClassTree::reload()
         item->setData(0, PidRole, rs.value(r, QStringLiteral("gc_pid")).toLongLong());
         item->setData(0, SnRole, rs.text(r, QStringLiteral("gc_sn")));
         item->setData(0, NameRole, rs.text(r, QStringLiteral("gc_name"))); // the name as stored
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (!m_readOnly)
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
         byCid.insert(item->data(0, CidRole).toLongLong(), item);
         items << item;
     }
@@ -147,6 +148,8 @@ void GoodsClassTree::updateMenu()
 
 void GoodsClassTree::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (m_readOnly)
+        return;
     if (QTreeWidgetItem *item = itemAt(viewport()->mapFromGlobal(event->globalPos())))
         setCurrentItem(item);
     m_menu->popup(event->globalPos());

@@ -31,6 +31,8 @@ public:
     bool focusCid(qint64 cid);
     // Focuses and expands the node; nullptr focuses nothing.
     void focusItem(QTreeWidgetItem *item);
+    // A tree to choose from only: no menu, no renaming. Takes effect at the next reload.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
     QMenu *menu() const { return m_menu; }
     QAction *actCreate = nullptr; // 创建类别(&X)
@@ -59,6 +61,7 @@ private:
     QMenu *m_menu = nullptr;
     int m_count = 0;
     bool m_loading = false;
+    bool m_readOnly = false;
 };
 
 } // namespace jxc

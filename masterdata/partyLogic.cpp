@@ -261,14 +261,11 @@ QString partySearchWhere(PartyKind kind, const QStringList &values, Params *para
     QStringList terms;
     params->positional.clear();
     for (int i = 0; i < fields.size() && i < values.size(); ++i) {
-        QString value = values.at(i).trimmed();
+        const QString value = values.at(i).trimmed();
         if (value.isEmpty())
             continue;
-        value.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('%'), QLatin1String("\\%"))
-            .replace(QLatin1Char('_'), QLatin1String("\\_"));
         terms << fields.at(i) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-        params->positional << QVariant(QLatin1Char('%') + value + QLatin1Char('%'));
+        params->positional << QVariant(likeContains(value));
     }
     return terms.isEmpty() ? QString() : QStringLiteral("WHERE ") + terms.join(QStringLiteral(" AND "));
 }

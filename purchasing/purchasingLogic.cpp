@@ -99,17 +99,6 @@ void unapproveReceipt(Database &db, const HookContext &ctx)
 
 // --- purchase return --------------------------------------------------------
 
-QString returnApprovalRefusal(Database &db, const HookContext &ctx)
-{
-    const QString guard = canCheckDj(db, ctx.header.number, ctx.header.date);
-    if (guard != kGuardOk)
-        return guard;
-    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_thsp WHERE gl_djh = ? AND NOT (th_sl > 0) LIMIT 1"),
-                  {ctx.header.number})
-            .isValid())
-        return QStringLiteral("单据‘%1’中有数量不大于0的商品，不能审核！").arg(ctx.header.number);
-    return kGuardOk;
-}
 
 void approveReturn(Database &db, const HookContext &ctx)
 {

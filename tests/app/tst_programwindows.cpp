@@ -22,20 +22,11 @@ namespace {
 const QSet<QString> kNotBuiltYet = {
     QStringLiteral("TF_Scrk"),
     QStringLiteral("TF_Sctk"),
-    QStringLiteral("TF_Rktj"),
-    QStringLiteral("TF_Rkthtj"),
     QStringLiteral("TF_Spxs"),
     QStringLiteral("TF_Xsth"),
     QStringLiteral("TF_Bmly"),
     QStringLiteral("TF_Bmth"),
-    QStringLiteral("TF_Cktj"),
-    QStringLiteral("TF_Cktktj"),
     QStringLiteral("TF_Kcpd"),
-    QStringLiteral("TF_Jxcmx"),
-    QStringLiteral("TF_Jxchz"),
-    QStringLiteral("TF_Shdzd"),
-    QStringLiteral("TF_Fhdzd"),
-    QStringLiteral("TF_Xsmltj"),
 };
 
 QStringList menuWindowClasses()

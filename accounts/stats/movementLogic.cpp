@@ -1,0 +1,210 @@
+#include "accounts/stats/movementLogic.h"
+
+#include "core/Comm.h"
+
+namespace jxc {
+
+namespace {
+
+// The movement kinds of the detail and the summary, with their side and label.
+// Receipts and stock-takings count in as stored; sales and requisitions out as
+// stored; returns are stored negative and count negated on the other side.
+struct MovementKind {
+    const char *flag;
+    const char *label;
+    bool in;
+    bool negated;
+};
+
+const MovementKind kMovementKinds[] = {
+    {"cj", "采购入库单", true, false},  {"sc", "生产入库单", true, false},  {"ct", "采购退货单", false, true},
+    {"st", "次品返工单", false, true},  {"xs", "商品销售单", false, false}, {"ly", "部门领用单", false, false},
+    {"xt", "顾客退货单", true, true},   {"lt", "部门退回单", true, true},   {"pd", "库存盘点单", true, false},
+};
+
+// "'cj', 'sc', ..." of the kinds that pass `pick` (codes are written in code, never typed).
+template <class Pick>
+QString codes(Pick pick)
+{
+    QStringList out;
+    for (const MovementKind &k : kMovementKinds)
+        if (pick(k))
+            out << QStringLiteral("'%1'").arg(QLatin1String(k.flag));
+    return out.join(QStringLiteral(", "));
+}
+
+// A signed quantity or amount of one side: `column` as stored for the side's
+// kinds, negated for its returns, 0 for the other side.
+QString sideValue(bool in, const QString &column)
+{
+    return QStringLiteral("CASE WHEN l.gl_flag IN (%1) THEN l.%3 WHEN l.gl_flag IN (%2) THEN -l.%3 ELSE 0 END")
+        .arg(codes([in](const MovementKind &k) { return k.in == in && !k.negated; }),
+             codes([in](const MovementKind &k) { return k.in == in && k.negated; }), column);
+}
+
+// The side's price: as stored for the side's kinds, 0 for the other side.
+QString sidePrice(bool in)
+{
+    return QStringLiteral("CASE WHEN l.gl_flag IN (%1) THEN l.gl_dj ELSE 0 END")
+        .arg(codes([in](const MovementKind &k) { return k.in == in; }));
+}
+
+QString kindLabels()
+{
+    QString out = QStringLiteral("CASE l.gl_flag");
+    for (const MovementKind &k : kMovementKinds)
+        out += QStringLiteral(" WHEN '%1' THEN '%2'").arg(QLatin1String(k.flag), QString::fromUtf8(k.label));
+    return out + QStringLiteral(" ELSE '' END");
+}
+
+// The goods the filter asks for, other than the discount goods, with their category.
+QString goodsCte(const MovementFilter &f, QVariantMap *params)
+{
+    QString sql = QStringLiteral(
+        "goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, c.gc_name"
+        " FROM jxc_goods g JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn WHERE g.g_sn <> '00000000'");
+    if (!f.classSn.isEmpty()) {
+        sql += QStringLiteral(" AND substr(g.gc_sn, 1, length(:cls)) = :cls");
+        params->insert(QStringLiteral("cls"), f.classSn);
+    }
+    const QString key = safeSqlText(f.key.trimmed());
+    if (!key.isEmpty()) {
+        sql += QStringLiteral(" AND (g.g_sn LIKE :key ESCAPE '\\' OR g.g_jm LIKE :key ESCAPE '\\'"
+                              " OR g.g_name LIKE :key ESCAPE '\\' OR g.gg_name LIKE :key ESCAPE '\\')");
+        params->insert(QStringLiteral("key"), likeContains(key));
+    }
+    return sql + QLatin1Char(')');
+}
+
+// The id of a goods' last movement before the period (op "<", d1) or up to its end (op "<=", d2).
+QString lastRowId(const char *op, const char *bound)
+{
+    return QStringLiteral("(SELECT x.id FROM jxc_goodslist x WHERE x.g_sn = g.g_sn AND x.gl_kdrq %1 :%2"
+                          " ORDER BY x.gl_kdrq DESC, x.id DESC LIMIT 1)")
+        .arg(QLatin1String(op), QLatin1String(bound));
+}
+
+// The detail's columns in the order shown: the goods' category, unit, model and colour, all
+// else from the movement.
+QString detailColumns()
+{
+    const QStringList fromGoods{"gc_name", "dw_name", "gg_name", "color_name"};
+    QStringList out;
+    for (const char *c : {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name",
+                          "color_name", "dnote", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc", "gl_pjjj",
+                          "gl_kczje", "a_name", "gl_checker", "gl_chkrq", "t_ph", "id", "gl_flag"}) {
+        const QString column = QLatin1String(c);
+        const QString table = fromGoods.contains(column) ? QStringLiteral("g") : QStringLiteral("m");
+        out << QStringLiteral("%1.%2 AS %2").arg(table, column);
+    }
+    return out.join(QStringLiteral(", "));
+}
+
+const char *const kMovedInPeriod =
+    "EXISTS (SELECT 1 FROM jxc_goodslist y WHERE y.g_sn = g.g_sn AND y.gl_kdrq >= :d1 AND y.gl_kdrq <= :d2)";
+
+} // namespace
+
+QString movementKindLabel(const QString &flag)
+{
+    for (const MovementKind &k : kMovementKinds)
+        if (flag == QLatin1String(k.flag))
+            return QString::fromUtf8(k.label);
+    return QString();
+}
+
+StatsQuery movementDetailQuery(const MovementFilter &f)
+{
+    QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
+    const QString allKinds = codes([](const MovementKind &) { return true; });
+    QString sql = QStringLiteral("WITH ") + goodsCte(f, &params) + QStringLiteral(", moves AS (");
+    sql += QStringLiteral("SELECT l.id, l.gl_flag, l.gl_djh, l.gl_kdrq, l.ghs_name, l.g_sn, l.g_name, %1 AS dnote,"
+                          " %2 AS rksl, %3 AS rkdj, %4 AS rkje, %5 AS cksl, %6 AS ckdj, %7 AS ckje,"
+                          " l.gl_kc, l.gl_pjjj, l.gl_kczje, l.a_name, l.gl_checker, l.gl_chkrq, l.t_ph"
+                          " FROM jxc_goodslist l WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND l.gl_flag IN (%8)")
+               .arg(kindLabels(), sideValue(true, QStringLiteral("gl_sl")), sidePrice(true),
+                    sideValue(true, QStringLiteral("gl_zje")), sideValue(false, QStringLiteral("gl_sl")),
+                    sidePrice(false), sideValue(false, QStringLiteral("gl_zje")), allKinds);
+    if (!f.periodOnly) {
+        // A goods that did not move in the period carries the balance of its last row before it.
+        sql += QStringLiteral(" UNION ALL SELECT l.id, l.gl_flag, '', '', '', l.g_sn, l.g_name, '', 0, 0, 0, 0, 0, 0,"
+                              " l.gl_kc, l.gl_pjjj, l.gl_kczje, '', '', '', l.t_ph"
+                              " FROM goods g JOIN jxc_goodslist l ON l.id = %1 WHERE NOT %2")
+                   .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
+    }
+    sql += QStringLiteral(
+               ") SELECT %1 FROM goods g %2 JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id, g.g_sn")
+               .arg(detailColumns(), f.periodOnly ? QString() : QStringLiteral("LEFT"));
+    return {sql, Params(params)};
+}
+
+StatsQuery movementSummaryQuery(const MovementFilter &f)
+{
+    QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
+    const QString in = codes([](const MovementKind &k) { return k.in; });
+    const QString out = codes([](const MovementKind &k) { return !k.in; });
+    QString sql = QStringLiteral("WITH ") + goodsCte(f, &params);
+    // The period's movements per goods; a row's value is the change of stock value it made.
+    sql += QStringLiteral(", moves AS (SELECT l.g_sn, round(sum(%1), 6) AS rksl,"
+                          " round(sum(CASE WHEN l.gl_flag IN (%3) THEN l.gl_kczje - l.gl_sqje ELSE 0 END), 6) AS rkzje,"
+                          " round(sum(%2), 6) AS cksl,"
+                          " round(sum(CASE WHEN l.gl_flag IN (%4) THEN l.gl_sqje - l.gl_kczje ELSE 0 END), 6) AS ckzje"
+                          " FROM jxc_goodslist l WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY l.g_sn)")
+               .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_sl")), in, out);
+    sql += QStringLiteral(", ends AS (SELECT g.*, %1 AS oid, %2 AS cid FROM goods g)")
+               .arg(lastRowId("<", "d1"), lastRowId("<=", "d2"));
+    sql += QStringLiteral(
+        " SELECT e.g_sn AS g_sn, e.g_name AS g_name, e.dw_name AS dw_name, e.gg_name AS gg_name,"
+        " e.color_name AS color_name, e.gc_name AS gc_name,"
+        " coalesce(o.gl_kc, 0) AS gl_kc, coalesce(o.gl_kczje, 0) AS gl_kczje,"
+        " coalesce(m.rksl, 0) AS rksl, coalesce(m.rkzje, 0) AS rkzje,"
+        " coalesce(m.cksl, 0) AS cksl, coalesce(m.ckzje, 0) AS ckzje,"
+        " coalesce(c.gl_kc, 0) AS glkc, coalesce(c.gl_kczje, 0) AS glkczje"
+        " FROM ends e LEFT JOIN moves m ON m.g_sn = e.g_sn"
+        " LEFT JOIN jxc_goodslist o ON o.id = e.oid LEFT JOIN jxc_goodslist c ON c.id = e.cid");
+    sql += f.periodOnly ? QStringLiteral(" WHERE m.g_sn IS NOT NULL")
+                        : QStringLiteral(" WHERE m.g_sn IS NOT NULL OR e.oid IS NOT NULL");
+    sql += QStringLiteral(" ORDER BY e.g_sn");
+    return {sql, Params(params)};
+}
+
+Report movementDetailReport(const StatsPeriod &period, const ResultSet &rows, const QDateTime &printedAt)
+{
+    const QString info = QStringLiteral("商品信息");
+    ListReportBuilder b(QStringLiteral("frxDBDataset1"));
+    b.addColumn(statsPrintColumn(QStringLiteral("单据号"), "gl_djh", 30, ListColumn::Text, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("开单日期"), "gl_kdrq", 20, ListColumn::Count, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("相关单位"), "ghs_name", 28, ListColumn::Dash, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品名称"), "g_name", 36, ListColumn::Dash, false, info));
+    // Each side: price (a dash under it), quantity and amount (their sums).
+    for (const auto &[group, price, qty, amount] :
+         {std::tuple{"入库", "rkdj", "rksl", "rkje"}, std::tuple{"出库", "ckdj", "cksl", "ckje"},
+          std::tuple{"结存", "gl_pjjj", "gl_kc", "gl_kczje"}}) {
+        const QString g = QString::fromUtf8(group);
+        b.addColumn(statsPrintColumn(QStringLiteral("单价"), price, 18, ListColumn::Dash, true, g));
+        b.addColumn(statsPrintColumn(QStringLiteral("数量"), qty, 18, ListColumn::Sum, true, g));
+        b.addColumn(statsPrintColumn(QStringLiteral("金额"), amount, 18, ListColumn::Sum, true, g));
+    }
+    return statsPrint(b, QStringLiteral("进销存明细表"), true, period, rows, printedAt);
+}
+
+Report movementSummaryReport(const StatsPeriod &period, const ResultSet &rows, const QDateTime &printedAt)
+{
+    const QString info = QStringLiteral("商品信息");
+    ListReportBuilder b(QStringLiteral("frxDBDataset1"));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品编号"), "g_sn", 26, ListColumn::Text, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品名称"), "g_name", 40, ListColumn::Count, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("单位"), "dw_name", 14, ListColumn::Dash, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("规格型号"), "gg_name", 26, ListColumn::Dash, false, info));
+    b.addColumn(statsPrintColumn(QStringLiteral("商品类别"), "gc_name", 26, ListColumn::Dash, false, info));
+    for (const auto &[group, qty, amount] : {std::tuple{"本期入库", "rksl", "rkzje"},
+                                             std::tuple{"本期出库", "cksl", "ckzje"},
+                                             std::tuple{"期末存量", "glkc", "glkczje"}}) {
+        const QString g = QString::fromUtf8(group);
+        b.addColumn(statsPrintColumn(QStringLiteral("数量"), qty, 22, ListColumn::Sum, true, g));
+        b.addColumn(statsPrintColumn(QStringLiteral("金额"), amount, 24, ListColumn::Sum, true, g));
+    }
+    return statsPrint(b, QStringLiteral("进销存汇总表"), true, period, rows, printedAt);
+}
+
+} // namespace jxc

@@ -1,0 +1,314 @@
+#include "sales/salesLogic.h"
+
+#include "core/Comm.h"
+#include "core/ledgers.h"
+
+#include <array>
+
+namespace jxc {
+
+namespace {
+
+QString dateText(const QDate &date)
+{
+    return date.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Each line of the document whose goods is not the discount goods, in line
+// order, counts one more (or one less) sale of its goods.
+void countSales(Database &db, const HookContext &ctx, int step)
+{
+    const DocKindInfo &k = ctx.info;
+    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goods SET g_xspl = coalesce(g_xspl, 0) + ? WHERE g_sn = ?"));
+    const ResultSet lines = db.query(
+        QStringLiteral("SELECT g_sn FROM %1 WHERE gl_djh = ? AND g_sn <> '00000000' ORDER BY id").arg(k.lineTable),
+        {ctx.header.number});
+    for (const auto &line : lines.rows)
+        if (update.exec({step, line.at(0)}) != 1)
+            throw DbError(QStringLiteral("单据‘%1’中的商品‘%2’已不存在！").arg(ctx.header.number, line.at(0).toString()));
+}
+
+// The customer's latest price of each goods sold at a price: lines of the
+// discount goods and gift lines (price 0) leave the remembered price alone.
+void rememberPrices(Database &db, const HookContext &ctx)
+{
+    const QString customer = ctx.header.partySn;
+    const QString today = dateText(ctx.options.today);
+    const QString note = QStringLiteral("最近交易价");
+    PreparedStatement update(db, QStringLiteral("UPDATE jxc_khbj SET kb_dj = ?, kb_date = ?, kb_note = ?"
+                                                " WHERE kh_sn = ? AND g_sn = ?"));
+    PreparedStatement insert(db, QStringLiteral("INSERT INTO jxc_khbj (g_sn, kh_sn, kb_dj, kb_note, kb_date, a_name)"
+                                                " VALUES (?, ?, ?, ?, ?, ?)"));
+    const ResultSet lines = db.query(QStringLiteral("SELECT g_sn, ls_dj FROM jxc_lsxssp WHERE gl_djh = ?"
+                                                    " AND g_sn <> '00000000' AND coalesce(t_zp, '') = ''"
+                                                    " AND ls_dj > 0 ORDER BY id"),
+                                     {ctx.header.number});
+    for (const auto &line : lines.rows) {
+        const QVariant goods = line.at(0);
+        const Decimal price = Decimal::fromVariant(line.at(1));
+        if (update.exec({price, today, note, customer, goods}) == 0)
+            insert.exec({goods, customer, price, note, today, ctx.options.czyName});
+    }
+}
+
+// --- sale --------------------------------------------------------------------
+
+void approveSale(Database &db, const HookContext &ctx)
+{
+    const DocHeader &h = ctx.header;
+    const ApproveOptions &o = ctx.options;
+    Decimal paid = h.paid;
+    int settlement = h.settlement;
+    QString note = h.note;
+    QString text = QStringLiteral("商品销售单");
+    QString log = QStringLiteral("审核销售单%1，共%2种商品");
+
+    if (o.dialog) {
+        // The approval dialog: amount received, mode and note as the operator
+        // left them.
+        paid = o.dialog->paid;
+        settlement = o.dialog->settlement;
+        note = safeSqlName(o.dialog->note.trimmed()).left(100);
+        text = QStringLiteral("商品销售单审核");
+        log = QStringLiteral("销售单%1通过审核，共%2种商品");
+        db.exec(QStringLiteral("UPDATE jxc_lsxsd SET ls_sfje = ?, ls_yhje = 0, ls_jsfs = ?, ls_note = ? WHERE gl_djh = ?"),
+                {paid, settlement, note, h.number});
+        if (settlement == 0) {
+            // Balance only what the lines do not balance already: a sale
+            // balanced at its save is not balanced a second time.
+            const Decimal lines = Decimal::fromVariant(
+                db.scalar(QStringLiteral("SELECT sum(ls_zje) FROM jxc_lsxssp WHERE gl_djh = ?"), {h.number}));
+            if (paid != lines)
+                balanceXsJe(db, h.number, lines, paid, o.xsjgts, o.czyName);
+        }
+    }
+    if (settlement == 0)
+        db.exec(QStringLiteral("UPDATE jxc_lsxsd SET ls_yfje = ?, ls_yhje = ? WHERE gl_djh = ?"),
+                {paid, h.due - paid, h.number});
+    setHeaderApproved(db, ctx, true);
+
+    AccountRowSpec row;
+    row.due = settlement == 0 ? paid : h.due;
+    row.paid = paid;
+    row.balanceChange = settlement == 0 ? Decimal() : h.due - paid;
+    row.text = text;
+    row.note = note;
+    writeAccountRow(db, ctx, row);
+
+    MovementSpec movement{1, note, h.partySn, h.partyName};
+    movement.nameSuffixColumn = ctx.info.lNameSuffix;
+    movement.serialColumn = QStringLiteral("g_xlh");
+    movement.profit = true;
+    writeMovementRows(db, ctx, movement);
+    countSales(db, ctx, 1);
+    rememberPrices(db, ctx);
+    writeLog(db, o.czyName, log.arg(h.number).arg(goodsLineCount(db, ctx.info.kind, h.number)));
+}
+
+void unapproveSale(Database &db, const HookContext &ctx)
+{
+    countSales(db, ctx, -1);
+    setHeaderApproved(db, ctx, false);
+    deleteAccountRows(db, ctx);
+    writeLog(db, ctx.options.czyName, QStringLiteral("取消审核商品销售单：") + ctx.header.number);
+}
+
+Decimal barcodePrice(Database &db, const DocKindInfo &, const QString &goodsSn, const QString &customerSn)
+{
+    return proposedSalePrice(db, goodsSn, customerSn, true);
+}
+
+// --- customer return ---------------------------------------------------------
+
+
+void approveReturn(Database &db, const HookContext &ctx)
+{
+    const DocHeader &h = ctx.header;
+    setHeaderApproved(db, ctx, true);
+
+    // Amounts are stored negative: the balance falls by the amount due less
+    // the refund.
+    AccountRowSpec row;
+    row.due = h.settlement == 0 ? h.paid : h.due;
+    row.paid = h.paid;
+    row.balanceChange = h.settlement == 0 ? Decimal() : h.due - h.paid;
+    row.text = QStringLiteral("顾客退货单");
+    row.note = h.note;
+    writeAccountRow(db, ctx, row);
+
+    MovementSpec movement{-1, h.note, h.partySn, h.partyName};
+    movement.serialColumn = QStringLiteral("g_xlh");
+    movement.profit = true;
+    writeMovementRows(db, ctx, movement);
+    countSales(db, ctx, 1);
+    const int lines =
+        db.scalar(QStringLiteral("SELECT count(*) FROM jxc_xsthsp WHERE gl_djh = ?"), {h.number}).toInt();
+    writeLog(db, ctx.options.czyName, QStringLiteral("顾客退货单%1通过审核，共%2种商品").arg(h.number).arg(lines));
+}
+
+void unapproveReturn(Database &db, const HookContext &ctx)
+{
+    countSales(db, ctx, -1);
+    setHeaderApproved(db, ctx, false);
+    deleteAccountRows(db, ctx);
+    writeLog(db, ctx.options.czyName, QStringLiteral("取消审核顾客退货单：") + ctx.header.number);
+}
+
+Decimal goodsValue(Database &db, const QString &column, const QString &goodsSn)
+{
+    return Decimal::fromVariant(
+        db.scalar(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1").arg(column), {goodsSn}));
+}
+
+} // namespace
+
+void registerSalesLogic()
+{
+    DocHooks sale;
+    sale.approve = approveSale;
+    sale.unapprove = unapproveSale;
+    sale.barcodePrice = barcodePrice;
+    registerDocHooks(DocKind::Spxs, sale);
+
+    DocHooks back;
+    back.approvalRefusal = returnApprovalRefusal;
+    back.approve = approveReturn;
+    back.unapprove = unapproveReturn;
+    registerDocHooks(DocKind::Xsth, back);
+}
+
+// ---------------------------------------------------------------------------
+// Prices
+
+QString levelPriceColumn(const QString &level)
+{
+    static const std::array<const char *, 6> columns{"g_sj", "g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
+    bool ok = false;
+    const int n = level.trimmed().toInt(&ok) - 1000;
+    return QString::fromLatin1(ok && n >= 0 && n < int(columns.size()) ? columns[size_t(n)] : columns[0]);
+}
+
+Decimal levelPrice(Database &db, const QString &goodsSn, const QString &customerSn)
+{
+    return goodsValue(db, levelPriceColumn(getKtSn(db, customerSn)), goodsSn);
+}
+
+Decimal proposedSalePrice(Database &db, const QString &goodsSn, const QString &customerSn, bool newLine)
+{
+    if (newLine) {
+        const QString own = getKhbjDj(db, customerSn, goodsSn);
+        if (!own.isEmpty())
+            return Decimal::fromString(own);
+    }
+    return levelPrice(db, goodsSn, customerSn);
+}
+
+LineValues saleLineValues(Decimal price, Decimal rate, Decimal quantity, const QString &note, bool scratch)
+{
+    LineValues v;
+    v.price = price;
+    v.quantity = quantity;
+    v.amount = price * rate * quantity;
+    v.note = note;
+    v.extra.insert(scratch ? QStringLiteral("ts_dzl") : QStringLiteral("ls_dzl"), rate.toVariant());
+    v.extra.insert(scratch ? QStringLiteral("ts_zhdj") : QStringLiteral("ls_zhje"), (price * rate).toVariant());
+    v.extra.insert(QStringLiteral("t_zp"), QString(QLatin1String("")));
+    return v;
+}
+
+LineValues giftLineValues(Decimal quantity, const QString &note, bool scratch)
+{
+    LineValues v = saleLineValues(0, 1, quantity, note, scratch);
+    v.extra.insert(QStringLiteral("t_zp"), kGiftMark);
+    return v;
+}
+
+QString saleLineRefusal(Decimal rate, Decimal quantity)
+{
+    if (!(rate > Decimal(0)))
+        return QStringLiteral("打折率错误，重新输入！");
+    if (!(quantity > Decimal(0)))
+        return QStringLiteral("数量不能为0或负数，重新输入！");
+    return {};
+}
+
+bool belowCost(Database &db, const QString &goodsSn, Decimal netPrice)
+{
+    return netPrice <= goodsValue(db, QStringLiteral("g_pjjj"), goodsSn);
+}
+
+SqlQuery lastSalesQuery(const QString &goodsSn)
+{
+    return {QStringLiteral("SELECT h.ls_xsrq, l.gl_djh, l.ls_dj, l.ls_sl, l.ls_zje FROM jxc_lsxssp l"
+                           " JOIN jxc_lsxsd h ON h.gl_djh = l.gl_djh WHERE l.g_sn = ? ORDER BY l.id DESC LIMIT 10"),
+            {goodsSn}};
+}
+
+// ---------------------------------------------------------------------------
+// Kits
+
+SqlQuery kitListQuery()
+{
+    return {QStringLiteral("SELECT g.*, g.g_kc AS kc_sl FROM jxc_goods g WHERE coalesce(g.g_jy, 0) = 0"
+                           " AND coalesce(g.g_tssp, 0) <> 0 AND g.g_sn <> '00000000' ORDER BY g.g_xspl DESC, g.id"),
+            {}};
+}
+
+SqlQuery kitComponentsQuery(const QString &kitSn)
+{
+    return {QStringLiteral("SELECT p.id, p.pl_gsn, p.pl_sl, g.g_name, g.dw_name, g.gg_name, g.g_sj, g.g_pjjj, g.g_kc"
+                           " FROM jxc_plxx p JOIN jxc_goods g ON g.g_sn = p.pl_gsn WHERE p.g_sn = ? ORDER BY p.id"),
+            {kitSn}};
+}
+
+QString kitPickRefusal(Database &db, const QString &kitSn, Decimal count, bool allowZeroStock)
+{
+    if (!allowZeroStock && goodsValue(db, QStringLiteral("g_kc"), kitSn).toInt64() <= 0)
+        return QStringLiteral("库存为零不能销售！");
+    if (!(count > Decimal(0)))
+        return QStringLiteral("数量不能为0或负数，重新输入！");
+    return {};
+}
+
+bool kitShortOfStock(Database &db, const QString &kitSn, Decimal count)
+{
+    const SqlQuery q = kitComponentsQuery(kitSn);
+    for (const auto &row : db.query(q.sql, q.params).rows) {
+        const Decimal perKit = Decimal::fromVariant(row.at(2));
+        const Decimal stock = Decimal::fromVariant(row.at(8));
+        if ((stock - perKit * count).isNegative())
+            return true;
+    }
+    return false;
+}
+
+QString kitCountText(Decimal count)
+{
+    return count.toString();
+}
+
+KitIssueResult issueKit(Database &db, const QString &number, const QString &kitSn, Decimal count,
+                        const QString &czyName)
+{
+    KitIssueResult result;
+    const SqlQuery q = kitComponentsQuery(kitSn);
+    const ResultSet components = db.query(q.sql, q.params);
+    if (components.isEmpty())
+        return result;
+    const QString kitName =
+        db.scalar(QStringLiteral("SELECT g_name FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {kitSn}).toString();
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {number});
+    for (const auto &c : components.rows) {
+        const Decimal quantity = Decimal::fromVariant(c.at(2)) * count;
+        const Decimal price = Decimal::fromVariant(c.at(6));
+        addLine(db, DocKind::Spxs, number, c.at(1).toString(), saleLineValues(price, 1, quantity, QString()), czyName);
+        ++result.lines;
+    }
+    tx.commit();
+    result.changed = true;
+    result.note = kitName + QStringLiteral("：【数量：") + kitCountText(count) + QStringLiteral("】 配料出库。");
+    return result;
+}
+
+} // namespace jxc

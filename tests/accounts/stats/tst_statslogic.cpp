@@ -1,0 +1,611 @@
+// The statistics queries over one account set of approved documents: each
+// member's rows and totals by period, party and goods key; gross profit; the
+// movement detail's sides, carried balances and categories; the movement
+// summary's figures and its identity opening + in - out = closing; the party
+// panel; the list prints; the preview of a row's source document; query plans.
+#include "accounts/registrationLogic.h"
+#include "accounts/stats/movementLogic.h"
+#include "accounts/stats/statsLogic.h"
+#include "core/Comm.h"
+#include "tests/accounts/stats/statsBook.h"
+#include "tests/support/testSupport.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace jxc;
+using test::StatsBook;
+
+namespace {
+
+StatsPeriod period(const QDate &from, const QDate &to)
+{
+    return {from, to};
+}
+
+const StatsPeriod kMarch = period(StatsBook::d(3, 1), StatsBook::d(3, 31));
+const StatsPeriod kApril = period(StatsBook::d(4, 1), StatsBook::d(4, 30));
+const StatsPeriod kBoth = period(StatsBook::d(3, 1), StatsBook::d(4, 30));
+
+Decimal sum(const ResultSet &rs, const QString &field)
+{
+    Decimal s;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        s += Decimal::fromVariant(rs.value(r, field));
+    return s;
+}
+
+Decimal dec(const ResultSet &rs, int row, const QString &field)
+{
+    return Decimal::fromVariant(rs.value(row, field));
+}
+
+// The rows of one goods, keyed by field.
+int rowOf(const ResultSet &rs, const QString &field, const QString &value, int from = 0)
+{
+    for (int r = from; r < rs.rowCount(); ++r)
+        if (rs.text(r, field) == value)
+            return r;
+    return -1;
+}
+
+QStringList texts(const ResultSet &rs, const QString &field)
+{
+    QStringList out;
+    for (int r = 0; r < rs.rowCount(); ++r)
+        out << rs.text(r, field);
+    return out;
+}
+
+} // namespace
+
+class TstStatsLogic : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<test::AccountSet> set;
+    std::unique_ptr<StatsBook> b;
+
+    ResultSet run(const StatsQuery &q) { return set->db().query(q.sql, q.params); }
+    ResultSet rows(const QString &member, const StatsPeriod &p, const QString &party = QString(),
+                   const QString &key = QString())
+    {
+        return run(statsRowsQuery(statsMember(member), p, party, key));
+    }
+    ResultSet summary(const StatsPeriod &p, bool periodOnly = true, const QString &cls = QString())
+    {
+        return run(movementSummaryQuery({p, cls, QString(), periodOnly}));
+    }
+    // A party by the name the tests use.
+    QString party(const QString &name)
+    {
+        if (name.startsWith(QLatin1Char('d')) || name.isEmpty())
+            return name;
+        return QHash<QString, QString>{{"s1", b->s1}, {"s2", b->s2}, {"c1", b->c1}, {"c2", b->c2}}.value(name);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        set = std::make_unique<test::AccountSet>();
+        b = std::make_unique<StatsBook>(set->db());
+    }
+    void cleanupTestCase()
+    {
+        b.reset();
+        set.reset();
+    }
+
+    void memberRows_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("party");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("both"); // March and April, else March
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("qty");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("flags");
+        // Stock in: purchases (with the discount line, quantity 0) and production.
+        QTest::newRow("rktj") << "TF_Rktj" << "" << "" << false << 3 << "30" << "155" << "cj,sc";
+        QTest::newRow("rktj supplier") << "TF_Rktj" << "s1" << "" << false << 2 << "10" << "95" << "cj";
+        QTest::newRow("rktj department") << "TF_Rktj" << "d100001" << "" << false << 1 << "20" << "60" << "sc";
+        QTest::newRow("rktj other department") << "TF_Rktj" << "d100002" << "" << false << 0 << "0" << "0" << "";
+        // Returns are listed as stored: negative, and so are their totals.
+        QTest::newRow("rkthtj") << "TF_Rkthtj" << "" << "" << false << 2 << "-4" << "-26" << "ct,st";
+        QTest::newRow("cktj") << "TF_Cktj" << "" << "" << false << 5 << "16" << "151" << "ly,xs";
+        QTest::newRow("cktj customer") << "TF_Cktj" << "c2" << "" << false << 2 << "6" << "76" << "xs";
+        QTest::newRow("cktktj") << "TF_Cktktj" << "" << "" << false << 2 << "-2" << "-18" << "lt,xt";
+        // Statements: both directions, the footer nets them.
+        QTest::newRow("shdzd") << "TF_Shdzd" << "" << "" << false << 5 << "26" << "129" << "cj,ct,sc,st";
+        QTest::newRow("shdzd supplier") << "TF_Shdzd" << "s1" << "" << false << 3 << "8" << "75" << "cj,ct";
+        QTest::newRow("fhdzd") << "TF_Fhdzd" << "" << "" << false << 7 << "14" << "133" << "lt,ly,xs,xt";
+        QTest::newRow("fhdzd department") << "TF_Fhdzd" << "d100002" << "" << false << 2 << "4" << "12" << "lt,ly";
+        QTest::newRow("fhdzd customer") << "TF_Fhdzd" << "c1" << "" << false << 3 << "4" << "45" << "xs,xt";
+        QTest::newRow("xsmltj") << "TF_Xsmltj" << "" << "" << false << 5 << "10" << "121" << "xs,xt";
+        QTest::newRow("xsmltj customer") << "TF_Xsmltj" << "c1" << "" << true << 4 << "7" << "93" << "xs,xt";
+        // Goods keys: name, initials and number (any case), matched literally.
+        QTest::newRow("key name") << "TF_Cktj" << "" << "铅笔" << true << 3 << "11" << "168" << "xs";
+        QTest::newRow("key initials") << "TF_Cktj" << "" << "qb" << true << 3 << "11" << "168" << "xs";
+        QTest::newRow("key number") << "TF_Rktj" << "" << " a001 " << true << 2 << "16" << "172" << "cj";
+        QTest::newRow("key underscore") << "TF_Rktj" << "" << "X_1" << true << 1 << "5" << "5" << "cj";
+        QTest::newRow("key percent") << "TF_Rktj" << "" << "50%" << true << 1 << "2" << "40" << "cj";
+        QTest::newRow("key percent alone") << "TF_Rktj" << "" << "%" << true << 1 << "2" << "40" << "cj";
+        QTest::newRow("key no match") << "TF_Rktj" << "" << "zz" << true << 0 << "0" << "0" << "";
+    }
+
+    void memberRows()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, party);
+        QFETCH(QString, key);
+        QFETCH(bool, both);
+        QFETCH(int, count);
+        QFETCH(QString, qty);
+        QFETCH(QString, amount);
+        QFETCH(QString, flags);
+        const ResultSet rs = rows(member, both ? kBoth : kMarch, this->party(party), key);
+        QCOMPARE(rs.rowCount(), count);
+        QCOMPARE(sum(rs, "gl_sl").toString(), qty);
+        QCOMPARE(sum(rs, "gl_zje").toString(), amount);
+        QStringList seen = texts(rs, "gl_flag");
+        seen.removeDuplicates();
+        seen.sort();
+        QCOMPARE(seen.join(','), flags);
+        // Newest first.
+        for (int r = 1; r < rs.rowCount(); ++r)
+            QVERIFY(rs.value(r - 1, "id").toLongLong() > rs.value(r, "id").toLongLong());
+    }
+
+    void periodBounds_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<int>("count");
+        QTest::newRow("one day, its last second included") << StatsBook::d(3, 2) << StatsBook::d(3, 2) << 2;
+        QTest::newRow("the day after") << StatsBook::d(3, 3) << StatsBook::d(3, 7) << 0;
+        QTest::newRow("reversed is empty") << StatsBook::d(4, 30) << StatsBook::d(3, 1) << 0;
+        QTest::newRow("before any document") << QDate(2010, 1, 1) << StatsBook::d(2, 29) << 0;
+    }
+
+    void periodBounds()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(int, count);
+        // The opening-stock rows carry no number and no date: never listed.
+        QCOMPARE(rows("TF_Rktj", period(from, to)).rowCount(), count);
+    }
+
+    // A sale of 2 at 50 with cost 30, a gift at cost, and a return of 1.
+    void grossProfit()
+    {
+        const ResultSet rs = rows("TF_Xsmltj", kApril, b->c2);
+        QCOMPARE(rs.rowCount(), 3);
+        const auto line = [&](const QString &djh, const QString &name) {
+            for (int r = 0; r < rs.rowCount(); ++r)
+                if (rs.text(r, "gl_djh") == djh && rs.text(r, "g_name") == name)
+                    return r;
+            return -1;
+        };
+        const int sale = line(b->xs3, QStringLiteral("台扇"));
+        const int gift = line(b->xs3, QStringLiteral("台扇(赠)"));
+        const int back = line(b->xt2, QStringLiteral("台扇"));
+        QVERIFY(sale >= 0 && gift >= 0 && back >= 0);
+        const auto figures = [&](int r) {
+            return QStringList{dec(rs, r, "gl_sl").toString(), dec(rs, r, "gl_zje").toString(),
+                               dec(rs, r, "gl_pjjj").toString(), dec(rs, r, "glcbj").toString(),
+                               dec(rs, r, "xslr").toString()}
+                .join('|');
+        };
+        QCOMPARE(figures(sale), QStringLiteral("2|100|30|60|40"));
+        QCOMPARE(figures(gift), QStringLiteral("1|0|30|30|-30"));
+        QCOMPARE(figures(back), QStringLiteral("-1|-50|30|-30|-20"));
+        QCOMPARE(sum(rs, "xslr").toString(), QStringLiteral("-10"));
+        QCOMPARE(sum(rs, "glcbj").toString(), QStringLiteral("60"));
+        // The profit recorded at approval agrees.
+        QCOMPARE(sum(rs, "gl_lr").toString(), QStringLiteral("-10"));
+    }
+
+    // The statistics windows' party panel offers the departments after the partners.
+    void partyPanel_data()
+    {
+        QTest::addColumn<int>("kind"); // PartyKind
+        QTest::addColumn<bool>("departments");
+        QTest::addColumn<QString>("numbers");
+        // The second supplier and the second customer are disabled below.
+        QTest::newRow("suppliers and departments")
+            << int(PartyKind::Supplier) << true << "100001,100002,d100001,d100002,d100003,d100004";
+        QTest::newRow("customers and departments")
+            << int(PartyKind::Customer) << true << "100001,100002,d100001,d100002,d100003,d100004";
+        QTest::newRow("customers only") << int(PartyKind::Customer) << false << "100001,100002";
+    }
+
+    void partyPanel()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, departments);
+        QFETCH(QString, numbers);
+        set->db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 1 WHERE ghs_sn = ?", {b->s2});
+        set->db().exec("UPDATE jxc_khxx SET kh_forbid = 1 WHERE kh_sn = ?", {b->c2});
+        const ResultSet rs = set->db().query(pickablePartiesSql(PartyKind(kind), departments));
+        set->db().exec("UPDATE jxc_ghsxx SET ghs_forbid = 0");
+        set->db().exec("UPDATE jxc_khxx SET kh_forbid = 0");
+        QCOMPARE(texts(rs, rs.columns.first()).join(','), numbers);
+        const int dept = rowOf(rs, rs.columns.first(), "d100001");
+        if (departments)
+            QCOMPARE(rs.text(dept, rs.columns.at(1)), QStringLiteral("生产部"));
+        // A department taken in the panel narrows a list to its own movements.
+        if (departments && PartyKind(kind) == PartyKind::Supplier)
+            QCOMPARE(texts(rows("TF_Rktj", kMarch, rs.text(dept, rs.columns.first())), "gl_djh"),
+                     QStringList{b->sc1});
+    }
+
+    void detailSides()
+    {
+        const ResultSet rs = run(movementDetailQuery({kMarch, QString(), QString(), true}));
+        struct Expect {
+            QString djh, goods, dnote, rksl, rkje, cksl, ckje;
+        };
+        const QVector<Expect> expected{
+            {b->cj1, "A001", "采购入库单", "10", "100", "0", "0"},
+            {b->xs1, "A001", "商品销售单", "0", "0", "4", "60"},
+            {b->xs1, "G001", "商品销售单", "0", "0", "1", "0"},
+            {b->sc1, "B001", "生产入库单", "20", "60", "0", "0"},
+            {b->ly1, "B001", "部门领用单", "0", "0", "5", "15"},
+            // Returns show positive on their side; a stock-taking loss stays negative.
+            {b->ct1, "A001", "采购退货单", "0", "0", "2", "20"},
+            {b->xt1, "A001", "顾客退货单", "1", "15", "0", "0"},
+            {b->st1, "B001", "次品返工单", "0", "0", "2", "6"},
+            {b->lt1, "B001", "部门退回单", "1", "3", "0", "0"},
+            {b->pd1, "C001", "库存盘点单", "-2", "-4", "0", "0"},
+        };
+        for (const Expect &e : expected) {
+            const int r = rowOf(rs, "gl_djh", e.djh);
+            int row = r;
+            while (row >= 0 && rs.text(row, "g_sn") != e.goods)
+                row = rowOf(rs, "gl_djh", e.djh, row + 1);
+            QVERIFY2(row >= 0, qPrintable(e.djh + ' ' + e.goods));
+            QCOMPARE(rs.text(row, "dnote"), e.dnote);
+            QCOMPARE(QStringList({dec(rs, row, "rksl").toString(), dec(rs, row, "rkje").toString(),
+                                  dec(rs, row, "cksl").toString(), dec(rs, row, "ckje").toString()}),
+                     QStringList({e.rksl, e.rkje, e.cksl, e.ckje}));
+        }
+        // The balance after the purchase: 15 at 10.00 worth 150; after the kit sale 6 worth 60.
+        const int cj = rowOf(rs, "gl_djh", b->cj1);
+        QCOMPARE(QStringList({dec(rs, cj, "gl_kc").toString(), dec(rs, cj, "gl_pjjj").toString(),
+                              dec(rs, cj, "gl_kczje").toString(), rs.text(cj, "gc_name")}),
+                 QStringList({"15", "10", "150", "默认类别"}));
+        // In date order; the discount goods never appears.
+        QCOMPARE(rs.rowCount(), 12);
+        QVERIFY(!texts(rs, "g_sn").contains("00000000"));
+        for (int r = 1; r < rs.rowCount(); ++r)
+            QVERIFY(rs.text(r - 1, "gl_kdrq") <= rs.text(r, "gl_kdrq"));
+        QCOMPARE(sum(rs, "rksl").toString(), QStringLiteral("30"));
+        QCOMPARE(sum(rs, "cksl").toString(), QStringLiteral("20"));
+    }
+
+    void detailCarriedBalances()
+    {
+        // April over 默认类别 and everything below it, with the goods that did not move.
+        const ResultSet rs = run(movementDetailQuery({kApril, QStringLiteral("1000"), QString(), false}));
+        // Rows without a date come first, by the id of the row they carry: the opening rows of
+        // 胶水 and 文具套装, then 笔记本 and 钢笔 (last moved in March); then A's April movements.
+        QCOMPARE(texts(rs, "g_sn"), (QStringList{"D001", "K001", "G001", "B001", "A001", "A001"}));
+        const int glue = rowOf(rs, "g_sn", "D001");
+        QCOMPARE(rs.text(glue, "gl_djh"), QString());
+        QCOMPARE(rs.text(glue, "dnote"), QString());
+        QCOMPARE(QStringList({dec(rs, glue, "gl_kc").toString(), dec(rs, glue, "gl_pjjj").toString(),
+                              dec(rs, glue, "gl_kczje").toString(), dec(rs, glue, "rksl").toString(),
+                              dec(rs, glue, "cksl").toString()}),
+                 QStringList({"3", "4", "12", "0", "0"}));
+        // 钢笔 ended March with 20 - 5 - 2 + 1 - 2 = 12 at 3.00.
+        const int pen = rowOf(rs, "g_sn", "B001");
+        QCOMPARE(dec(rs, pen, "gl_kc").toString(), QStringLiteral("12"));
+        QCOMPARE(dec(rs, pen, "gl_kczje").toString(), QStringLiteral("36"));
+        QCOMPARE(rs.text(pen, "gc_name"), QStringLiteral("文具"));
+
+        // A goods with no movement at all shows its category, unit and model only.
+        const ResultSet all = run(movementDetailQuery({kApril, b->applianceSn, QString(), false}));
+        const int lamp = rowOf(all, "gc_name", "电器");
+        QVERIFY(lamp >= 0);
+        QCOMPARE(all.text(lamp, "g_sn"), QString());
+        QCOMPARE(all.text(lamp, "dw_name"), QStringLiteral("个"));
+        QVERIFY(all.value(lamp, "id").isNull());
+
+        // 统计本期 ticked: only the goods that moved.
+        const ResultSet moved = run(movementDetailQuery({kApril, QStringLiteral("1000"), QString(), true}));
+        QCOMPARE(texts(moved, "g_sn"), (QStringList{"A001", "A001"}));
+    }
+
+    void detailCategories_data()
+    {
+        QTest::addColumn<QString>("cls"); // "" all, "1000" 默认类别, "stationery", "appliance"
+        QTest::addColumn<QString>("goods");
+        QTest::newRow("all") << "" << "A001,B001,C001,G001";
+        QTest::newRow("category and below") << "1000" << "A001,B001,G001";
+        QTest::newRow("sub-category only") << "stationery" << "B001,G001";
+        QTest::newRow("unrelated category") << "appliance" << "C001";
+    }
+
+    void detailCategories()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, goods);
+        if (cls == QLatin1String("stationery"))
+            cls = b->stationerySn;
+        else if (cls == QLatin1String("appliance"))
+            cls = b->applianceSn;
+        for (auto query : {movementDetailQuery, movementSummaryQuery}) {
+            QStringList seen = texts(run(query({kMarch, cls, QString(), true})), "g_sn");
+            seen.removeDuplicates();
+            seen.sort();
+            QCOMPARE(seen.join(','), goods);
+        }
+    }
+
+    void detailKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("goods");
+        QTest::newRow("name") << "胶" << "XY1,X_1";
+        QTest::newRow("number literally") << "x_1" << "X_1";
+        QTest::newRow("percent literally") << "50%" << "F001";
+        QTest::newRow("model") << "hb" << "A001";
+    }
+
+    void detailKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, goods);
+        for (auto query : {movementDetailQuery, movementSummaryQuery}) {
+            QStringList seen = texts(run(query({kApril, QString(), key, true})), "g_sn");
+            seen.removeDuplicates();
+            seen.sort();
+            QCOMPARE(seen.join(','), goods);
+        }
+    }
+
+    void summaryFigures_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("periodOnly");
+        QTest::addColumn<QString>("goods");
+        // opening qty/value, in qty/value, out qty/value, closing qty/value
+        QTest::addColumn<QString>("figures");
+        // Opening 5 worth 50, a receipt of 10 for 100 and a sale of 4 for 60: the sale
+        // leaves at cost, the opening value stays 50.
+        QTest::newRow("receipt and sale") << StatsBook::d(3, 1) << StatsBook::d(3, 5) << true << "A001"
+                                          << "5|50|10|100|4|40|11|110";
+        // Purchase return 2 counts out, sales return 1 in (at cost), a kit sale out.
+        QTest::newRow("returns") << StatsBook::d(3, 1) << StatsBook::d(3, 31) << true << "A001"
+                                 << "5|50|11|110|10|100|6|60";
+        QTest::newRow("stock-taking loss") << StatsBook::d(3, 1) << StatsBook::d(3, 31) << true << "C001"
+                                           << "8|16|-2|-4|0|0|6|12";
+        QTest::newRow("production and rework") << StatsBook::d(3, 1) << StatsBook::d(3, 31) << true << "B001"
+                                               << "0|0|21|63|9|27|12|36";
+        QTest::newRow("carried into the period") << StatsBook::d(4, 1) << StatsBook::d(4, 30) << false << "B001"
+                                                 << "12|36|0|0|0|0|12|36";
+        QTest::newRow("opening stock only") << StatsBook::d(4, 1) << StatsBook::d(4, 30) << false << "D001"
+                                            << "3|12|0|0|0|0|3|12";
+        QTest::newRow("new cost") << StatsBook::d(4, 1) << StatsBook::d(4, 30) << true << "A001"
+                                  << "6|60|6|72|3|33|9|99";
+    }
+
+    void summaryFigures()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, periodOnly);
+        QFETCH(QString, goods);
+        QFETCH(QString, figures);
+        const ResultSet rs = summary(period(from, to), periodOnly);
+        const int r = rowOf(rs, "g_sn", goods);
+        QVERIFY(r >= 0);
+        QStringList got;
+        for (const char *f : {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
+            got << dec(rs, r, f).toString();
+        QCOMPARE(got.join('|'), figures);
+    }
+
+    void summaryRows_data()
+    {
+        QTest::addColumn<bool>("periodOnly");
+        QTest::addColumn<QString>("goods");
+        QTest::newRow("moved in April") << true << "A001,F001,P001,X_1,XY1";
+        // Every goods with a row before April too; 台灯 has none, the discount goods never shows.
+        QTest::newRow("with carried goods") << false << "A001,B001,C001,D001,F001,G001,K001,P001,X_1,XY1";
+    }
+
+    void summaryRows()
+    {
+        QFETCH(bool, periodOnly);
+        QFETCH(QString, goods);
+        QCOMPARE(texts(summary(kApril, periodOnly), "g_sn").join(','), goods);
+    }
+
+    // opening + in - out = closing on every row, in quantity and value, for
+    // periods that cut through the ledger at different places.
+    void summaryIdentity_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("periodOnly");
+        QTest::newRow("march") << StatsBook::d(3, 1) << StatsBook::d(3, 31) << true;
+        QTest::newRow("april with carried") << StatsBook::d(4, 1) << StatsBook::d(4, 30) << false;
+        QTest::newRow("mid march to mid april") << StatsBook::d(3, 11) << StatsBook::d(4, 11) << false;
+        QTest::newRow("everything") << QDate(2010, 1, 1) << StatsBook::d(12, 31) << false;
+    }
+
+    void summaryIdentity()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, periodOnly);
+        const ResultSet rs = summary(period(from, to), periodOnly);
+        QVERIFY(rs.rowCount() > 0);
+        for (int r = 0; r < rs.rowCount(); ++r) {
+            const QString g = rs.text(r, "g_sn");
+            QCOMPARE(dec(rs, r, "gl_kc") + dec(rs, r, "rksl") - dec(rs, r, "cksl"), dec(rs, r, "glkc"));
+            QCOMPARE(dec(rs, r, "gl_kczje") + dec(rs, r, "rkzje") - dec(rs, r, "ckzje"), dec(rs, r, "glkczje"));
+            if (to >= StatsBook::d(4, 20)) {
+                // Through the last movement: the closing figures are the goods' stock and
+                // the stock value of its last ledger row.
+                Database &db = set->db();
+                QCOMPARE(dec(rs, r, "glkc"),
+                         Decimal::fromVariant(db.scalar("SELECT g_kc FROM jxc_goods WHERE g_sn = ?", {g})));
+                QCOMPARE(dec(rs, r, "glkczje"),
+                         Decimal::fromVariant(db.scalar("SELECT gl_kczje FROM jxc_goodslist WHERE g_sn = ?"
+                                                        " ORDER BY gl_kdrq DESC, id DESC LIMIT 1",
+                                                        {g})));
+            }
+        }
+    }
+
+    void listPrintFollowsRows()
+    {
+        const StatsMember &m = statsMember("TF_Fhdzd");
+        ResultSet rs = rows("TF_Fhdzd", kMarch);
+        // Only the sales rows, as the view filter would leave them.
+        for (int r = rs.rowCount() - 1; r >= 0; --r)
+            if (rs.text(r, "gl_flag") != QLatin1String("xs"))
+                rs.rows.removeAt(r);
+        const PreparedReport p =
+            statsListReport(m, QStringLiteral("发货成本统计"), kMarch, rs, QDateTime(StatsBook::d(4, 2), QTime(9, 5)))
+                .prepare();
+        const QStringList all = p.texts();
+        QVERIFY(all.contains(QStringLiteral("发货成本统计")));
+        QVERIFY(all.contains(QStringLiteral("统计日期：2024-03-01至2024-03-31")));
+        QVERIFY(all.contains(QStringLiteral("打印时间：2024-04-02 09:05:00")));
+        QVERIFY(all.contains(QStringLiteral("合计")));
+        QVERIFY(all.contains(QStringLiteral("4"))); // printed lines
+        QVERIFY(all.contains(QStringLiteral("136.00")));
+        QVERIFY(!all.contains(b->ly1));
+
+        // The receiving statement keeps its own title; the gross profit prints its columns.
+        const QStringList sh = statsListReport(statsMember("TF_Shdzd"), QStringLiteral("x"), kMarch, {}, {})
+                                   .prepare()
+                                   .texts();
+        QVERIFY(sh.contains(QStringLiteral("收货对帐单")));
+        QVERIFY(sh.contains(QStringLiteral("入库日期")));
+        const QStringList gp = statsListReport(statsMember("TF_Xsmltj"), QStringLiteral("x"), kApril,
+                                               rows("TF_Xsmltj", kApril, b->c2), {})
+                                   .prepare()
+                                   .texts();
+        for (const char *want : {"销售毛利统计表", "成本额", "销售单价", "-10.00", "60.00"})
+            QVERIFY2(gp.contains(QString::fromUtf8(want)), want);
+    }
+
+    void movementPrints()
+    {
+        const QDateTime at(StatsBook::d(5, 1), QTime(8, 0));
+        const QStringList detail =
+            movementDetailReport(kMarch, run(movementDetailQuery({kMarch, QString(), QString(), true})), at)
+                .prepare()
+                .texts();
+        for (const char *want : {"进销存明细表", "商品信息", "入库", "出库", "结存", "12", "30.00", "20.00"})
+            QVERIFY2(detail.contains(QString::fromUtf8(want)), want);
+        const QStringList sum = movementSummaryReport(kMarch, summary(kMarch), at).prepare().texts();
+        for (const char *want : {"进销存汇总表", "本期入库", "本期出库", "期末存量", "商品类别"})
+            QVERIFY2(sum.contains(QString::fromUtf8(want)), want);
+        QVERIFY(!sum.contains(QStringLiteral("上期结存")));
+    }
+
+    void documentPreview_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("costRight");
+        QTest::addColumn<QString>("templateFile");
+        QTest::addColumn<QString>("variables"); // name=value;...
+        QTest::addColumn<QString>("lines");     // g_name of the lines
+        QTest::newRow("purchase with prices") << "TF_Rktj" << "cj1" << true << "cgjh.fr3"
+                                              << "jhDate=2024-03-02;Note=三月进货;ghsName=华北纸业;yf=玖拾伍元整"
+                                              << "铅笔,优惠商品";
+        QTest::newRow("purchase without prices") << "TF_Shdzd" << "cj1" << false << "cgjh2.fr3" << ""
+                                                 << "铅笔,优惠商品";
+        QTest::newRow("purchase return") << "TF_Rkthtj" << "ct1" << false << "cgth2.fr3"
+                                         << "jhDate=2024-03-12;ghsName=华北纸业" << "铅笔";
+        QTest::newRow("production") << "TF_Rktj" << "sc1" << true << "scrkd.fr3"
+                                    << "jhDate=2024-03-08;deName=生产部" << "钢笔";
+        QTest::newRow("sale with gift") << "TF_Cktj" << "xs1" << true << "spxs.fr3"
+                                        << "khName=华联超市;yf=陆拾元整" << "铅笔,笔记本(赠)";
+        QTest::newRow("sales return amounts turned") << "TF_Fhdzd" << "xt1" << true << "xsth.fr3"
+                                                     << "khName=华联超市;Note=质量问题;yf=壹拾伍元整;sf=壹拾伍元整"
+                                                     << "铅笔";
+        QTest::newRow("requisition") << "TF_Fhdzd" << "ly1" << true << "bmlyd.fr3" << "deName=设备部" << "钢笔";
+        QTest::newRow("department return") << "TF_Cktktj" << "lt1" << true << "bmthd.fr3" << "deName=设备部"
+                                           << "钢笔";
+        QTest::newRow("rework") << "TF_Rkthtj" << "st1" << true << "sctkd.fr3" << "deName=生产部" << "钢笔";
+        // A member previews only the kinds it lists.
+        QTest::newRow("gross profit has no requisitions") << "TF_Xsmltj" << "ly1" << true << "" << "" << "";
+        QTest::newRow("stock-taking is no statistics row") << "TF_Fhdzd" << "pd1" << true << "" << "" << "";
+    }
+
+    void documentPreview()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, which);
+        QFETCH(bool, costRight);
+        QFETCH(QString, templateFile);
+        QFETCH(QString, variables);
+        QFETCH(QString, lines);
+        const QHash<QString, QString> numbers{{"cj1", b->cj1}, {"ct1", b->ct1}, {"sc1", b->sc1}, {"xs1", b->xs1},
+                                              {"xt1", b->xt1}, {"ly1", b->ly1}, {"lt1", b->lt1}, {"st1", b->st1},
+                                              {"pd1", b->pd1}};
+        const StatsCompany company{QStringLiteral("晨光文具"), QStringLiteral("0571-1"), QStringLiteral("杭州")};
+        const auto doc = statsDocument(set->db(), statsMember(member), numbers.value(which), costRight, company);
+        if (templateFile.isEmpty()) {
+            QVERIFY(!doc);
+            return;
+        }
+        QVERIFY(doc);
+        QCOMPARE(doc->templateFile, templateFile);
+        QCOMPARE(doc->variables.value("comName").toString(), company.name);
+        for (const QString &pair : variables.split(';', Qt::SkipEmptyParts)) {
+            const QString name = pair.section('=', 0, 0);
+            QCOMPARE(doc->variables.value(name).toString(), pair.section('=', 1));
+        }
+        QCOMPARE(texts(doc->lines, "g_name").join(','), lines);
+        QCOMPARE(texts(doc->lines, "gl_djh").value(0), numbers.value(which));
+    }
+
+    void documentGone()
+    {
+        // A document removed by the year-end settlement previews empty.
+        const auto doc = statsDocument(set->db(), statsMember("TF_Rktj"), QStringLiteral("CJ240101010001"), true,
+                                       {});
+        QVERIFY(doc);
+        QCOMPARE(doc->lines.rowCount(), 0);
+        QCOMPARE(doc->variables.value("ghsName").toString(), QString());
+        QCOMPARE(doc->variables.value("jhDate").toString(), QString());
+    }
+
+    // No statement reads the whole movement ledger to find a period's rows.
+    void queryPlans()
+    {
+        Database &db = set->db();
+        QVector<StatsQuery> queries;
+        for (const StatsMember &m : statsMembers()) {
+            queries << statsRowsQuery(m, kMarch, QString(), QStringLiteral("笔"));
+            queries << statsRowsQuery(m, kMarch, m.hasDepartments() ? QStringLiteral("d100001") : b->c1, QString());
+        }
+        for (bool periodOnly : {true, false}) {
+            queries << movementDetailQuery({kMarch, QStringLiteral("1000"), QStringLiteral("笔"), periodOnly});
+            queries << movementSummaryQuery({kMarch, QString(), QString(), periodOnly});
+        }
+        for (const StatsQuery &q : queries) {
+            const ResultSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
+            for (int r = 0; r < plan.rowCount(); ++r) {
+                const QString step = plan.text(r, "detail");
+                const bool fullScan = step.contains(QLatin1String("SCAN TABLE jxc_goodslist"))
+                    && !step.contains(QLatin1String("USING"));
+                QVERIFY2(!fullScan, qPrintable(step + "\n" + q.sql));
+            }
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstStatsLogic)
+#include "tst_statslogic.moc"

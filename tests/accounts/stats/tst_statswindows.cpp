@@ -1,0 +1,437 @@
+// The statistics windows driven offscreen the way the program opens them: from
+// the main window's buttons through the window registry, after a login, with
+// and without the rights. Each window runs a period from the date-period menu,
+// previews its print and exports to an .xls file that reads back; the party
+// panel, the view filter, the document preview, the category panel and the
+// cost right are exercised on the windows that have them.
+#include "accounts/partyPeriodForm.h"
+#include "accounts/stats/jxcmx.h"
+#include "accounts/stats/rktj.h"
+#include "core/Comm.h"
+#include "core/appTimer.h"
+#include "core/widgets/listGrid.h"
+#include "core/report/reportPreview.h"
+#include "core/files/xlsReader.h"
+#include "masterdata/goodsClassTree.h"
+#include "tests/accounts/stats/statsBook.h"
+#include "tests/support/programFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace jxc;
+using test::keepScreenshot;
+using test::modal;
+using test::SaveTo;
+using test::StatsBook;
+using test::whenModal;
+
+namespace {
+
+const QDate kToday(2024, 4, 15);
+
+// The program over the statistics account set, its clock on kToday.
+struct Program : test::Program {
+    StatsBook data{db()};
+
+    Program() : test::Program(QDateTime(kToday, QTime(10, 0))) {}
+
+    // A role with every right but the listed ones, and an operator "李四" of it.
+    void addOperatorWithout(const QList<QPair<QString, int>> &missing)
+    {
+        QVariantMap rights;
+        for (const char *g : {"cggl", "xsgl", "kcgl", "wlzk", "tjgl", "qtcz"})
+            rights.insert(QString::fromLatin1(g), QString(32, QLatin1Char('1')));
+        for (const auto &[group, position] : missing) {
+            QString r = rights.value(group).toString();
+            r[position - 1] = QLatin1Char('0');
+            rights.insert(group, r);
+        }
+        addRole(QStringLiteral("100002"), rights);
+        addOperator(QStringLiteral("李四"), QStringLiteral("100002"));
+    }
+
+    // Presses a function button of the main window; `step` runs in the window it opens.
+    void open(const QString &button, std::function<void(TF_StatsForm *)> step)
+    {
+        const MenuFunction *f = findMenuFunction(button);
+        QVERIFY(f);
+        w->showPanel(f->panel);
+        test::Program::open<TF_StatsForm>(button, std::move(step));
+    }
+};
+
+// The texts of the preview that `action` opens; a picture of it is kept under `picture`.
+QStringList previewTexts(const std::function<void()> &action, const QString &picture = QString(),
+                         const test::TempProgramDir *dir = nullptr)
+{
+    QStringList texts;
+    whenModal([&] {
+        auto *p = modal<ReportPreview>();
+        QVERIFY(p);
+        texts = p->report().texts();
+        if (dir)
+            keepScreenshot(p, picture, *dir);
+        p->reject();
+    });
+    action();
+    return texts;
+}
+
+// Types text as the keyboard does, Chinese included.
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QStringList visibleCaptions(ListGrid *grid, const QStringList &fields)
+{
+    QStringList out;
+    for (const QString &f : fields)
+        if (!grid->isColumnHidden(f))
+            out << grid->caption(f);
+    return out;
+}
+
+} // namespace
+
+class TstStatsWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTimer::setManualMode(true);
+        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    }
+
+    void fromTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("rows"); // over 所有时间: up to today, before the sale of 04-20
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("rktj") << "btn_Menu1_Btn3" << "TF_Rktj" << "入库统计表" << 7 << "cggl" << 9 << "入库统计！";
+        QTest::newRow("rkthtj") << "btn_Menu1_Btn6" << "TF_Rkthtj" << "退货统计表" << 2 << "cggl" << 10 << "退货统计！";
+        QTest::newRow("cktj") << "btn_Menu2_Btn6" << "TF_Cktj" << "出库统计表" << 7 << "xsgl" << 9 << "出库统计！";
+        QTest::newRow("cktktj") << "btn_Menu2_Btn7" << "TF_Cktktj" << "退库统计表" << 3 << "xsgl" << 10 << "退库统计！";
+        QTest::newRow("jxcmx") << "btn_Menu4_Btn1" << "TF_Jxcmx" << "进销存明细表" << 19 << "tjgl" << 1
+                               << "进销存明细表！";
+        QTest::newRow("jxchz") << "btn_Menu4_Btn2" << "TF_Jxchz" << "进销存汇总表" << 8 << "tjgl" << 2
+                               << "进销存汇总表！";
+        QTest::newRow("shdzd") << "btn_Menu4_Btn3" << "TF_Shdzd" << "收货对帐单" << 9 << "tjgl" << 3 << "收货对帐单！";
+        QTest::newRow("fhdzd") << "btn_Menu4_Btn4" << "TF_Fhdzd" << "发货对帐单" << 10 << "tjgl" << 4 << "发货对帐单！";
+        QTest::newRow("fhdzd cost") << "btn_Menu4_Btn5" << "TF_Fhdzd" << "发货成本统计" << 10 << "tjgl" << 5
+                                    << "发货成本统计！";
+        QTest::newRow("xsmltj") << "btn_Menu4_Btn6" << "TF_Xsmltj" << "销售毛利统计表" << 8 << "tjgl" << 6
+                                << "销售毛利统计！";
+    }
+
+    void fromTheMainWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, windowClass);
+        QFETCH(QString, caption);
+        QFETCH(int, rows);
+        QFETCH(QString, group);
+        QFETCH(int, position);
+        QFETCH(QString, refusal);
+        Program p;
+        p.addOperatorWithout({{group, position}});
+        p.loginAs();
+        const QString xls = p.dir.file(QStringLiteral("export.xls"));
+        QStringList printed;
+        QStringList captions;
+        p.open(button, [&](TF_StatsForm *f) {
+            QCOMPARE(QString::fromLatin1(f->metaObject()->className()), QStringLiteral("jxc::") + windowClass);
+            QCOMPARE(f->windowTitle(), caption);
+            // Activation shows this month up to today.
+            QCOMPARE(f->tdate1->date(), QDate(2024, 4, 1));
+            QCOMPARE(f->tdate2->date(), kToday);
+            // 所有时间(&A) of the date-period menu sets both dates and searches.
+            const QList<QAction *> items = f->PopupMenu_Date->actions();
+            QCOMPARE(items.size(), 8);
+            QCOMPARE(items.last()->text(), QStringLiteral("所有时间(&A)"));
+            items.last()->trigger();
+            QCOMPARE(f->tdate1->date(), QDate(2010, 1, 1));
+            QCOMPARE(f->grid->rowCount(), rows);
+            QVERIFY(f->btn_Prin->isEnabled());
+            printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); },
+                                   windowClass + QStringLiteral("_print.png"), &p.dir);
+            SaveTo to(xls);
+            QTest::mouseClick(f->btn_Export, Qt::LeftButton);
+            captions = visibleCaptions(f->grid, f->grid->model()->result().columns);
+            keepScreenshot(f, windowClass + QLatin1Char('_') + QString::number(position) + QStringLiteral(".png"),
+                           p.dir);
+            QTest::mouseClick(f->btn_Exit, Qt::LeftButton);
+        });
+        QCOMPARE(p.box.shown().size(), size_t(0));
+        QVERIFY2(printed.contains(caption), qPrintable(printed.join('|')));
+        QVERIFY(printed.contains(QStringLiteral("统计日期：2010-01-01至2024-04-15")));
+        const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
+        QCOMPARE(sheet.rows.size(), rows);
+        QCOMPARE(sheet.captions, captions);
+
+        // The operator without the window's right is refused and nothing opens.
+        whenModal([&] {
+            TF_Login *l = p.w->F_Login();
+            l->comAdmin->setCurrentIndex(l->comAdmin->findText(QStringLiteral("李四")));
+            QTest::mouseClick(l->btnOK, Qt::LeftButton);
+        });
+        p.w->btn_LoginClick();
+        QCOMPARE(loginState().czyName, QStringLiteral("李四"));
+        const int opened = int(QApplication::topLevelWidgets().size());
+        QTest::mouseClick(p.w->button(button), Qt::LeftButton);
+        QCOMPARE(p.box.informations(), QStringList{QStringLiteral("您没有权限进行") + refusal});
+        QCOMPARE(int(QApplication::topLevelWidgets().size()), opened);
+    }
+
+    void withoutTheCostRight_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hidden");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stock in") << "btn_Menu1_Btn3" << "gl_dj,gl_zje" << "gl_sl";
+        QTest::newRow("delivery statement") << "btn_Menu4_Btn4" << "gl_dj,gl_zje" << "gl_sl";
+        QTest::newRow("gross profit") << "btn_Menu4_Btn6" << "gl_pjjj,glcbj,xslr" << "gl_sl,gl_dj,gl_zje";
+        QTest::newRow("movement detail") << "btn_Menu4_Btn1" << "rkdj,rkje,ckdj,ckje,gl_pjjj,gl_kczje"
+                                         << "rksl,cksl,gl_kc";
+        QTest::newRow("movement summary") << "btn_Menu4_Btn2" << "gl_kczje,rkzje,ckzje,glkczje"
+                                          << "gl_kc,rksl,cksl,glkc";
+    }
+
+    void withoutTheCostRight()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, hidden);
+        QFETCH(QString, shown);
+        Program p;
+        p.addOperatorWithout({{"qtcz", 13}});
+        p.loginAs(QStringLiteral("李四"));
+        p.open(button, [&](TF_StatsForm *f) {
+            QVERIFY(!f->costRight());
+            for (const QString &c : hidden.split(','))
+                QVERIFY2(f->grid->isColumnHidden(c), qPrintable(c));
+            for (const QString &c : shown.split(','))
+                QVERIFY2(!f->grid->isColumnHidden(c), qPrintable(c));
+            QVERIFY(!f->btn_Prin->isEnabled());
+            f->reject();
+        });
+    }
+
+    // A purchase previewed without the cost right takes the template without prices.
+    void documentPreview()
+    {
+        Program p;
+        p.loginAs();
+        p.open("btn_Menu1_Btn3", [&](TF_StatsForm *f) {
+            auto *w = qobject_cast<TF_StatsWindow *>(f);
+            w->PopupMenu_Date->actions().last()->trigger();
+            QVERIFY(w->grid->locate("gl_djh", p.data.cj1));
+            const QStringList texts = previewTexts([&] { QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton); },
+                                                   QStringLiteral("cgjh_preview.png"), &p.dir);
+            for (const QString &want : {QStringLiteral("采购入库单"), QStringLiteral("供货商名称：华北纸业"),
+                                        QStringLiteral("应付金额：玖拾伍元整"), QStringLiteral("铅笔")})
+                QVERIFY2(texts.contains(want), qPrintable(want + " in " + texts.join('|')));
+            // A double click on a row does the same; the copy item takes its number.
+            w->grid->locate("gl_djh", p.data.sc1);
+            const QStringList production =
+                previewTexts([&] { Q_EMIT w->grid->rowDoubleClicked(w->grid->currentRow()); });
+            for (const QString &want : {QStringLiteral("生产入库明细单"), QStringLiteral("生产部门：生产部")})
+                QVERIFY2(production.contains(want), qPrintable(want + " in " + production.join('|')));
+            w->btnCopy->trigger();
+            QCOMPARE(QApplication::clipboard()->text(), p.data.sc1);
+            w->reject();
+        });
+        QCOMPARE(p.box.errors(), QStringList());
+    }
+
+    void partyPanel()
+    {
+        Program p;
+        p.loginAs();
+        p.open("btn_Menu4_Btn3", [&](TF_StatsForm *f) {
+            auto *w = qobject_cast<TF_StatsWindow *>(f);
+            QCOMPARE(w->lblGhs->text(), QStringLiteral("供货商/部门："));
+            QCOMPARE(w->partyPanel->objectName(), QStringLiteral("RzPanel_Ghs"));
+            w->PopupMenu_Date->actions().last()->trigger();
+            QCOMPARE(w->grid->rowCount(), 9);
+
+            // Typing shows the panel filtered on number, name and initials.
+            typeText(w->tGhsName, QStringLiteral("华北"));
+            QVERIFY(w->partyPanel->isVisible());
+            QCOMPARE(w->partyPanel->grid->rowCount(), 1);
+            keepScreenshot(w, QStringLiteral("TF_Shdzd_party.png"), p.dir);
+            QTest::mouseClick(w->partyPanel->btnOK, Qt::LeftButton);
+            QVERIFY(!w->partyPanel->isVisible());
+            QCOMPARE(w->tGhsName->text(), QStringLiteral("华北纸业"));
+            QCOMPARE(w->chosenParty(), p.data.s1);
+            QCOMPARE(w->grid->rowCount(), 3); // its receipt (with the discount line) and its return
+            QCOMPARE(w->grid->footerText("gl_sl"), formatNumber(Decimal(8), slSumFormat(loginState().slDecimals)));
+
+            // Editing the name lets go of the party taken: the next search is unrestricted.
+            typeText(w->tGhsName, QStringLiteral("x"));
+            QVERIFY(w->chosenParty().isEmpty());
+            QCOMPARE(w->partyPanel->grid->rowCount(), 0);
+            QTest::mouseClick(w->partyPanel->btnExit, Qt::LeftButton);
+            QVERIFY(!w->partyPanel->isVisible());
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            QCOMPARE(w->grid->rowCount(), 9);
+
+            // A department: its production and rework only; initials find it too.
+            w->tGhsName->clear();
+            typeText(w->tGhsName, QStringLiteral("生产"));
+            QCOMPARE(w->partyPanel->grid->rowCount(), 1);
+            Q_EMIT w->partyPanel->grid->rowDoubleClicked(w->partyPanel->grid->currentRow());
+            QCOMPARE(w->chosenParty(), QStringLiteral("d100001"));
+            QStringList flags;
+            for (int r = 0; r < w->grid->rowCount(); ++r)
+                flags << w->rowsQuery().text(w->grid->visibleRows().at(r), "gl_flag");
+            QCOMPARE(flags, (QStringList{"st", "sc"}));
+
+            // Emptying the box removes the party at the next search.
+            w->tGhsName->clear();
+            test::activate(w);
+            QTest::keyClick(w, Qt::Key_F2);
+            QVERIFY(w->chosenParty().isEmpty());
+            QCOMPARE(w->grid->rowCount(), 9);
+
+            // Esc closes the window, also while the panel is open.
+            typeText(w->tGhsName, QStringLiteral("东"));
+            QVERIFY(w->partyPanel->isVisible());
+            QTest::keyClick(w->tGhsName, Qt::Key_Escape);
+            QVERIFY(!w->isVisible());
+        });
+    }
+
+    // 数据过滤 narrows the rows loaded; print and export follow it; the next search clears it.
+    void viewFilter()
+    {
+        Program p;
+        p.loginAs();
+        const QString xls = p.dir.file(QStringLiteral("filtered.xls"));
+        p.open("btn_Menu4_Btn4", [&](TF_StatsForm *f) {
+            auto *w = qobject_cast<TF_StatsWindow *>(f);
+            w->PopupMenu_Date->actions().last()->trigger();
+            QCOMPARE(w->grid->rowCount(), 10);
+            const QList<QAction *> items = w->PopupMenu_Filter->actions();
+            QCOMPARE(items.size(), 5);
+            QCOMPARE(items.at(3)->text(), QStringLiteral("部门领用单(&Y)"));
+            items.at(3)->trigger();
+            QCOMPARE(w->grid->rowCount(), 1);
+            const QStringList printed = previewTexts([&] { QTest::mouseClick(w->btn_Prin, Qt::LeftButton); });
+            QVERIFY(printed.contains(p.data.ly1));
+            QVERIFY(!printed.contains(p.data.xs1));
+            SaveTo to(xls);
+            QTest::mouseClick(w->btn_Export, Qt::LeftButton);
+            items.at(0)->trigger();
+            QCOMPARE(w->grid->rowCount(), 10);
+            items.at(1)->trigger(); // 销售出库单
+            QCOMPARE(w->grid->rowCount(), 6);
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            QCOMPARE(w->grid->rowCount(), 10);
+            w->reject();
+        });
+        const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
+        QCOMPARE(sheet.rows.size(), 1);
+        QCOMPARE(sheet.rows.at(0).at(0), p.data.ly1);
+    }
+
+    // An empty period: an empty list with zero sums, export does nothing, print previews the period.
+    void emptyPeriod()
+    {
+        Program p;
+        p.loginAs();
+        p.open("btn_Menu1_Btn6", [&](TF_StatsForm *f) {
+            QCOMPARE(f->grid->rowCount(), 0); // nothing returned in April
+            QCOMPARE(f->grid->footerText("gl_sl"), formatNumber(Decimal(0), slSumFormat(loginState().slDecimals)));
+            SaveTo to(p.dir.file(QStringLiteral("none.xls")));
+            QTest::mouseClick(f->btn_Export, Qt::LeftButton);
+            QVERIFY(!QFile::exists(to.path));
+            const QStringList printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
+            QVERIFY(printed.contains(QStringLiteral("统计日期：2024-04-01至2024-04-15")));
+            f->reject();
+        });
+    }
+
+    void movementCategories()
+    {
+        Program p;
+        p.loginAs();
+        p.open("btn_Menu4_Btn1", [&](TF_StatsForm *f) {
+            auto *w = qobject_cast<TF_MovementWindow *>(f);
+            QVERIFY(w->chkBq->isChecked());
+            QCOMPARE(w->DBTreeView->focusedSn(), QString()); // the root: all categories
+            w->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            QCOMPARE(w->grid->rowCount(), 12);
+
+            // The category panel opens on a click on the category box.
+            QTest::mouseClick(w->tsplb, Qt::LeftButton);
+            QVERIFY(w->RzPanel_GClass->isVisible());
+            const QList<QTreeWidgetItem *> found =
+                w->DBTreeView->findItems(QStringLiteral("文具"), Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(found.size(), 1);
+            w->DBTreeView->focusItem(found.first());
+            keepScreenshot(w, QStringLiteral("TF_Jxcmx_class.png"), p.dir);
+            QTest::mouseClick(w->btnClassOK, Qt::LeftButton);
+            QVERIFY(!w->RzPanel_GClass->isVisible());
+            QCOMPARE(w->tsplb->text(), QStringLiteral("文具"));
+            QStringList goods;
+            for (int r : w->grid->visibleRows())
+                goods << w->resultQuery().text(r, "g_sn");
+            goods.removeDuplicates();
+            goods.sort();
+            QCOMPARE(goods, (QStringList{"B001", "G001"}));
+
+            // 统计本期 off: goods of the category that did not move are listed too.
+            w->setPeriod(QDate(2024, 4, 1), QDate(2024, 4, 30));
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            QCOMPARE(w->grid->rowCount(), 0);
+            QTest::mouseClick(w->chkBq, Qt::LeftButton);
+            QCOMPARE(w->grid->rowCount(), 2);
+            w->reject();
+        });
+        p.open("btn_Menu4_Btn2", [&](TF_StatsForm *f) {
+            auto *w = qobject_cast<TF_MovementWindow *>(f);
+            // Every activation starts over: all categories, 统计本期 ticked.
+            QVERIFY(w->tsplb->text().isEmpty());
+            QCOMPARE(w->btnSearch->text(), QStringLiteral("汇总(F2)"));
+            w->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 5));
+            w->tKey->setText(QStringLiteral("铅笔"));
+            test::activate(w);
+            QTest::keyClick(w, Qt::Key_F2);
+            QCOMPARE(w->grid->rowCount(), 1);
+            QStringList figures;
+            for (const char *c : {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
+                figures << w->grid->displayText(0, QString::fromLatin1(c));
+            QCOMPARE(figures.join('|'), QStringLiteral("5|￥50.00|10|￥100.00|4|￥40.00|11|￥110.00"));
+            keepScreenshot(w, QStringLiteral("TF_Jxchz_key.png"), p.dir);
+            w->reject();
+        });
+    }
+};
+
+QTEST_MAIN(TstStatsWindows)
+#include "tst_statswindows.moc"

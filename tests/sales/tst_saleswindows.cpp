@@ -1,0 +1,317 @@
+// The sales and customer return windows driven offscreen the way a clerk
+// uses them, opened from the main window by an operator's sales rights: a
+// customer with a price level and a remembered price, a kit, goods and a
+// gift, save, approval through the dialog with a different amount received,
+// preview, export, un-approval, then a customer return of one line; after
+// each step the stock, movement ledger with profit, customer balance and
+// remembered prices.
+#include "core/files/xlsReader.h"
+#include "core/report/reportPreview.h"
+#include "documents/partyPanel.h"
+#include "sales/salesWindows.h"
+#include "sales/spxs.h"
+#include "sales/xsth.h"
+#include "tests/documents/documentFixture.h"
+
+#include <QComboBox>
+#include <QToolButton>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabWidget>
+
+using namespace jxc;
+using test::click;
+using test::column;
+using test::whenModal;
+
+namespace {
+
+QString number(const QString &prefix, int counter)
+{
+    return prefix + QDate::currentDate().toString(QStringLiteral("yyMMdd"))
+        + QString::number(10000 + counter).rightJustified(6, QLatin1Char('0'));
+}
+
+struct SalesProgram : test::DocumentProgram {
+    SalesProgram()
+    {
+        registerSalesWindows(WindowRegistry::instance(), *dm);
+        db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) VALUES('100002','销售员','',?,'','','','','')",
+                  {test::kAllRights});
+        db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES('200001','李销售','100002','',0)");
+        db().exec("UPDATE jxc_xtcs SET cs_kc = 1, cs_xt = 1, cs_xsjgts = 1, cs_activatets = 0");
+        db().exec("INSERT INTO jxc_khxx (kh_sn, kh_name, kh_jm, kh_lxr, kh_tele, kh_address, kh_lwje, kh_default,"
+                  " kh_forbid, kt_sn) VALUES ('200001', '华联超市', 'HLCS', '赵店长', '0571-12345678', '杭州市解放路8号',"
+                  " 0, 0, 0, '1001')");
+    }
+    void prices(const QString &sn, const QString &sj, const QString &sj1)
+    {
+        db().exec("UPDATE jxc_goods SET g_sj = ?, g_sj1 = ? WHERE g_sn = ?", {sj, sj1, sn});
+    }
+    QString customerPrices()
+    {
+        const ResultSet rs = db().query("SELECT g_sn || ' ' || kb_dj FROM jxc_khbj WHERE kh_sn = '200001' ORDER BY g_sn");
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.value(r, 0).toString();
+        return out.join(", ");
+    }
+    QStringList movements(const QString &djh)
+    {
+        const ResultSet rs = db().query("SELECT g_name || ' ' || gl_sl || ' ' || gl_zje || ' ' || gl_lr || ' ' || gl_kc"
+                                        " FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id",
+                                        {djh});
+        QStringList out;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.value(r, 0).toString();
+        return out;
+    }
+    QString customerBalance() { return value("SELECT kh_lwje FROM jxc_khxx WHERE kh_sn = '200001'"); }
+};
+
+// Takes the customer 华联超市 through the party picker panel.
+void chooseCustomer(DocumentWindow *w)
+{
+    click(w->btnSeleParty);
+    QVERIFY(w->pnlParty->isVisible());
+    QVERIFY(w->pnlParty->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("200001")));
+    click(w->pnlParty->btnOK);
+    QCOMPARE(w->tParty->text(), QStringLiteral("华联超市"));
+    QCOMPARE(w->partySn(), QStringLiteral("200001"));
+}
+
+} // namespace
+
+class TstSalesWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        AppTimer::setManualMode(true);
+        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    }
+
+    void saleFromEntryToReturn()
+    {
+        SalesProgram p;
+        const QString a = p.addGoods("300001", QStringLiteral("木板"), 10, "3");
+        const QString b = p.addGoods("300002", QStringLiteral("螺丝"), 10, "1");
+        const QString kit = p.addGoods("300003", QStringLiteral("书架套件"), 5, "0");
+        const QString cup = p.addGoods("300004", QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString lamp = p.addGoods("300005", QStringLiteral("护眼台灯"), 6, "20");
+        const QString gift = p.addGoods("300006", QStringLiteral("小礼品"), 5, "2");
+        p.prices(a, "5", "6");
+        p.prices(b, "2", "3");
+        p.prices(cup, "15", "12");
+        p.prices(lamp, "40", "30");
+        p.db().exec("UPDATE jxc_goods SET g_tssp = 1 WHERE g_sn = ?", {kit});
+        p.db().exec("UPDATE jxc_goods SET g_iszp = 1 WHERE g_sn = ?", {gift});
+        p.db().exec("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES (?, ?, 2, 'admin'), (?, ?, 3, 'admin')",
+                    {kit, a, kit, b});
+        p.db().exec("INSERT INTO jxc_khbj (g_sn, kh_sn, kb_dj, kb_date, kb_note, a_name)"
+                    " VALUES (?, '200001', 9, '2024-01-05', '报价', 'admin')",
+                    {cup});
+        p.start(QStringLiteral("李销售"));
+        const QString xs1 = number(QStringLiteral("XS"), 1);
+
+        bool ran = false;
+        whenModal([&] {
+            auto *w = test::modal<TF_Spxs>();
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QStringLiteral("商品销售"));
+            QCOMPARE(w->jsn->text(), xs1);
+            chooseCustomer(w);
+
+            // A kit of 2 boards and 3 screws, issued twice: its components at their preset prices.
+            whenModal([&] {
+                auto *k = test::modal<TF_Spxs_Clsele>();
+                QVERIFY(k);
+                QVERIFY(k->gridKits->locate(QStringLiteral("g_sn"), kit));
+                k->cxGridViewCellClick();
+                QCOMPARE(k->gridParts->rowCount(), 2);
+                k->tcount->setText("2");
+                test::keepScreenshot(k, "spxs_kit_picker.png", p.dir);
+                click(k->btnOK);
+
+            });
+            click(w->btnKit);
+            QVERIFY2(p.box.errors().isEmpty(), qPrintable(p.box.errors().join('|')));
+            QVERIFY2(p.box.informations().isEmpty(), qPrintable(p.box.informations().join('|')));
+            QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), (QStringList{a, b}));
+            QCOMPARE(column(w->cxGridView, QStringLiteral("ls_zje")), (QStringList{"20", "12"}));
+            QCOMPARE(w->tnote->text(), QStringLiteral("书架套件：【数量：2】 配料出库。"));
+            // The customer stays while the sale has lines.
+            QVERIFY(!w->tParty->isEnabled());
+
+            // Goods: the cup at the remembered price with 10 % off, the lamp at the level price.
+            whenModal([&] {
+                auto *picker = test::modal<TF_Spxs_Add>();
+                QVERIFY(picker);
+                QCOMPARE(picker->windowTitle(), QStringLiteral("增加商品(商品销售)"));
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), cup));
+                whenModal([&] {
+                    auto *d = test::modal<TF_Spxs_Sele>();
+                    QVERIFY(d);
+                    QCOMPARE(d->tgpjjj->text(), QStringLiteral("9"));
+                    d->tdzl->setText("0.9");
+                    d->tsl->setText("2");
+                    QCOMPARE(d->tzje->text(), QStringLiteral("16.2"));
+                    test::keepScreenshot(d, "spxs_line_dialog.png", p.dir);
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), lamp));
+                whenModal([&] {
+                    auto *d = test::modal<TF_Spxs_Sele>();
+                    QVERIFY(d);
+                    QCOMPARE(d->tgpjjj->text(), QStringLiteral("30"));
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                test::keepScreenshot(picker, "spxs_picker.png", p.dir);
+                click(picker->btnOK);
+            });
+            click(w->btnAddOld);
+
+            // A gift: only gift goods are offered; no price is asked.
+            whenModal([&] {
+                auto *picker = test::modal<TF_Spxs_Add2>();
+                QVERIFY(picker);
+                QCOMPARE(column(picker->gridGoods, QStringLiteral("g_sn")), QStringList{gift});
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), gift));
+                whenModal([&] {
+                    auto *d = test::modal<TF_Spxs_Sele2>();
+                    QVERIFY(d);
+                    QVERIFY(!d->tgpjjj->isVisible());
+                    test::keepScreenshot(d, "spxs_gift_dialog.png", p.dir);
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                click(picker->btnOK);
+            });
+            click(w->btnZpAdd);
+            QCOMPARE(column(w->cxGridView, QStringLiteral("g_name")),
+                     (QStringList{"木板", "螺丝", "不锈钢水杯", "护眼台灯", "小礼品(赠品)"}));
+            QCOMPARE(w->tyfje->text(), QStringLiteral("￥78.20"));
+            test::keepScreenshot(w, "spxs_entry.png", p.dir);
+
+            // Save, the rest to the customer's account.
+            w->comJsfs->setCurrentIndex(1);
+            p.box.answer(MsgBox::Yes);
+            click(w->btnOK);
+            QCOMPARE(p.value("SELECT kh_sn||'|'||ls_yfje||'|'||ls_sfje||'|'||ls_jsfs||'|'||ls_status FROM jxc_lsxsd"
+                             " WHERE gl_djh=?",
+                             {xs1}),
+                     QStringLiteral("200001|78.2|78.2|1|0"));
+            QVERIFY(w->tParty->isEnabled());
+
+            // Approval through the dialog with 50 received.
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{xs1});
+            test::keepScreenshot(w, "spxs_pending.png", p.dir);
+            whenModal([&] {
+                auto *d = test::modal<TF_Spxs_Check>();
+                QVERIFY(d);
+                QCOMPARE(d->lblDjh->text(), xs1);
+                d->tsfje->setText("50");
+                d->comJsfs->setCurrentIndex(1);
+                test::keepScreenshot(d, "spxs_check.png", p.dir);
+                click(d->btnOK);
+            });
+            w->miCheck->trigger();
+            QCOMPARE(p.movements(xs1), (QStringList{"木板 4 20 8 6", "螺丝 6 12 6 4", "不锈钢水杯 2 16.2 6.2 8",
+                                                    "护眼台灯 1 30 10 5", "小礼品(赠品) 1 0 -2 4"}));
+            QCOMPARE(p.stock(kit), QStringLiteral("5|0|0"));
+            QCOMPARE(p.customerBalance(), QStringLiteral("28.2"));
+            QCOMPARE(p.customerPrices(),
+                     QStringLiteral("300001 5, 300002 2, 300004 9, 300005 30"));
+
+            // Query tab: preview and export.
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{xs1});
+            test::keepScreenshot(w, "spxs_query.png", p.dir);
+            QStringList texts;
+            whenModal([&texts] {
+                auto *pv = test::modal<ReportPreview>();
+                QVERIFY(pv);
+                texts = pv->report().texts();
+            });
+            click(w->btn_Chakan3);
+            for (const QString &t : {QStringLiteral("商品销售单"), QStringLiteral("客户名称：华联超市"),
+                                     QStringLiteral("小礼品(赠品)"), QStringLiteral("备注：书架套件：【数量：2】 配料出库。")})
+                QVERIFY2(texts.contains(t), qPrintable(texts.join('|')));
+            const QString xls = test::artifactFile(p.dir, "spxs_documents.xls");
+            {
+                test::SaveTo saveTo(xls);
+                click(w->btn_Export3);
+            }
+            const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
+            QCOMPARE(sheet.rows.size(), 1);
+            QCOMPARE(sheet.rows.at(0).at(sheet.column(QStringLiteral("单据号"))), xs1);
+
+            // Un-approval: stock and balance back, remembered prices stay.
+            p.box.answer(MsgBox::Yes);
+            w->miUnChk->trigger();
+            QCOMPARE(p.value("SELECT ls_status FROM jxc_lsxsd WHERE gl_djh=?", {xs1}), QStringLiteral("0"));
+            QCOMPARE(p.movements(xs1), QStringList());
+            QCOMPARE(p.stock(cup), QStringLiteral("10|5|50"));
+            QCOMPARE(p.stock(a), QStringLiteral("10|3|30"));
+            QCOMPARE(p.customerBalance(), QStringLiteral("0"));
+            QCOMPARE(p.customerPrices(), QStringLiteral("300001 5, 300002 2, 300004 9, 300005 30"));
+            QVERIFY(p.box.errors().isEmpty());
+            ran = true;
+            w->reject();
+        });
+        QTest::mouseClick(p.main->menuButton(2), Qt::LeftButton);
+        click(p.main->button(QStringLiteral("btn_Menu2_Btn1")));
+        QVERIFY(ran);
+
+        // A customer return of one cup.
+        const QString xt1 = number(QStringLiteral("XT"), 1);
+        ran = false;
+        whenModal([&] {
+            auto *w = test::modal<TF_Xsth>();
+            QVERIFY(w);
+            QCOMPARE(w->windowTitle(), QStringLiteral("顾客退货"));
+            chooseCustomer(w);
+            whenModal([&] {
+                auto *picker = test::modal<TF_Xsth_Add>();
+                QVERIFY(picker);
+                // Goods sold to the customer only.
+                QCOMPARE(column(picker->gridGoods, QStringLiteral("g_sn")), (QStringList{a, b, cup, lamp, gift}));
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), cup));
+                whenModal([&] {
+                    auto *d = test::modal<TF_Xsth_Sele>();
+                    QVERIFY(d);
+                    QCOMPARE(d->tgpjjj->text(), QStringLiteral("9"));
+                    test::keepScreenshot(d, "xsth_line_dialog.png", p.dir);
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                test::keepScreenshot(picker, "xsth_picker.png", p.dir);
+                click(picker->btnOK);
+            });
+            click(w->btnAddOld);
+            w->tsfje->setText("0");
+            test::keepScreenshot(w, "xsth_entry.png", p.dir);
+            p.box.answer(MsgBox::Yes);
+            click(w->btnOK);
+            QCOMPARE(p.value("SELECT th_yfje||'|'||th_sfje||'|'||th_jsfs FROM jxc_xsthd WHERE gl_djh=?", {xt1}),
+                     QStringLiteral("-9|0|1"));
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            p.box.answer(MsgBox::Yes);
+            w->miCheck->trigger();
+            QCOMPARE(p.movements(xt1), QStringList{"不锈钢水杯 -1 -9 -4 11"});
+            QCOMPARE(p.stock(cup), QStringLiteral("11|5|55"));
+            QCOMPARE(p.customerBalance(), QStringLiteral("-9"));
+            QVERIFY(p.box.errors().isEmpty());
+            ran = true;
+            w->reject();
+        });
+        click(p.main->button(QStringLiteral("btn_Menu2_Btn4")));
+        QVERIFY(ran);
+    }
+};
+
+QTEST_MAIN(TstSalesWindows)
+#include "tst_saleswindows.moc"
