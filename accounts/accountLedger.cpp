@@ -1,6 +1,7 @@
 #include "accounts/accountLedger.h"
 
 #include "accounts/accountsUi.h"
+#include "core/widgets/displayFormats.h"
 
 #include "core/Comm.h"
 #include "core/appTimer.h"
@@ -107,15 +108,13 @@ void TF_AccountLedger::FormActivate()
     showView(true);
     resetFilters();
     // Amount formats by the account set's decimals; the running balance has no sum.
-    const CellFormatter cells = amountCellFormat();
-    const CellFormatter sums = amountSumFormat();
     for (const char *field : {"k_qcje", "k_yfje", "k_sfje", "k_ljje"})
-        gridMx->setFormatter(QLatin1String(field), cells);
+        setColumnJeFormat(gridMx, QLatin1String(field));
     for (const char *field : {"k_qcje", "k_yfje", "k_sfje"})
-        gridMx->setFooterSum(QLatin1String(field), sums);
+        setColumnJeSumFormat(gridMx, QLatin1String(field));
     for (const char *field : {"yfje", "sfje", "wfje"}) {
-        gridHz->setFormatter(QLatin1String(field), cells);
-        gridHz->setFooterSum(QLatin1String(field), sums);
+        setColumnJeFormat(gridHz, QLatin1String(field));
+        setColumnJeSumFormat(gridHz, QLatin1String(field));
     }
     btnSearch1Click();
 }

@@ -1,18 +1,11 @@
 #pragma once
-// Small parts the accounts windows share: the cell and footer formats of their
-// lists, by the display formats of the logged-in account set's amount and
-// quantity decimals, and their command buttons.
-#include "core/widgets/listGrid.h"
+// Small parts the accounts windows share: their command buttons. (Amount and
+// quantity formats come from core/widgets/displayFormats.h.)
+#include <QString>
 
 class QPushButton;
 
 namespace jxc {
-
-// A number shown with a display pattern; a null pattern shows it plainly.
-CellFormatter patternFormat(const QString &pattern);
-CellFormatter amountCellFormat();
-CellFormatter amountSumFormat();
-CellFormatter quantityFormat();
 
 // A named command button of a window's button row; it never takes Enter.
 QPushButton *commandButton(const QString &text, const char *name, int minimumWidth = 64);

@@ -1,6 +1,7 @@
 #include "accounts/nzjs.h"
 
 #include "accounts/accountsUi.h"
+#include "core/widgets/displayFormats.h"
 #include "accounts/nzjsLogic.h"
 
 #include "core/Comm.h"
@@ -121,10 +122,10 @@ void TF_Nzjs::FormActivate()
     ProgressBar1->setValue(0);
     chkBackup->setChecked(true);
     backupPath->edit->setText(backupFolder(m_dm.ADOConn()));
-    grid->setFormatter(QStringLiteral("nj_sl"), quantityFormat());
-    grid->setFooterSum(QStringLiteral("nj_sl"), quantityFormat());
-    grid->setFormatter(QStringLiteral("nj_je"), amountCellFormat());
-    grid->setFooterSum(QStringLiteral("nj_je"), amountSumFormat());
+    setColumnSlFormat(grid, QStringLiteral("nj_sl"));
+    setColumnSlSumFormat(grid, QStringLiteral("nj_sl"));
+    setColumnJeFormat(grid, QStringLiteral("nj_je"));
+    setColumnJeSumFormat(grid, QStringLiteral("nj_je"));
     openList();
 }
 

@@ -4,6 +4,7 @@
 // window whose panel takes Esc and F5 while it shows.
 #include "core/QueryModel.h"
 #include "core/widgets/formBase.h"
+#include "core/widgets/listGrid.h"
 #include "accounts/accountsUi.h"
 #include "masterdata/partyLogic.h"
 

@@ -1,6 +1,7 @@
 #include "accounts/registration.h"
 
 #include "accounts/accountsUi.h"
+#include "core/widgets/displayFormats.h"
 
 #include "core/Comm.h"
 #include "core/appTimer.h"
@@ -112,7 +113,7 @@ void TF_RegistrationEdit::showParty(const QString &partySn)
     const PartyKind party = registrationTraits(m_kind).party;
     tKhName->setText(partyName(m_dm.ADOConn(), party, partySn));
     const std::optional<Decimal> balance = latestBalance(m_dm.ADOConn(), party, partySn);
-    lblBalance->setText(balance ? amountCellFormat()(QVariant::fromValue(*balance)) : QString());
+    lblBalance->setText(balance ? jeText(QVariant::fromValue(*balance)) : QString());
 }
 
 void TF_RegistrationEdit::FormActivate()
@@ -232,8 +233,8 @@ void TF_Registration::FormActivate()
     resetFilters();
     // The amount formats follow the account set's decimals.
     const QString amount = registrationTraits(m_kind).amountField();
-    grid->setFormatter(amount, amountCellFormat());
-    grid->setFooterSum(amount, amountSumFormat());
+    setColumnJeFormat(grid, amount);
+    setColumnJeSumFormat(grid, amount);
     btnSearch1Click();
 }
 

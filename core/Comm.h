@@ -38,6 +38,11 @@ public:
     // back_sj in hours.
     QString para_back_auto, para_back_exit;
     int para_back_sj = 0;
+    // Set when the account set's data was replaced under the logged-in operator
+    // (a data clearing, a restore of the current set): the operator may be gone
+    // or have another password, so the program asks for a new login before it
+    // goes on. Cleared by the next login.
+    bool loginLost = false;
 
     // A parameter of jxc_xtcs as text, by column name with or without the
     // "para_" prefix ("cs_xsjgts" or "para_cs_xsjgts"). Yes/no columns read

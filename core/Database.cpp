@@ -18,10 +18,18 @@ public:
     Statement(sqlite3 *db, const QString &sql) : m_db(db)
     {
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, nullptr) != SQLITE_OK)
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
         if (!m_stmt)
             throw DbError(QStringLiteral("空语句"));
+        // The engine prepares only the first statement of a text; a second one
+        // would be dropped without a word. Refuse the text before anything runs.
+        if (tail && holdsStatement(db, tail, utf8.constData() + utf8.size())) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            throw DbError(QStringLiteral("一次只能执行一条SQL语句：%1").arg(sql));
+        }
     }
     ~Statement() { sqlite3_finalize(m_stmt); }
 
@@ -127,6 +135,27 @@ public:
     QString columnName(int c) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, c)); }
 
 private:
+    // Whether the text from `from` to `end` holds a statement (or anything the
+    // engine cannot read) rather than only blanks, semicolons and comments.
+    static bool holdsStatement(sqlite3 *db, const char *from, const char *end)
+    {
+        while (from < end) {
+            sqlite3_stmt *next = nullptr;
+            const char *rest = nullptr;
+            const int rc = sqlite3_prepare_v2(db, from, int(end - from), &next, &rest);
+            if (next) {
+                sqlite3_finalize(next);
+                return true;
+            }
+            if (rc != SQLITE_OK)
+                return true;
+            if (!rest || rest <= from)
+                return false;
+            from = rest;
+        }
+        return false;
+    }
+
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
 };

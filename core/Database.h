@@ -70,6 +70,8 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 
+    // query, exec, scalar and PreparedStatement take one statement: a text
+    // holding a second one is refused with DbError before anything runs.
     ResultSet query(const QString &sql, const Params &params = {});
     // Executes one statement; returns the number of rows it changed.
     int exec(const QString &sql, const Params &params = {});

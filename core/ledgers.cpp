@@ -255,6 +255,8 @@ struct Line {
 // remaining line an equal share rounded to three decimals; lines whose amount is
 // below their share drop out and the round is repeated among the others. The last
 // round's rounding remainder goes to the largest line when its amount allows.
+// When no line can take an equal share, the lines give what they hold, the
+// largest first, until the difference is absorbed or every line is at zero.
 void spreadShares(QVector<Line> &lines, Decimal difference)
 {
     QVector<int> pool(lines.size());
@@ -267,7 +269,7 @@ void spreadShares(QVector<Line> &lines, Decimal difference)
             if (lines[i].amount >= share)
                 takers << i;
         if (takers.isEmpty())
-            return;
+            break;
         if (takers.size() < pool.size()) {
             pool = takers;
             continue;
@@ -282,6 +284,21 @@ void spreadShares(QVector<Line> &lines, Decimal difference)
         if (lines[largest].amount >= share + remainder)
             lines[largest].share += remainder;
         return;
+    }
+
+    QVector<int> order(lines.size());
+    for (int i = 0; i < lines.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&lines](int a, int b) { return lines[a].amount > lines[b].amount; });
+    Decimal left = difference;
+    for (int i : order) {
+        if (left <= Decimal(0))
+            break;
+        if (lines[i].amount <= Decimal(0))
+            continue;
+        lines[i].share = lines[i].amount < left ? lines[i].amount : left;
+        left -= lines[i].share;
     }
 }
 

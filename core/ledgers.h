@@ -76,8 +76,9 @@ QString canUnCheckDj(Database &db, const QString &djh);
 // "0" spreads due - paid over the lines with a quantity above 0 (for sales, not
 //     gift lines): shares of the difference rounded to three decimals; a share that
 //     a line's amount cannot take goes to the lines that can, and the rounding
-//     remainder to the largest line, so the lines absorb the whole difference
-//     whenever their amounts allow. Each changed line's unit price becomes its
+//     remainder to the largest line. When no line can take an equal share, the
+//     lines give what they hold, largest first, so the lines absorb the whole
+//     difference whenever their amounts allow, else every line ends at zero. Each changed line's unit price becomes its
 //     amount / quantity rounded to three decimals. The header's amount due becomes
 //     the sum of all the document's lines and its amount paid the amount paid;
 // anything else changes nothing.

@@ -184,6 +184,7 @@ void TF_Login::btnOKClick()
     state.roleSn = login->roleSn;
     state.ztDbName = getCxComboCode(comZt, comZt->currentIndex());
     state.ztName = comZt->currentText();
+    state.loginLost = false;
     m_loginOk = true;
     m_loggedIn = true;
     Q_EMIT loginDone();

@@ -623,10 +623,22 @@ void TF_MainForm::openWindow(const QString &windowClass, const QString &caption)
     }
     if (!caption.isEmpty())
         w->setWindowTitle(caption);
+    ++m_openDepth;
     w->exec();
-    // Back from a function window: the main window is active again.
-    if (isVisible())
+    --m_openDepth;
+    // Back from the outermost function window: the main window is active again.
+    if (m_openDepth == 0 && loginState().loginLost && !m_ending)
+        requireNewLogin();
+    if (isVisible() && !m_ending)
         FormActivate();
+}
+
+void TF_MainForm::requireNewLogin()
+{
+    msg::info(this, QStringLiteral("帐套数据已经改变，请重新登录！"));
+    Timer1->stop();
+    if (!runLogin(QString()))
+        endProgram();
 }
 
 void TF_MainForm::dispMsg(const QString &text)

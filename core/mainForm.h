@@ -104,6 +104,9 @@ private:
     void updateClock();
     // Shows the login window; true when the program goes on.
     bool runLogin(const QString &openMode);
+    // After the data of the account set was replaced (LoginState::loginLost):
+    // a new login, or the end of the program when none is made.
+    void requireNewLogin();
     void loginDone();
     void endProgram();
 
@@ -117,6 +120,7 @@ private:
     TF_Login *m_login = nullptr;
     std::function<void()> m_endProgram;
     bool m_ending = false;
+    int m_openDepth = 0; // function windows open, one inside the other
     QTimer *m_clockTimer = nullptr;
 };
 

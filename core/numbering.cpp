@@ -193,9 +193,11 @@ QString getNewClassSn(Database &db, const QString &classId)
 
     const ResultSet up = db.query(
         QStringLiteral("select gc_sn from jxc_goodsclass where gc_cid = ? order by id limit 1"), {parent});
-    const QString parentSn = up.isEmpty() ? QString() : text(up.value(0, 0));
-    if (parentSn.isEmpty())
-        throw DbError(QStringLiteral("上级类别不存在或没有编号"));
+    if (up.isEmpty())
+        throw DbError(QStringLiteral("上级类别不存在"));
+    // A parent whose code is empty (as the upgrade of 2013-12-08 leaves old
+    // classes) numbers its children from "100" on, like any other parent.
+    const QString parentSn = text(up.value(0, 0));
     const int len = int(parentSn.size());
     const QString tail = QStringLiteral("substr(gc_sn, %1)").arg(len + 1);
     const QString largest = text(db.scalar(

@@ -3,6 +3,7 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/displayFormats.h"
 #include "documents/docLogic.h"
 
 #include <QLabel>
@@ -36,21 +37,6 @@ QLabel *valueLabel(const char *name, int minWidth)
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
-
-namespace {
-
-CellFormatter patternFormat(const QString &pattern)
-{
-    if (pattern.isNull())
-        return [](const QVariant &v) { return Decimal::fromVariant(v).toString(); };
-    return [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); };
-}
-
-} // namespace
-
-CellFormatter amountFormat() { return patternFormat(jeDisplayFormat(loginState().jeDecimals)); }
-CellFormatter amountSumFormat() { return patternFormat(jeSumFormat(loginState().jeDecimals)); }
-CellFormatter quantityFormat() { return patternFormat(slDisplayFormat(loginState().slDecimals)); }
 
 QString amountText(Decimal value)
 {
@@ -100,21 +86,21 @@ void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const Colum
             grid->setFooterCount(c.field, QStringLiteral("记录数："));
             break;
         case ColumnValue::Price:
-            grid->setFormatter(c.field, amountFormat());
+            setColumnJeFormat(grid, c.field);
             hidden = !switches.prices;
             break;
         case ColumnValue::Amount:
         case ColumnValue::DocAmount:
-            grid->setFormatter(c.field, amountFormat());
-            grid->setFooterSum(c.field, amountSumFormat());
+            setColumnJeFormat(grid, c.field);
+            setColumnJeSumFormat(grid, c.field);
             hidden = c.value == ColumnValue::Amount && !switches.prices;
             break;
         case ColumnValue::Quantity:
-            grid->setFormatter(c.field, quantityFormat());
-            grid->setFooterSum(c.field, quantityFormat());
+            setColumnSlFormat(grid, c.field);
+            setColumnSlSumFormat(grid, c.field);
             break;
         case ColumnValue::Stock:
-            grid->setFormatter(c.field, quantityFormat());
+            setColumnSlFormat(grid, c.field);
             break;
         case ColumnValue::Color:
             hidden = !switches.colors;

@@ -28,10 +28,6 @@ QLabel *caption(const QString &text);
 // A read-only field showing a value (a framed label).
 QLabel *valueLabel(const char *name, int minWidth = 120);
 
-// Cell formats of amounts and quantities with the operator's decimals (jeDecimals, slDecimals).
-CellFormatter amountFormat();
-CellFormatter amountSumFormat();
-CellFormatter quantityFormat();
 // An amount or quantity as the fields show it: with the operator's decimals, 0 as "0".
 QString amountText(Decimal value);
 QString quantityText(Decimal value);

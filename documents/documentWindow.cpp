@@ -7,6 +7,7 @@
 #include "core/appTimer.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/displayFormats.h"
 #include "core/widgets/editRules.h"
 #include "core/widgets/listGrid.h"
 #include "core/widgets/msgBox.h"
@@ -631,7 +632,7 @@ void DocumentWindow::updateBottomJe()
     if (m_info.hDue.isEmpty())
         return;
     const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_number);
-    tyfje->setText(formatNumber(due, jeDisplayFormat(qBound(0, loginState().jeDecimals, 6))));
+    tyfje->setText(jeText(due.toVariant()));
     tsfje->setText(amountText(due));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Comm.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/displayFormats.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -47,9 +48,7 @@ ResultSet GoodsInfoGroup::showGoods(Database &db, const QString &gSn)
     const ResultSet g = db.query(QStringLiteral("SELECT * FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {gSn});
     for (QLabel *l : {g_sn, g_name, dw_name, gg_name, g_sccs, color_name, g_bz})
         l->setText(g.isEmpty() ? QString() : g.text(0, l->objectName()));
-    const QString sl = slDisplayFormat(loginState().slDecimals);
-    const Decimal kc = g.isEmpty() ? Decimal() : Decimal::fromVariant(g.value(0, QStringLiteral("g_kc")));
-    g_kc->setText(sl.isNull() ? kc.toString() : formatNumber(kc, sl));
+    g_kc->setText(slText(g.isEmpty() ? QVariant() : g.value(0, QStringLiteral("g_kc"))));
     return g;
 }
 

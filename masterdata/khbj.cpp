@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,13 +27,6 @@ namespace {
 
 const QString kKhbjClass = QStringLiteral("TF_Khbj");
 
-CellFormatter amountFormatter()
-{
-    const QString pattern = jeDisplayFormat(loginState().jeDecimals);
-    if (pattern.isNull())
-        return {};
-    return [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); };
-}
 
 } // namespace
 
@@ -68,10 +60,7 @@ TF_Khbj_Sele::TF_Khbj_Sele(TF_DataModule &dm, QWidget *parent) : TF_Form(parent)
 
     auto *input = new QGridLayout;
     input->setHorizontalSpacing(8);
-    edtPrice = named(new QLineEdit, "edtPrice");
-    edtPrice->setAlignment(Qt::AlignRight);
-    edtPrice->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,12}(\\.\\d{0,6})?")), edtPrice));
+    edtPrice = named(new AmountEdit, "edtPrice");
     edtNote = named(new QLineEdit, "edtNote");
     edtNote->setMaxLength(kKhbjNoteLength);
     input->addWidget(new QLabel(QStringLiteral("商品价格：")), 0, 0, Qt::AlignRight);
@@ -91,16 +80,9 @@ TF_Khbj_Sele::TF_Khbj_Sele(TF_DataModule &dm, QWidget *parent) : TF_Form(parent)
 
 void TF_Khbj_Sele::FormActivate()
 {
-    const LoginState &ls = loginState();
     const ResultSet g = m_goods->showGoods(m_dm.ADOConn(), curGoodsSn);
-
-    const int je = ls.jeDecimals;
-    edtPrice->setMaxLength(editMaxLength(je));
-    auto priceText = [je](const QVariant &v) {
-        const Decimal d = Decimal::fromVariant(v);
-        return je >= 0 && je <= 6 ? d.toString(je) : d.toString();
-    };
-    edtPrice->setText(priceText(g.rowCount() > 0 ? g.value(0, QStringLiteral("g_jj")) : QVariant()));
+    setEditJeFormat(edtPrice);
+    edtPrice->setValue(Decimal::fromVariant(g.rowCount() > 0 ? g.value(0, QStringLiteral("g_jj")) : QVariant()));
     setWindowTitle(QStringLiteral("修改报价"));
     if (openMode == QLatin1String("add")) {
         setWindowTitle(QStringLiteral("添加报价"));
@@ -109,7 +91,7 @@ void TF_Khbj_Sele::FormActivate()
         const ResultSet row =
             m_dm.openSelect(QStringLiteral("SELECT kb_dj, kb_note FROM jxc_khbj WHERE id = ?"), {curId});
         if (row.rowCount() > 0) {
-            edtPrice->setText(priceText(row.value(0, QStringLiteral("kb_dj"))));
+            edtPrice->setValue(Decimal::fromVariant(row.value(0, QStringLiteral("kb_dj"))));
             edtNote->setText(row.text(0, QStringLiteral("kb_note")));
         }
     }
@@ -119,9 +101,7 @@ void TF_Khbj_Sele::FormActivate()
 
 void TF_Khbj_Sele::btnOKClick()
 {
-    Decimal price;
-    if (!Decimal::parse(edtPrice->text().trimmed(), &price))
-        price = Decimal();
+    const Decimal price = edtPrice->value();
     Database &db = m_dm.ADOConn();
     const QString refusal =
         openMode == QLatin1String("add")
@@ -250,10 +230,9 @@ void TF_Khbj::FormActivate()
     pnlGoods->hide();
     m_dm.openQuery(m_khbj, khbjListSql(), {curKhSn});
     m_dm.openQuery(m_goods, khbjGoodsSql());
-    const CellFormatter amount = amountFormatter();
-    grid->setFormatter(QStringLiteral("kb_dj"), amount);
+    setColumnJeFormat(grid, QStringLiteral("kb_dj"));
     for (const char *f : {"g_jj", "g_pjjj", "g_sj"})
-        gridGoods->setFormatter(QLatin1String(f), amount);
+        setColumnJeFormat(gridGoods, QLatin1String(f));
     edtGoods->setText(grid->currentValue(QStringLiteral("g_name")).toString());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A customer's price list window and its price dialog.
 #include "core/QueryModel.h"
+#include "core/widgets/displayFormats.h"
 #include "core/widgets/formBase.h"
 
 class QFrame;
@@ -33,7 +34,7 @@ public:
     QLabel *color_name = nullptr;
     QLabel *g_kc = nullptr;
     QLabel *g_bz = nullptr;
-    QLineEdit *edtPrice = nullptr;
+    AmountEdit *edtPrice = nullptr;
     QLineEdit *edtNote = nullptr;
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancel = nullptr;

@@ -6,7 +6,8 @@
 #include "core/widgets/listGrid.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
-#include "masterdata/amountEdit.h"
+#include "core/widgets/amountEdit.h"
+#include "core/widgets/displayFormats.h"
 #include "masterdata/goodsInfoGroup.h"
 
 #include <QFrame>
@@ -23,14 +24,6 @@ namespace jxc {
 namespace {
 
 const QString kSeleClass = QStringLiteral("TF_Spxxgl_Sele");
-
-CellFormatter quantityFormat()
-{
-    const QString pattern = slDisplayFormat(loginState().slDecimals);
-    if (pattern.isNull())
-        return {};
-    return [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); };
-}
 
 // Passes the key releases of the search field on as edtSearchKeyUp.
 class KeyUpFilter : public QObject {
@@ -142,9 +135,8 @@ void KitSection::setOwner(const QString &owner)
 
 void KitSection::applyFormats()
 {
-    const CellFormatter sl = quantityFormat();
-    grid->setFormatter(QStringLiteral("pl_sl"), sl);
-    grid->setFooterSum(QStringLiteral("pl_sl"), sl);
+    setColumnSlFormat(grid, QStringLiteral("pl_sl"));
+    setColumnSlSumFormat(grid, QStringLiteral("pl_sl"));
 }
 
 void KitSection::reload()
@@ -286,7 +278,7 @@ void TF_Spxxgl_Sele::FormActivate()
 {
     m_args = programWindowArgument(kSeleClass).value<KitComponentArgs>();
     info->showGoods(m_dm.ADOConn(), m_args.curGoodsSn);
-    pl_sl->setDecimals(loginState().slDecimals);
+    setEditSlFormat(pl_sl);
     const bool adding = m_args.openMode == QLatin1String("add");
     setWindowTitle(adding ? QStringLiteral("添加配料") : QStringLiteral("修改配料"));
     // The stored quantity exactly, fractions included.

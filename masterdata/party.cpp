@@ -6,6 +6,7 @@
 #include "core/Comm.h"
 #include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
+#include "core/widgets/displayFormats.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/editRules.h"
 #include "core/widgets/listGrid.h"
@@ -389,7 +390,6 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
     grid = named(new ListGrid, "grid");
     grid->setModel(&m_query);
     grid->setKeyField(QStringLiteral("id"));
-    const QString amountFormat = QStringLiteral("￥,0.00;-￥,0.00");
     grid->setVisibleColumns({t.field("name"), t.field("lxr"), t.field("tele"), t.typeNameField,
                              QStringLiteral("z_name"), t.amountField, t.field("address"), t.field("default"),
                              t.field("forbid"), t.field("note")});
@@ -403,9 +403,6 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
     grid->setColumn(t.field("default"), customer ? QStringLiteral("默认客户") : QStringLiteral("默认供货商"), 76);
     grid->setColumn(t.field("forbid"), QStringLiteral("禁用"), 44);
     grid->setColumn(t.field("note"), QStringLiteral("备注"), 120);
-    grid->setFormatter(t.amountField, [amountFormat](const QVariant &v) {
-        return formatNumber(Decimal::fromVariant(v), amountFormat);
-    });
     const auto tick = [](const QVariant &v) { return v.toInt() != 0 ? kTick : QString(); };
     grid->setFormatter(t.field("default"), tick);
     grid->setFormatter(t.field("forbid"), tick);
@@ -454,6 +451,7 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
 
 void TF_PartyList::FormActivate()
 {
+    setColumnJeFormat(grid, partyTraits(m_kind).amountField);
     preparePartyList(m_dm.ADOConn(), m_kind);
     openList();
 }

@@ -1,6 +1,7 @@
 #include "masterdata/spxxgl.h"
 
 #include "core/Comm.h"
+#include "core/widgets/displayFormats.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/editRules.h"
@@ -215,17 +216,10 @@ void TF_Spxxgl::applyColumns()
     grid->setColumnHidden(QStringLiteral("g_sccs"), !ls.paraOn(QStringLiteral("cs_chandi")));
     grid->setColumnHidden(QStringLiteral("g_jj"),
                           !checkRight(m_dm.ADOConn(), ls.roleSn, QStringLiteral("qtcz"), 13));
-    const QString je = jeDisplayFormat(ls.jeDecimals);
-    const QString sl = slDisplayFormat(ls.slDecimals);
-    const auto format = [](const QString &pattern) -> CellFormatter {
-        if (pattern.isNull())
-            return {};
-        return [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); };
-    };
-    grid->setFormatter(QStringLiteral("g_jj"), format(je));
-    grid->setFormatter(QStringLiteral("g_sj"), format(je));
-    grid->setFormatter(QStringLiteral("g_kc"), format(sl));
-    grid->setFooterSum(QStringLiteral("g_kc"), format(slSumFormat(ls.slDecimals)));
+    setColumnJeFormat(grid, QStringLiteral("g_jj"));
+    setColumnJeFormat(grid, QStringLiteral("g_sj"));
+    setColumnSlFormat(grid, QStringLiteral("g_kc"));
+    setColumnSlSumFormat(grid, QStringLiteral("g_kc"));
 }
 
 void TF_Spxxgl::loadGoods(GoodsView view)

@@ -6,7 +6,8 @@
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
-#include "masterdata/amountEdit.h"
+#include "core/widgets/amountEdit.h"
+#include "core/widgets/displayFormats.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/goodsClassTree.h"
 #include "masterdata/goodsEvents.h"
@@ -267,8 +268,8 @@ void TF_GoodsDialog::applyParameters()
     lblHjxx->setVisible(huojia);
     comHjxx->setVisible(huojia);
     for (AmountEdit *e : {g_jj, g_sj, g_pjjj, tcbze})
-        e->setDecimals(ls.jeDecimals);
-    g_kc->setDecimals(ls.slDecimals);
+        setEditJeFormat(e);
+    setEditSlFormat(g_kc);
 }
 
 void TF_GoodsDialog::dropGoneClass()

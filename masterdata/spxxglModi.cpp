@@ -4,7 +4,7 @@
 #include "core/dataModule.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
-#include "masterdata/amountEdit.h"
+#include "core/widgets/amountEdit.h"
 #include "masterdata/goodsClassTree.h"
 #include "masterdata/goodsEvents.h"
 #include "masterdata/goodsModiLogic.h"

@@ -8,6 +8,7 @@
 #include "core/report/reportPreview.h"
 #include "core/widgets/datePeriodMenu.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/displayFormats.h"
 #include "core/widgets/editRules.h"
 #include "core/widgets/listGrid.h"
 #include "documents/docWidgets.h"
@@ -150,8 +151,8 @@ void TF_Kccx_Mx::FormActivate()
     const QDate today = clockNow().date();
     tdate1->setDate(QDate(today.year(), today.month(), 1));
     tdate2->setDate(today);
-    grid->setFormatter(QStringLiteral("gl_sl"), docui::quantityFormat());
-    grid->setFooterSum(QStringLiteral("gl_sl"), docui::quantityFormat());
+    setColumnSlFormat(grid, QStringLiteral("gl_sl"));
+    setColumnSlSumFormat(grid, QStringLiteral("gl_sl"));
     m_flag.clear();
     btnSearch1Click();
 }
@@ -304,11 +305,11 @@ void TF_Kccx::FormActivate()
     btn_Prin->setEnabled(m_costs);
     chkKcClick();
     for (const char *field : {"g_jj", "g_pjjj", "g_sj", "g_hyj", "hsje"})
-        cxGrid->setFormatter(QLatin1String(field), docui::amountFormat());
+        setColumnJeFormat(cxGrid, QLatin1String(field));
     for (const char *field : {"g_hyj", "hsje"})
-        cxGrid->setFooterSum(QLatin1String(field), docui::amountSumFormat());
-    cxGrid->setFormatter(QStringLiteral("g_kc"), docui::quantityFormat());
-    cxGrid->setFooterSum(QStringLiteral("g_kc"), docui::quantityFormat());
+        setColumnJeSumFormat(cxGrid, QLatin1String(field));
+    setColumnSlFormat(cxGrid, QStringLiteral("g_kc"));
+    setColumnSlSumFormat(cxGrid, QStringLiteral("g_kc"));
     btnSearch3Click();
 }
 
@@ -454,8 +455,8 @@ void TF_Kcbj::FormActivate()
 {
     tkey->clear();
     grid->setColumnHidden(QStringLiteral("color_name"), !loginState().paraOn(QStringLiteral("cs_ys")));
-    grid->setFormatter(QStringLiteral("kc"), docui::quantityFormat());
-    grid->setFormatter(QStringLiteral("g_zdkc"), docui::quantityFormat());
+    setColumnSlFormat(grid, QStringLiteral("kc"));
+    setColumnSlFormat(grid, QStringLiteral("g_zdkc"));
     btnSearch3Click();
 }
 

@@ -1,5 +1,7 @@
 #include "accounts/stats/statsForm.h"
 
+#include "core/widgets/displayFormats.h"
+
 #include "accounts/accountsUi.h"
 #include "core/Comm.h"
 #include "core/appTimer.h"
@@ -138,12 +140,10 @@ void TF_StatsForm::readRights()
 void TF_StatsForm::setNumberColumns(Figures figures, const QStringList &fields, const QStringList &sums)
 {
     const bool amounts = figures == Figures::Amounts;
-    const CellFormatter cell = amounts ? amountCellFormat() : quantityFormat();
-    const CellFormatter sum = amounts ? amountSumFormat() : quantityFormat();
     for (const QString &f : fields)
-        grid->setFormatter(f, cell);
+        amounts ? setColumnJeFormat(grid, f) : setColumnSlFormat(grid, f);
     for (const QString &f : sums)
-        grid->setFooterSum(f, sum);
+        amounts ? setColumnJeSumFormat(grid, f) : setColumnSlSumFormat(grid, f);
 }
 
 void TF_StatsForm::preview(const Report &report)

@@ -222,16 +222,21 @@ TemplateReferences templateReferences(const ReportTemplate &t)
     return refs;
 }
 
-QStringList designInsertTexts(const ReportTemplate &t)
+QStringList designInsertTexts(const ReportTemplate &t, const QStringList &printFields)
 {
     const TemplateReferences refs = templateReferences(t);
     QStringList out;
     for (const QString &v : refs.variables)
         out << QStringLiteral("[%1]").arg(v);
+    QStringList fields;
     for (auto it = refs.fields.cbegin(); it != refs.fields.cend(); ++it)
         if (it.key().compare(design::kDataset, Qt::CaseInsensitive) == 0)
-            for (const QString &f : it.value())
-                out << QStringLiteral("[%1.\"%2\"]").arg(design::kDataset, f);
+            fields << it.value();
+    for (const QString &f : printFields)
+        if (!fields.contains(f, Qt::CaseInsensitive))
+            fields << f;
+    for (const QString &f : std::as_const(fields))
+        out << QStringLiteral("[%1.\"%2\"]").arg(design::kDataset, f);
     out << QStringLiteral("[LINE#]") << QStringLiteral("[PAGE#]") << QStringLiteral("[TOTALPAGES#]");
     return out;
 }

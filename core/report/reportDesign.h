@@ -73,8 +73,10 @@ struct TemplateReferences {
 TemplateReferences templateReferences(const ReportTemplate &t);
 
 // The texts the designer offers to insert into a field: the template's
-// variables and frxDBDataset1 fields, then the page and line counters.
-QStringList designInsertTexts(const ReportTemplate &t);
+// variables and frxDBDataset1 fields, then the other fields of the print data
+// `printFields` (the fields frxDBDataset1 has when the template prints), then
+// the page and line counters.
+QStringList designInsertTexts(const ReportTemplate &t, const QStringList &printFields = {});
 
 // A report over the template with sample values: each variable shows its own
 // name, each dataset has kSampleRows rows where a field shows its name and

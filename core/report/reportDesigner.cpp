@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,7 +21,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
@@ -326,8 +329,9 @@ void DesignSheet::paintEvent(QPaintEvent *)
 // ---------------------------------------------------------------------------
 // ReportDesigner
 
-ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QWidget *parent)
-    : QDialog(parent), m_t(report.reportTemplate()), m_path(savePath)
+ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QWidget *parent,
+                               const QStringList &printFields)
+    : QDialog(parent), m_t(report.reportTemplate()), m_printFields(printFields), m_path(savePath)
 {
     setObjectName(QStringLiteral("F_ReportDesigner"));
     setModal(true);
@@ -399,7 +403,16 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
     middle->setContentsMargins(6, 6, 6, 6);
     middle->setSpacing(6);
     middle->addWidget(m_scroll, 1);
-    middle->addWidget(buildProperties());
+    // The properties scroll when the screen is too low for all of them.
+    auto *properties = new QScrollArea(this);
+    properties->setWidget(buildProperties());
+    properties->setWidgetResizable(true);
+    properties->setFrameShape(QFrame::NoFrame);
+    properties->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    properties->setFixedWidth(properties->widget()->width()
+                              + properties->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
+    properties->setMinimumHeight(200);
+    middle->addWidget(properties);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -422,12 +435,31 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
         markModified();
     });
 
-    resize(1180, 760);
+    // As large as wanted where there is room; within the screen, frame and
+    // title bar included, where there is not (down to 1366 x 768).
+    const QScreen *where = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = where ? where->availableGeometry().size() - QSize(16, 48) : QSize(1180, 760);
+    resize(QSize(1180, 760).boundedTo(room));
     updateTitle();
     if (!m_t.bands.isEmpty())
         sheet->selectBand(0);
     else
         loadProperties();
+}
+
+void ReportDesigner::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QScreen *where = screen();
+    if (!where)
+        return;
+    const QRect area = where->availableGeometry();
+    QRect frame = frameGeometry();
+    if (area.contains(frame))
+        return;
+    frame.moveLeft(qMax(area.left(), qMin(frame.left(), area.right() - frame.width() + 1)));
+    frame.moveTop(qMax(area.top(), qMin(frame.top(), area.bottom() - frame.height() + 1)));
+    move(frame.topLeft());
 }
 
 QWidget *ReportDesigner::buildProperties()
@@ -566,7 +598,7 @@ void ReportDesigner::refillInsert()
     const QSignalBlocker block(cbInsert);
     cbInsert->clear();
     cbInsert->addItem(QStringLiteral("（选择要插入的数据项）"));
-    cbInsert->addItems(designInsertTexts(m_t));
+    cbInsert->addItems(designInsertTexts(m_t, m_printFields));
 }
 
 void ReportDesigner::loadProperties()

@@ -84,8 +84,11 @@ public:
     // Edits the report's template; saving writes `savePath`. When the report
     // could not load its file, the designer says so and starts from the
     // starter template (a file that exists but cannot be read is kept as
-    // <file>.bak on the first save).
-    ReportDesigner(const Report &report, const QString &savePath, QWidget *parent = nullptr);
+    // <file>.bak on the first save). `printFields` are the fields of the print
+    // data frxDBDataset1, offered for placing whatever the template holds.
+    // The window fits the screen it opens on, down to 1366 x 768.
+    ReportDesigner(const Report &report, const QString &savePath, QWidget *parent = nullptr,
+                   const QStringList &printFields = {});
 
     QToolButton *btnSave = nullptr;
     QToolButton *btnPreview = nullptr;
@@ -143,6 +146,10 @@ public Q_SLOTS:
     // Closing with unsaved changes asks whether to save them first.
     void done(int result) override;
 
+protected:
+    // Keeps the whole window, frame included, on the screen it opens on.
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildProperties();
     void loadProperties();
@@ -154,6 +161,7 @@ private:
     void refillInsert();
 
     ReportTemplate m_t;
+    QStringList m_printFields;
     QString m_path;
     bool m_modified = false;
     bool m_saved = false;

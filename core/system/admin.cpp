@@ -122,18 +122,16 @@ void TF_Admin_Modi::FormActivate()
     tpwd->clear();
     tpwd2->clear();
     fillRoles();
-    const ResultSet rs = m_dm.ADOConn().query(
-        QStringLiteral("select a.a_name, r.r_name from jxc_admin a left join jxc_role r on r.r_sn = a.r_sn "
-                       "where a.id=?"),
-        {m_id});
+    const ResultSet rs =
+        m_dm.ADOConn().query(QStringLiteral("select a_name, r_sn from jxc_admin where id=?"), {m_id});
     tname->setText(rs.isEmpty() ? QString() : rs.text(0, QStringLiteral("a_name")));
-    comRole->setCurrentIndex(rs.isEmpty() ? -1 : comRole->findText(rs.text(0, QStringLiteral("r_name"))));
+    comRole->setCurrentIndex(rs.isEmpty() ? -1 : findCxComboCode(comRole, rs.text(0, QStringLiteral("r_sn"))));
     tname->setFocus();
 }
 
 QString TF_Admin_Modi::saveValue(const OperatorEntry &entry)
 {
-    return modifyOperator(m_dm.ADOConn(), m_id, entry);
+    return modifyOperator(m_dm.ADOConn(), m_id, entry, loginState().czyName);
 }
 
 // ---------------------------------------------------------------------------
@@ -258,14 +256,16 @@ void TF_Admin::btnDelClick()
     if (!hasRows())
         return;
     Database &db = m_dm.ADOConn();
-    if (const QString refusal = deleteRefusal(db, cxGrid1->currentValue(QStringLiteral("a_name")).toString());
+    const QString czyName = loginState().czyName;
+    if (const QString refusal =
+            operatorDeleteRefusal(db, cxGrid1->currentValue(QStringLiteral("a_name")).toString(), czyName);
         !refusal.isEmpty()) {
         msg::info(this, refusal);
         return;
     }
     if (msg::ask(this, QStringLiteral("您确定要删除当前操作员吗！")) != MsgBox::Yes)
         return;
-    if (const QString refusal = deleteOperator(db, cxGrid1->currentValue(QStringLiteral("a_sn")).toString());
+    if (const QString refusal = deleteOperator(db, cxGrid1->currentValue(QStringLiteral("a_sn")).toString(), czyName);
         !refusal.isEmpty()) {
         msg::info(this, refusal);
         return;

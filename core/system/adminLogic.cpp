@@ -33,6 +33,13 @@ QString checkEntry(Database &db, const OperatorEntry &entry, qint64 exceptId, QS
     return QString();
 }
 
+// Whether two operator names are one operator's (names compare as the column
+// does, without regard to case).
+bool sameOperator(const QString &a, const QString &b)
+{
+    return !b.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QString operatorListSql()
@@ -59,7 +66,7 @@ QString addOperator(Database &db, const OperatorEntry &entry)
     return QString();
 }
 
-QString modifyOperator(Database &db, qint64 id, const OperatorEntry &entry)
+QString modifyOperator(Database &db, qint64 id, const OperatorEntry &entry, const QString &czyName)
 {
     const QVariant current = db.scalar(QStringLiteral("select a_name from jxc_admin where id=?"), {id});
     if (!current.isValid())
@@ -69,6 +76,8 @@ QString modifyOperator(Database &db, qint64 id, const OperatorEntry &entry)
     QString name;
     if (const QString refusal = checkEntry(db, entry, id, &name); !refusal.isEmpty())
         return refusal;
+    if (sameOperator(current.toString(), czyName) && name != current.toString())
+        return QStringLiteral("当前登录的操作员不能修改用户名称！");
     Transaction tx(db);
     db.exec(QStringLiteral("update jxc_admin set a_name=?, r_sn=? where id=?"), {name, entry.roleSn, id});
     if (!entry.password.trimmed().isEmpty())
@@ -107,7 +116,7 @@ QString pasteOperator(Database &db, const CopiedOperator &copy, QString *newSn)
     return QString();
 }
 
-QString deleteRefusal(Database &db, const QString &name)
+QString operatorDeleteRefusal(Database &db, const QString &name, const QString &czyName)
 {
     const QVariant used = db.scalar(QStringLiteral("select 1 where exists (select 1 from jxc_jhd where a_name=?) "
                                                    "or exists (select 1 from jxc_lsxsd where a_name=?)"),
@@ -116,16 +125,18 @@ QString deleteRefusal(Database &db, const QString &name)
         return QStringLiteral("该操作员已发生过业务，不能删除！");
     if (isAdminName(name))
         return QStringLiteral("系统管理员不能删除！");
+    if (sameOperator(name, czyName))
+        return QStringLiteral("当前登录的操作员不能删除！");
     return QString();
 }
 
-QString deleteOperator(Database &db, const QString &aSn)
+QString deleteOperator(Database &db, const QString &aSn, const QString &czyName)
 {
     const QVariant name = db.scalar(QStringLiteral("select a_name from jxc_admin where a_sn=? order by id limit 1"),
                                     {aSn});
     if (!name.isValid())
         throw DbError(QStringLiteral("操作员不存在"));
-    if (const QString refusal = deleteRefusal(db, name.toString()); !refusal.isEmpty())
+    if (const QString refusal = operatorDeleteRefusal(db, name.toString(), czyName); !refusal.isEmpty())
         return refusal;
     db.exec(QStringLiteral("delete from jxc_admin where a_sn=?"), {aSn});
     return QString();

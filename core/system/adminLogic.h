@@ -37,9 +37,11 @@ bool isAdminName(const QString &name);
 QString addOperator(Database &db, const OperatorEntry &entry);
 
 // Changes operator `id`: name and role; the password only when one was
-// entered; a_zreoje kept. Refusals: "系统管理员不能修改！" and those of
-// addOperator (the name may stay the operator's own).
-QString modifyOperator(Database &db, qint64 id, const OperatorEntry &entry);
+// entered; a_zreoje kept. Refusals: "系统管理员不能修改！", those of
+// addOperator (the name may stay the operator's own), and
+// "当前登录的操作员不能修改用户名称！" when the logged-in operator `czyName`
+// would be renamed (the screen lock and the log know him by that name).
+QString modifyOperator(Database &db, qint64 id, const OperatorEntry &entry, const QString &czyName);
 
 // What 复制操作员 remembers of an operator.
 struct CopiedOperator {
@@ -60,9 +62,10 @@ QString pasteOperator(Database &db, const CopiedOperator &copy, QString *newSn =
 
 // The refusal of deleting the operator named `name`, checked in this order:
 // "该操作员已发生过业务，不能删除！" when a purchase receipt or sale names it,
-// "系统管理员不能删除！" for the built-in operator; else empty text.
-QString deleteRefusal(Database &db, const QString &name);
-// Deletes the operator with number `aSn` after deleteRefusal of its name passed.
-QString deleteOperator(Database &db, const QString &aSn);
+// "系统管理员不能删除！" for the built-in operator, "当前登录的操作员不能删除！"
+// for the logged-in operator `czyName`; else empty text.
+QString operatorDeleteRefusal(Database &db, const QString &name, const QString &czyName);
+// Deletes the operator with number `aSn` after operatorDeleteRefusal of its name passed.
+QString deleteOperator(Database &db, const QString &aSn, const QString &czyName);
 
 } // namespace jxc

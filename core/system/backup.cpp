@@ -199,7 +199,10 @@ void TF_Backup::backupNow()
 
 void TF_Backup::restoreNow()
 {
-    runRestore(this, tFile, m_progress2, [this](const QString &file) { return restoreCurrentAccountSet(m_dm, file); });
+    // The restored data may not know the logged-in operator or his password.
+    if (runRestore(this, tFile, m_progress2,
+                   [this](const QString &file) { return restoreCurrentAccountSet(m_dm, file); }))
+        loginState().loginLost = true;
 }
 
 // ---------------------------------------------------------------------------

@@ -73,7 +73,8 @@ void TF_Bbsj::templateButtonClick(const QString &button)
         return;
     // The designer saves into the program folder's report/ that the printing windows read first.
     frxReport1.loadFromFile(Report::templatePath(file));
-    ReportDesigner designer(frxReport1, AppPaths::path(QStringLiteral("report/") + file), this);
+    ReportDesigner designer(frxReport1, AppPaths::path(QStringLiteral("report/") + file), this,
+                            designPrintFields(m_dm.ADOConn(), button));
     designer.exec();
 }
 

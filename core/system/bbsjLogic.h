@@ -13,6 +13,10 @@ struct DesignTemplate {
     QString caption;          // the button's text
     QString file;             // file under report/
     QString fileWithoutCost;  // the file for a role without right qtcz 13; empty: the same file
+    // The print data the printing windows give the template as frxDBDataset1:
+    // every column of `printTable` (when set) followed by `printFields`.
+    QString printTable;
+    QStringList printFields;
 };
 
 // The templates in button order.
@@ -23,5 +27,9 @@ const QVector<DesignTemplate> &designTemplates();
 // price-less twin; the right is read from the database at each call. An
 // unknown button gives empty text.
 QString designTemplateFile(Database &db, const QString &roleSn, const QString &button);
+
+// The fields of the print data frxDBDataset1 of a button's template, which
+// the designer offers for placing; empty for an unknown button.
+QStringList designPrintFields(Database &db, const QString &button);
 
 } // namespace jxc

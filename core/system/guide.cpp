@@ -1,5 +1,6 @@
 #include "core/system/guide.h"
 
+#include "core/Comm.h"
 #include "core/dataModule.h"
 #include "core/widgets/msgBox.h"
 #include "core/system/sjqlLogic.h"
@@ -319,6 +320,7 @@ void TF_Guide::btnNextClick()
                                : rbKeepGoods->isChecked() ? ClearMode::KeepGoods
                                                           : ClearMode::KeepPartners;
         clearAccountSet(db, mode);
+        loginState().loginLost = true;
         showPanel(4);
         return;
     }

@@ -128,7 +128,8 @@ void TF_RoleEdit::chkAllClick()
 
 void TF_RoleEdit::btnOKClick()
 {
-    if (const QString refusal = roleNameRefusal(edtName->text()); !refusal.isEmpty()) {
+    if (const QString refusal = roleNameRefusal(m_dm.ADOConn(), edtName->text(), editedRoleId());
+        !refusal.isEmpty()) {
         msg::info(this, refusal);
         edtName->setFocus();
         return;

@@ -48,6 +48,8 @@ protected:
     void buildTree();
     // Writes the role; called after the name was accepted.
     virtual void saveRole(const RightsStrings &rights) = 0;
+    // The role being changed (jxc_role.id); 0 while adding.
+    virtual qint64 editedRoleId() const { return 0; }
     TF_DataModule &m_dm;
 };
 
@@ -81,6 +83,7 @@ public Q_SLOTS:
 
 protected:
     void saveRole(const RightsStrings &rights) override;
+    qint64 editedRoleId() const override { return m_roleId; }
 
 private:
     qint64 m_roleId = 0;

@@ -107,6 +107,17 @@ QString roleNameRefusal(const QString &nameEntry)
     return nameEntry.trimmed().isEmpty() ? QStringLiteral("角色名称必须填写！") : QString();
 }
 
+QString roleNameRefusal(Database &db, const QString &nameEntry, qint64 exceptId)
+{
+    if (QString refusal = roleNameRefusal(nameEntry); !refusal.isEmpty())
+        return refusal;
+    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_role WHERE r_name=? AND id<>? LIMIT 1"),
+                  {roleNameText(nameEntry), exceptId})
+            .isValid())
+        return QStringLiteral("角色名称不能重复！");
+    return QString();
+}
+
 QString roleNameText(const QString &nameEntry)
 {
     return safeSqlName(nameEntry.trimmed());
@@ -114,9 +125,9 @@ QString roleNameText(const QString &nameEntry)
 
 QString addRole(Database &db, const QString &nameEntry, const RightsStrings &rights)
 {
-    if (const QString refusal = roleNameRefusal(nameEntry); !refusal.isEmpty())
-        throw DbError(refusal);
     Transaction tx(db);
+    if (const QString refusal = roleNameRefusal(db, nameEntry); !refusal.isEmpty())
+        throw DbError(refusal);
     const QString sn = getNewSn(db, QStringLiteral("jxc_role"), QStringLiteral("r_sn"));
     QVariantList values{sn, roleNameText(nameEntry)};
     values << rightsValues(rights) << QString();
@@ -129,9 +140,9 @@ QString addRole(Database &db, const QString &nameEntry, const RightsStrings &rig
 
 void modifyRole(Database &db, qint64 id, const QString &nameEntry, const RightsStrings &rights)
 {
-    if (const QString refusal = roleNameRefusal(nameEntry); !refusal.isEmpty())
-        throw DbError(refusal);
     Transaction tx(db);
+    if (const QString refusal = roleNameRefusal(db, nameEntry, id); !refusal.isEmpty())
+        throw DbError(refusal);
     const QString sn = db.scalar(QStringLiteral("SELECT r_sn FROM jxc_role WHERE id=?"), {id}).toString();
     if (const QString refusal = roleModifyRefusal(sn); !refusal.isEmpty())
         throw DbError(refusal);

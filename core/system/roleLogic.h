@@ -54,15 +54,20 @@ std::optional<RoleRecord> readRole(Database &db, qint64 id);
 // The refusal of a role name entry ("角色名称必须填写！" when empty once
 // trimmed); empty text when it may be saved.
 QString roleNameRefusal(const QString &nameEntry);
+// The same, and "角色名称不能重复！" when a role other than the one with id
+// `exceptId` (0: none) already has the name: operators choose a role by its
+// name, so two roles of one name could not be told apart.
+QString roleNameRefusal(Database &db, const QString &nameEntry, qint64 exceptId = 0);
 // The stored form of a name entry: trimmed, then safeSqlName.
 QString roleNameText(const QString &nameEntry);
 
 // Appends a role with the next serial number, the stored form of the name,
 // the six strings and an empty rcgl. Returns the new r_sn. Throws DbError with
-// the refusal for an empty name.
+// the refusal for an empty or taken name.
 QString addRole(Database &db, const QString &nameEntry, const RightsStrings &rights);
 // Rewrites the name and the six strings of the role with this id; the number
-// stays. Throws DbError with the refusal for an empty name or the built-in role.
+// stays. Throws DbError with the refusal for an empty or taken name or the
+// built-in role.
 void modifyRole(Database &db, qint64 id, const QString &nameEntry, const RightsStrings &rights);
 
 // "系统管理员不能修改！" for the built-in role, else empty text.

@@ -1,5 +1,6 @@
 #include "core/system/sjql.h"
 
+#include "core/Comm.h"
 #include "core/appPaths.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
@@ -152,6 +153,7 @@ void TF_Sjql::btnClearClick()
         return;
     }
     clearAccountSet(db, rbDeleteAll->isChecked() ? ClearMode::All : ClearMode::KeepBasic);
+    loginState().loginLost = true;
     msg::info(this, QStringLiteral("删除完成！"));
     accept();
 }

@@ -243,8 +243,13 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : TF_Form(parent)
 
 void TF_Bqjl::done(int result)
 {
-    if (!guard(this, [this] { FormClose(); }))
-        return;
+    try {
+        FormClose();
+    } catch (const DbError &e) {
+        // The note stays on screen unless the operator gives it up knowingly.
+        if (msg::ask(this, e.message() + QStringLiteral("\n\n便签没有保存，是否不保存直接关闭？")) != MsgBox::Yes)
+            return;
+    }
     QDialog::done(result);
 }
 

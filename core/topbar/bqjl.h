@@ -46,7 +46,8 @@ public Q_SLOTS:
     void btnSearchClick();
 
 protected:
-    // Every way of closing saves the note first; a failed save keeps the window open.
+    // Every way of closing saves the note first; when it cannot be saved the
+    // window stays open unless the operator chooses to close without saving.
     void done(int result) override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
-// Skins: Qt style sheets, one file per skin in skinfiles/ of the program folder,
-// and the skin each operator keeps in jxc_skin.
+// Skins: Qt style sheets made from one template and a palette per skin, and
+// the skin each operator keeps in jxc_skin. A style sheet file
+// skinfiles/<name>.qss in the program folder takes the place of a skin's own.
 #include "core/Database.h"
 
 #include <QString>
@@ -16,7 +17,9 @@ QString defaultSkinName();
 // The style sheet file of a skin (skinfiles/<name>.qss), or empty text when the
 // skin has no file or the name is not a plain file name.
 QString skinFile(const QString &name);
-// The style sheet of a skin; empty text (the default look) when it has no file.
+// The style sheet of a skin: its file when there is one, else the template
+// in the skin's colours; empty text (the platform's look) for a name that is
+// no skin.
 QString skinStyleSheet(const QString &name);
 
 // The skin of the first jxc_skin row by id; empty text when there is none.

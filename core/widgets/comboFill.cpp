@@ -61,4 +61,14 @@ QString getCxComboCode(const QComboBox *box, int index)
     return data.value<TMyObject>().comboS;
 }
 
+int findCxComboCode(const QComboBox *box, const QString &code)
+{
+    for (int i = 0; i < box->count(); ++i) {
+        const QVariant data = box->itemData(i);
+        if (data.canConvert<TMyObject>() && data.value<TMyObject>().comboS == code)
+            return i;
+    }
+    return -1;
+}
+
 } // namespace jxc

@@ -35,6 +35,9 @@ void fillJsfsCombo(QComboBox *box, const QString &kind);
 // The code of the item at `index`; empty text for an item without a code or
 // an index outside the box.
 QString getCxComboCode(const QComboBox *box, int index);
+// The index of the first item carrying `code`; -1 when none does. Items are
+// chosen by their code, never by their text, which two records may share.
+int findCxComboCode(const QComboBox *box, const QString &code);
 
 } // namespace jxc
 

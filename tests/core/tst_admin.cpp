@@ -4,6 +4,7 @@
 #include "core/QueryModel.h"
 #include "core/system/admin.h"
 #include "core/system/adminLogic.h"
+#include "core/widgets/comboFill.h"
 #include "core/coreWindows.h"
 #include "core/dataModule.h"
 #include "core/widgets/listGrid.h"
@@ -28,6 +29,9 @@
 using namespace jxc;
 
 namespace {
+
+// The operator logged in while the logic is called.
+const QString kLoggedIn = QStringLiteral("admin");
 
 // A fresh account set with a second role and the operator 张三 (password "pw", role 业务员).
 struct Operators {
@@ -151,12 +155,15 @@ private Q_SLOTS:
         f.db().exec("update jxc_admin set a_zreoje = 5 where a_name = '张三'");
         const qint64 id = f.id("张三");
         // Own unchanged name, both password fields empty: the password stays.
-        QCOMPARE(modifyOperator(f.db(), id, {QStringLiteral("张三"), QStringLiteral("100001"), "", ""}), QString());
+        // The logged-in operator may be saved so; only a new name is refused.
+        QCOMPARE(modifyOperator(f.db(), id, {QStringLiteral("张三"), QStringLiteral("100001"), "", ""},
+                                QStringLiteral("张三")),
+                 QString());
         QVERIFY(f.logsIn("张三", "pw"));
         QCOMPARE(f.value("select r_sn || '|' || a_zreoje from jxc_admin where id = ?", {id}),
                  QStringLiteral("100001|5"));
         // Renamed with a new password.
-        QCOMPARE(modifyOperator(f.db(), id, {QStringLiteral("张三丰"), QStringLiteral("100002"), "new", "new"}),
+        QCOMPARE(modifyOperator(f.db(), id, {QStringLiteral("张三丰"), QStringLiteral("100002"), "new", "new"}, kLoggedIn),
                  QString());
         QVERIFY(f.logsIn("张三丰", "new"));
         QVERIFY(!f.logsIn("张三丰", "pw"));
@@ -171,10 +178,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pwd");
         QTest::addColumn<QString>("confirm");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("built-in operator") << "admin" << "admin" << "x" << "x" << "系统管理员不能修改！";
-        QTest::newRow("another's name") << "张三" << "admin" << "" << "" << "用户名称不能重复！";
-        QTest::newRow("only the first password") << "张三" << "张三" << "new" << "" << "两次密码输入不一致！";
-        QTest::newRow("blank name") << "张三" << " " << "" << "" << "用户名称必须填写！";
+        QTest::addColumn<QString>("loggedIn");
+        QTest::newRow("built-in operator") << "admin" << "admin" << "x" << "x" << "系统管理员不能修改！" << "admin";
+        QTest::newRow("another's name") << "张三" << "admin" << "" << "" << "用户名称不能重复！" << "admin";
+        QTest::newRow("only the first password") << "张三" << "张三" << "new" << "" << "两次密码输入不一致！"
+                                                 << "admin";
+        QTest::newRow("blank name") << "张三" << " " << "" << "" << "用户名称必须填写！" << "admin";
+        // The screen lock and the log know the logged-in operator by his name.
+        QTest::newRow("renaming the logged-in operator") << "张三" << "张三丰" << "" << ""
+                                                         << "当前登录的操作员不能修改用户名称！" << "张三";
     }
     void modifyRefusals()
     {
@@ -183,9 +195,10 @@ private Q_SLOTS:
         QFETCH(QString, pwd);
         QFETCH(QString, confirm);
         QFETCH(QString, refusal);
+        QFETCH(QString, loggedIn);
         Operators f;
         const QString before = f.value("select group_concat(a_name || r_sn || a_pwd) from jxc_admin");
-        QCOMPARE(modifyOperator(f.db(), f.id(target), {name, QStringLiteral("100001"), pwd, confirm}), refusal);
+        QCOMPARE(modifyOperator(f.db(), f.id(target), {name, QStringLiteral("100001"), pwd, confirm}, loggedIn), refusal);
         QCOMPARE(f.value("select group_concat(a_name || r_sn || a_pwd) from jxc_admin"), before);
     }
 
@@ -236,20 +249,24 @@ private Q_SLOTS:
         QTest::newRow("built-in operator with a sale") << "admin" << "jxc_lsxsd" << "该操作员已发生过业务，不能删除！";
         QTest::newRow("built-in operator") << "admin" << "" << "系统管理员不能删除！";
         QTest::newRow("operator without documents") << "张三" << "" << "";
+        QTest::newRow("the logged-in operator") << "张三" << "" << "当前登录的操作员不能删除！";
     }
     void deleteRefusals()
     {
         QFETCH(QString, name);
         QFETCH(QString, document);
         QFETCH(QString, refusal);
+        const QString loggedIn = QString::fromLatin1(QTest::currentDataTag()).contains("logged-in")
+                                     ? QStringLiteral("张三")
+                                     : QStringLiteral("admin");
         Operators f;
         if (document == QLatin1String("jxc_jhd"))
             f.db().exec("insert into jxc_jhd (gl_djh, a_name, j_status) values ('CJ250101010001', ?, 0)", {name});
         else if (document == QLatin1String("jxc_lsxsd"))
             f.db().exec("insert into jxc_lsxsd (gl_djh, a_name, ls_status) values ('XS250101010001', ?, 1)", {name});
-        QCOMPARE(deleteRefusal(f.db(), name), refusal);
+        QCOMPARE(operatorDeleteRefusal(f.db(), name, loggedIn), refusal);
         const QString sn = f.value("select a_sn from jxc_admin where a_name = ?", {name});
-        QCOMPARE(deleteOperator(f.db(), sn), refusal);
+        QCOMPARE(deleteOperator(f.db(), sn, loggedIn), refusal);
         QCOMPARE(f.count(), refusal.isEmpty() ? QStringLiteral("1") : QStringLiteral("2"));
     }
 
@@ -329,6 +346,50 @@ private Q_SLOTS:
         QCOMPARE(f.names(), (QStringList{"admin", "张三丰"}));
         QCOMPARE(f.w->Q_Admin.text(1, "r_name"), QStringLiteral("系统管理员"));
         QVERIFY(f.logsIn("张三丰", "pw"));
+    }
+
+    // Files written before role names were unique can hold two roles of one
+    // name: the dialog shows the operator's own role, and saving him unchanged
+    // keeps it.
+    void windowKeepsTheRoleOfASharedName()
+    {
+        Window f;
+        f.db().exec("insert into jxc_role (r_sn, r_name, qtcz) values ('100003', '业务员', '1')");
+        f.db().exec("update jxc_admin set r_sn = '100003' where a_name = '张三'");
+        f.w->FormActivate();
+        f.focus(QStringLiteral("张三"));
+        QString shownRole;
+        whenModal([&] {
+            TF_Admin_Modi *d = f.w->F_Admin_Modi();
+            QVERIFY(d && d->isVisible());
+            shownRole = getCxComboCode(d->comRole, d->comRole->currentIndex());
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.w->btnModi, Qt::LeftButton);
+        QCOMPARE(shownRole, QStringLiteral("100003"));
+        QCOMPARE(f.value("select r_sn from jxc_admin where a_name = '张三'"), QStringLiteral("100003"));
+    }
+
+    // The logged-in operator can be neither renamed nor deleted in the window.
+    void windowKeepsTheLoggedInOperator()
+    {
+        Window f;
+        loginState().czyName = QStringLiteral("张三");
+        f.focus(QStringLiteral("张三"));
+        whenModal([&] {
+            TF_Admin_Modi *d = f.w->F_Admin_Modi();
+            d->tname->setText(QStringLiteral("张三丰"));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            QVERIFY(d->isVisible());
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(f.w->btnModi, Qt::LeftButton);
+        f.focus(QStringLiteral("张三"));
+        QTest::mouseClick(f.w->btnDel, Qt::LeftButton);
+        loginState().clear();
+        QCOMPARE(f.box.informations(),
+                 (QStringList{"当前登录的操作员不能修改用户名称！", "当前登录的操作员不能删除！"}));
+        QCOMPARE(f.names(), (QStringList{"admin", "张三"}));
     }
 
     // Paste is offered only after a copy since the window was last activated.

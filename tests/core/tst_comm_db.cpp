@@ -188,6 +188,29 @@ private Q_SLOTS:
                  QStringLiteral("键盘鼠标/JPSB"));
     }
 
+    // Classes that came through the upgrade that emptied their codes: a child
+    // of such a class gets the parent's (empty) code followed by "100", "101"...
+    void classNumbersUnderAParentWithoutCode_data()
+    {
+        QTest::addColumn<QVariant>("parentSn");
+        QTest::newRow("empty code") << QVariant(QString(""));
+        QTest::newRow("null code") << QVariant();
+    }
+    void classNumbersUnderAParentWithoutCode()
+    {
+        QFETCH(QVariant, parentSn);
+        AccountSet a;
+        a.db().exec("insert into jxc_goodsclass (gc_name, gc_pid, gc_cid, gc_sn) values ('旧类别', 1, 3, ?)", {parentSn});
+        a.db().exec("insert into jxc_goodsclass (gc_name, gc_pid, gc_cid) values ('子类一', 3, 4)");
+        QCOMPARE(getNewClassSn(a.db(), "4"), QStringLiteral("100"));
+        QCOMPARE(saveNewClass(a.db(), "4"), QStringLiteral("100"));
+        a.db().exec("insert into jxc_goodsclass (gc_name, gc_pid, gc_cid) values ('子类二', 3, 5)");
+        QCOMPARE(saveNewClass(a.db(), "5"), QStringLiteral("101"));
+        // The children's own children extend their codes as usual.
+        a.db().exec("insert into jxc_goodsclass (gc_name, gc_pid, gc_cid) values ('孙类', 5, 6)");
+        QCOMPARE(saveNewClass(a.db(), "6"), QStringLiteral("101100"));
+    }
+
     void classNumberRefusals()
     {
         AccountSet a;

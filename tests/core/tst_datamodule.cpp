@@ -101,6 +101,47 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, PreparedStatement(db, "select nosuchcolumn from t"));
     }
 
+    // A text holding a second statement is refused whole: nothing of it runs,
+    // so no statement is silently dropped. What may follow the one statement
+    // are blanks, semicolons and comments.
+    void oneStatementPerText_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("two updates") << "update t set a = 'x'; update t set a = 'y'" << true;
+        QTest::newRow("update then drop") << "update t set a = 'x'; drop table t" << true;
+        QTest::newRow("second statement is faulty") << "update t set a = 'x'; nonsense" << true;
+        QTest::newRow("after empty statements") << "update t set a = 'x';;  ; delete from t" << true;
+        QTest::newRow("trailing semicolon") << "update t set a = 'x';" << false;
+        QTest::newRow("trailing blanks and semicolons") << "update t set a = 'x' ; ;\n " << false;
+        QTest::newRow("trailing comments") << "update t set a = 'x'; -- done\n/* end */" << false;
+        QTest::newRow("semicolon inside a text") << "update t set a = 'x;y'" << false;
+    }
+    void oneStatementPerText()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, refused);
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (a text)");
+        db.exec("insert into t (a) values ('start')");
+        const QString select = QStringLiteral("select a from t; select 1");
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(DbError, db.exec(sql));
+            QVERIFY_THROWS_EXCEPTION(DbError, dm.execSql(sql));
+            QVERIFY_THROWS_EXCEPTION(DbError, PreparedStatement(db, sql));
+            QVERIFY_THROWS_EXCEPTION(DbError, db.query(select));
+            QVERIFY_THROWS_EXCEPTION(DbError, db.scalar(select));
+            QVERIFY_THROWS_EXCEPTION(DbError, dm.getSqlValue(select));
+            QCOMPARE(dm.getSqlValue("select group_concat(a) from t"), QStringLiteral("start"));
+            QVERIFY(db.tableExists("t"));
+        } else {
+            QCOMPARE(db.exec(sql), 1);
+            QVERIFY(dm.getSqlValue("select a from t").startsWith(QLatin1Char('x')));
+        }
+    }
+
     void dropTable()
     {
         test::TempProgramDir dir;

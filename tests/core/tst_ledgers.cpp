@@ -689,9 +689,18 @@ private Q_SLOTS:
         QTest::newRow("spread: lines without quantity take no share")
             << false << "0" << "99" << "90" << QStringList{"1 100", "0 -1"}
             << QStringList{"G1 1 91 91", "G1 0 -1 -1"} << "90 90";
-        QTest::newRow("spread: lines too small for the difference stay")
+        QTest::newRow("spread: lines that together hold the difference go down to zero")
             << false << "0" << "151" << "0" << QStringList{"10 100", "5 50", "1 1"}
-            << QStringList{"G1 10 10 100", "G1 5 10 50", "G1 1 1 1"} << "151 0";
+            << QStringList{"G1 10 0 0", "G1 5 0 0", "G1 1 0 0"} << "0 0";
+        QTest::newRow("spread: no equal share fits, the largest lines give first")
+            << false << "0" << "13" << "1" << QStringList{"1 7", "1 3", "1 3"}
+            << QStringList{"G1 1 0 0", "G1 1 0 0", "G1 1 1 1"} << "1 1";
+        QTest::newRow("spread: the lines cannot hold the whole difference")
+            << false << "0" << "20" << "0" << QStringList{"2 5", "1 3"}
+            << QStringList{"G1 2 0 0", "G1 1 0 0"} << "0 0";
+        QTest::newRow("spread: a sale's lines give largest first, gifts untouched")
+            << true << "0" << "30" << "4" << QStringList{"1 20", "1 9 赠", "1 6", "1 4"}
+            << QStringList{"G1 1 0 0", "G1 1 9 9", "G1 1 0 0", "G1 1 4 4"} << "13 4";
         QTest::newRow("spread: sale gift lines are left alone")
             << true << "0" << "170" << "160" << QStringList{"1 100", "1 20 赠", "2 50"}
             << QStringList{"G1 1 95 95", "G1 1 20 20", "G1 2 22.5 45"} << "160 160";

@@ -12,6 +12,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/programFixture.h"
 #include "tests/support/windowTests.h"
 
 #include <QAbstractButton>
@@ -40,72 +41,15 @@ namespace {
 
 using test::whenModal;
 
-// A fresh program folder with its data module and a main window not yet shown.
-struct Program {
-    test::TempProgramDir dir;
-    test::ScriptedMsgBox box;
-    std::unique_ptr<TF_DataModule> dm;
-    std::unique_ptr<TF_MainForm> w;
-    bool ended = false;
-
-    Program()
-    {
-        loginState().clear();
-        dm = std::make_unique<TF_DataModule>();
-        w = std::make_unique<TF_MainForm>();
-        w->attachDataModule(dm.get());
-        w->setEndProgram([this] { ended = true; });
-        registerCoreWindows(WindowRegistry::instance(), *dm);
-    }
-    ~Program()
-    {
-        w.reset();
-        ChangeSkin(QString());
-    }
-    Database &db() { return dm->ADOConn(); }
-    QStringList log()
-    {
-        QStringList out;
-        const ResultSet rs = db().query("SELECT a_name || ':' || log_note FROM jxc_log ORDER BY id");
-        for (int r = 0; r < rs.rowCount(); ++r)
-            out << rs.value(r, 0).toString();
-        return out;
-    }
-    TF_Login *login() { return w->F_Login(); }
-
-    // Fills the login window when it shows; `check` looks at it first.
-    void loginWhenShown(const QString &op, const QString &pwd, std::function<void(TF_Login *)> check = {})
-    {
-        whenModal([this, op, pwd, check] {
-            TF_Login *l = login();
-            QVERIFY(l && l->isVisible());
-            l->comAdmin->setCurrentIndex(l->comAdmin->findText(op));
-            if (check)
-                check(l);
-            l->tpwd->setText(pwd);
-            QTest::mouseClick(l->btnOK, Qt::LeftButton);
-            if (l->isVisible())
-                l->reject(); // a refused login: give up, the test looks at the result
-        });
-    }
-    // Starts the program as `op`.
+// The program with the windows of the application core only, so other
+// subsystems' windows can stand in as fakes or be missing.
+struct Program : test::Program {
+    Program() : test::Program(QDateTime(), registerCoreWindows) {}
+    // Starts the program as `op`; the tip of the day follows after its timer.
     void start(const QString &op = QStringLiteral("admin"), const QString &pwd = QString())
     {
         loginWhenShown(op, pwd);
         w->FormShow();
-    }
-    void addOperator(const QString &name, const QString &roleSn, const QString &pwd = QString())
-    {
-        db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES(?,?,?,?,0)",
-                  {QString::number(200000 + db().scalar("SELECT count(*) FROM jxc_admin").toInt()), name, roleSn,
-                   pwd.isEmpty() ? QString() : hashPassword(passwordText(pwd))});
-    }
-    void addRole(const QString &roleSn, const QVariantMap &rights)
-    {
-        db().exec("INSERT INTO jxc_role(r_sn,r_name,cggl,xsgl,kcgl,wlzk,tjgl,rcgl,qtcz) VALUES(?,?,?,?,?,?,?,'',?)",
-                  {roleSn, "角色" + roleSn, rights.value("cggl", ""), rights.value("xsgl", ""),
-                   rights.value("kcgl", ""), rights.value("wlzk", ""), rights.value("tjgl", ""),
-                   rights.value("qtcz", "")});
     }
 };
 
@@ -514,7 +458,7 @@ private Q_SLOTS:
             m->accept();
         });
         p.w->openWindow("TF_Mryt");
-        for (const QString skin : {"Black", "Office2010Blue"}) {
+        for (const QString skin : {"Black", "Office2010Blue", "Blueprint", "HighContrast", "Valentine", "VS2010"}) {
             ChangeSkin(skin);
             p.w->showPanel(6);
             test::keepScreenshot(p.w.get(), QStringLiteral("main_%1.png").arg(skin), p.dir);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QtTest>
 
 using namespace jxc;
@@ -310,20 +311,28 @@ private Q_SLOTS:
 
         QCOMPARE(skinFile("Foggy"), dir.file("skinfiles/Foggy.qss"));
         QCOMPARE(skinStyleSheet("Foggy"), QStringLiteral("QWidget { color: gray; }"));
-        QCOMPARE(skinFile("Lilian"), QString()); // no file: default look
-        QCOMPARE(skinStyleSheet("Lilian"), QString());
+        QCOMPARE(skinFile("Lilian"), QString()); // no file: the skin's own colours
+        QVERIFY(skinStyleSheet("Lilian").startsWith(QStringLiteral("/* Lilian */")));
+        QCOMPARE(skinStyleSheet("NoSuchSkin"), QString()); // no skin: the platform's look
         QCOMPARE(skinFile("../evil"), QString());
         QCOMPARE(skinFile(""), QString());
     }
 
-    void shippedSkinsAreOfferedAndIncludeTheDefault()
+    // Each of the offered skins, the default among them, has a look of its own
+    // made from the one template: no two alike, no colour left unfilled.
+    void everyOfferedSkinHasItsOwnLook()
     {
-        const QDir shipped(test::sourceFile("resources/skinfiles"));
-        const QStringList files = shipped.entryList({"*.qss"}, QDir::Files);
-        QVERIFY(files.contains(defaultSkinName() + ".qss"));
-        QVERIFY(files.size() >= 4);
-        for (const QString &f : files)
-            QVERIFY2(skinNames().contains(QFileInfo(f).completeBaseName()), qPrintable(f));
+        test::TempProgramDir dir; // no skin files: every look comes from the template
+        QCOMPARE(skinNames().size(), 45);
+        QVERIFY(skinNames().contains(defaultSkinName()));
+        QSet<QString> sheets;
+        for (const QString &name : skinNames()) {
+            const QString sheet = skinStyleSheet(name);
+            QVERIFY2(sheet.contains(QStringLiteral("QPushButton:disabled")), qPrintable(name));
+            QVERIFY2(!sheet.contains(QLatin1Char('@')), qPrintable(name));
+            sheets.insert(sheet.section(QLatin1Char('\n'), 1)); // without the name line
+        }
+        QCOMPARE(sheets.size(), skinNames().size());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "tests/support/testSupport.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -140,6 +141,69 @@ private Q_SLOTS:
         QCOMPARE(seenTitle, title);
         QCOMPARE(seenText, QStringLiteral("保存成功！"));
         QCOMPARE(got, answer);
+    }
+
+    // A short message still leaves the title bar room for its whole title
+    // beside the window manager's icon and buttons (about 150 pixels).
+    void titlesFitTheirBox_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("information") << "info";
+        QTest::newRow("question") << "ask";
+        QTest::newRow("error") << "error";
+    }
+    void titlesFitTheirBox()
+    {
+        QFETCH(QString, kind);
+        test::TempProgramDir dir;
+        int room = -1;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QFont bold = box->font();
+            bold.setBold(true);
+            room = box->width() - QFontMetrics(bold).horizontalAdvance(box->windowTitle());
+            box->button(kind == "ask" ? QMessageBox::No : QMessageBox::Ok)->click();
+        });
+        if (kind == "info")
+            msg::info(nullptr, QStringLiteral("好！"));
+        else if (kind == "error")
+            msg::error(nullptr, QStringLiteral("错"));
+        else
+            msg::ask(nullptr, QStringLiteral("删？"));
+        QVERIFY2(room >= 150, qPrintable(QString::number(room)));
+    }
+
+    // A box stands centred on the window it belongs to, also on a window
+    // without a frame (the screen lock) away from the middle of the screen.
+    void boxesAreCentredOnTheirWindow_data()
+    {
+        QTest::addColumn<bool>("frameless");
+        QTest::newRow("frameless window") << true;
+        QTest::newRow("framed window") << false;
+    }
+    void boxesAreCentredOnTheirWindow()
+    {
+        QFETCH(bool, frameless);
+        test::TempProgramDir dir;
+        QDialog owner;
+        if (frameless)
+            owner.setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+        owner.setGeometry(60, 50, 420, 260);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QPoint boxCentre;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            boxCentre = box->frameGeometry().center();
+            box->button(QMessageBox::Ok)->click();
+        });
+        msg::info(&owner, QStringLiteral("用户密码错误，请重新输入！"));
+        const QPoint offset = boxCentre - owner.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
     }
 };
 

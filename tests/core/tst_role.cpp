@@ -153,9 +153,43 @@ private Q_SLOTS:
         QCOMPARE(storedRights(set, sn), rights);
         QVERIFY(checkRight(set.db(), sn, "qtcz", 13));
         QVERIFY(!checkRight(set.db(), sn, "qtcz", 12));
-        // Names are not unique.
-        QCOMPARE(addRole(set.db(), QStringLiteral("仓管．一组"), zeros()), QStringLiteral("100003"));
-        QCOMPARE(set.value("SELECT count(*) FROM jxc_role WHERE r_name='仓管．一组'"), QStringLiteral("2"));
+    }
+
+    // Operators pick their role by name, so a second role of one name is
+    // refused, whether added or renamed; a role keeps its own name.
+    void roleNamesAreUnique_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("same name") << "仓管" << "角色名称不能重复！";
+        QTest::newRow("same name with blanks") << "  仓管 " << "角色名称不能重复！";
+        QTest::newRow("same name in other case") << "Cashier" << "角色名称不能重复！";
+        QTest::newRow("the built-in role's name") << "系统管理员" << "角色名称不能重复！";
+        QTest::newRow("same once sanitized") << "仓管.一组" << "角色名称不能重复！";
+        QTest::newRow("empty") << " " << "角色名称必须填写！";
+        QTest::newRow("new name") << "审核员" << "";
+    }
+    void roleNamesAreUnique()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, refusal);
+        test::AccountSet set;
+        for (const char *name : {"仓管", "CASHIER", "仓管．一组"})
+            addRole(set.db(), QString::fromUtf8(name), zeros());
+        const qint64 extra = set.value("SELECT id FROM jxc_role WHERE r_name='仓管．一组'").toLongLong();
+        const QString before = set.value("SELECT group_concat(r_sn || r_name) FROM jxc_role");
+        QCOMPARE(roleNameRefusal(set.db(), entry), refusal);
+        if (refusal.isEmpty()) {
+            QCOMPARE(addRole(set.db(), entry, zeros()), QStringLiteral("100005"));
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, addRole(set.db(), entry, zeros()));
+        const qint64 other = set.value("SELECT id FROM jxc_role WHERE r_name='仓管'").toLongLong();
+        if (entry.trimmed() != QStringLiteral("仓管")) // renaming 仓管 to its own name is no clash
+            QVERIFY_THROWS_EXCEPTION(DbError, modifyRole(set.db(), other, entry, zeros()));
+        QCOMPARE(set.value("SELECT group_concat(r_sn || r_name) FROM jxc_role"), before);
+        if (entry == QStringLiteral("仓管.一组"))
+            QCOMPARE(roleNameRefusal(set.db(), entry, extra), QString()); // its own name
     }
 
     void emptyNameIsRefused()
@@ -279,10 +313,14 @@ private Q_SLOTS:
             QCOMPARE(rightItem(d->tvRights, 5, 13)->checkState(0), Qt::Unchecked);
             QTest::mouseClick(d->btnOK, Qt::LeftButton);
             QVERIFY(d->isVisible());
+            // A name another role has is refused the same way.
+            d->edtName->setText(QStringLiteral("销售员"));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            QVERIFY(d->isVisible());
             QTest::mouseClick(d->btnCancel, Qt::LeftButton);
         });
         QTest::mouseClick(f.w.btnAdd, Qt::LeftButton);
-        QCOMPARE(f.box.informations(), QStringList{"角色名称必须填写！"});
+        QCOMPARE(f.box.informations(), (QStringList{"角色名称必须填写！", "角色名称不能重复！"}));
         QCOMPARE(f.roles(), 2);
     }
 

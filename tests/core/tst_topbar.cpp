@@ -12,20 +12,25 @@
 #include "core/topbar/pwdModiLogic.h"
 #include "core/topbar/rjbz.h"
 #include "core/topbar/skin.h"
+#include "core/topbar/skinLogic.h"
 #include "core/widgets/windowRegistry.h"
 #include "core/topbar/xtsd.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
+#include "tests/support/programFixture.h"
 #include "tests/support/windowTests.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QFontComboBox>
 #include <QLabel>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -46,43 +51,14 @@ const QString kHelpUrl = QStringLiteral("http://help.example.com/jxc");
 
 using test::whenModal;
 
-// A fresh program folder, its account set and a main window, with admin logged in.
-struct Program {
-    test::TempProgramDir dir;
-    test::ScriptedMsgBox box;
-    std::unique_ptr<TF_DataModule> dm;
-    std::unique_ptr<TF_MainForm> w;
-
+// The program with admin taken as logged in, its main window not shown.
+struct Program : test::Program {
     Program()
     {
-        loginState().clear();
-        dm = std::make_unique<TF_DataModule>();
-        w = std::make_unique<TF_MainForm>();
-        w->attachDataModule(dm.get());
-        registerCoreWindows(WindowRegistry::instance(), *dm);
         LoginState &state = loginState();
         state.czyName = QStringLiteral("admin");
         state.roleSn = QStringLiteral("100001");
         state.helpUrl = kHelpUrl;
-    }
-    ~Program() { w.reset(); }
-    Database &db() { return dm->ADOConn(); }
-
-    // Runs `step` on the window of `windowClass` once the main window shows it;
-    // a window the step leaves open is closed.
-    template <class W>
-    void whileOpen(const QString &windowClass, std::function<void(W *)> step)
-    {
-        whenModal([this, windowClass, step] {
-            auto *win = qobject_cast<W *>(w->openedWindow(windowClass));
-            QVERIFY2(win && win->isVisible(), qPrintable(windowClass));
-            // Keys such as F5 reach the active window.
-            win->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(win));
-            step(win);
-            if (win->isVisible())
-                win->QDialog::done(QDialog::Rejected);
-        });
     }
 };
 
@@ -289,17 +265,40 @@ private Q_SLOTS:
         n.show();
         QTest::keyClicks(n.bqNote, "keep me");
         QVERIFY(QDir().mkpath(dir.file("note.rtf"))); // a folder in the note's place
+        box.answer(MsgBox::No); // do not close without saving
         n.close();
         QVERIFY(n.isVisible());
-        QCOMPARE(box.errors().size(), 1);
-        QVERIFY(box.errors().first().contains(QStringLiteral("note.rtf")));
+        QCOMPARE(box.questions().size(), 1);
+        QVERIFY(box.questions().first().contains(QStringLiteral("note.rtf")));
         QVERIFY(QDir(dir.file("note.rtf")).removeRecursively());
         n.close();
         QVERIFY(!n.isVisible());
         n.show(); // the next opening loads the saved note
         QCOMPARE(n.bqNote->toPlainText(), QStringLiteral("keep me"));
-        QCOMPARE(box.errors().size(), 1);
+        QCOMPARE(box.questions().size(), 1);
         n.QDialog::done(QDialog::Rejected);
+    }
+
+    // Opened from the main window: when note.rtf cannot be written the
+    // operator may still close the notepad, by choosing to lose the note.
+    void notepadClosesWithoutSavingWhenChosen()
+    {
+        Program p;
+        bool closed = false;
+        p.whileOpen<TF_Bqjl>("TF_Bqjl", [&](TF_Bqjl *n) {
+            QTest::keyClicks(n->bqNote, "draft");
+            QVERIFY(QDir().mkpath(p.dir.file("note.rtf"))); // a folder in the note's place
+            p.box.answer(MsgBox::No).answer(MsgBox::Yes);
+            QTest::keyClick(n, Qt::Key_Escape);
+            QVERIFY(n->isVisible()); // No: the note stays
+            QCOMPARE(n->bqNote->toPlainText(), QStringLiteral("draft"));
+            QTest::keyClick(n, Qt::Key_Escape);
+            closed = !n->isVisible(); // Yes: closed without saving
+        });
+        QTest::mouseClick(p.w->btn_Bqjl, Qt::LeftButton);
+        QVERIFY(closed);
+        QCOMPARE(p.box.questions().size(), 2);
+        QVERIFY(QFileInfo(p.dir.file("note.rtf")).isDir());
     }
 
     void passwordChange_data()
@@ -486,6 +485,44 @@ private Q_SLOTS:
         });
         QTest::mouseClick(p.w->btn_Rjbz, Qt::LeftButton);
         QCOMPARE(p.box.shown().size(), size_t(0));
+    }
+
+    // In every skin a disabled button and a disabled menu item look unlike
+    // the same control enabled.
+    void disabledControlsLookDisabled_data()
+    {
+        QTest::addColumn<QString>("skin");
+        for (const QString &name : skinNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void disabledControlsLookDisabled()
+    {
+        QFETCH(QString, skin);
+        test::TempProgramDir dir;
+        ChangeSkin(skin);
+        QWidget window;
+        auto *lay = new QHBoxLayout(&window);
+        auto *on = new QPushButton(QStringLiteral("审核单据"));
+        auto *off = new QPushButton(QStringLiteral("审核单据"));
+        off->setEnabled(false);
+        lay->addWidget(on);
+        lay->addWidget(off);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(on->size(), off->size());
+        QVERIFY(on->grab().toImage() != off->grab().toImage());
+
+        QMenu menu;
+        QAction *enabled = menu.addAction(QStringLiteral("粘贴操作员(&Z)"));
+        QAction *disabled = menu.addAction(QStringLiteral("粘贴操作员(&Z)"));
+        disabled->setEnabled(false);
+        menu.ensurePolished();
+        menu.adjustSize();
+        const QImage shot = menu.grab().toImage();
+        const QRect a = menu.actionGeometry(enabled), b = menu.actionGeometry(disabled);
+        QCOMPARE(a.size(), b.size());
+        QVERIFY(shot.copy(a) != shot.copy(b));
+        ChangeSkin(QString());
     }
 
     void screenshots()

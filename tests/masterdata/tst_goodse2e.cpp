@@ -4,7 +4,7 @@
 // price tags and the goods list printed to the preview and to a PDF file.
 #include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
-#include "masterdata/amountEdit.h"
+#include "core/widgets/amountEdit.h"
 #include "masterdata/goodsClassTree.h"
 #include "masterdata/goodsInfoGroup.h"
 #include "masterdata/goodsPicture.h"

@@ -7,7 +7,7 @@
 #include "core/widgets/listGrid.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsClassTree.h"
-#include "masterdata/amountEdit.h"
+#include "core/widgets/amountEdit.h"
 #include "masterdata/goodsEvents.h"
 #include "masterdata/masterdataWindows.h"
 #include "masterdata/masterImport.h"

@@ -40,6 +40,8 @@ struct ListWindow {
     List w{set.dm};
     ListWindow()
     {
+        // The parameters as the main window loads them on activation.
+        loadSysPara(set.db(), loginState());
         loginState().czyName = QStringLiteral("admin");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -324,6 +326,27 @@ private Q_SLOTS:
         t.w.miForbid->trigger();
         QVERIFY(t.box.shown().empty());
         QCOMPARE(t.value("SELECT count(*) || ghs_forbid FROM jxc_ghsxx"), QStringLiteral("10"));
+    }
+
+    // The amount column follows the amount decimals of the settings.
+    void amountColumnFollowsTheSettings_data()
+    {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("none") << 0 << "￥1,235";
+        QTest::newRow("three") << 3 << "￥1,234.500";
+    }
+    void amountColumnFollowsTheSettings()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QString, shown);
+        ListWindow<TF_Khgl> t;
+        t.set.db().exec("UPDATE jxc_khxx SET kh_lwje=1234.5");
+        t.set.db().exec("UPDATE jxc_xtcs SET cs_xsws=?", {decimals});
+        loadSysPara(t.set.db(), loginState()); // as the main window does after the settings closed
+        t.w.hide();
+        t.w.show();
+        QCOMPARE(t.w.grid->displayText(0, "kh_lwje"), shown);
     }
 
     void supplierListAndDialogs()

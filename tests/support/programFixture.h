@@ -36,8 +36,12 @@ public:
     std::unique_ptr<TF_MainForm> w;
     bool ended = false;
 
-    // `now` fixes the program's clock while the fixture lives (an invalid one keeps the real clock).
-    explicit Program(const QDateTime &now = QDateTime())
+    using Registration = void (*)(WindowRegistry &, TF_DataModule &);
+
+    // `now` fixes the program's clock while the fixture lives (an invalid one
+    // keeps the real clock). `registerWindows` registers the windows the main
+    // window can open: every window of the program unless a test asks for fewer.
+    explicit Program(const QDateTime &now = QDateTime(), Registration registerWindows = registerProgramWindows)
     {
         loginState().clear();
         if (now.isValid())
@@ -46,7 +50,7 @@ public:
         w = std::make_unique<TF_MainForm>();
         w->attachDataModule(dm.get());
         w->setEndProgram([this] { ended = true; });
-        registerProgramWindows(WindowRegistry::instance(), *dm);
+        registerWindows(WindowRegistry::instance(), *dm);
     }
     ~Program()
     {
@@ -60,6 +64,17 @@ public:
 
     Database &db() { return dm->ADOConn(); }
     QString value(const QString &sql, const Params &p = {}) { return dm->getSqlValue(sql, p); }
+    TF_Login *login() { return w->F_Login(); }
+
+    // The operation log as "operator:note", oldest first.
+    QStringList log()
+    {
+        QStringList out;
+        const ResultSet rs = db().query("SELECT a_name || ':' || log_note FROM jxc_log ORDER BY id");
+        for (int r = 0; r < rs.rowCount(); ++r)
+            out << rs.value(r, 0).toString();
+        return out;
+    }
 
     // A role whose rights strings are given by group (cggl, xsgl, kcgl, wlzk, tjgl, qtcz).
     void addRole(const QString &roleSn, const QVariantMap &rights)
@@ -76,23 +91,50 @@ public:
                    pwd.isEmpty() ? QString() : hashPassword(passwordText(pwd))});
     }
 
+    // Fills the next login window with `op` and `pwd` when it shows (`check`
+    // looks at it first) and presses 确定; a refused login is given up, so the
+    // test can look at the result.
+    void loginWhenShown(const QString &op, const QString &pwd, std::function<void(TF_Login *)> check = {})
+    {
+        whenModal([this, op, pwd, check] {
+            TF_Login *l = w->F_Login();
+            QVERIFY(l && l->isVisible());
+            l->comAdmin->setCurrentIndex(l->comAdmin->findText(op));
+            if (check)
+                check(l);
+            l->tpwd->setText(pwd);
+            QTest::mouseClick(l->btnOK, Qt::LeftButton);
+            if (l->isVisible())
+                l->reject();
+        });
+    }
+
     // Shows the main window and logs `op` in through the login window; the
     // one-shot after the login (tip of the day, stock alarm) is stopped.
     void loginAs(const QString &op = QStringLiteral("admin"), const QString &pwd = QString())
     {
-        whenModal([this, op, pwd] {
-            TF_Login *l = w->F_Login();
-            QVERIFY(l && l->isVisible());
-            l->comAdmin->setCurrentIndex(l->comAdmin->findText(op));
-            l->tpwd->setText(pwd);
-            QTest::mouseClick(l->btnOK, Qt::LeftButton);
-            if (l->isVisible())
-                l->reject(); // a refused login: the test looks at the result
-        });
+        loginWhenShown(op, pwd);
         w->FormShow();
         if (w->Timer1)
             w->Timer1->stop();
         QCOMPARE(loginState().czyName, op);
+    }
+
+    // Runs `step` on the window of `windowClass` once the main window shows it
+    // (after a button, a key or a timer), with that window active; a window
+    // the step leaves open is closed.
+    template <class W>
+    void whileOpen(const QString &windowClass, std::function<void(W *)> step)
+    {
+        whenModal([this, windowClass, step] {
+            auto *win = qobject_cast<W *>(w->openedWindow(windowClass));
+            QVERIFY2(win && win->isVisible(), qPrintable(windowClass));
+            win->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(win));
+            step(win);
+            if (win->isVisible())
+                win->QDialog::done(QDialog::Rejected);
+        });
     }
 
     // Presses the main window's function button `button` and runs `step` in the

@@ -3,7 +3,8 @@
 // format of the settings (amounts with ￥ and thousands groups, quantities
 // plain, each with the decimals of the settings) while it is not being edited,
 // and the plain number while it is. The value keeps every decimal it was given,
-// so a computed figure is stored as computed, not as it was shown.
+// so a computed figure is stored as computed, not as it was shown. Windows set
+// it up with setEditJeFormat or setEditSlFormat (core/widgets/displayFormats.h).
 #include "core/Decimal.h"
 
 #include <QLineEdit>
@@ -15,6 +16,10 @@ class AmountEdit : public QLineEdit {
 public:
     enum class Kind { Amount, Quantity };
     explicit AmountEdit(Kind kind = Kind::Amount, QWidget *parent = nullptr);
+
+    // Whether the field holds an amount or a quantity (its display format).
+    void setKind(Kind kind);
+    Kind kind() const { return m_kind; }
 
     // The decimals of the settings (jeDecimals or slDecimals): the entry takes at
     // most that many and the display shows that many; outside 0..6 the field

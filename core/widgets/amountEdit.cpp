@@ -1,4 +1,4 @@
-#include "masterdata/amountEdit.h"
+#include "core/widgets/amountEdit.h"
 
 #include "core/Comm.h"
 
@@ -38,6 +38,12 @@ void AmountEdit::applyValidator()
     const QString pattern = n > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(kWholeDigits).arg(n)
                                   : QStringLiteral("-?\\d{0,%1}").arg(kWholeDigits);
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+void AmountEdit::setKind(Kind kind)
+{
+    m_kind = kind;
+    showValue();
 }
 
 void AmountEdit::setDecimals(int decimals)
