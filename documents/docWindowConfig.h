@@ -86,8 +86,10 @@ struct DocWindowConfig {
     // approval dialog for members with one, else directly after a question).
     QString approveItemCaption = QStringLiteral("单据审核(&W)");
 
-    // The header date's caption in the pending list.
+    // The header date's caption in the pending list, and in the approved
+    // documents' list.
     QString listDateCaption = QStringLiteral("开单日期");
+    QString documentDateCaption = QStringLiteral("日期");
     // Header totals shown after the date in the pending and approved document
     // lists (the stock-taking's counted, book and difference quantities).
     QList<DocColumn> headerTotalColumns;

@@ -530,7 +530,8 @@ void DocumentWindow::applyColumns()
     pending << m_config.headerTotalColumns;
     if (!m_info.hDue.isEmpty())
         pending << DocColumn{m_info.hDue, m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount};
-    if (!m_info.hPaid.isEmpty()) {
+    // A typed total is both amounts: nothing is paid or owed.
+    if (!m_info.hPaid.isEmpty() && !m_config.typedTotal) {
         pending << DocColumn{m_info.hPaid, m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount};
         pending << DocColumn{QStringLiteral("wfje"), QStringLiteral("未付金额"), 100, ColumnValue::DocAmount};
     }
@@ -554,7 +555,9 @@ void DocumentWindow::applyColumns()
     QList<DocColumn> docs;
     if (m_info.hasParty())
         docs << DocColumn{m_info.partyNameColumn, partyCaption, 160, ColumnValue::Count};
-    docs << DocColumn{QStringLiteral("rq"), QStringLiteral("日期"), 90, ColumnValue::Text}
+    // Without a party column the date leads and counts the rows.
+    docs << DocColumn{QStringLiteral("rq"), m_config.documentDateCaption, 90,
+                      m_info.hasParty() ? ColumnValue::Text : ColumnValue::Count}
          << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text};
     docs << m_config.headerTotalColumns;
     // Amounts the member's header holds: the amount due, the amount paid (not

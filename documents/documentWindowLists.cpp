@@ -902,15 +902,16 @@ Report DocumentWindow::pendingListReport() const
     b.setTitle(m_config.pendingReportTitle);
     b.addHeaderLine(QStringLiteral("打印时间：") + now());
     QList<DocReportColumn> cols{{QStringLiteral("单据号"), QStringLiteral("gl_djh"), 32},
-                                {QStringLiteral("开单日期"), m_info.hDate, 22}};
+                                {m_config.listDateCaption, m_info.hDate, 22}};
     if (m_info.hasParty())
         cols << DocReportColumn{m_info.partyWord, m_info.partyNameColumn, 40};
     if (!m_info.hDue.isEmpty())
         cols << DocReportColumn{m_config.dueCaption.chopped(1), m_info.hDue, 24, ColumnValue::DocAmount};
-    if (!m_info.hPaid.isEmpty())
+    const bool paid = !m_info.hPaid.isEmpty() && !m_config.typedTotal;
+    if (paid)
         cols << DocReportColumn{m_config.paidCaption.chopped(1), m_info.hPaid, 24, ColumnValue::DocAmount};
     cols << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
-    if (!m_info.hPaid.isEmpty())
+    if (paid)
         cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::DocAmount};
     for (int i = 0; i < cols.size(); ++i) {
         ListColumn c = reportColumn(cols.at(i));

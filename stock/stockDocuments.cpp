@@ -54,6 +54,8 @@ DocWindowConfig productionConfig(bool rework)
     c.dueCaption = word + QStringLiteral("成本：");
     c.paidCaption = QStringLiteral("总金额：");
     c.typedTotal = true;
+    c.listDateCaption = word + QStringLiteral("日期");
+    c.documentDateCaption = c.listDateCaption;
     c.lineCaption = rework ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置");
     c.deleteLineQuestion = QStringLiteral("您确定要删除当前选中的产品吗！");
     c.pendingReportTitle = c.entryTab + QStringLiteral("待审核单据清单");
@@ -77,6 +79,7 @@ DocWindowConfig departmentConfig(bool back)
     c.queryTab = doc + QStringLiteral("查询");
     c.entryTitle = doc;
     c.dateCaption = word + QStringLiteral("日期：");
+    c.documentDateCaption = word + QStringLiteral("日期");
     c.departmentCaption = word + QStringLiteral("部门：");
     c.addGoodsCaption = word + QStringLiteral("商品添加(F2)");
     if (!back)
@@ -138,17 +141,18 @@ const DocWindowConfig &kcpdWindowConfig()
         c.linePriceIsCost = false;
         c.lineCountsStock = true;
         c.lineHasAmount = false;
-        c.lineColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 90, ColumnValue::Quantity},
-                         {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 90, ColumnValue::Quantity}};
+        c.lineColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, ColumnValue::Quantity},
+                         {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity}};
         c.entryTotals = {{QStringLiteral("库存数量："), QStringLiteral("kc_sl")},
                          {QStringLiteral("盘点数量："), QStringLiteral("pd_sl")}};
         c.listDateCaption = QStringLiteral("盘点日期");
+        c.documentDateCaption = c.listDateCaption;
         c.headerTotalColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, ColumnValue::Quantity},
                                 {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity},
                                 {QStringLiteral("cysl"), QStringLiteral("差异数量"), 80, ColumnValue::Quantity}};
-        c.pendingLineExtraColumns = {{QStringLiteral("cysl"), QStringLiteral("差异数量"), 80, ColumnValue::Quantity},
-                                     {QStringLiteral("g_pjjj"), QStringLiteral("核算单价"), 90, ColumnValue::Price},
-                                     {QStringLiteral("ykje"), QStringLiteral("盈亏金额"), 100, ColumnValue::Amount}};
+        c.pendingLineExtraColumns = {{QStringLiteral("cysl"), QStringLiteral("差异数量"), 70, ColumnValue::Quantity},
+                                     {QStringLiteral("g_pjjj"), QStringLiteral("核算单价"), 80, ColumnValue::Price},
+                                     {QStringLiteral("ykje"), QStringLiteral("盈亏金额"), 90, ColumnValue::Amount}};
         c.summaryView = false;
         // The query tab lists the movement rows: the difference booked, at the goods' cost.
         c.quantityCaption = QStringLiteral("差异数量");
