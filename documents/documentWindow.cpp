@@ -619,7 +619,10 @@ void DocumentWindow::applyColumns()
     // The detail view leads with the date and number and names the party after the goods.
     QList<DocColumn> detail{rows.at(1), rows.at(2)};
     detail[0].value = ColumnValue::Count;
-    detail << rows.mid(3, 8) << DocColumn{rows.at(0).field, partyCaption, 150, ColumnValue::Text} << rows.mid(11);
+    detail << rows.mid(3, 8);
+    if (m_info.hasParty()) // the stock-taking's rows carry only its own name there
+        detail << DocColumn{rows.at(0).field, partyCaption, 150, ColumnValue::Text};
+    detail << rows.mid(11);
     setGridColumns(cxGrid35View, detail, sw);
 }
 

@@ -393,6 +393,11 @@ private Q_SLOTS:
                          + column(w->cxGrid1View, QStringLiteral("cysl")),
                      (QStringList{"12", "14", "-2"}));
             test::keepScreenshot(w, "kcpd_totals_query.png", p.dir);
+            // The detail view lists the differences booked.
+            click(w->rMxb);
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("sl")), (QStringList{"-3", "1"}));
+            QVERIFY(w->cxGrid35View->isColumnHidden(QStringLiteral("ghs_name")));
+            test::keepScreenshot(w, "kcpd_totals_detail.png", p.dir);
             QVERIFY(p.box.errors().isEmpty());
             w->reject();
         });
