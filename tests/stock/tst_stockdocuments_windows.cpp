@@ -626,4 +626,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstStockDocWindows)
-#include "tst_stockdocwindows.moc"
+#include "tst_stockdocuments_windows.moc"
