@@ -102,6 +102,7 @@ struct DocWindowConfig {
     QString pickPriceCaption = QStringLiteral("进价");   // the picks' price column
     QString pickerPriceField = QStringLiteral("g_jj");  // the goods lists' price column
     QString pickerPriceCaption = QStringLiteral("参考进价");
+    QString pickerCountCaption = QStringLiteral("合计："); // before the count under the goods list
     bool pickerGiftsOnly = false;            // the gift picker: goods marked as gifts only
     // Picks added to a pending document rewrite its amounts from the lines;
     // the gift picker's lines carry amount 0 and leave the amounts as saved.

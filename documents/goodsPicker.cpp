@@ -207,7 +207,7 @@ void GoodsPicker::FormActivate()
     goodsColumns << DocColumn{QStringLiteral("kc_sl"), QStringLiteral("库存数"), 80, ColumnValue::Stock};
     openGoods(m_goods, QString());
     setGridColumns(gridGoods, goodsColumns, sw);
-    gridGoods->setFooterCount(QStringLiteral("g_sn"), QStringLiteral("合计："));
+    gridGoods->setFooterCount(QStringLiteral("g_sn"), m_config.pickerCountCaption);
     DBTreeView->reload();
     selectFirstLeaf();
     openGoods(m_classGoods, DBTreeView->focusedSn());

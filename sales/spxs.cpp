@@ -56,6 +56,7 @@ const DocWindowConfig &spxsWindowConfig()
         c.pickPriceCaption = QStringLiteral("单价");
         c.pickerPriceField = QStringLiteral("g_sj");
         c.pickerPriceCaption = QStringLiteral("预设售价");
+        c.pickerCountCaption = QStringLiteral("商品数：");
         c.pickerPartyFilter = false;
         c.pickerZeroStockParam = QStringLiteral("cs_kc");
         c.historyCaption = QStringLiteral("最近十次销售记录：");

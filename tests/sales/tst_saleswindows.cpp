@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTabWidget>
 
 using namespace jxc;
@@ -183,6 +185,7 @@ private Q_SLOTS:
             click(gift ? w->btnZpAdd2 : w->btnAdd);
             QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_name")), lines);
             QCOMPARE(p.amounts(xs), amounts);
+            test::keepScreenshot(w, gift ? "spxs_pending_gift.png" : "spxs_pending_goods.png", p.dir);
             QCOMPARE(column(w->cxGrid2View, QStringLiteral("ls_sfje")), QStringList{amounts.section('|', 1)});
             QVERIFY(p.box.errors().isEmpty());
         });
@@ -313,6 +316,7 @@ private Q_SLOTS:
                 auto *picker = test::modal<TF_Spxs_Add>();
                 QVERIFY(picker);
                 QCOMPARE(picker->windowTitle(), QStringLiteral("增加商品(商品销售)"));
+                QCOMPARE(picker->gridGoods->footerText(QStringLiteral("g_sn")), QStringLiteral("商品数：6"));
                 QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), cup));
                 whenModal([&] {
                     auto *d = test::modal<TF_Spxs_Sele>();
@@ -415,6 +419,9 @@ private Q_SLOTS:
                                + w->cxGrid35View->displayText(r, QStringLiteral("lrl"));
             QCOMPARE(profits, (QStringList{"￥8.00 40.00", "￥6.00 50.00", "￥6.20 38.27", "￥10.00 33.33",
                                            "-￥2.00 0.00"}));
+            w->cxGrid35View->view()->scrollTo(w->cxGrid35View->view()->model()->index(0, w->Q_Mxb.columnCount() - 1));
+            w->cxGrid35View->view()->horizontalScrollBar()->setValue(
+                w->cxGrid35View->view()->horizontalScrollBar()->maximum());
             test::keepScreenshot(w, "spxs_query_detail.png", p.dir);
             w->rDjb->click();
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{xs1});
