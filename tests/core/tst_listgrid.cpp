@@ -84,6 +84,23 @@ struct Fixture {
     }
 };
 
+// One table "t" with the given rows, and its model in id order.
+struct Table {
+    Database db;
+    QueryModel model;
+    Table(const char *create, std::initializer_list<QVariantList> rows)
+    {
+        db.openMemory();
+        db.execScript(create);
+        for (const QVariantList &r : rows) {
+            QStringList marks(r.size(), QStringLiteral("?"));
+            db.exec(QStringLiteral("insert into t values(%1)").arg(marks.join(QLatin1Char(','))), r);
+        }
+        model.setQuerySql("select * from t order by id");
+        model.open(db);
+    }
+};
+
 } // namespace
 
 class TstListGrid : public QObject {
@@ -380,19 +397,14 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(QList<int>, ascending);
         QFETCH(QList<int>, descending);
-        Database db;
-        db.openMemory();
-        db.execScript("create table t(id integer primary key, g_name text, je numeric, rq text)");
-        const QVariantList rows[] = {
-            {1, "张三", 10, "2025-10-01"},       {2, "李四", 9, "2025-2-9"},
-            {3, "王五", 100, "2025-02-09 08:30"}, {4, "阿明", -1.5, QVariant()},
-            {5, QVariant(), 2.5, "2024-12-31"},  {6, "李明", 9, "2025-10-01"},
-        };
-        for (const auto &r : rows)
-            db.exec("insert into t values(?,?,?,?)", r);
-        QueryModel model;
-        model.setQuerySql("select * from t order by id");
-        model.open(db);
+        Table t("create table t(id integer primary key, g_name text, je numeric, rq text)",
+                {{1, "张三", 10, "2025-10-01"},
+                 {2, "李四", 9, "2025-2-9"},
+                 {3, "王五", 100, "2025-02-09 08:30"},
+                 {4, "阿明", -1.5, QVariant()},
+                 {5, QVariant(), 2.5, "2024-12-31"},
+                 {6, "李明", 9, "2025-10-01"}});
+        QueryModel &model = t.model;
         ListGrid grid;
         grid.setModel(&model);
         grid.setKeyField("id");
@@ -427,6 +439,8 @@ private Q_SLOTS:
         QCOMPARE(shownIds(), descending);
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(grid.currentValue("id").toInt(), 3);
+        if (const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS"); !keep.isEmpty())
+            QVERIFY(grid.grab().save(keep + QStringLiteral("/listgrid_sorted_") + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
         QCOMPARE(grid.footerText("id"), QStringLiteral("6"));
         QCOMPARE(grid.footerText("je"), QStringLiteral("129.00"));
 
@@ -454,22 +468,12 @@ private Q_SLOTS:
     void exportWritesValuesWithTheirFormats()
     {
         test::TempProgramDir dir;
-        Database db;
-        db.openMemory();
-        db.execScript("create table t(id integer primary key, rq text, je numeric, sl numeric, g_name text, "
-                      "mark integer)");
-        const QVariantList rows[] = {
-            {1, "2025-2-9", 1000.126, 0.5, "红色杯子", 1},
-            {2, "2025-02-09 08:30", -2.345, 3, QVariant(), 0},
-            {3, QVariant(), QVariant(), QVariant(), "", 1},
-        };
-        for (const auto &r : rows)
-            db.exec("insert into t values(?,?,?,?,?,?)", r);
-        QueryModel model;
-        model.setQuerySql("select * from t order by id");
-        model.open(db);
+        Table t("create table t(id integer primary key, rq text, je numeric, sl numeric, g_name text, mark integer)",
+                {{1, "2025-2-9", 1000.126, 0.5, "红色杯子", 1},
+                 {2, "2025-02-09 08:30", -2.345, 3, QVariant(), 0},
+                 {3, QVariant(), QVariant(), QVariant(), "", 1}});
         ListGrid grid;
-        grid.setModel(&model);
+        grid.setModel(&t.model);
         grid.setNumberFormat("je", QStringLiteral("￥,0.00;-￥,0.00"));
         grid.setNumberFormat("sl", QStringLiteral("#0.000;-#.000"));
         grid.setFormatter("mark", [](const QVariant &v) { return v.toInt() ? QStringLiteral("√") : QString(); });
