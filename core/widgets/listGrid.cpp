@@ -612,10 +612,11 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Privat
     d->header = new BandHeader(d.get(), d->view);
     d->header->setHighlightSections(false);
     d->header->setDefaultAlignment(Qt::AlignCenter);
+    d->view->setHorizontalHeader(d->header);
+    // After the view took the header: the view turns the sort indicator off when it takes one.
     d->header->setSectionsClickable(true);
     d->header->setSortIndicatorShown(true);
     d->header->setSortIndicator(-1, Qt::AscendingOrder);
-    d->view->setHorizontalHeader(d->header);
     d->view->setModel(d->model);
     d->view->verticalHeader()->hide();
     d->view->verticalHeader()->setDefaultSectionSize(d->view->fontMetrics().height() + 8);

@@ -438,6 +438,7 @@ private Q_SLOTS:
         clickHead();
         QCOMPARE(shownIds(), descending);
         QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(header->isSortIndicatorShown());
         QCOMPARE(grid.currentValue("id").toInt(), 3);
         if (const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS"); !keep.isEmpty())
             QVERIFY(grid.grab().save(keep + QStringLiteral("/listgrid_sorted_") + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
