@@ -57,7 +57,7 @@ void setColumnSlFormat(ListGrid *grid, const QString &field)
 
 void setColumnFixedFormat(ListGrid *grid, const QString &field, const QString &pattern)
 {
-    grid->setFormatter(field, formatter(pattern));
+    grid->setNumberFormat(field, pattern);
 }
 
 void setColumnJeSumFormat(ListGrid *grid, const QString &field, const QString &prefix)
