@@ -496,9 +496,7 @@ int main(int argc, char **argv)
             ListGrid grid;
             grid.setModel(&model);
             for (const char *f : {"gl_dj", "gl_zje", "gl_pjjj"})
-                grid.setFormatter(QString::fromLatin1(f), [](const QVariant &v) {
-                    return formatNumber(Decimal::fromVariant(v), QStringLiteral("#,##0.00"));
-                });
+                grid.setNumberFormat(QString::fromLatin1(f), QStringLiteral("#,##0.00"));
             Row exp{QStringLiteral("5b. export a list to .xls"), model.rowCount()};
             const QString out = work.filePath(QStringLiteral("export.xls"));
             exp.programMs = timeMedian(3, [&] { grid.exportXls(out); });

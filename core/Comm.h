@@ -172,6 +172,12 @@ QString getRmbDxUnit(int position);
 // first section.
 QString formatNumber(Decimal value, const QString &pattern);
 
+// The decimals a pattern rounds to (those of its first section).
+int patternDecimals(const QString &pattern);
+// The spreadsheet number format that shows numbers as the pattern does:
+// "￥,0.00;-￥,0.00" gives "\"￥\"#,##0.00;-\"￥\"#,##0.00".
+QString spreadsheetNumberFormat(const QString &pattern);
+
 // Patterns built from a number of decimals n (jeDecimals or slDecimals).
 // Each gives a null QString when n is outside 0..6 (the control keeps its own).
 // Amount edits and columns: "￥,0;-￥,0", "￥,0.00;-￥,0.00", ...
