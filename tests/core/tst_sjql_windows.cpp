@@ -36,6 +36,8 @@ using test::whenModal;
 using test::InUse;
 using test::kBlank;
 using test::kKeepBasic;
+using test::kKeepGoods;
+using test::kKeepPartners;
 using test::kNow;
 using test::kUntouched;
 
