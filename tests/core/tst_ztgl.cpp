@@ -20,6 +20,9 @@ const QString kKey = QStringLiteral("k3y");
 // catalogue open.
 struct Installation {
     test::TempProgramDir dir;
+    struct Files {
+        explicit Files(const test::TempProgramDir &d) { test::copyBuiltInFiles(d, kKey); }
+    } files{dir};
     TF_DataModule dm{kKey};
     Installation() { dm.connectZT(); }
     Database &zt() { return dm.ADOConnZT(); }
