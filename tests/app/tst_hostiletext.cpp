@@ -17,6 +17,8 @@
 #include "masterdata/codeTableLogic.h"
 #include "masterdata/khbjLogic.h"
 #include "masterdata/partyLogic.h"
+#include "masterdata/spxxgl.h"
+#include "masterdata/spxxglAdd.h"
 #include "masterdata/spxxglLogic.h"
 #include "stock/kccxLogic.h"
 #include "tests/support/programFixture.h"
@@ -585,6 +587,75 @@ private:
     }
 
 private Q_SLOTS:
+    // The goods windows as the program opens them: each string pasted into the
+    // add dialog's name, model, maker and note is stored as the dialog's field
+    // holds it (cut at its width, never inside an emoji), the list's key finds
+    // the goods, and the list's export holds the name.
+    void goodsWindowPassesTextThrough()
+    {
+        test::Program p;
+        p.loginAs();
+        p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *list) {
+            int n = 0;
+            for (const Hostile &h : hostileStrings()) {
+                const QString sn = QStringLiteral("W%1").arg(++n);
+                QString typed;
+                QMap<QString, int> widths;
+                test::whenModal([&] {
+                    auto *d = test::modal<TF_GoodsAdd>();
+                    QVERIFY(d);
+                    QTest::mouseClick(d->btnClass, Qt::LeftButton);
+                    QTest::mouseClick(d->btnClassOK, Qt::LeftButton);
+                    d->g_sn->setText(sn);
+                    typed = hostileFor(h, d->g_name->maxLength());
+                    for (QLineEdit *e : {d->g_name, d->gg_name, d->g_sccs, d->g_bz}) {
+                        e->insert(typed); // as pasted
+                        widths.insert(e->objectName(), e->maxLength());
+                    }
+                    QTest::mouseClick(d->btnSave, Qt::LeftButton);
+                    QTest::mouseClick(d->btnExit, Qt::LeftButton);
+                });
+                QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+                QVERIFY2(!widths.isEmpty(), h.tag);
+                const auto stored = [&](const char *col) {
+                    return p.value(QStringLiteral("select %1 from jxc_goods where g_sn = ?").arg(QLatin1String(col)),
+                                   {sn});
+                };
+                const auto entered = [&](const char *field, Rule rule) {
+                    const QString t = cutTo(typed, widths.value(QLatin1String(field))).trimmed();
+                    return rule == Rule::Name ? asName(t) : t;
+                };
+                QCOMPARE(stored("g_name"), entered("g_name", Rule::Name));
+                QCOMPARE(stored("gg_name"), entered("gg_name", Rule::AsTyped));
+                QCOMPARE(stored("g_sccs"), entered("g_sccs", Rule::AsTyped));
+                QCOMPARE(stored("g_bz"), entered("g_bz", Rule::AsTyped));
+
+                // The key search of the list, typed as the model was.
+                list->edtKey->clear();
+                list->edtKey->insert(keyFor(stored("gg_name"), 64));
+                if (list->edtKey->text() == keyFor(stored("gg_name"), 64)) { // the key field refuses some characters
+                    QVERIFY2(list->grid->locate(QStringLiteral("g_sn"), sn), h.tag);
+                }
+                list->edtKey->clear();
+            }
+            const QString path = p.dir.file(QStringLiteral("商品 [列表].xls"));
+            list->grid->exportXls(path);
+            const XlsSheet sheet = XlsWorkbook::open(path).sheet(0);
+            const int nameCol = sheet.captions.indexOf(list->grid->caption(QStringLiteral("g_name")));
+            const int snCol = sheet.captions.indexOf(list->grid->caption(QStringLiteral("g_sn")));
+            QVERIFY(nameCol >= 0 && snCol >= 0);
+            int checked = 0;
+            for (const QStringList &row : sheet.rows) {
+                if (!row.value(snCol).startsWith(QLatin1Char('W')))
+                    continue;
+                QCOMPARE(row.value(nameCol),
+                         p.value(QStringLiteral("select g_name from jxc_goods where g_sn = ?"), {row.value(snCol)}));
+                ++checked;
+            }
+            QCOMPARE(checked, hostileStrings().size());
+        });
+    }
+
     // A list exported to .xls reads back cell for cell as the grid holds it.
     void exportedAsStored()
     {
