@@ -4,6 +4,7 @@
 // column width on a character boundary), found back by the searches with % and
 // _ taken literally, printed and exported as stored.
 #include "accounts/registrationLogic.h"
+#include "accounts/stats/movementLogic.h"
 #include "core/Comm.h"
 #include "core/files/xlsReader.h"
 #include "core/system/adminLogic.h"
@@ -198,10 +199,37 @@ QStringList goodsKeySearch(Fixture &f, const QString &key, const QString &col)
     return out;
 }
 
+// The stock query's key and the movement summary's goods key.
 QStringList stockSearch(Fixture &f, const QString &key, const QString &col)
 {
     const SqlQuery q = stockQuery(QString(), key, std::nullopt);
-    return column(f.db(), q.sql, q.params, col);
+    MovementFilter m;
+    m.period = {QDate(2026, 1, 1), QDate(2026, 12, 31)};
+    m.key = key;
+    m.periodOnly = false;
+    const StatsQuery s = movementSummaryQuery(m);
+    const QStringList inStock = column(f.db(), q.sql, q.params, col);
+    const QStringList moved = column(f.db(), s.sql, s.params, col);
+    return inStock == moved ? inStock : inStock + QStringList{QStringLiteral("<summary differs>")};
+}
+
+Field registrationNote(const char *name, RegistrationKind kind)
+{
+    return {name, Rule::AsTyped, 200,
+            [kind](Fixture &f, const QString &text) {
+                RegistrationEntry e;
+                e.partySn = QStringLiteral("100001");
+                e.date = QDate(2026, 3, 9);
+                e.amount = Decimal::fromString(QStringLiteral("10"));
+                e.note = cutTo(text, 200); // the note field takes 200 characters
+                addRegistration(f.db(), kind, e, QStringLiteral("admin"), e.date);
+                const qint64 id = f.db().scalar(QStringLiteral("select max(id) from jxc_ysyfk")).toLongLong();
+                RegistrationRow r;
+                if (!readRegistration(f.db(), kind, id, &r))
+                    return QString();
+                return r.note;
+            },
+            {}};
 }
 
 int partyWidth(PartyKind, QString PartyFields::*member)
@@ -454,6 +482,10 @@ const QVector<Field> &fields()
         documentNote("requisition note", DocKind::Bmly),
         documentNote("requisition return note", DocKind::Bmth),
         documentNote("stock-taking note", DocKind::Kcpd),
+        registrationNote("receivable note", RegistrationKind::Receivable),
+        registrationNote("receipt note", RegistrationKind::Receipt),
+        registrationNote("payable note", RegistrationKind::Payable),
+        registrationNote("payment note", RegistrationKind::Payment),
     };
     return all;
 }
