@@ -147,6 +147,9 @@ QString safeSqlName(const QString &text);
 // The same replacements for search keys and texts compared with stored values,
 // so that a key finds what safeSqlName stored.
 QString safeSqlText(const QString &text);
+// `text` cut to at most `width` UTF-16 units without splitting a surrogate pair
+// (an emoji across the width is left out whole).
+QString cutText(const QString &text, qsizetype width);
 // The LIKE pattern (used with ESCAPE '\') that finds `text` anywhere in a value:
 // "%" + text + "%", with \, % and _ in the text matched as plain characters.
 QString likeContains(const QString &text);

@@ -236,7 +236,10 @@ SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &
         select += QStringLiteral(", ") + k.hDerived;
     QString where = QStringLiteral(" WHERE h.%1 = 0 AND ").arg(k.hStatus) + memberCondition(k, QStringLiteral("h"));
     addPartyKey(k, partyKey, &where, &params);
-    if (const QString key = searchKey(docKey); !key.isEmpty()) {
+    // The document key is compared with the note in the form the member stores
+    // it: sanitized notes take a sanitized key, notes kept as typed the key as typed
+    // (document numbers hold no character the sanitizer changes).
+    if (const QString key = k.noteSanitized ? searchKey(docKey) : docKey.trimmed(); !key.isEmpty()) {
         where += QStringLiteral(" AND ")
             + anyContains({QStringLiteral("h.gl_djh"), QStringLiteral("h.") + k.hNote}, QStringLiteral("dkey"));
         params.insert(QStringLiteral("dkey"), containing(key));
