@@ -2,6 +2,8 @@
 // (documents of every kind, approvals, un-approvals, payment differences, registrations)
 // passes; each rule broken on purpose is reported, naming what is wrong, and the check
 // itself changes nothing.
+#include "accounts/nzjsLogic.h"
+#include "core/system/sjqlLogic.h"
 #include "documents/invariants.h"
 #include "tests/support/booksWriter.h"
 #include "tests/support/testSupport.h"
@@ -42,6 +44,30 @@ private Q_SLOTS:
                      qPrintable(k->caption));
         const QStringList broken = checkInvariants(set.db());
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+    }
+
+    // What empties or folds the ledgers leaves goods and parties in step with them.
+    void wholeSetOperationsKeepTheRules_data()
+    {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("clearing, master data kept") << int(ClearMode::KeepBasic);
+        QTest::newRow("clearing, partners kept") << int(ClearMode::KeepPartners);
+        QTest::newRow("clearing, goods kept") << int(ClearMode::KeepGoods);
+        QTest::newRow("year-end settlement") << -1;
+    }
+    void wholeSetOperationsKeepTheRules()
+    {
+        QFETCH(int, operation);
+        test::AccountSet set;
+        test::BooksWriter(set.db()).writeSample();
+        if (operation < 0)
+            settleYear(set.db(), 2024, QStringLiteral("admin"), QDate(2025, 1, 10));
+        else
+            clearAccountSet(set.db(), ClearMode(operation));
+        const QStringList broken = checkInvariants(set.db());
+        QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+        if (operation >= 0)
+            QCOMPARE(set.value("SELECT count(*) FROM jxc_goodslist"), QStringLiteral("0"));
     }
 
     void eachBrokenRuleIsReported_data()
