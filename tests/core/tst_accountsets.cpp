@@ -74,7 +74,7 @@ QByteArray hotJournalOf(const QString &file)
     db.exec("BEGIN");
     // Enough changed pages that the cache spills and the journal is synced with its records.
     for (int i = 0; i < 400; ++i)
-        db.exec("INSERT INTO jxc_dw(dw_sn, dw_name) VALUES(?, ?)", {QString::number(20000 + i), QString(300, QChar('x'))});
+        db.exec("INSERT INTO jxc_goodslist(gl_djh, g_xlh) VALUES('JOURNAL', ?)", {QString(300, QChar('x'))});
     db.exec("UPDATE jxc_dw SET dw_name='half-written' WHERE dw_sn='9001'");
     QFile j(journalOf(file));
     QByteArray bytes = j.open(QIODevice::ReadOnly) ? j.readAll() : QByteArray();
@@ -459,7 +459,7 @@ private Q_SLOTS:
             b.open(backup, kKey);
             b.exec("UPDATE jxc_dw SET dw_name='restored' WHERE dw_sn='9001'");
             for (int i = 0; i < 300; ++i)
-                b.exec("INSERT INTO jxc_dw(dw_sn, dw_name) VALUES(?, ?)", {QString::number(50000 + i), QString(200, QChar('r'))});
+                b.exec("INSERT INTO jxc_goodslist(gl_djh, g_xlh) VALUES('RESTORED', ?)", {QString(200, QChar('r'))});
         }
         const QByteArray journal = hotJournalOf(target);
         QVERIFY(journal.size() > 4096);
@@ -472,7 +472,8 @@ private Q_SLOTS:
         QCOMPARE(in.markerOf(dbName), QStringLiteral("restored"));
         Database db;
         db.open(target, kKey);
-        QCOMPARE(db.scalar("SELECT count(*) FROM jxc_dw WHERE dw_sn >= '50000'").toInt(), 300);
+        QCOMPARE(db.scalar("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'RESTORED'").toInt(), 300);
+        QCOMPARE(db.scalar("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'JOURNAL'").toInt(), 0);
     }
 
     // Deleting a set removes its file's journal with the file, so a set made later under
