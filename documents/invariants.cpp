@@ -122,7 +122,9 @@ QStringList ledgerState(Database &db)
     add(QStringLiteral("SELECT g_sn || ' ' || coalesce(gl_djh, '') || ' #' || id, gl_sqsl, gl_sqje, gl_kc, gl_pjjj,"
                        " gl_kczje, gl_lr FROM jxc_goodslist ORDER BY id"),
         QStringLiteral("出入库明细"));
-    add(QStringLiteral("SELECT g_sn, g_kc, g_pjjj, g_hyj FROM jxc_goods ORDER BY g_sn"), QStringLiteral("商品"));
+    // A goods' average cost is left out: the goods dialog may set it by hand (the ledger
+    // rows keep their own running cost, compared above).
+    add(QStringLiteral("SELECT g_sn, g_kc, g_hyj FROM jxc_goods ORDER BY g_sn"), QStringLiteral("商品"));
     add(QStringLiteral("SELECT k_type || ' ' || k_ghskh || ' ' || coalesce(gl_djh, '') || ' #' || id, k_ljje"
                        " FROM jxc_ysyfk ORDER BY id"),
         QStringLiteral("往来帐"));

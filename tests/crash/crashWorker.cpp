@@ -201,11 +201,20 @@ int main(int argc, char **argv)
     Worker worker(db, args.at(4), args.at(3).toUInt());
     std::printf("ready\n");
     std::fflush(stdout);
-    for (;;) {
+    // JXC_CRASH_VERBOSE: every step's failure on stderr, to see what the worker gets done.
+    const bool verbose = qEnvironmentVariableIsSet("JXC_CRASH_VERBOSE");
+    for (long n = 1;; ++n) {
+        if (verbose)
+            std::fprintf(stderr, "step %ld\n", n);
         try {
             worker.step();
-        } catch (const std::exception &) {
+        } catch (const DbError &e) {
             // A refusal or a guard: the step wrote nothing; the loop goes on.
+            if (verbose)
+                std::fprintf(stderr, "%ld: %s\n", n, qPrintable(e.message()));
+        } catch (const std::exception &e) {
+            if (verbose)
+                std::fprintf(stderr, "%ld: %s\n", n, e.what());
         }
     }
 }
