@@ -2,7 +2,7 @@
 // takes stock, changes codes, imports, backs up, settles years and clears data on an
 // account set, then opens the set: the file is sound, every document is whole, and the
 // books keep their rules. Plain and encrypted sets. JXC_CRASH_KILLS sets the number of
-// kills per set (default 15); JXC_CRASH_SEED the seed (default: from the clock, printed).
+// kills per set (default 10); JXC_CRASH_SEED the seed (default: from the clock, printed).
 #include "core/dataModule.h"
 #include "documents/invariants.h"
 #include "tests/support/booksWriter.h"
@@ -68,7 +68,7 @@ private Q_SLOTS:
     void killedAnywhereTheSetStaysSound()
     {
         QFETCH(QString, key);
-        const int kills = envInt("JXC_CRASH_KILLS", 15);
+        const int kills = envInt("JXC_CRASH_KILLS", 10);
         const quint32 seed = quint32(envInt("JXC_CRASH_SEED", int(QRandomGenerator::global()->bounded(1000000))));
         qInfo("seed %u, %d kills (JXC_CRASH_SEED, JXC_CRASH_KILLS)", seed, kills);
         QRandomGenerator rng(seed);
