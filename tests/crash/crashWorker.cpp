@@ -137,7 +137,8 @@ struct Worker {
 
     void settleOrClear(const QDate &day)
     {
-        if (pick(3) == 0) {
+        // Rarely: a clearing empties the books the other steps build up.
+        if (pick(8) == 0) {
             clearAccountSet(db, pick(2) ? ClearMode::KeepBasic : ClearMode::KeepPartners);
             return;
         }
