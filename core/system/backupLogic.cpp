@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-
 namespace jxc {
 
 QString backupFileName(const QString &folder, const QString &ztName, const QDateTime &when)
