@@ -537,4 +537,4 @@ private Q_SLOTS:
     }
 };
 QTEST_MAIN(TstAccountSets)
-#include "tst_accountsets.moc"
+#include "tst_ztgl.moc"
