@@ -265,8 +265,8 @@ inline constexpr const char *kCurrentSchemaStamp = "2013-12-15";
 // its stamp together with its changes in one transaction, so a failed step is
 // run again next time.
 void upgradeDatabase(Database &db);
-// Clears the business data and keeps the master data; every goods' stock
-// becomes 0. One transaction.
+// Clears the business data and keeps the master data; every goods' stock and
+// stock value and every party's outstanding amount become 0. One transaction.
 void initDatabaseKeepBasic(Database &db);
 // As initDatabaseKeepBasic, and the partners return to their default rows.
 // One transaction.

@@ -349,6 +349,13 @@ void Database::backupTo(const QString &path)
         throw DbError(QStringLiteral("数据库没有连接"));
     Database target;
     target.open(path, m_key, true);
+    copyInto(target);
+}
+
+void Database::copyInto(Database &target)
+{
+    if (!m_db || !target.m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
     sqlite3_backup *b = sqlite3_backup_init(target.m_db, "main", m_db, "main");
     if (!b)
         target.fail(QStringLiteral("backup"));

@@ -2,6 +2,7 @@
 
 #include "core/appPaths.h"
 #include "core/dbObjects.h"
+#include "core/dbFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@ TF_DataModule::TF_DataModule() : TF_DataModule(InstallSettings::load().dbPasswor
 TF_DataModule::TF_DataModule(const QString &dbPassword) : m_password(dbPassword)
 {
     ensureProgramFiles(m_password);
+    recoverDataFolder(m_password);
     connectDb(QStringLiteral("jxc.mdb"));
 }
 
@@ -77,6 +79,38 @@ void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
         if (!QFile::rename(tmp, mdb))
             throw DbError(QStringLiteral("无法创建帐套文件：%1").arg(mdb));
     }
+}
+
+void TF_DataModule::recoverDataFolder(const QString &dbPassword)
+{
+    const QDir data(AppPaths::dataDir());
+    const QString asideSuffix = QStringLiteral(".deleted");
+    const QStringList aside = data.entryList({QStringLiteral("*") + asideSuffix}, QDir::Files);
+    QStringList listed;
+    bool catalogueRead = false;
+    if (!aside.isEmpty()) {
+        try {
+            Database zt;
+            zt.open(catalogueFile(), dbPassword, false);
+            const ResultSet rs = zt.query(QStringLiteral("SELECT zt_dbname FROM jxc_xtzt"));
+            for (const auto &row : rs.rows)
+                listed << row.at(0).toString();
+            catalogueRead = true;
+        } catch (const DbError &) {
+            // An unreadable catalogue: the moved-aside files stay as they are.
+        }
+    }
+    if (catalogueRead) {
+        for (const QString &name : aside) {
+            const QString dbName = name.chopped(asideSuffix.size());
+            const QString file = data.filePath(dbName);
+            if (listed.contains(dbName, Qt::CaseInsensitive) && !QFileInfo::exists(file))
+                QFile::rename(data.filePath(name), file); // its journal, if any, is still beside it
+            else
+                removeDatabaseFile(data.filePath(name));
+        }
+    }
+    removeLeftoverFiles(data.path());
 }
 
 void TF_DataModule::setQuerySql(QueryModel &query, const QString &sql, const Params &params)

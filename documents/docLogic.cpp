@@ -73,17 +73,6 @@ void addLineValues(Columns &c, const DocKindInfo &k, const LineValues &values)
     }
 }
 
-// The condition that keeps a header row to its member: the number prefix, and
-// the kind column where two members share a table. Written from code only.
-QString memberCondition(const DocKindInfo &k, const QString &alias = QString())
-{
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    QString c = QStringLiteral("%1gl_djh LIKE '%2%'").arg(a, k.prefix);
-    if (!k.hKindColumn.isEmpty())
-        c += QStringLiteral(" AND %1%2 = %3").arg(a, k.hKindColumn).arg(k.hKindValue);
-    return c;
-}
-
 int headerStatus(Database &db, const DocKindInfo &k, const QString &number, bool *exists)
 {
     const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE gl_djh = ? AND %3 ORDER BY id LIMIT 1")
@@ -710,6 +699,15 @@ BatchResult approveDocuments(Database &db, DocKind kind, const QStringList &numb
 BatchResult unapproveDocuments(Database &db, DocKind kind, const QStringList &numbers, const ApproveOptions &options)
 {
     return runBatch(db, kind, numbers, options, unapproveDocument);
+}
+
+QString memberCondition(const DocKindInfo &k, const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QString c = QStringLiteral("%1gl_djh LIKE '%2%'").arg(a, k.prefix);
+    if (!k.hKindColumn.isEmpty())
+        c += QStringLiteral(" AND %1%2 = %3").arg(a, k.hKindColumn).arg(k.hKindValue);
+    return c;
 }
 
 // ---------------------------------------------------------------------------

@@ -333,6 +333,11 @@ void setHeaderApproved(Database &db, const HookContext &ctx, bool approved);
 QString returnApprovalRefusal(Database &db, const HookContext &ctx);
 
 // The document's lines of goods other than the discount goods.
+// The condition that keeps a header row to its member: the number prefix, and
+// the kind column where two members share a table (`alias`.column when given).
+// Written from code only.
+QString memberCondition(const DocKindInfo &k, const QString &alias = QString());
+
 int goodsLineCount(Database &db, DocKind kind, const QString &number);
 
 // ---------------------------------------------------------------------------
