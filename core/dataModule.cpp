@@ -49,11 +49,27 @@ void createCatalogue(Database &zt)
     tx.commit();
 }
 
+namespace {
+// A file that is missing, or present with nothing in it (a start cut short
+// before anything was written), is built anew; one with content never is.
+bool needsBuilding(const QString &file)
+{
+    const QFileInfo fi(file);
+    if (!fi.exists())
+        return true;
+    if (fi.isFile() && fi.size() == 0 && !QFileInfo::exists(file + QStringLiteral("-journal"))) {
+        QFile::remove(file);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
 {
     QDir().mkpath(AppPaths::dataDir());
     const QString zt = catalogueFile();
-    if (!QFileInfo::exists(zt)) {
+    if (needsBuilding(zt)) {
         const QString tmp = zt + QStringLiteral(".new");
         QFile::remove(tmp);
         {
@@ -65,7 +81,7 @@ void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
             throw DbError(QStringLiteral("无法创建帐套目录文件：%1").arg(zt));
     }
     const QString mdb = accountSetFile(QStringLiteral("jxc.mdb"));
-    if (!QFileInfo::exists(mdb)) {
+    if (needsBuilding(mdb)) {
         // Built under another name and renamed, so a failure leaves no half-made set.
         const QString tmp = mdb + QStringLiteral(".new");
         QFile::remove(tmp);
@@ -138,6 +154,7 @@ void TF_DataModule::connectDb(const QString &fileName)
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QLatin1String("..")))
         throw DbError(QStringLiteral("帐套文件名无效：%1").arg(fileName));
     m_conn.open(accountSetFile(fileName), m_password, false);
+    m_conn.checkIntact(QStringLiteral("jxc_admin"));
     m_dbName = fileName;
 }
 
@@ -145,6 +162,7 @@ void TF_DataModule::connectZT()
 {
     m_connZT.close();
     m_connZT.open(catalogueFile(), m_password, false);
+    m_connZT.checkIntact(QStringLiteral("jxc_xtzt"));
 }
 
 void TF_DataModule::closeZT()
