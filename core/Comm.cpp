@@ -333,14 +333,6 @@ QList<ComboItem> fillJsfsComboItems(const QString &kind)
 // ---------------------------------------------------------------------------
 // Text sanitizers
 
-bool hasControlCharacter(const QString &text)
-{
-    for (const QChar ch : text)
-        if (ch.unicode() < 0x20 || ch.unicode() == 0x7F)
-            return true;
-    return false;
-}
-
 QString safeSqlName(const QString &text)
 {
     QString out;

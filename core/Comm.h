@@ -144,9 +144,6 @@ QList<ComboItem> fillJsfsComboItems(const QString &kind);
 // Replace ASCII punctuation by its full-width form (and drop ^ and `), for
 // stored names, notes and passwords. ( ) + - / stay as they are.
 QString safeSqlName(const QString &text);
-// Whether the text holds a control character (U+0000 to U+001F, U+007F): such
-// text never becomes part of a file name.
-bool hasControlCharacter(const QString &text);
 // The same replacements for search keys and texts compared with stored values,
 // so that a key finds what safeSqlName stored.
 QString safeSqlText(const QString &text);

@@ -1,11 +1,10 @@
 #include "core/Database.h"
 
 #include "core/Decimal.h"
+#include "core/fileChecks.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #define SQLITE_HAS_CODEC 1
@@ -240,42 +239,6 @@ void Database::open(const QString &path, const QString &key, bool create)
     m_path = path;
     m_key = key;
     m_txDepth = 0;
-}
-
-QString Database::damagedFileMessage(const QString &path)
-{
-    return QStringLiteral("数据库文件“%1”已损坏，不能使用。请用备份恢复它。").arg(QDir::toNativeSeparators(path));
-}
-
-QString Database::unreadableFileMessage(const QString &path, const QString &key)
-{
-    const QString file = QDir::toNativeSeparators(path);
-    QFile f(path);
-    const bool plain = f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3", 16);
-    if (plain && !key.isEmpty())
-        return QStringLiteral("无法打开数据库文件“%1”：该文件没有加密，而jxc.ini中设置了数据库密码。"
-                              "请在jxc.ini中删除数据库密码，或换用加密的文件。").arg(file);
-    if (key.isEmpty())
-        return QStringLiteral("无法打开数据库文件“%1”：该文件已加密而jxc.ini中没有数据库密码，或者文件已损坏。"
-                              "请在jxc.ini中填写正确的数据库密码，或用备份恢复该文件。").arg(file);
-    return QStringLiteral("无法打开数据库文件“%1”：jxc.ini中的数据库密码与该文件不符，或者文件已损坏。"
-                          "请检查jxc.ini中的数据库密码，或用备份恢复该文件。").arg(file);
-}
-
-void Database::checkIntact(const QString &requiredTable)
-{
-    bool ok = false;
-    try {
-        const QVariant v = scalar(QStringLiteral("PRAGMA quick_check(1)"));
-        ok = v.toString() == QLatin1String("ok") && (requiredTable.isEmpty() || tableExists(requiredTable));
-    } catch (const DbError &) {
-        ok = false;
-    }
-    if (!ok) {
-        const QString path = m_path;
-        close();
-        throw DbError(damagedFileMessage(path), SQLITE_CORRUPT);
-    }
 }
 
 void Database::openMemory()

@@ -66,14 +66,6 @@ public:
     // connection closed. A wrong key fails here, not on a later statement.
     void open(const QString &path, const QString &key = QString(), bool create = false);
     void openMemory();
-    // A quick integrity check of the open file, and that it holds
-    // `requiredTable` when one is named: a damaged file is closed and DbError
-    // says so, naming it; nothing is written to it.
-    void checkIntact(const QString &requiredTable = QString());
-    // The plain messages for a damaged file and for one the engine cannot
-    // read with `key` (a wrong or missing database password in jxc.ini).
-    static QString damagedFileMessage(const QString &path);
-    static QString unreadableFileMessage(const QString &path, const QString &key);
     void close();
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }

@@ -1,4 +1,5 @@
 #include "core/dataModule.h"
+#include "core/fileChecks.h"
 
 #include "core/appPaths.h"
 #include "core/dbObjects.h"
@@ -154,7 +155,7 @@ void TF_DataModule::connectDb(const QString &fileName)
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QLatin1String("..")))
         throw DbError(QStringLiteral("帐套文件名无效：%1").arg(fileName));
     m_conn.open(accountSetFile(fileName), m_password, false);
-    m_conn.checkIntact(QStringLiteral("jxc_admin"));
+    checkIntact(m_conn, QStringLiteral("jxc_admin"));
     m_dbName = fileName;
 }
 
@@ -162,7 +163,7 @@ void TF_DataModule::connectZT()
 {
     m_connZT.close();
     m_connZT.open(catalogueFile(), m_password, false);
-    m_connZT.checkIntact(QStringLiteral("jxc_xtzt"));
+    checkIntact(m_connZT, QStringLiteral("jxc_xtzt"));
 }
 
 void TF_DataModule::closeZT()

@@ -6,12 +6,14 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QProcess>
-
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <freexl.h>
+
+#include <algorithm>
 
 namespace jxc {
 
@@ -25,7 +27,8 @@ namespace {
         why = QStringLiteral("文件不存在");
         break;
     case FREEXL_INSUFFICIENT_MEMORY:
-        why = QStringLiteral("内存不足");
+        // The reading process runs with bounded memory: the file claims more than a workbook may hold.
+        why = QStringLiteral("文件声明的大小超出了可读取的范围，或者文件已损坏");
         break;
     case FREEXL_BIFF_OBFUSCATED:
         why = QStringLiteral("文件已加密");
@@ -35,7 +38,6 @@ namespace {
     }
     throw DbError(QStringLiteral("无法读取Excel文件“%1”：%2").arg(QFileInfo(path).fileName(), why), rc);
 }
-
 
 constexpr const char kReaderName[] = "jxc-xlsread";
 constexpr int kDefaultTimeoutMs = 30000;
@@ -81,7 +83,8 @@ QByteArray runReader(const QString &program, const QString &path, int timeoutMs)
     QDeadlineTimer deadline(timeoutMs);
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(int(qMax<qint64>(1, deadline.remainingTime()))))
-        return QByteArray();
+        throw DbError(QStringLiteral("无法读取Excel文件“%1”：读取程序%2无法启动（%3）")
+                          .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(program), p.errorString()));
     QByteArray out;
     auto stop = [&p] {
         p.kill();
@@ -96,7 +99,7 @@ QByteArray runReader(const QString &program, const QString &path, int timeoutMs)
             break;
         if (deadline.hasExpired())
             return stop();
-        const int slice = int(qBound<qint64>(1, deadline.remainingTime(), 1000));
+        const int slice = int(std::clamp<qint64>(deadline.remainingTime(), 1, 1000));
         if (!p.waitForReadyRead(slice) && p.state() != QProcess::NotRunning)
             p.waitForFinished(qMin(slice, 50));
     }
@@ -223,12 +226,11 @@ XlsWorkbook XlsWorkbook::open(const QString &path)
             throw DbError(QStringLiteral("无法读取Excel文件“%1”：%2").arg(QFileInfo(path).fileName(), probe.errorString()));
     }
 
-    const ReaderSettings &settings = readerSettings();
     const QString program = readerProgram();
     if (program.isEmpty())
         throw DbError(QStringLiteral("无法读取Excel文件“%1”：程序文件夹中缺少读取程序%2")
                           .arg(QFileInfo(path).fileName(), QLatin1String(kReaderName)));
-    const QByteArray out = runReader(program, path, settings.timeoutMs);
+    const QByteArray out = runReader(program, QFileInfo(path).absoluteFilePath(), readerSettings().timeoutMs);
     if (out.isNull())
         failOpen(path, FREEXL_CRAFTED_FILE);
 
@@ -239,7 +241,7 @@ XlsWorkbook XlsWorkbook::open(const QString &path)
     return wb;
 }
 
-void XlsWorkbook::setReader(const QString &program, int timeoutMs)
+void xlswire::setReader(const QString &program, int timeoutMs)
 {
     readerSettings() = ReaderSettings{program, timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs};
 }

@@ -15,17 +15,10 @@ struct XlsSheet {
 };
 
 // Opens a workbook whole; throws DbError with a plain message for a missing,
-// unreadable, locked or malformed file, and for one over the bounds of the
-// format (65,536 rows by 256 columns a sheet) or of the reader (a cell budget
-// for the whole workbook). The workbook is read by a separate process
-// (jxc-xlsread beside the program) with bounded memory and time: a file that
-// crashes or stalls it is reported as not a readable workbook.
+// unreadable, locked or malformed file.
 class XlsWorkbook {
 public:
     static XlsWorkbook open(const QString &path);
-    // The reading process and how long it may take (tests); an empty program
-    // and a timeout of 0 restore the defaults.
-    static void setReader(const QString &program, int timeoutMs = 0);
 
     QString path() const { return m_path; }
     QStringList sheetNames() const;

@@ -1,4 +1,5 @@
 #include "core/system/backupLogic.h"
+#include "core/fileChecks.h"
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
@@ -118,7 +119,7 @@ QString openAccountSetFile(Database &db, const QString &file, const QString &key
         return QStringLiteral("找不到文件：%1").arg(file);
     try {
         db.open(file, key, false);
-        db.checkIntact();
+        checkIntact(db);
         // The tables every account set has had from its first version on.
         for (const char *table : {"jxc_xtcs", "jxc_admin", "jxc_role", "jxc_goods", "jxc_backup"}) {
             if (!db.tableExists(QString::fromLatin1(table))) {

@@ -1,4 +1,5 @@
 #include "core/system/ztglLogic.h"
+#include "core/fileChecks.h"
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
