@@ -227,7 +227,9 @@ void Database::open(const QString &path, const QString &key, bool create)
         QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
         const int primary = rc & 0xff;
-        if (primary == SQLITE_NOTADB)
+        // Reading the schema fails this way only for a file that is no database
+        // to this key ("file is not a database", "unsupported file format").
+        if (primary == SQLITE_NOTADB || primary == SQLITE_ERROR)
             msg = unreadableFileMessage(path, key);
         else if (primary == SQLITE_CORRUPT)
             msg = damagedFileMessage(path);

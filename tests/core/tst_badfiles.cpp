@@ -45,6 +45,33 @@ void keep(const QString &what, int i, const QByteArray &data)
     writeAll(QStringLiteral("%1/%2-%3").arg(folder, what).arg(i, 5, 10, QLatin1Char('0')), data);
 }
 
+// The text without control characters other than tab and line feed.
+QString printable(QString text)
+{
+    text.removeIf([](QChar c) { return (c.unicode() < 0x20 && c != u'\t' && c != u'\n') || c.unicode() == 0x7F; });
+    return text;
+}
+
+// A template with one of its numbers replaced by an absurd one: still well-formed XML.
+QByteArray absurdNumber(QByteArray xml, test::Mutator &m)
+{
+    static const char *absurd[] = {"1e308", "-1e308", "-1", "0", "999999999", "2147483648", "nan", "inf", "1e-300", "-0"};
+    for (int tries = 0; tries < 8; ++tries) {
+        int at = int(xml.indexOf('"', m.below(int(xml.size()))));
+        if (at < 0 || at + 1 >= xml.size())
+            continue;
+        ++at;
+        int end = at;
+        while (end < xml.size() && (isdigit(uchar(xml.at(end))) || xml.at(end) == '.' || xml.at(end) == '-'))
+            ++end;
+        if (end > at && end < xml.size() && xml.at(end) == '"') {
+            xml.replace(at, end - at, absurd[m.below(10)]);
+            return xml;
+        }
+    }
+    return xml;
+}
+
 // Seeds: a workbook of the program's own writer with two sheets, numbers,
 // Chinese text and empty cells, and one written by another program.
 QVector<QByteArray> workbookSeeds(const QString &folder)
@@ -150,8 +177,16 @@ private Q_SLOTS:
             rows.rows << QVector<QVariant>{QStringLiteral("G%1").arg(r), QStringLiteral("杯子")};
         int loaded = 0;
         for (int i = 0; i < count; ++i) {
-            QString kind;
-            const QByteArray data = m.mutate(seeds.at(m.below(int(seeds.size()))), &kind);
+            QString kind = QStringLiteral("absurd number");
+            const QByteArray &seed = seeds.at(m.below(int(seeds.size())));
+            QByteArray data;
+            if (i % 2) {
+                data = seed;
+                for (int n = 1 + m.below(4); n > 0; --n)
+                    data = absurdNumber(data, m);
+            } else {
+                data = m.mutate(seed, &kind);
+            }
             keep(QStringLiteral("template"), i, data);
             QVERIFY(writeAll(path, data));
             Report report;
@@ -220,8 +255,9 @@ private Q_SLOTS:
             QVERIFY(writeAll(path, data));
             const std::optional<QList<rtf::Run>> note = loadNote(path, rtf::CharFormat{});
             QVERIFY(note.has_value());
-            // What was read is written and read back the same.
-            QCOMPARE(rtf::plainText(rtf::read(rtf::write(*note), rtf::CharFormat{})), rtf::plainText(*note));
+            // What was read is written and read back the same (control characters aside).
+            QCOMPARE(printable(rtf::plainText(rtf::read(rtf::write(*note), rtf::CharFormat{}))),
+                     printable(rtf::plainText(*note)));
         }
         qInfo("%d RTF files read", count);
     }

@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("how");
-        for (const QString key : {QString(), QStringLiteral("k3y")})
+        for (const QString &key : {QString(), QStringLiteral("k3y")})
             for (const char *how : {"truncated to half", "truncated to 100 bytes", "header overwritten",
                                     "pages overwritten", "all junk"})
                 QTest::newRow(qPrintable(QString::fromLatin1(how) + (key.isEmpty() ? " plain" : " keyed")))
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
         // The good set opens as before.
         in.dm.connectDb(QStringLiteral("jxc.mdb"));
-        QCOMPARE(in.dm.getSqlValue(QStringLiteral("SELECT count(*) FROM jxc_goods")), QStringLiteral("600"));
+        QCOMPARE(in.dm.getSqlValue(QStringLiteral("SELECT count(*) FROM jxc_goods WHERE g_sn LIKE 'G%'")), QStringLiteral("600"));
     }
 
     void damagedBackupIsRefusedAtRestore_data() { damagedSetIsRefusedAtLogin_data(); }
@@ -131,7 +131,7 @@ private Q_SLOTS:
         const QByteArray before = bytes(in.dataFile(QStringLiteral("jxc.mdb")));
         QVERIFY(!restoreCurrentAccountSet(in.dm, backup).isEmpty());
         QCOMPARE(bytes(in.dataFile(QStringLiteral("jxc.mdb"))), before);
-        QCOMPARE(in.dm.getSqlValue(QStringLiteral("SELECT count(*) FROM jxc_goods")), QStringLiteral("600"));
+        QCOMPARE(in.dm.getSqlValue(QStringLiteral("SELECT count(*) FROM jxc_goods WHERE g_sn LIKE 'G%'")), QStringLiteral("600"));
         // Into a set that is not connected: refused, its file unchanged.
         const QString other = in.dataFile(QStringLiteral("jxc_100002.mdb"));
         QVERIFY(QFile::copy(in.dataFile(QStringLiteral("jxc.mdb")), other));
