@@ -51,14 +51,15 @@ void createCatalogue(Database &zt)
 }
 
 namespace {
-// A file that is missing, or present with nothing in it (a start cut short
-// before anything was written), is built anew; one with content never is.
-bool needsBuilding(const QString &file)
+// A file that is missing, or present with nothing in it (a first start cut
+// short before anything was written), is built anew; one with content never
+// is, nor an empty one that `mayRebuildEmpty` says stands among older files.
+bool needsBuilding(const QString &file, bool mayRebuildEmpty = true)
 {
     const QFileInfo fi(file);
     if (!fi.exists())
         return true;
-    if (fi.isFile() && fi.size() == 0 && !QFileInfo::exists(file + QStringLiteral("-journal"))) {
+    if (mayRebuildEmpty && fi.isFile() && fi.size() == 0 && !QFileInfo::exists(file + QStringLiteral("-journal"))) {
         QFile::remove(file);
         return true;
     }
@@ -70,7 +71,11 @@ void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
 {
     QDir().mkpath(AppPaths::dataDir());
     const QString zt = catalogueFile();
-    if (needsBuilding(zt)) {
+    // An empty catalogue beside sets of its own is not new: rebuilt, it would
+    // forget them; it is reported as damaged when opened.
+    const bool onlyBuiltInSet =
+        QDir(AppPaths::dataDir()).entryList({QStringLiteral("jxc_*.mdb")}, QDir::Files).isEmpty();
+    if (needsBuilding(zt, onlyBuiltInSet)) {
         const QString tmp = zt + QStringLiteral(".new");
         QFile::remove(tmp);
         {

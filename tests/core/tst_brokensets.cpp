@@ -163,6 +163,24 @@ private Q_SLOTS:
         QCOMPARE(dm.getSqlValue(QStringLiteral("SELECT a_name FROM jxc_admin ORDER BY id LIMIT 1")).isEmpty(), false);
     }
 
+    // An empty catalogue beside sets of its own is not rebuilt (it would forget them) but named.
+    void emptyCatalogueBesideOtherSetsIsNamed()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule::ensureProgramFiles(QString());
+        QVERIFY(QFile::copy(dir.file(QStringLiteral("data/jxc.mdb")), dir.file(QStringLiteral("data/jxc_100002.mdb"))));
+        writeFile(dir.file(QStringLiteral("data/codeinfo.dll")), QByteArray());
+        TF_DataModule dm{QString()};
+        try {
+            dm.connectZT();
+            QFAIL("an empty catalogue was used");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("codeinfo.dll")) && e.message().contains(QStringLiteral("损坏")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(QFileInfo(dir.file(QStringLiteral("data/codeinfo.dll"))).size(), 0);
+    }
+
     void brokenFilesAtStartAreNamedNotRebuilt_data()
     {
         QTest::addColumn<QString>("file");
