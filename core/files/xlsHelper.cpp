@@ -22,13 +22,6 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kLimitAddressSpace = false; // the sanitizer reserves terabytes of shadow
-} // namespace
-// Under the sanitizer the memory bound is the sanitizer's own.
-extern "C" const char *__asan_default_options()
-{
-    return "max_allocation_size_mb=1024:allocator_may_return_null=1:hard_rss_limit_mb=1536:detect_leaks=0";
-}
-namespace {
 #else
 constexpr bool kLimitAddressSpace = true;
 #endif
