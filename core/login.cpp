@@ -121,6 +121,9 @@ void TF_Login::FormActivate()
     comAdmin->clear();
     tpwd->clear();
     lMsg->setVisible(false);
+    // Nothing can be confirmed until the catalogue and a set have been read:
+    // a damaged file stops here with its own message, not at the password.
+    btnOK->setEnabled(false);
     m_dm.connectZT();
     try {
         fillCxComboZT(comZt, m_dm.ADOConnZT(), QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"),

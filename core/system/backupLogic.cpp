@@ -1,4 +1,5 @@
 #include "core/system/backupLogic.h"
+#include "core/fileChecks.h"
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
@@ -32,6 +33,15 @@ BackupResult backupAccountSet(Database &db, const QString &folder, const QString
     if (folder.trimmed().isEmpty())
         return r;
     r.file = backupFileName(folder, ztName, when);
+    if (hasControlCharacter(ztName) || hasControlCharacter(folder)) {
+        // A control character would change or cut short the file name the backup goes to.
+        r.kind = BackupResult::Failed;
+        r.file.clear();
+        r.error = hasControlCharacter(ztName)
+                      ? QStringLiteral("帐套名称含有控制字符，不能用作备份文件名。请先在帐套管理中修改帐套名称。")
+                      : QStringLiteral("备份文件夹的名称含有控制字符，不能使用。");
+        return r;
+    }
     if (!QFileInfo(folder).isDir()) {
         r.kind = BackupResult::Failed;
         r.error = QStringLiteral("备份文件夹不存在：%1").arg(folder);
@@ -105,6 +115,7 @@ QString openAccountSetFile(Database &db, const QString &file, const QString &key
         return QStringLiteral("找不到文件：%1").arg(file);
     try {
         db.open(file, key, false);
+        checkIntact(db);
         // The tables every account set has had from its first version on.
         for (const char *table : {"jxc_xtcs", "jxc_admin", "jxc_role", "jxc_goods", "jxc_backup"}) {
             if (!db.tableExists(QString::fromLatin1(table))) {

@@ -1,4 +1,5 @@
 #include "core/system/ztglLogic.h"
+#include "core/fileChecks.h"
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
@@ -35,7 +36,12 @@ QString accountSetPath(const QString &dbName)
 
 QString accountSetNameRefusal(const QString &name)
 {
-    return name.trimmed().isEmpty() ? QStringLiteral("帐套名称必须填写！") : QString();
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("帐套名称必须填写！");
+    // The name becomes part of the set's backup file names.
+    if (hasControlCharacter(name))
+        return QStringLiteral("帐套名称不能含有控制字符（如换行符、制表符）！");
+    return QString();
 }
 
 QString createAccountSet(TF_DataModule &dm, const QString &name, const QString &note, QString *newSn)
