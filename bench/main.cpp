@@ -257,9 +257,13 @@ int main(int argc, char **argv)
     cl.addOption({QStringLiteral("keep"), QStringLiteral("Leave the generated program folder in FOLDER."),
                   QStringLiteral("FOLDER")});
     cl.addOption({QStringLiteral("check"), QStringLiteral("Exit non-zero when a ratio misses its goal.")});
+    cl.addOption({QStringLiteral("only"), QStringLiteral("Run only the operations listed (\"1,5\"), for profiling."),
+                  QStringLiteral("LIST")});
     cl.process(app);
     const SetSize size = SetSize::forRows(cl.value(QStringLiteral("rows")).toInt());
     const QDate today = QDate::currentDate();
+    const QStringList only = cl.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto wanted = [&only](int op) { return only.isEmpty() || only.contains(QString::number(op)); };
 
     try {
         // Generate or take the cached set.
@@ -329,7 +333,7 @@ int main(int argc, char **argv)
         };
 
         // 1. Approve and un-approve a 200-line purchase receipt dated today.
-        {
+        if (wanted(1)) {
             std::fprintf(stderr, "1. approval\n");
             const QStringList goods = set.goods.mid(0, std::min<int>(200, set.goods.size()));
             const QString number = saveDoc(DocKind::Cgjh, today, goods, 0);
@@ -373,7 +377,7 @@ int main(int argc, char **argv)
         }
 
         // 2. Approve a back-dated document of goods with many later movement rows.
-        {
+        if (wanted(2)) {
             std::fprintf(stderr, "2. back-dated approval\n");
             const bool sales = docHooks(DocKind::Spxs) != nullptr;
             const DocKind kind = sales ? DocKind::Spxs : DocKind::Cgjh;
@@ -421,7 +425,7 @@ int main(int argc, char **argv)
         }
 
         // 3. Statistics windows and the movement summary over the whole two years.
-        {
+        if (wanted(3)) {
             std::fprintf(stderr, "3. statistics\n");
             registerProgramWindows(WindowRegistry::instance(), dm);
             const StatsPeriod period{today.addDays(-900), today};
@@ -460,7 +464,7 @@ int main(int argc, char **argv)
         }
 
         // 4. The goods list: open, and one keystroke of its filter.
-        {
+        if (wanted(4)) {
             std::fprintf(stderr, "4. goods list\n");
             const qint64 goodsCount = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goods")).toLongLong();
             Row open{QStringLiteral("4a. goods list: open"), goodsCount};
@@ -497,7 +501,7 @@ int main(int argc, char **argv)
         }
 
         // 5. Import 5,000 goods rows from a workbook; export a 65,000-row list to .xls.
-        {
+        if (wanted(5)) {
             std::fprintf(stderr, "5. spreadsheets\n");
             const int importRows = 5000;
             XlsOutSheet sheet{QStringLiteral("goods"), {}};
@@ -578,7 +582,7 @@ int main(int argc, char **argv)
         }
 
         // 6. Prepare and export a 2,000-row list report to PDF.
-        {
+        if (wanted(6)) {
             std::fprintf(stderr, "6. report\n");
             const ResultSet data = db.query(QStringLiteral(
                 "SELECT gl_djh, gl_kdrq, g_name, gl_sl, gl_dj, gl_zje FROM jxc_goodslist ORDER BY id LIMIT 2000"));
@@ -627,7 +631,7 @@ int main(int argc, char **argv)
         }
 
         // 7. Back up the account set.
-        {
+        if (wanted(7)) {
             std::fprintf(stderr, "7. backup\n");
             const QString file = work.filePath(QStringLiteral("backup.bak"));
             Row r{QStringLiteral("7. back up the account set"), movementRows};

@@ -332,6 +332,10 @@ void Database::open(const QString &path, const QString &key, bool create)
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    // Every page read from an encrypted file is decrypted again when it is not
+    // in the page cache: keep up to 64 MB of pages, so that a large import or a
+    // ledger walk does not read the same index pages over and over.
+    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     m_db = db;
     m_path = path;
     m_key = key;
