@@ -13,6 +13,7 @@
 #include "stock/stockLogic.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -296,20 +297,23 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     options.xsjgts = QStringLiteral("1");
     QStringList pending;
     int refused = 0;
+    QMap<QString, int> refusedApprovals;   // approvals the rules refused, by the start of their text
     {
         Batch batch(db, 100);
         for (int d = 0; d < docCount; ++d) {
-            const DocKind kind = deck.at(pick(deck.size()));
-            const KindRow &row = *std::find_if(std::begin(kKinds), std::end(kKinds),
-                                               [kind](const KindRow &r) { return r.kind == kind; });
             // Dates run through the two years; one document in ten is back-dated.
             QDate date = today.addDays(-730 + qint64(d) * 729 / docCount);
-            if (d % 10 == 7)
+            DocKind kind = deck.at(pick(deck.size()));
+            // Stock-takings close the first five months, in date order: one dated
+            // later than a document bars that document's approval, as it does in the
+            // program; a stock-taking drawn after them becomes a purchase receipt.
+            const QDate lastTaking = today.addDays(-730 + 150);
+            if (kind == DocKind::Kcpd && date > lastTaking)
+                kind = DocKind::Cgjh;
+            if (d % 10 == 7 && date.addDays(-120) > lastTaking)
                 date = date.addDays(-pick(120));
-            // Stock-takings close the first months: one later would bar every
-            // earlier-dated approval after it, as it does in the program.
-            if (kind == DocKind::Kcpd)
-                date = today.addDays(-730 + pick(150));
+            const KindRow &row = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                               [kind](const KindRow &r) { return r.kind == kind; });
             const QString number = provisionalNumber(db, kind, date);
             // One line of the hot goods (they collect rows/100 rows each), the rest ordinary goods.
             QStringList lineGoods{set.hotGoods.at(d % set.hotGoods.size())};
@@ -354,6 +358,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
                 options.today = date.addDays(pick(3));
                 const ActionResult r = approveDocument(db, kind, number, options);
                 if (!r.done) {
+                    ++refusedApprovals[r.refusal.section(QLatin1Char('\n'), 0, 0).left(40)];
                     // Refused (a later stock-taking stands in the way): it stays pending.
                     pending << number;
                     batch.step();
@@ -392,6 +397,8 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
         set.notes << QStringLiteral("登记 (receivables, receipts, payables, payments): %1 generated").arg(count);
     }
     set.notes << QStringLiteral("%1 documents left pending, %2 saves refused by the rules").arg(pending.size()).arg(refused);
+    for (auto it = refusedApprovals.cbegin(); it != refusedApprovals.cend(); ++it)
+        set.notes << QStringLiteral("approval refused %1 times: %2").arg(it.value()).arg(it.key());
     return set;
 }
 

@@ -19,7 +19,7 @@ class TF_DataModule;
 namespace jxc::bench {
 
 // Bump when the generated set changes, so cached sets of an older generator are not used.
-inline constexpr int kGeneratorVersion = 4;
+inline constexpr int kGeneratorVersion = 5;
 
 struct SetSize {
     int rows = 100000;      // stock movement rows to reach

@@ -39,6 +39,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
@@ -453,13 +454,23 @@ int main(int argc, char **argv)
                 }
             });
             qint64 floorRows = 0;
+            QMap<QString, double> bareMs;   // the last run's time of each bare query
             r.floorMs = timeMedian(3, [&] {
                 floorRows = 0;
-                for (const auto &[cls, query] : windows)
+                for (const auto &[cls, query] : windows) {
+                    QElapsedTimer t;
+                    t.start();
                     floorRows += Stmt(raw, query.sql).bind(query.params).readAll();
+                    bareMs[cls] = t.nsecsElapsed() / 1e6;
+                }
             });
+            QStringList each;
+            for (auto it = bareMs.cbegin(); it != bareMs.cend(); ++it)
+                each << QStringLiteral("%1 %2 ms").arg(it.key()).arg(it.value(), 0, 'f', 0);
+            std::fprintf(stderr, "bare queries: %s\n", qPrintable(each.join(QStringLiteral(", "))));
             r.goal = kListGoal;
-            r.note = QStringLiteral("%1 windows, %2 rows listed (bare queries: %3)").arg(windows.size()).arg(shown).arg(floorRows);
+            r.note = QStringLiteral("%1 windows, %2 rows listed (bare queries: %3 rows; %4)")
+                         .arg(windows.size()).arg(shown).arg(floorRows).arg(each.join(QStringLiteral(", ")));
             rows << r;
         }
 
