@@ -520,13 +520,15 @@ void modifyPendingLine(Database &db, DocKind kind, const QString &number, qint64
     tx.commit();
 }
 
-int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &czyName)
+int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &czyName,
+                         bool updateTotals)
 {
     const DocKindInfo &k = docKind(kind);
     Transaction tx(db);
     requirePending(db, k, number);
     const int added = copyScratchToDocument(db, kind, number, czyName);
-    updatePendingTotals(db, kind, number);
+    if (updateTotals)
+        updatePendingTotals(db, kind, number);
     tx.commit();
     return added;
 }
@@ -800,6 +802,28 @@ int goodsLineCount(Database &db, DocKind kind, const QString &number)
                          .arg(docKind(kind).lineTable),
                      {number})
         .toInt();
+}
+
+// ---------------------------------------------------------------------------
+// Kit lines
+
+QList<KitShortage> kitShortages(Database &db, const QString &kitSn, Decimal kitCount)
+{
+    QList<KitShortage> out;
+    const ResultSet rows = db.query(
+        QStringLiteral("SELECT p.pl_gsn, max(g.g_name), max(g.g_kc), sum(p.pl_sl) FROM jxc_plxx p"
+                       " JOIN jxc_goods g ON g.g_sn = p.pl_gsn WHERE p.g_sn = ? GROUP BY p.pl_gsn ORDER BY min(p.id)"),
+        {kitSn});
+    for (const auto &r : rows.rows) {
+        KitShortage s;
+        s.goodsSn = r.at(0).toString();
+        s.goodsName = r.at(1).toString();
+        s.stock = Decimal::fromVariant(r.at(2));
+        s.need = Decimal::fromVariant(r.at(3)) * kitCount;
+        if (s.stock < s.need)
+            out << s;
+    }
+    return out;
 }
 
 } // namespace jxc

@@ -177,8 +177,10 @@ bool deletePendingLine(Database &db, DocKind kind, const QString &number, qint64
 // Changes a line of a pending document and updates its amounts; one transaction.
 void modifyPendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId,
                        const LineValues &values);
-// Adds the operator's picks to a pending document and updates its amounts.
-int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &czyName);
+// Adds the operator's picks to a pending document and, unless told not to
+// (gift lines, amount 0), updates its amounts; one transaction.
+int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &czyName,
+                         bool updateTotals = true);
 
 // Deletes a pending document: header and every line, one transaction.
 // Returns false (nothing deleted) when the document is not pending.
@@ -327,5 +329,24 @@ QString returnApprovalRefusal(Database &db, const HookContext &ctx);
 
 // The document's lines of goods other than the discount goods.
 int goodsLineCount(Database &db, DocKind kind, const QString &number);
+
+// ---------------------------------------------------------------------------
+// Kit lines (kit issue and kit requisition)
+
+// A component whose stock does not cover what issuing a kit needs of it.
+struct KitShortage {
+    QString goodsSn;
+    QString goodsName;
+    Decimal stock;
+    Decimal need;   // the component's quantity over the whole kit x kit count
+};
+// The components of kit `kitSn` whose stock is below their total need for
+// `kitCount` kits (a component named on several rows of the kit counts once,
+// with the sum of its rows), in the kit's row order.
+QList<KitShortage> kitShortages(Database &db, const QString &kitSn, Decimal kitCount);
+
+// The question asked once before a kit issue with shortages.
+inline const QString kKitShortageQuestion =
+    QStringLiteral("配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?");
 
 } // namespace jxc

@@ -111,6 +111,11 @@ const QString kShownAmounts = QStringLiteral(
     "CASE WHEN gl_flag IN ('ct','st','xt','lt') THEN -gl_sl ELSE gl_sl END AS sl,"
     " CASE WHEN gl_flag IN ('ct','st','xt','lt') THEN -gl_zje ELSE gl_zje END AS zje");
 
+// A movement row's gross profit and its share of the row's amount in per cent
+// (0 for a row of amount 0, such as a gift).
+const QString kProfit = QStringLiteral(
+    "gl_lr AS lr, CASE WHEN coalesce(gl_zje, 0) = 0 THEN 0 ELSE coalesce(gl_lr, 0) * 100.0 / gl_zje END AS lrl");
+
 const QString kGoodsColumns = QStringLiteral(
     "g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_sccs, g.g_kc, g.g_bz, g.g_sptm");
 
@@ -303,7 +308,8 @@ SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QSt
     QString where = QStringLiteral(" WHERE gl_flag = '%1' AND gl_djh <> '' AND gl_kdrq >= :from AND gl_kdrq <= :to")
                         .arg(k.movementFlag);
     addMovementPartyKey(partyKey, &where, &params);
-    return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist").arg(kShownAmounts) + where + QStringLiteral(" ORDER BY id"),
+    return {QStringLiteral("SELECT *, %1, %2 FROM jxc_goodslist").arg(kShownAmounts, kProfit) + where
+                + QStringLiteral(" ORDER BY id"),
             params};
 }
 
@@ -312,7 +318,12 @@ SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QSt
 
 SqlQuery savedPrintLinesQuery(DocKind kind, const QString &number)
 {
-    return linesWithGoods(kind, number, QStringLiteral(" AND coalesce(l.g_sn, '') <> ''"));
+    const DocKindInfo &k = docKind(kind);
+    QString condition = QStringLiteral(" AND coalesce(l.g_sn, '') <> ''");
+    // A line without a rate sells at its full price (rate 1).
+    if (!k.lRate.isEmpty())
+        condition += QStringLiteral(" AND coalesce(l.%1, 1) > 0").arg(k.lRate);
+    return linesWithGoods(kind, number, condition);
 }
 
 SqlQuery entryPrintLinesQuery(DocKind kind, const QString &number)

@@ -92,14 +92,15 @@ SqlQuery goodsMovementsQuery(DocKind kind, const QString &goodsSn, const QDate &
 
 // Detail view: the member's movement rows with a document number, dated in
 // the period, party matching the key; in id order; sl, zje positive for
-// return members.
+// return members; lr the row's profit gl_lr and lrl = lr x 100 / gl_zje (0
+// when the amount is 0).
 SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey);
 
 // ---------------------------------------------------------------------------
 // Printing
 
-// Print data of a saved document: its lines with a goods number, in line id
-// order, with g_name, dw_name, gg_name, color_name, g_sptm (dataset frxDBDataset1).
+// Print data of a saved document: its lines with a goods number (and, for
+// members with a discount rate, a rate above 0), in line id order, with g_name, dw_name, gg_name, color_name, g_sptm (dataset frxDBDataset1).
 SqlQuery savedPrintLinesQuery(DocKind kind, const QString &number);
 // Print data of the document being entered: every line of the provisional number.
 SqlQuery entryPrintLinesQuery(DocKind kind, const QString &number);

@@ -108,8 +108,15 @@ void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const Colum
         case ColumnValue::Note:
             hidden = !switches.notes;
             break;
+        case ColumnValue::Rate:
+            setColumnFixedFormat(grid, c.field, QStringLiteral("0.0000"));
+            break;
+        case ColumnValue::Percent:
+            setColumnFixedFormat(grid, c.field, QStringLiteral("0.00"));
+            break;
         }
-        grid->setColumnHidden(c.field, hidden);
+        grid->setColumnOptional(c.field, c.optional);
+        grid->setColumnHidden(c.field, hidden || c.optional);
     }
 }
 

@@ -25,6 +25,8 @@ enum class ColumnValue {
     Color,    // hidden unless parameter cs_ys is on
     Note,     // line note: hidden unless parameter cs_possk is on
     Count,    // first column: the footer counts the rows after "记录数："
+    Rate,     // a discount rate, "0.0000"
+    Percent,  // a ratio in per cent, "0.00"
 };
 
 struct DocColumn {
@@ -32,6 +34,8 @@ struct DocColumn {
     QString caption;
     int width = 90;
     ColumnValue value = ColumnValue::Text;
+    // Hidden until the operator shows it from the menu of the column heads.
+    bool optional = false;
 };
 
 // A column of a list report kept in the window.
@@ -53,6 +57,9 @@ struct DocWindowConfig {
     QString importCaption = QStringLiteral("单据导入"); // the line import button (members with one)
     QString dueCaption = QStringLiteral("应付金额：");
     QString paidCaption = QStringLiteral("实付金额：");
+    // Members without a settlement box show this fixed text in its place
+    // (where the rest of the amount goes); empty: nothing.
+    QString settlementText;
     // The kit button of the entry tab (F3), for members with kit lines; a member
     // with its own kit step overrides DocumentWindow::btnKitClick.
     QString kitCaption = QStringLiteral("材料套料出库(F3)");
@@ -95,7 +102,11 @@ struct DocWindowConfig {
     QString pickPriceCaption = QStringLiteral("进价");   // the picks' price column
     QString pickerPriceField = QStringLiteral("g_jj");  // the goods lists' price column
     QString pickerPriceCaption = QStringLiteral("参考进价");
+    QString pickerCountCaption = QStringLiteral("合计："); // before the count under the goods list
     bool pickerGiftsOnly = false;            // the gift picker: goods marked as gifts only
+    // Picks added to a pending document rewrite its amounts from the lines;
+    // the gift picker's lines carry amount 0 and leave the amounts as saved.
+    bool pickerUpdatesPendingTotals = true;
     bool lineHasAmount = true;               // the line dialog's amount field and last purchase price
     QString historyCaption = QStringLiteral("最近十次采购记录："); // over the line dialog's last lines
     bool pickerPartyFilter = true;           // "只显示当前供货商的商品信息"
@@ -128,6 +139,9 @@ struct DocWindowConfig {
     QString summaryReportTitle;              // "商品采购进货汇总表"
     QString detailReportTitle;               // "商品采购进货明细表"
     QString detailNumberCaption = QStringLiteral("进货单号");
+    // The detail view offers each movement row's profit (gl_lr) and profit
+    // rate, hidden until the operator shows them.
+    bool detailProfit = false;
 };
 
 } // namespace jxc

@@ -210,6 +210,10 @@ QWidget *DocumentWindow::buildEntryTab()
         comJsfs = named(new QComboBox, "comJsfs");
         comJsfs->setMinimumWidth(140);
         fields->addWidget(comJsfs);
+    } else if (!m_config.settlementText.isEmpty()) {
+        fields->addSpacing(16);
+        lblJsfs = named(new QLabel(m_config.settlementText), "lblJsfs");
+        fields->addWidget(lblJsfs);
     }
     fields->addStretch(1);
     lay->addLayout(fields);
@@ -596,6 +600,9 @@ void DocumentWindow::applyColumns()
     QList<DocColumn> detail{rows.at(1), rows.at(2)};
     detail[0].value = ColumnValue::Count;
     detail << rows.mid(3, 8) << DocColumn{rows.at(0).field, partyCaption, 150, ColumnValue::Text} << rows.mid(11);
+    if (m_config.detailProfit)
+        detail << DocColumn{QStringLiteral("lr"), QStringLiteral("利润"), 90, ColumnValue::Amount, true}
+               << DocColumn{QStringLiteral("lrl"), QStringLiteral("利润率"), 70, ColumnValue::Percent, true};
     setGridColumns(cxGrid35View, detail, sw);
 }
 

@@ -66,6 +66,7 @@ public:
     QComboBox *comDept = nullptr;      // the department (department members)
     QDateEdit *dateCg = nullptr;
     QComboBox *comJsfs = nullptr;      // settlement mode (members with one)
+    QLabel *lblJsfs = nullptr;         // the fixed settlement text (members without the box)
     QPushButton *btnAddOld = nullptr, *btnAddNew = nullptr, *btnModi = nullptr, *btnDel = nullptr;
     QPushButton *btnZpAdd = nullptr;   // "添加赠品" (members with gift lines)
     QPushButton *btnKit = nullptr;     // kit issue or kit requisition, F3 (members with kit lines)

@@ -207,7 +207,7 @@ void GoodsPicker::FormActivate()
     goodsColumns << DocColumn{QStringLiteral("kc_sl"), QStringLiteral("库存数"), 80, ColumnValue::Stock};
     openGoods(m_goods, QString());
     setGridColumns(gridGoods, goodsColumns, sw);
-    gridGoods->setFooterCount(QStringLiteral("g_sn"), QStringLiteral("合计："));
+    gridGoods->setFooterCount(QStringLiteral("g_sn"), m_config.pickerCountCaption);
     DBTreeView->reload();
     selectFirstLeaf();
     openGoods(m_classGoods, DBTreeView->focusedSn());
@@ -223,15 +223,19 @@ void GoodsPicker::FormActivate()
                         {QStringLiteral("ts_dj"), QStringLiteral("库存数量"), 90, ColumnValue::Stock},
                         {QStringLiteral("ts_sl"), QStringLiteral("盘点数量"), 90, ColumnValue::Quantity}},
                        sw);
-    else
-        setGridColumns(gridScratch,
-                       {{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200, ColumnValue::Text},
-                        {QStringLiteral("dw_name"), QStringLiteral("单位"), 60, ColumnValue::Text},
-                        {QStringLiteral("ts_dj"), m_config.pickPriceCaption, 90, ColumnValue::Price},
-                        {QStringLiteral("ts_sl"), QStringLiteral("数量"), 90, ColumnValue::Quantity},
-                        {QStringLiteral("ts_zje"), QStringLiteral("总金额"), 100, ColumnValue::Amount},
-                        {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note}},
-                       sw);
+    else {
+        QList<DocColumn> columns{{QStringLiteral("g_name"), QStringLiteral("商品名称"), 200, ColumnValue::Text},
+                                 {QStringLiteral("dw_name"), QStringLiteral("单位"), 60, ColumnValue::Text},
+                                 {QStringLiteral("ts_dj"), m_config.pickPriceCaption, 90, ColumnValue::Price}};
+        // Members with a discount rate show the rate and the net price of each pick.
+        if (!docKind(m_config.kind).lRate.isEmpty())
+            columns << DocColumn{QStringLiteral("ts_dzl"), QStringLiteral("打折率"), 70, ColumnValue::Rate}
+                    << DocColumn{QStringLiteral("ts_zhdj"), QStringLiteral("折后价"), 80, ColumnValue::Price};
+        columns << DocColumn{QStringLiteral("ts_sl"), QStringLiteral("数量"), 90, ColumnValue::Quantity}
+                << DocColumn{QStringLiteral("ts_zje"), QStringLiteral("总金额"), 100, ColumnValue::Amount}
+                << DocColumn{QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note};
+        setGridColumns(gridScratch, columns, sw);
+    }
     tkey->setFocus();
 }
 
@@ -356,7 +360,8 @@ void GoodsPicker::btnOKClick()
 {
     Database &db = m_dm.ADOConn();
     const QString czyName = loginState().czyName;
-    m_added = m_target.pending ? copyScratchToPending(db, m_config.kind, m_target.number, czyName)
+    m_added = m_target.pending ? copyScratchToPending(db, m_config.kind, m_target.number, czyName,
+                                                      m_config.pickerUpdatesPendingTotals)
                                : copyScratchToDocument(db, m_config.kind, m_target.number, czyName);
     m_scratch.close();
     QDialog::accept();

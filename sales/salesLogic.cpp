@@ -270,18 +270,6 @@ QString kitPickRefusal(Database &db, const QString &kitSn, Decimal count, bool a
     return {};
 }
 
-bool kitShortOfStock(Database &db, const QString &kitSn, Decimal count)
-{
-    const SqlQuery q = kitComponentsQuery(kitSn);
-    for (const auto &row : db.query(q.sql, q.params).rows) {
-        const Decimal perKit = Decimal::fromVariant(row.at(2));
-        const Decimal stock = Decimal::fromVariant(row.at(8));
-        if ((stock - perKit * count).isNegative())
-            return true;
-    }
-    return false;
-}
-
 QString kitCountText(Decimal count)
 {
     return count.toString();

@@ -90,10 +90,6 @@ SqlQuery kitComponentsQuery(const QString &kitSn);
 // "数量不能为0或负数，重新输入！".
 QString kitPickRefusal(Database &db, const QString &kitSn, Decimal count, bool allowZeroStock);
 
-// Whether issuing `count` kits drives a component's stock below 0 (the window
-// asks "配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?").
-bool kitShortOfStock(Database &db, const QString &kitSn, Decimal count);
-
 // The number of kits as the note and quantities write it: "2", "2.5".
 QString kitCountText(Decimal count);
 

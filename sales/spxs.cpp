@@ -44,7 +44,7 @@ const DocWindowConfig &spxsWindowConfig()
         c.queryPartyCaption = QStringLiteral("客户名称：");
         c.lineColumns = {
             {QStringLiteral("ls_dj"), QStringLiteral("单价"), 80, ColumnValue::Price},
-            {QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 70, ColumnValue::Text},
+            {QStringLiteral("ls_dzl"), QStringLiteral("折扣"), 70, ColumnValue::Rate},
             {QStringLiteral("sj"), QStringLiteral("折后价"), 80, ColumnValue::Price},
             {QStringLiteral("ls_sl"), QStringLiteral("数量"), 80, ColumnValue::Quantity},
             {QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100, ColumnValue::Amount},
@@ -56,6 +56,7 @@ const DocWindowConfig &spxsWindowConfig()
         c.pickPriceCaption = QStringLiteral("单价");
         c.pickerPriceField = QStringLiteral("g_sj");
         c.pickerPriceCaption = QStringLiteral("预设售价");
+        c.pickerCountCaption = QStringLiteral("商品数：");
         c.pickerPartyFilter = false;
         c.pickerZeroStockParam = QStringLiteral("cs_kc");
         c.historyCaption = QStringLiteral("最近十次销售记录：");
@@ -64,6 +65,7 @@ const DocWindowConfig &spxsWindowConfig()
         c.summaryReportTitle = QStringLiteral("商品销售总表");
         c.detailReportTitle = QStringLiteral("商品销售明细表");
         c.detailNumberCaption = QStringLiteral("单据号");
+        c.detailProfit = true;
         return c;
     }();
     return config;
@@ -76,6 +78,7 @@ const DocWindowConfig &spxsGiftConfig()
         c.pickerCaption = QStringLiteral("增加商品(商品赠送)");
         c.lineCaption = QStringLiteral("商品信息(商品赠送)");
         c.pickerGiftsOnly = true;
+        c.pickerUpdatesPendingTotals = false;
         return c;
     }();
     return config;
@@ -412,8 +415,7 @@ bool TF_Spxs::kitIssue(const QString &number)
     Database &db = dataModule().ADOConn();
     const QString kit = picker->kitSn();
     const Decimal count = picker->count();
-    if (kitShortOfStock(db, kit, count)
-        && msg::ask(this, QStringLiteral("配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?")) == MsgBox::No)
+    if (!kitShortages(db, kit, count).isEmpty() && msg::ask(this, kKitShortageQuestion) == MsgBox::No)
         return false;
     const KitIssueResult r = issueKit(db, number, kit, count, loginState().czyName);
     if (!r.changed)

@@ -223,25 +223,6 @@ void registerStockLogic()
 // ---------------------------------------------------------------------------
 // Kit requisition
 
-QList<KitShortage> kitShortages(Database &db, const QString &kitSn, Decimal kitCount)
-{
-    QList<KitShortage> out;
-    const ResultSet rows = db.query(
-        QStringLiteral("SELECT p.pl_gsn, max(g.g_name), max(g.g_kc), sum(p.pl_sl) FROM jxc_plxx p"
-                       " JOIN jxc_goods g ON g.g_sn = p.pl_gsn WHERE p.g_sn = ? GROUP BY p.pl_gsn ORDER BY min(p.id)"),
-        {kitSn});
-    for (const auto &r : rows.rows) {
-        KitShortage s;
-        s.goodsSn = r.at(0).toString();
-        s.goodsName = r.at(1).toString();
-        s.stock = Decimal::fromVariant(r.at(2));
-        s.need = Decimal::fromVariant(r.at(3)) * kitCount;
-        if (s.stock < s.need)
-            out << s;
-    }
-    return out;
-}
-
 QString kitRequisition(Database &db, const QString &number, const QString &kitSn, Decimal kitCount,
                        const QString &czyName)
 {

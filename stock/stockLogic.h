@@ -36,22 +36,6 @@ void registerStockLogic();
 // ---------------------------------------------------------------------------
 // Kit requisition
 
-// A component whose stock does not cover what a kit requisition needs of it.
-struct KitShortage {
-    QString goodsSn;
-    QString goodsName;
-    Decimal stock;
-    Decimal need;   // the component's quantity over the whole kit x kit count
-};
-// The components of kit `kitSn` whose stock is below their total need for
-// `kitCount` kits (a component named on several rows of the kit counts once,
-// with the sum of its rows), in the kit's row order.
-QList<KitShortage> kitShortages(Database &db, const QString &kitSn, Decimal kitCount);
-
-// The question asked once before a kit requisition with shortages.
-inline const QString kKitShortageQuestion =
-    QStringLiteral("配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?");
-
 // Replaces every line of entry document `number` (any operator's) by the
 // components of kit `kitSn` times `kitCount`, in the kit's row order, at each
 // component's current cost; components that are no goods are left out. One

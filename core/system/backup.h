@@ -2,6 +2,7 @@
 // The backup settings and the backup and restore of the current account set
 // (TF_Backup), and the smaller window that backs up the current set (TF_Backup2).
 #include "core/system/backupWidgets.h"
+#include "core/widgets/confirmDialog.h"
 
 class QCheckBox;
 class QLabel;

@@ -5,7 +5,6 @@
 #include "core/widgets/msgBox.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -14,25 +13,6 @@
 #include <QVBoxLayout>
 
 namespace jxc {
-
-void ConfirmDialog::addButtons(QBoxLayout *layout, const QString &exitText)
-{
-    btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
-    btnExit = named(new QPushButton(exitText), "btnExit");
-    layout->addLayout(dialogButtonRow({btnOK, btnExit}));
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnExit, &QPushButton::clicked, this, &QDialog::reject);
-    onKey(this, Qt::Key_F5, [this] { btnOKClick(); });
-}
-
-void ConfirmDialog::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        escapePressed();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 BackupProgress::BackupProgress(QProgressBar *bar, QObject *parent)
     : QObject(parent), m_bar(bar), m_timer(new AppTimer(this))

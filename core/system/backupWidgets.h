@@ -1,47 +1,23 @@
 #pragma once
-#include "core/widgets/formBase.h"
-// Pieces shared by the backup, restore and account-set windows: a dialog confirmed with
-// 确定(F5), the progress display, a path field with its chooser, a label that can be
-// clicked, and the note on timed backups.
+// Pieces shared by the backup, restore and account-set windows: the progress display,
+// a path field with its chooser, a label that can be clicked, and the note on timed
+// backups.
 #include "core/appTimer.h"
 #include "core/system/backupLogic.h"
 
-#include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QObject>
+#include <QWidget>
 
 #include <functional>
 
-class QBoxLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
 
 namespace jxc {
-
-// A dialog that sets itself up each time it is shown (FormActivate) and acts on 确定 or
-// F5 (btnOKClick); Esc (escapePressed) and the second button close it.
-class ConfirmDialog : public TF_Form {
-    Q_OBJECT
-public:
-    explicit ConfirmDialog(QWidget *parent = nullptr) : TF_Form(parent) {}
-
-    QPushButton *btnOK = nullptr;   // 确定(F5)
-    QPushButton *btnExit = nullptr; // 退出(Esc) or 取消(Esc)
-
-public Q_SLOTS:
-    void FormActivate() override = 0;
-    virtual void btnOKClick() = 0;
-
-protected:
-    // Adds the right-aligned row of 确定(F5) and the closing button to `layout`.
-    void addButtons(QBoxLayout *layout, const QString &exitText);
-    void keyPressEvent(QKeyEvent *event) override;
-    // Esc: closes the dialog.
-    virtual void escapePressed() { reject(); }
-};
 
 // The progress display: once started, a 100 ms timer adds 20 to the bar until it
 // reaches 100, then stops.

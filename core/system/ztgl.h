@@ -3,6 +3,7 @@
 // The account-set window (TF_Ztgl) with its dialogs: create, change, back up a set
 // to a folder, restore a set from a backup file.
 #include "core/system/backupWidgets.h"
+#include "core/widgets/confirmDialog.h"
 #include "core/system/ztglLogic.h"
 
 class QAction;

@@ -55,6 +55,11 @@ void setColumnSlFormat(ListGrid *grid, const QString &field)
         grid->setFormatter(field, formatter(pattern));
 }
 
+void setColumnFixedFormat(ListGrid *grid, const QString &field, const QString &pattern)
+{
+    grid->setFormatter(field, formatter(pattern));
+}
+
 void setColumnJeSumFormat(ListGrid *grid, const QString &field, const QString &prefix)
 {
     grid->setFooterSum(field, formatter(jeSumFormat(loginState().jeDecimals)), prefix);

@@ -19,6 +19,9 @@ void setEditSlFormat(AmountEdit *edit);
 // Grid columns: the cells of an amount or quantity column in its display format.
 void setColumnJeFormat(ListGrid *grid, const QString &field);
 void setColumnSlFormat(ListGrid *grid, const QString &field);
+// A column of rates or ratios in a fixed pattern ("0.0000", "0.00"),
+// whatever the decimals of the settings.
+void setColumnFixedFormat(ListGrid *grid, const QString &field, const QString &pattern);
 // Grid footers: the column's sum, after `prefix`, in the footer format of
 // amounts ("#.00;-#.00") or quantities.
 void setColumnJeSumFormat(ListGrid *grid, const QString &field, const QString &prefix = QString());

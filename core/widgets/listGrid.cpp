@@ -32,6 +32,7 @@ struct Column {
     QString caption;
     int width = -1;
     bool hidden = false;
+    bool optional = false;
     CellFormatter format;
 };
 
@@ -56,6 +57,7 @@ struct ListGrid::Private {
     GridFooter *footer = nullptr;
     QScrollBar *hbar = nullptr;
     QMenu *menu = nullptr;
+    QMenu *columnsMenu = nullptr;
 
     QHash<QString, Column> columns;   // by lower-case field name
     QStringList visibleOnly;          // lower-case; empty: no such list
@@ -512,6 +514,12 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Privat
         if (index.isValid() && index.row() < d->model->rows.size())
             Q_EMIT rowDoubleClicked(d->model->rows.at(index.row()));
     });
+    d->header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(d->header, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QMenu *menu = columnsMenu();
+        if (!menu->isEmpty())
+            menu->popup(d->header->mapToGlobal(pos));
+    });
     connect(d->view, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const QModelIndex index = d->view->indexAt(pos);
         if (index.isValid())
@@ -597,6 +605,31 @@ bool ListGrid::isColumnHidden(const QString &field) const
 {
     const int c = d->columnOf(field);
     return c < 0 || d->header->isSectionHidden(c);
+}
+
+void ListGrid::setColumnOptional(const QString &field, bool optional)
+{
+    d->columns[field.toLower()].optional = optional;
+}
+
+QMenu *ListGrid::columnsMenu()
+{
+    if (!d->columnsMenu)
+        d->columnsMenu = new QMenu(this);
+    d->columnsMenu->clear();
+    if (!d->source)
+        return d->columnsMenu;
+    for (int c = 0; c < d->source->columnCount(); ++c) {
+        const QString field = d->fieldOf(c);
+        const Column *cfg = d->columnConfig(c);
+        if (!cfg || !cfg->optional)
+            continue;
+        QAction *a = d->columnsMenu->addAction(caption(field));
+        a->setCheckable(true);
+        a->setChecked(!cfg->hidden);
+        connect(a, &QAction::toggled, this, [this, field](bool shown) { setColumnHidden(field, !shown); });
+    }
+    return d->columnsMenu;
 }
 
 QString ListGrid::caption(const QString &field) const

@@ -50,6 +50,11 @@ public:
     // Shows these fields first, left to right in this order, whatever the query's order.
     void setColumnOrder(const QStringList &fields);
     bool isColumnHidden(const QString &field) const;
+    // Optional columns start as setColumnHidden leaves them; the operator shows or
+    // hides them from the menu of the column heads (a right click on the header).
+    void setColumnOptional(const QString &field, bool optional = true);
+    // That menu: one checkable item per optional column, captioned as its head.
+    QMenu *columnsMenu();
     QString caption(const QString &field) const;
 
     // Display text of a column's cells. Number cells are right-aligned whatever the format.

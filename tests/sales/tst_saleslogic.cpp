@@ -379,7 +379,40 @@ private Q_SLOTS:
         db().exec("UPDATE jxc_goods SET g_xspl = 9 WHERE g_sn = 'K2'");
         QCOMPARE(goodsOffered(kitListQuery()), (QStringList{"K2", "K"}));
         QCOMPARE(kitPickRefusal(db(), "K", Decimal::fromString(count), allowZero), refusal);
-        QCOMPARE(kitShortOfStock(db(), "K", Decimal::fromString(count)), shortOfStock);
+        QCOMPARE(!kitShortages(db(), "K", Decimal::fromString(count)).isEmpty(), shortOfStock);
+    }
+
+    // ------------------------------------------------------------ printing
+
+    // The printed sale leaves out lines whose rate is not above 0; a line
+    // without a rate sells at its full price and is printed.
+    void savedPrintRates_data()
+    {
+        QTest::addColumn<QString>("rate"); // empty: no rate stored
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("full price") << "1" << QStringList{"商品G1", "商品G2(赠品)"};
+        QTest::newRow("discount") << "0.5" << QStringList{"商品G1", "商品G2(赠品)"};
+        QTest::newRow("zero") << "0" << QStringList{"商品G2(赠品)"};
+        QTest::newRow("negative") << "-0.5" << QStringList{"商品G2(赠品)"};
+        QTest::newRow("none") << "" << QStringList{"商品G1", "商品G2(赠品)"};
+    }
+
+    void savedPrintRates()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QStringList, printed);
+        f->addGoods("G1", 10, 5);
+        f->addGoods("G2", 10, 1);
+        const QString sale = f->enterSale(day(2), {"G1 2 10", "G2 1 gift"});
+        db().exec("UPDATE jxc_lsxssp SET ls_dzl = ? WHERE g_sn = 'G1'",
+                  {rate.isEmpty() ? QVariant() : QVariant(rate)});
+        f->saveFor(DocKind::Spxs, sale, day(2), "200001");
+        const SqlQuery q = savedPrintLinesQuery(DocKind::Spxs, sale);
+        const ResultSet rs = db().query(q.sql, q.params);
+        QStringList got;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            got << rs.text(r, QStringLiteral("g_name"));
+        QCOMPARE(got, printed);
     }
 
     // ------------------------------------------------------------- returns

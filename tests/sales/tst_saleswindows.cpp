@@ -8,14 +8,19 @@
 #include "core/files/xlsReader.h"
 #include "core/report/reportPreview.h"
 #include "documents/partyPanel.h"
+#include "sales/salesLogic.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 #include "tests/documents/documentFixture.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QToolButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QTabWidget>
 
 using namespace jxc;
@@ -64,6 +69,50 @@ struct SalesProgram : test::DocumentProgram {
         return out;
     }
     QString customerBalance() { return value("SELECT kh_lwje FROM jxc_khxx WHERE kh_sn = '200001'"); }
+    // A pending sale to 华联超市 of lines "goods quantity price", saved with
+    // settlement mode 1 and this amount received.
+    QString savePendingSale(const QStringList &lines, const QString &received)
+    {
+        const QString n = provisionalNumber(db(), DocKind::Spxs, clockNow().date());
+        for (const QString &line : lines) {
+            const QStringList w = line.split(' ');
+            addLine(db(), DocKind::Spxs, n, w.at(0),
+                    saleLineValues(Decimal::fromString(w.at(2)), 1, Decimal::fromString(w.at(1)), QString()),
+                    QStringLiteral("李销售"));
+        }
+        SaveInput in;
+        in.number = n;
+        in.date = clockNow().date();
+        in.partySn = QStringLiteral("200001");
+        in.partyText = QStringLiteral("华联超市");
+        in.settlement = 1;
+        in.paid = Decimal::fromString(received);
+        in.czyName = QStringLiteral("李销售");
+        in.xsjgts = QStringLiteral("1");
+        const SaveResult r = saveDocument(db(), DocKind::Spxs, in);
+        if (!r.refusal.isEmpty())
+            QTest::qFail(qPrintable(r.refusal), __FILE__, __LINE__);
+        return n;
+    }
+    QString amounts(const QString &djh)
+    {
+        return value("SELECT ls_yfje || '|' || ls_sfje FROM jxc_lsxsd WHERE gl_djh = ?", {djh});
+    }
+    // Opens the sales window from the main window and runs `body` in it.
+    void openSales(const std::function<void(TF_Spxs *)> &body)
+    {
+        bool ran = false;
+        whenModal([&] {
+            auto *sales = test::modal<TF_Spxs>();
+            QVERIFY(sales);
+            body(sales);
+            ran = true;
+            sales->reject();
+        });
+        QTest::mouseClick(w->menuButton(2), Qt::LeftButton);
+        click(w->button(QStringLiteral("btn_Menu2_Btn1")));
+        QVERIFY(ran);
+    }
 };
 
 // Takes the customer 华联超市 through the party picker panel.
@@ -86,6 +135,128 @@ private Q_SLOTS:
     {
         AppTimer::setManualMode(true);
         qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+    }
+
+    // Lines added to a pending sale saved with 15 received of 20 due: goods
+    // through "新增商品" make both amounts the new line sum; a gift through
+    // "添加赠品" carries amount 0 and leaves the amounts as they were saved.
+    void pendingLinesAdded_data()
+    {
+        QTest::addColumn<bool>("gift");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("amounts"); // ls_yfje|ls_sfje
+        QTest::newRow("goods") << false << QStringList{"木板", "螺丝"} << "22|22";
+        QTest::newRow("gift") << true << QStringList{"木板", "小礼品(赠品)"} << "20|15";
+    }
+
+    void pendingLinesAdded()
+    {
+        QFETCH(bool, gift);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, amounts);
+        SalesProgram p;
+        const QString a = p.addGoods("300001", QStringLiteral("木板"), 10, "3");
+        const QString b = p.addGoods("300002", QStringLiteral("螺丝"), 10, "1");
+        const QString present = p.addGoods("300006", QStringLiteral("小礼品"), 5, "2");
+        p.prices(a, "5", "5");
+        p.prices(b, "3", "2");
+        p.db().exec("UPDATE jxc_goods SET g_iszp = 1 WHERE g_sn = ?", {present});
+        p.loginAs(QStringLiteral("李销售"));
+        const QString xs = p.savePendingSale({a + " 4 5"}, "15");
+        QCOMPARE(p.amounts(xs), QStringLiteral("20|15"));
+
+        p.openSales([&](TF_Spxs *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), xs));
+            w->setShspList();
+            whenModal([&] {
+                auto *picker = test::modal<GoodsPicker>();
+                QVERIFY(picker);
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), gift ? present : b));
+                whenModal([&] {
+                    auto *d = test::modal<SaleLineDialog>();
+                    QVERIFY(d);
+                    QCOMPARE(d->isGift(), gift);
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                click(picker->btnOK);
+            });
+            click(gift ? w->btnZpAdd2 : w->btnAdd);
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_name")), lines);
+            QCOMPARE(p.amounts(xs), amounts);
+            test::keepScreenshot(w, gift ? "spxs_pending_gift.png" : "spxs_pending_goods.png", p.dir);
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("ls_sfje")), QStringList{amounts.section('|', 1)});
+            QVERIFY(p.box.errors().isEmpty());
+        });
+    }
+
+    // F3 on the pending tab issues the kit into the sale being entered, not
+    // into the pending sale shown: the entered line and its customer lock
+    // follow the kit, the pending sale keeps its lines and amounts. A kit
+    // short of a component asks first; No changes nothing.
+    void kitKeyOnPendingTab_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("entryLines");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("issued") << int(MsgBox::Yes) << QStringList{"300001 4 20", "300002 6 12"}
+                                << QStringLiteral("书架套件：【数量：2】 配料出库。");
+        QTest::newRow("declined") << int(MsgBox::No) << QStringList{"300004 1 15"} << QString();
+    }
+
+    void kitKeyOnPendingTab()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, entryLines);
+        QFETCH(QString, note);
+        SalesProgram p;
+        const QString a = p.addGoods("300001", QStringLiteral("木板"), 10, "3");
+        const QString b = p.addGoods("300002", QStringLiteral("螺丝"), 5, "1");
+        const QString kit = p.addGoods("300003", QStringLiteral("书架套件"), 5, "0");
+        const QString cup = p.addGoods("300004", QStringLiteral("不锈钢水杯"), 10, "5");
+        p.prices(a, "5", "6");
+        p.prices(b, "2", "3");
+        p.prices(cup, "15", "15");
+        p.db().exec("UPDATE jxc_goods SET g_tssp = 1 WHERE g_sn = ?", {kit});
+        p.db().exec("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES (?, ?, 2, 'admin'), (?, ?, 3, 'admin')",
+                    {kit, a, kit, b});
+        p.loginAs(QStringLiteral("李销售"));
+        const QString xs = p.savePendingSale({cup + " 2 15"}, "20");
+
+        p.openSales([&](TF_Spxs *w) {
+            w->tSptm->setText(cup);
+            QTest::keyClick(w->tSptm, Qt::Key_Return);
+            QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{cup});
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), xs));
+            test::activate(w);
+            whenModal([&] {
+                auto *k = test::modal<TF_Spxs_Clsele>();
+                QVERIFY(k);
+                QVERIFY(k->gridKits->locate(QStringLiteral("g_sn"), kit));
+                k->tcount->setText("2");
+                click(k->btnOK);
+            });
+            // 2 kits need 6 screws of 5.
+            p.box.answer(MsgBox::Answer(answer));
+            QTest::keyClick(w, Qt::Key_F3);
+            QCOMPARE(p.box.questions(),
+                     QStringList{QStringLiteral("配料库存数量小于出库数量，出库后将产生负库存，继续出库吗?")});
+            QStringList got;
+            for (int r : w->cxGridView->visibleRows())
+                got << w->Q_Lines.text(r, QStringLiteral("g_sn")) + ' ' + w->Q_Lines.text(r, QStringLiteral("ls_sl")) + ' '
+                           + w->Q_Lines.text(r, QStringLiteral("ls_zje"));
+            QCOMPARE(got, entryLines);
+            QCOMPARE(w->tnote->text(), note);
+            QVERIFY(!w->tParty->isEnabled());
+            QCOMPARE(p.value("SELECT group_concat(g_sn || ' ' || ls_sl) FROM jxc_lsxssp WHERE gl_djh = ?", {xs}),
+                     cup + " 2");
+            QCOMPARE(p.amounts(xs), QStringLiteral("30|20"));
+            QCOMPARE(w->cxPage->currentIndex(), int(DocumentWindow::PendingPage));
+            // Closing drops the lines entered.
+            p.box.answer(MsgBox::No);
+        });
     }
 
     void saleFromEntryToReturn()
@@ -145,6 +316,7 @@ private Q_SLOTS:
                 auto *picker = test::modal<TF_Spxs_Add>();
                 QVERIFY(picker);
                 QCOMPARE(picker->windowTitle(), QStringLiteral("增加商品(商品销售)"));
+                QCOMPARE(picker->gridGoods->footerText(QStringLiteral("g_sn")), QStringLiteral("商品数：6"));
                 QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), cup));
                 whenModal([&] {
                     auto *d = test::modal<TF_Spxs_Sele>();
@@ -165,6 +337,9 @@ private Q_SLOTS:
                     click(d->btnOK);
                 });
                 click(picker->btnSele);
+                // Rates show with four decimals.
+                QCOMPARE(picker->gridScratch->displayText(1, QStringLiteral("ts_dzl")), QStringLiteral("0.9000"));
+                QCOMPARE(picker->gridScratch->displayText(0, QStringLiteral("ts_dzl")), QStringLiteral("1.0000"));
                 test::keepScreenshot(picker, "spxs_picker.png", p.dir);
                 click(picker->btnOK);
             });
@@ -190,6 +365,7 @@ private Q_SLOTS:
             QCOMPARE(column(w->cxGridView, QStringLiteral("g_name")),
                      (QStringList{"木板", "螺丝", "不锈钢水杯", "护眼台灯", "小礼品(赠品)"}));
             QCOMPARE(w->tyfje->text(), QStringLiteral("￥78.20"));
+            QCOMPARE(w->cxGridView->displayText(2, QStringLiteral("ls_dzl")), QStringLiteral("0.9000"));
             test::keepScreenshot(w, "spxs_entry.png", p.dir);
 
             // Save, the rest to the customer's account.
@@ -223,8 +399,31 @@ private Q_SLOTS:
             QCOMPARE(p.customerPrices(),
                      QStringLiteral("300001 5, 300002 2, 300004 9, 300005 30"));
 
-            // Query tab: preview and export.
+            // Query tab: the detail view keeps profit and profit rate hidden
+            // until the operator shows them from the column heads' menu.
             w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            w->rMxb->click();
+            QVERIFY(w->cxGrid35View->isColumnHidden(QStringLiteral("lr")));
+            QVERIFY(w->cxGrid35View->isColumnHidden(QStringLiteral("lrl")));
+            QStringList shown;
+            for (QAction *a : w->cxGrid35View->columnsMenu()->actions()) {
+                shown << a->text();
+                a->setChecked(true);
+            }
+            QCOMPARE(shown, (QStringList{"利润", "利润率"}));
+            QVERIFY(!w->cxGrid35View->isColumnHidden(QStringLiteral("lr")));
+            QVERIFY(!w->cxGrid35View->isColumnHidden(QStringLiteral("lrl")));
+            QStringList profits;
+            for (int r : w->cxGrid35View->visibleRows())
+                profits << w->cxGrid35View->displayText(r, QStringLiteral("lr")) + ' '
+                               + w->cxGrid35View->displayText(r, QStringLiteral("lrl"));
+            QCOMPARE(profits, (QStringList{"￥8.00 40.00", "￥6.00 50.00", "￥6.20 38.27", "￥10.00 33.33",
+                                           "-￥2.00 0.00"}));
+            w->cxGrid35View->view()->scrollTo(w->cxGrid35View->view()->model()->index(0, w->Q_Mxb.columnCount() - 1));
+            w->cxGrid35View->view()->horizontalScrollBar()->setValue(
+                w->cxGrid35View->view()->horizontalScrollBar()->maximum());
+            test::keepScreenshot(w, "spxs_query_detail.png", p.dir);
+            w->rDjb->click();
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{xs1});
             test::keepScreenshot(w, "spxs_query.png", p.dir);
             QStringList texts;
@@ -270,6 +469,10 @@ private Q_SLOTS:
             auto *w = test::modal<TF_Xsth>();
             QVERIFY(w);
             QCOMPARE(w->windowTitle(), QStringLiteral("顾客退货"));
+            // The rest of a return always goes to the customer's account.
+            QVERIFY(!w->comJsfs);
+            QVERIFY(w->lblJsfs && w->lblJsfs->isVisible());
+            QCOMPARE(w->lblJsfs->text(), QStringLiteral("余款记入应收帐款"));
             chooseCustomer(w);
             whenModal([&] {
                 auto *picker = test::modal<TF_Xsth_Add>();

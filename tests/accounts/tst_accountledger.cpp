@@ -159,4 +159,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstAccountLedgerLogic)
-#include "tst_accountledgerlogic.moc"
+#include "tst_accountledger.moc"

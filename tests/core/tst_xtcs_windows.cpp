@@ -230,4 +230,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstXtcs)
-#include "tst_xtcs.moc"
+#include "tst_xtcs_windows.moc"

@@ -273,4 +273,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstRegistrationLogic)
-#include "tst_registrationlogic.moc"
+#include "tst_registration.moc"

@@ -318,4 +318,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstNzjsLogic)
-#include "tst_nzjslogic.moc"
+#include "tst_nzjs.moc"

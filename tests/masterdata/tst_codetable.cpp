@@ -238,4 +238,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstCodeTableLogic)
-#include "tst_codetablelogic.moc"
+#include "tst_codetable.moc"

@@ -462,4 +462,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstAdmin)
-#include "tst_admin.moc"
+#include "tst_admin_windows.moc"

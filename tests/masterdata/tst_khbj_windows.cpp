@@ -221,4 +221,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstKhbjWindows)
-#include "tst_khbjwindows.moc"
+#include "tst_khbj_windows.moc"

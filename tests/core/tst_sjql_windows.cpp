@@ -507,4 +507,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstSjql)
-#include "tst_sjql.moc"
+#include "tst_sjql_windows.moc"

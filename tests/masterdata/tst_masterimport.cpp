@@ -288,4 +288,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstMasterImportLogic)
-#include "tst_masterimportlogic.moc"
+#include "tst_masterimport.moc"

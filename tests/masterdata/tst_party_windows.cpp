@@ -466,4 +466,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstPartyWindows)
-#include "tst_partywindows.moc"
+#include "tst_party_windows.moc"

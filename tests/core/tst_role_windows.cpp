@@ -409,4 +409,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstRole)
-#include "tst_role.moc"
+#include "tst_role_windows.moc"

@@ -612,4 +612,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstGoodsWindows)
-#include "tst_goodswindows.moc"
+#include "tst_spxxgl_windows.moc"

@@ -461,4 +461,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstBbsj)
-#include "tst_bbsj.moc"
+#include "tst_bbsj_windows.moc"

@@ -373,4 +373,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstStockDocWindows)
-#include "tst_stockdocwindows.moc"
+#include "tst_stockdocuments_windows.moc"

@@ -297,4 +297,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstStockWindows)
-#include "tst_stockwindows.moc"
+#include "tst_kccx_windows.moc"

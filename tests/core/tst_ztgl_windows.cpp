@@ -443,4 +443,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstAccountSetWindows)
-#include "tst_accountsetwindows.moc"
+#include "tst_ztgl_windows.moc"

@@ -294,4 +294,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstParties)
-#include "tst_parties.moc"
+#include "tst_party.moc"

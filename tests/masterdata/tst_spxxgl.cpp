@@ -404,4 +404,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstGoodsLogic)
-#include "tst_goodslogic.moc"
+#include "tst_spxxgl.moc"

@@ -150,4 +150,4 @@ void TestKhbjLogic::listAndGoodsChoice()
 }
 
 QTEST_GUILESS_MAIN(TestKhbjLogic)
-#include "tst_khbjlogic.moc"
+#include "tst_khbj.moc"

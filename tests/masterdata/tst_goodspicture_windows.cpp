@@ -376,4 +376,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstGoodsPictures)
-#include "tst_goodspictures.moc"
+#include "tst_goodspicture_windows.moc"

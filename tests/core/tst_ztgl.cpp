@@ -402,4 +402,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstAccountSets)
-#include "tst_accountsets.moc"
+#include "tst_ztgl.moc"

@@ -350,4 +350,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstCodeTables)
-#include "tst_codetables.moc"
+#include "tst_codetable_windows.moc"
