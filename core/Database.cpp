@@ -186,7 +186,7 @@ bool reusable(const QString &sql)
     while (i < sql.size() && sql.at(i).isSpace())
         ++i;
     const QStringView head = QStringView(sql).mid(i, 7);
-    for (const char *word : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "REPLACE"})
+    for (const char *word : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "REPLACE", "SAVEPOI", "RELEASE", "ROLLBAC"})
         if (head.startsWith(QLatin1String(word), Qt::CaseInsensitive))
             return true;
     return false;
@@ -481,7 +481,9 @@ void Database::backupTo(const QString &path)
 
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    m_name = QStringLiteral("sp%1").arg(++m_db.m_spCounter);
+    // Named by depth: savepoints nest, so a name is never in use twice, and the
+    // few texts stay prepared like other statements.
+    m_name = QStringLiteral("sp%1").arg(m_db.m_txDepth + 1);
     m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
     ++m_db.m_txDepth;
 }
