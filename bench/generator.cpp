@@ -4,12 +4,16 @@
 #include "core/Comm.h"
 #include "core/dataModule.h"
 #include "documents/docLogic.h"
+#include "documents/docQueries.h"
+#include "masterdata/kitLogic.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
 #include "purchasing/purchasingLogic.h"
+#include "sales/salesLogic.h"
 #include "stock/stockLogic.h"
 
 #include <QElapsedTimer>
+#include <QMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,7 +107,33 @@ SetSize SetSize::forRows(int rows)
 void registerDocumentRules()
 {
     registerPurchasingLogic();
+    registerSalesLogic();
     registerStockLogic();
+}
+
+SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const QDate &date, const QString &partySn,
+                       const QString &clerk)
+{
+    SaveInput in;
+    in.number = number;
+    in.date = date;
+    in.partySn = partySn;
+    in.partyText = partyName(db, kind, partySn);
+    in.czyName = clerk;
+    in.xsjgts = QStringLiteral("1");
+    return saveDocument(db, kind, in);
+}
+
+QString enterDocument(Database &db, DocKind kind, const QDate &date, const QVector<EnteredLine> &lines,
+                      const QString &partySn, const QString &clerk)
+{
+    const QString number = provisionalNumber(db, kind, date);
+    for (const EnteredLine &l : lines)
+        addLine(db, kind, number, l.goodsSn, l.values, clerk);
+    const SaveResult r = saveEntered(db, kind, number, date, partySn, clerk);
+    if (!r.refusal.isEmpty())
+        throw DbError(r.refusal);
+    return number;
 }
 
 QString partyFor(TF_DataModule &dm, DocKind kind, const GeneratedSet &set, int i)
@@ -128,8 +158,9 @@ GeneratedSet readSet(TF_DataModule &dm, const SetSize &size)
 {
     Database &db = dm.ADOConn();
     GeneratedSet set;
-    const QStringList goods = column(db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sn <> ? ORDER BY id"),
-                                     {kDiscountGoods});
+    const QStringList goods = column(
+        db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sn <> ? AND g_tssp = 0 ORDER BY id"), {kDiscountGoods});
+    set.kits = column(db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_tssp <> 0 ORDER BY id"));
     set.hotGoods = goods.mid(0, size.hotGoods);
     set.goods = goods.mid(size.hotGoods);
     set.customers = column(db, QStringLiteral("SELECT kh_sn FROM jxc_khxx WHERE kh_sn <> ? ORDER BY id"),
@@ -193,6 +224,34 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
         }
     }
 
+    // Kits: goods made of three ordinary goods each, entered as the goods
+    // dialog enters them (components first, then the kit goods).
+    {
+        Batch batch(db, 100);
+        const int kits = std::clamp(size.goods / 200, 3, 100);
+        const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
+        for (int i = 0; i < kits; ++i) {
+            for (int c = 0; c < 3; ++c)
+                addKitComponent(db, owner, set.goods.at((i * 3 + c) % set.goods.size()), Decimal(1 + c), kClerk);
+            const qint64 cid = leaves.at(i % leaves.size());
+            const ResultSet cls = db.query(QStringLiteral("SELECT gc_sn, gc_name FROM jxc_goodsclass WHERE gc_cid = ?"),
+                                           {cid});
+            GoodsEntry e;
+            e.gcCid = QString::number(cid);
+            e.gcSn = cls.value(0, 0).toString();
+            e.gcName = cls.value(0, 1).toString();
+            e.gSn = getNewGoodsSn(db, e.gcCid);
+            e.gName = QStringLiteral("套装%1").arg(i + 1);
+            e.dwName = QStringLiteral("套");
+            e.jj = Decimal(30);
+            e.sj = Decimal(50);
+            e.tssp = true;
+            set.kits << addGoods(db, e, GoodsAddMode{}, kClerk, 2);
+            batch.step();
+            progress("kits", i + 1, kits);
+        }
+    }
+
     // Customers and suppliers.
     for (const auto &[kind, count, what] : {std::tuple{PartyKind::Customer, size.customers, "customers"},
                                             std::tuple{PartyKind::Supplier, size.suppliers, "suppliers"}}) {
@@ -238,20 +297,23 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     options.xsjgts = QStringLiteral("1");
     QStringList pending;
     int refused = 0;
+    QMap<QString, int> refusedApprovals;   // approvals the rules refused, by the start of their text
     {
         Batch batch(db, 100);
         for (int d = 0; d < docCount; ++d) {
-            const DocKind kind = deck.at(pick(deck.size()));
-            const KindRow &row = *std::find_if(std::begin(kKinds), std::end(kKinds),
-                                               [kind](const KindRow &r) { return r.kind == kind; });
             // Dates run through the two years; one document in ten is back-dated.
             QDate date = today.addDays(-730 + qint64(d) * 729 / docCount);
-            if (d % 10 == 7)
+            DocKind kind = deck.at(pick(deck.size()));
+            // Stock-takings close the first five months, in date order: one dated
+            // later than a document bars that document's approval, as it does in the
+            // program; a stock-taking drawn after them becomes a purchase receipt.
+            const QDate lastTaking = today.addDays(-730 + 150);
+            if (kind == DocKind::Kcpd && date > lastTaking)
+                kind = DocKind::Cgjh;
+            if (d % 10 == 7 && date.addDays(-120) > lastTaking)
                 date = date.addDays(-pick(120));
-            // Stock-takings close the first months: one later would bar every
-            // earlier-dated approval after it, as it does in the program.
-            if (kind == DocKind::Kcpd)
-                date = today.addDays(-730 + pick(150));
+            const KindRow &row = *std::find_if(std::begin(kKinds), std::end(kKinds),
+                                               [kind](const KindRow &r) { return r.kind == kind; });
             const QString number = provisionalNumber(db, kind, date);
             // One line of the hot goods (they collect rows/100 rows each), the rest ordinary goods.
             QStringList lineGoods{set.hotGoods.at(d % set.hotGoods.size())};
@@ -260,26 +322,28 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
                 if (!lineGoods.contains(g))
                     lineGoods << g;
             }
-            for (const QString &g : lineGoods) {
+            const bool sale = kind == DocKind::Spxs;
+            // One sale in ten issues a kit (its components replace the lines).
+            const bool kitIssue = sale && d % 10 == 4 && !set.kits.isEmpty();
+            for (int l = 0; l < lineGoods.size(); ++l) {
+                const QString &g = lineGoods.at(l);
+                const Decimal quantity = row.returns ? Decimal(1 + pick(3)) : Decimal(5 + pick(50));
+                const Decimal price = Decimal::fromUnits((5 + pick(200)) * Decimal::kOne + pick(100) * 10000);
                 LineValues v;
-                v.quantity = row.returns ? Decimal(1 + pick(3)) : Decimal(5 + pick(50));
-                v.price = Decimal::fromUnits((5 + pick(200)) * Decimal::kOne + pick(100) * 10000);
-                v.amount = v.quantity * v.price;
+                if (sale && l == linesPerDoc - 1 && d % 5 == 1) {
+                    v = giftLineValues(quantity, QString());   // one sale in five gives a gift
+                } else if (sale) {
+                    v = saleLineValues(price, Decimal::fromUnits(Decimal::kOne - pick(3) * 50000), quantity, QString());
+                } else {
+                    v.quantity = quantity;
+                    v.price = price;
+                    v.amount = quantity * price;
+                }
                 addLine(db, kind, number, g, v, kClerk);
             }
-            SaveInput in;
-            in.number = number;
-            in.date = date;
-            in.partySn = partyFor(dm, kind, set, d);
-            const DocKindInfo &k = docKind(kind);
-            if (k.hasParty())
-                in.partyText = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(k.partyNameColumn, k.partyTable, k.partySnColumn),
-                                         {in.partySn})
-                                   .toString();
-            in.czyName = kClerk;
-            in.xsjgts = options.xsjgts;
-            const SaveResult saved = saveDocument(db, kind, in);
+            if (kitIssue)
+                issueKit(db, number, set.kits.at(pick(set.kits.size())), Decimal(1 + pick(2)), kClerk);
+            const SaveResult saved = saveEntered(db, kind, number, date, partyFor(dm, kind, set, d), kClerk);
             if (!saved.refusal.isEmpty()) {
                 // A save the rules refuse (a stock-taking date) is left out, as an operator would.
                 deleteEntryLines(db, kind, number, kClerk);
@@ -294,6 +358,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
                 options.today = date.addDays(pick(3));
                 const ActionResult r = approveDocument(db, kind, number, options);
                 if (!r.done) {
+                    ++refusedApprovals[r.refusal.section(QLatin1Char('\n'), 0, 0).left(40)];
                     // Refused (a later stock-taking stands in the way): it stays pending.
                     pending << number;
                     batch.step();
@@ -332,6 +397,8 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
         set.notes << QStringLiteral("登记 (receivables, receipts, payables, payments): %1 generated").arg(count);
     }
     set.notes << QStringLiteral("%1 documents left pending, %2 saves refused by the rules").arg(pending.size()).arg(refused);
+    for (auto it = refusedApprovals.cbegin(); it != refusedApprovals.cend(); ++it)
+        set.notes << QStringLiteral("approval refused %1 times: %2").arg(it.value()).arg(it.key());
     return set;
 }
 

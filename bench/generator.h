@@ -4,7 +4,9 @@
 // all written through the program's own routines, as a shop's two years look:
 // dates spread over the two years, some documents back-dated and approved out
 // of date order, a few un-approved and approved again, some left pending.
+#include "core/Decimal.h"
 #include "documents/docKinds.h"
+#include "documents/docLogic.h"
 
 #include <QDate>
 #include <QString>
@@ -17,7 +19,7 @@ class TF_DataModule;
 namespace jxc::bench {
 
 // Bump when the generated set changes, so cached sets of an older generator are not used.
-inline constexpr int kGeneratorVersion = 3;
+inline constexpr int kGeneratorVersion = 5;
 
 struct SetSize {
     int rows = 100000;      // stock movement rows to reach
@@ -31,6 +33,7 @@ struct SetSize {
 // What the generator made, for the operations and the report.
 struct GeneratedSet {
     QStringList goods;       // ordinary goods numbers
+    QStringList kits;        // goods made of other goods
     QStringList hotGoods;    // the goods on every document
     QStringList customers;
     QStringList suppliers;
@@ -45,6 +48,24 @@ GeneratedSet readSet(TF_DataModule &dm, const SetSize &size);
 
 // The party a document of `kind` is made out to: a supplier, customer or department number.
 QString partyFor(TF_DataModule &dm, DocKind kind, const GeneratedSet &set, int i);
+
+// One line of a document as the line dialog enters it.
+struct EnteredLine {
+    QString goodsSn;
+    LineValues values;
+};
+
+// Saves a document as its window does: the entered lines (already on the
+// provisional `number`), the party chosen by number with the name the party
+// field then shows, and the program's own save routine. Returns the save's
+// result; a refusal leaves the lines as they were.
+SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const QDate &date, const QString &partySn,
+                       const QString &clerk);
+
+// Enters `lines` on a new provisional number of `date` and saves the document.
+// Throws DbError when the save is refused.
+QString enterDocument(Database &db, DocKind kind, const QDate &date, const QVector<EnteredLine> &lines,
+                      const QString &partySn, const QString &clerk);
 
 // Registers the approval rules of every document kind the program has.
 void registerDocumentRules();

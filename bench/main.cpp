@@ -8,6 +8,12 @@
 // are what the program's own routines are measured against.
 #include "bench/generator.h"
 
+#include "accounts/stats/movementLogic.h"
+#include "accounts/stats/statsForm.h"
+#include "accounts/stats/statsLogic.h"
+#include "app/programWindows.h"
+#include "core/widgets/windowRegistry.h"
+
 #include "core/Comm.h"
 #include "core/QueryModel.h"
 #include "core/appPaths.h"
@@ -24,14 +30,17 @@
 #include "masterdata/masterImportLogic.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglLogic.h"
+#include "sales/salesLogic.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDialog>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStandardPaths>
@@ -43,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using namespace jxc;
@@ -140,6 +150,36 @@ public:
     }
     Stmt &bind(int i, double v) { sqlite3_bind_double(m_stmt, i, v); return *this; }
     Stmt &bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); return *this; }
+    // The values of a program query, positional or named, bound as the program binds them.
+    Stmt &bind(const Params &p)
+    {
+        const auto one = [this](int i, const QVariant &v) {
+            switch (v.metaType().id()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                bind(i, qint64(v.toLongLong()));
+                break;
+            case QMetaType::Double:
+                bind(i, v.toDouble());
+                break;
+            default:
+                if (v.isNull())
+                    sqlite3_bind_null(m_stmt, i);
+                else
+                    bind(i, v.toString());
+            }
+        };
+        int positional = 0;
+        for (int i = 1; i <= sqlite3_bind_parameter_count(m_stmt); ++i) {
+            const char *name = sqlite3_bind_parameter_name(m_stmt, i);
+            if (name && name[0] != '?')
+                one(i, p.named.value(QString::fromUtf8(name + 1)));
+            else
+                one(i, p.positional.value(positional++));
+        }
+        return *this;
+    }
     // Steps through every row reading every column; returns the number of rows.
     qint64 readAll(const std::function<void(sqlite3_stmt *)> &row = {})
     {
@@ -220,9 +260,13 @@ int main(int argc, char **argv)
                   QStringLiteral("FOLDER")});
     cl.addOption({QStringLiteral("check"), QStringLiteral("Check the books of the generated set first, and exit non-zero "
                                                           "when they break a rule or a ratio misses its goal.")});
+    cl.addOption({QStringLiteral("only"), QStringLiteral("Run only the operations listed (\"1,5\"), for profiling."),
+                  QStringLiteral("LIST")});
     cl.process(app);
     const SetSize size = SetSize::forRows(cl.value(QStringLiteral("rows")).toInt());
     const QDate today = QDate::currentDate();
+    const QStringList only = cl.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const auto wanted = [&only](int op) { return only.isEmpty() || only.contains(QString::number(op)); };
 
     try {
         // Generate or take the cached set.
@@ -284,30 +328,19 @@ int main(int argc, char **argv)
         options.today = today;
 
         auto saveDoc = [&](DocKind kind, const QDate &date, const QStringList &goods, int i) {
-            const QString number = provisionalNumber(db, kind, date);
+            QVector<EnteredLine> lines;
             for (const QString &g : goods) {
-                LineValues v;
-                v.quantity = Decimal(1);
-                v.price = Decimal(10);
-                v.amount = Decimal(10);
-                addLine(db, kind, number, g, v, options.czyName);
+                EnteredLine l{g, {}};
+                if (kind == DocKind::Spxs) {
+                    l.values = saleLineValues(Decimal(10), Decimal(1), Decimal(1), QString());
+                } else {
+                    l.values.quantity = Decimal(1);
+                    l.values.price = Decimal(10);
+                    l.values.amount = Decimal(10);
+                }
+                lines << l;
             }
-            SaveInput in;
-            in.number = number;
-            in.date = date;
-            in.partySn = partyFor(dm, kind, set, i);
-            const DocKindInfo &k = docKind(kind);
-            if (k.hasParty())
-                in.partyText = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                                             .arg(k.partyNameColumn, k.partyTable, k.partySnColumn),
-                                         {in.partySn})
-                                   .toString();
-            in.czyName = options.czyName;
-            in.xsjgts = options.xsjgts;
-            const SaveResult r = saveDocument(db, kind, in);
-            if (!r.refusal.isEmpty())
-                throw DbError(r.refusal);
-            return number;
+            return enterDocument(db, kind, date, lines, partyFor(dm, kind, set, i), options.czyName);
         };
         auto mustDo = [](const ActionResult &r) {
             if (!r.done)
@@ -315,7 +348,7 @@ int main(int argc, char **argv)
         };
 
         // 1. Approve and un-approve a 200-line purchase receipt dated today.
-        {
+        if (wanted(1)) {
             std::fprintf(stderr, "1. approval\n");
             const QStringList goods = set.goods.mid(0, std::min<int>(200, set.goods.size()));
             const QString number = saveDoc(DocKind::Cgjh, today, goods, 0);
@@ -359,7 +392,7 @@ int main(int argc, char **argv)
         }
 
         // 2. Approve a back-dated document of goods with many later movement rows.
-        {
+        if (wanted(2)) {
             std::fprintf(stderr, "2. back-dated approval\n");
             const bool sales = docHooks(DocKind::Spxs) != nullptr;
             const DocKind kind = sales ? DocKind::Spxs : DocKind::Cgjh;
@@ -406,12 +439,57 @@ int main(int argc, char **argv)
             deletePendingDocument(db, kind, number);
         }
 
-        // 3. Statistics windows and the movement summary.
-        rows << Row{QStringLiteral("3. statistics windows, movement summary"), movementRows, {}, {}, kListGoal,
-                    QStringLiteral("statistics windows not built yet")};
+        // 3. Statistics windows and the movement summary over the whole two years.
+        if (wanted(3)) {
+            std::fprintf(stderr, "3. statistics\n");
+            registerProgramWindows(WindowRegistry::instance(), dm);
+            const StatsPeriod period{today.addDays(-900), today};
+            MovementFilter filter;
+            filter.period = period;
+            QVector<QPair<QString, StatsQuery>> windows;
+            for (const StatsMember &m : statsMembers())
+                windows.append({m.windowClass, statsRowsQuery(m, period, QString(), QString())});
+            windows.append({QStringLiteral("TF_Jxcmx"), movementDetailQuery(filter)});
+            windows.append({QStringLiteral("TF_Jxchz"), movementSummaryQuery(filter)});
+            Row r{QStringLiteral("3. statistics windows, movement summary"), movementRows};
+            qint64 shown = 0;
+            r.programMs = timeMedian(3, [&] {
+                shown = 0;
+                for (const auto &[cls, query] : windows) {
+                    std::unique_ptr<QDialog> w(WindowRegistry::instance().create(cls, nullptr));
+                    auto *form = qobject_cast<TF_StatsForm *>(w.get());
+                    if (!form)
+                        throw DbError(QStringLiteral("no statistics window %1").arg(cls));
+                    form->show();
+                    form->setPeriod(period.from, period.to);
+                    form->search();
+                    QCoreApplication::processEvents();
+                    shown += form->grid->rowCount();
+                }
+            });
+            qint64 floorRows = 0;
+            QMap<QString, double> bareMs;   // the last run's time of each bare query
+            r.floorMs = timeMedian(3, [&] {
+                floorRows = 0;
+                for (const auto &[cls, query] : windows) {
+                    QElapsedTimer t;
+                    t.start();
+                    floorRows += Stmt(raw, query.sql).bind(query.params).readAll();
+                    bareMs[cls] = t.nsecsElapsed() / 1e6;
+                }
+            });
+            QStringList each;
+            for (auto it = bareMs.cbegin(); it != bareMs.cend(); ++it)
+                each << QStringLiteral("%1 %2 ms").arg(it.key()).arg(it.value(), 0, 'f', 0);
+            std::fprintf(stderr, "bare queries: %s\n", qPrintable(each.join(QStringLiteral(", "))));
+            r.goal = kListGoal;
+            r.note = QStringLiteral("%1 windows, %2 rows listed (bare queries: %3 rows; %4)")
+                         .arg(windows.size()).arg(shown).arg(floorRows).arg(each.join(QStringLiteral(", ")));
+            rows << r;
+        }
 
         // 4. The goods list: open, and one keystroke of its filter.
-        {
+        if (wanted(4)) {
             std::fprintf(stderr, "4. goods list\n");
             const qint64 goodsCount = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goods")).toLongLong();
             Row open{QStringLiteral("4a. goods list: open"), goodsCount};
@@ -448,7 +526,7 @@ int main(int argc, char **argv)
         }
 
         // 5. Import 5,000 goods rows from a workbook; export a 65,000-row list to .xls.
-        {
+        if (wanted(5)) {
             std::fprintf(stderr, "5. spreadsheets\n");
             const int importRows = 5000;
             XlsOutSheet sheet{QStringLiteral("goods"), {}};
@@ -527,7 +605,7 @@ int main(int argc, char **argv)
         }
 
         // 6. Prepare and export a 2,000-row list report to PDF.
-        {
+        if (wanted(6)) {
             std::fprintf(stderr, "6. report\n");
             const ResultSet data = db.query(QStringLiteral(
                 "SELECT gl_djh, gl_kdrq, g_name, gl_sl, gl_dj, gl_zje FROM jxc_goodslist ORDER BY id LIMIT 2000"));
@@ -576,7 +654,7 @@ int main(int argc, char **argv)
         }
 
         // 7. Back up the account set.
-        {
+        if (wanted(7)) {
             std::fprintf(stderr, "7. backup\n");
             const QString file = work.filePath(QStringLiteral("backup.bak"));
             Row r{QStringLiteral("7. back up the account set"), movementRows};

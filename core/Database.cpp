@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <optional>
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -16,23 +18,38 @@ namespace {
 
 class Statement {
 public:
-    Statement(sqlite3 *db, const QString &sql) : m_db(db)
+    Statement(sqlite3 *db, const QString &sql) : m_db(db), m_stmt(prepare(db, sql)), m_owned(true) {}
+    // Runs a statement prepared earlier and kept by its owner: it is reset, not finalized, at the end.
+    Statement(sqlite3 *db, sqlite3_stmt *kept) : m_db(db), m_stmt(kept), m_owned(false) {}
+    ~Statement()
+    {
+        if (m_owned) {
+            sqlite3_finalize(m_stmt);
+        } else {
+            sqlite3_reset(m_stmt);
+            sqlite3_clear_bindings(m_stmt);
+        }
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    static sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
     {
         const QByteArray utf8 = sql.toUtf8();
         const char *tail = nullptr;
-        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
+        sqlite3_stmt *stmt = nullptr;
+        if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
             throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
-        if (!m_stmt)
+        if (!stmt)
             throw DbError(QStringLiteral("空语句"));
         // The engine prepares only the first statement of a text; a second one
         // would be dropped without a word. Refuse the text before anything runs.
         if (tail && holdsStatement(db, tail, utf8.constData() + utf8.size())) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
+            sqlite3_finalize(stmt);
             throw DbError(QStringLiteral("一次只能执行一条SQL语句：%1").arg(sql));
         }
+        return stmt;
     }
-    ~Statement() { sqlite3_finalize(m_stmt); }
 
     void bind(const Params &p)
     {
@@ -159,9 +176,99 @@ private:
 
     sqlite3 *m_db;
     sqlite3_stmt *m_stmt = nullptr;
+    bool m_owned;
 };
 
+// Whether a text is worth keeping prepared: row statements are run again and
+// again with new values; savepoints, pragmas and schema changes are not.
+bool reusable(const QString &sql)
+{
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView head = QStringView(sql).mid(i, 7);
+    for (const char *word : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "REPLACE", "SAVEPOI", "RELEASE", "ROLLBAC"})
+        if (head.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 } // namespace
+
+// Prepared statements by their text. Preparing costs more than running most
+// of the short statements the program runs per row, so each text is prepared
+// once and reset after each use. A text in use (a nested run of the same text)
+// is prepared afresh; the least recently used one leaves when the cache is full.
+struct Database::StatementCache {
+    static constexpr int kSize = 256;
+    struct Entry {
+        sqlite3_stmt *stmt = nullptr;
+        bool busy = false;
+        quint64 used = 0;
+    };
+    QHash<QString, Entry> entries;
+    quint64 clock = 0;
+
+    void clear()
+    {
+        for (const Entry &e : std::as_const(entries))
+            sqlite3_finalize(e.stmt);
+        entries.clear();
+    }
+    ~StatementCache() { clear(); }
+};
+
+// One run of a text through the cache: takes the kept statement (or prepares
+// it) and gives it back reset when the run ends, by return or by exception.
+class CachedStatement {
+public:
+    CachedStatement(Database &db, const QString &sql) : m_db(db), m_sql(sql)
+    {
+        if (!db.m_cache)
+            db.m_cache = std::make_unique<Database::StatementCache>();
+        auto &cache = *db.m_cache;
+        auto it = cache.entries.find(sql);
+        if (it != cache.entries.end() && !it->busy) {
+            it->busy = true;
+            it->used = ++cache.clock;
+            m_kept = it->stmt;
+        } else if (it == cache.entries.end() && reusable(sql)) {
+            sqlite3_stmt *stmt = Statement::prepare(db.m_db, sql);
+            if (cache.entries.size() >= Database::StatementCache::kSize) {
+                auto oldest = cache.entries.end();
+                for (auto e = cache.entries.begin(); e != cache.entries.end(); ++e)
+                    if (!e->busy && (oldest == cache.entries.end() || e->used < oldest->used))
+                        oldest = e;
+                if (oldest != cache.entries.end()) {
+                    sqlite3_finalize(oldest->stmt);
+                    cache.entries.erase(oldest);
+                }
+            }
+            cache.entries.insert(sql, {stmt, true, ++cache.clock});
+            m_kept = stmt;
+        }
+        if (m_kept)
+            m_statement.emplace(db.m_db, m_kept);
+        else
+            m_statement.emplace(db.m_db, sql);
+    }
+    ~CachedStatement()
+    {
+        m_statement.reset();
+        if (m_kept && m_db.m_cache) {
+            auto it = m_db.m_cache->entries.find(m_sql);
+            if (it != m_db.m_cache->entries.end() && it->stmt == m_kept)
+                it->busy = false;
+        }
+    }
+    Statement &operator*() { return *m_statement; }
+
+private:
+    Database &m_db;
+    QString m_sql;
+    sqlite3_stmt *m_kept = nullptr;
+    std::optional<Statement> m_statement;
+};
 
 int ResultSet::column(const QString &name) const
 {
@@ -237,6 +344,10 @@ void Database::open(const QString &path, const QString &key, bool create)
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
+    // Every page read from an encrypted file is decrypted again when it is not
+    // in the page cache: keep up to 64 MB of pages, so that a large import or a
+    // ledger walk does not read the same index pages over and over.
+    sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
     m_db = db;
     m_path = path;
     m_key = key;
@@ -256,8 +367,15 @@ void Database::openMemory()
     m_txDepth = 0;
 }
 
+int Database::cachedStatements() const
+{
+    return m_cache ? int(m_cache->entries.size()) : 0;
+}
+
 void Database::close()
 {
+    if (m_cache)
+        m_cache->clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -289,7 +407,8 @@ ResultSet Database::query(const QString &sql, const Params &params)
 {
     if (!m_db)
         throw DbError(QStringLiteral("数据库没有连接"));
-    Statement st(m_db, sql);
+    CachedStatement cached(*this, sql);
+    Statement &st = *cached;
     st.bind(params);
     return readAll(st);
 }
@@ -298,7 +417,8 @@ int Database::exec(const QString &sql, const Params &params)
 {
     if (!m_db)
         throw DbError(QStringLiteral("数据库没有连接"));
-    Statement st(m_db, sql);
+    CachedStatement cached(*this, sql);
+    Statement &st = *cached;
     st.bind(params);
     while (st.step()) {
     }
@@ -321,7 +441,8 @@ QVariant Database::scalar(const QString &sql, const Params &params)
 {
     if (!m_db)
         throw DbError(QStringLiteral("数据库没有连接"));
-    Statement st(m_db, sql);
+    CachedStatement cached(*this, sql);
+    Statement &st = *cached;
     st.bind(params);
     if (st.step() && st.columnCount() > 0) {
         QVariant v = st.column(0);
@@ -379,7 +500,9 @@ void Database::copyInto(Database &target)
 
 Transaction::Transaction(Database &db) : m_db(db)
 {
-    m_name = QStringLiteral("sp%1").arg(++m_db.m_spCounter);
+    // Named by depth: savepoints nest, so a name is never in use twice, and the
+    // few texts stay prepared like other statements.
+    m_name = QStringLiteral("sp%1").arg(m_db.m_txDepth + 1);
     m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
     ++m_db.m_txDepth;
 }

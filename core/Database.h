@@ -96,9 +96,15 @@ public:
 
     sqlite3 *handle() const { return m_db; }
 
+    // Statements kept prepared for reuse (for the data layer's tests).
+    int cachedStatements() const;
+
 private:
     friend class Transaction;
+    friend class CachedStatement;
     [[noreturn]] void fail(const QString &context) const;
+    struct StatementCache;
+    std::unique_ptr<StatementCache> m_cache;
     sqlite3 *m_db = nullptr;
     QString m_path;
     QString m_key;

@@ -101,9 +101,9 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
             + QStringLiteral(" ORDER BY gl_kdrq, id"),
         keys);
 
-    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goodslist"
-                                                " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?,"
-                                                " gl_lr = coalesce(?, gl_lr) WHERE id = ?"));
+    const QString update = QStringLiteral("UPDATE jxc_goodslist"
+                                          " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?,"
+                                          " gl_lr = coalesce(?, gl_lr) WHERE id = ?");
     for (const auto &row : walk.rows) {
         const QString rowFlag = row.at(1).toString();
         const Decimal qty = Decimal::fromVariant(row.at(2));
@@ -133,7 +133,7 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
         for (int c = 0; c < checked && same; ++c)
             same = !row.at(4 + c).isNull() && Decimal::fromVariant(row.at(4 + c)) == computed[c];
         if (!same)
-            update.exec({stockBefore, valueBefore, stock, cost, value, profitRow ? profit.toVariant() : QVariant(),
+            db.exec(update, {stockBefore, valueBefore, stock, cost, value, profitRow ? profit.toVariant() : QVariant(),
                          row.at(0)});
     }
     if (walk.isEmpty() && !hasOpening)
@@ -185,12 +185,12 @@ void updateLjje(Database &db, const QString &partySn, const QString &partyKind, 
         QStringLiteral("SELECT id, k_qcje, k_yfje, k_sfje, k_ljje FROM jxc_ysyfk"
                        " WHERE k_type = ? AND k_ghskh = ? AND k_rq >= ? ORDER BY k_rq, id"),
         {partyKind, partySn, date});
-    PreparedStatement update(db, QStringLiteral("UPDATE jxc_ysyfk SET k_ljje = ? WHERE id = ?"));
+    const QString update = QStringLiteral("UPDATE jxc_ysyfk SET k_ljje = ? WHERE id = ?");
     for (const auto &row : rows.rows) {
         balance = balance + Decimal::fromVariant(row.at(1)) + Decimal::fromVariant(row.at(2))
             - Decimal::fromVariant(row.at(3));
         if (row.at(4).isNull() || Decimal::fromVariant(row.at(4)) != balance)
-            update.exec({balance, row.at(0)});
+            db.exec(update, {balance, row.at(0)});
     }
     if (partyKind == QLatin1String("kh"))
         db.exec(QStringLiteral("UPDATE jxc_khxx SET kh_lwje = ? WHERE kh_sn = ?"), {balance, partySn});

@@ -101,6 +101,47 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, PreparedStatement(db, "select nosuchcolumn from t"));
     }
 
+    // Row statements are kept prepared between runs: a kept statement must see
+    // the schema as it is now, hold no lock after its run (even one that read
+    // only the first row or failed), and give the same rows as a fresh one.
+    void keptStatementsBehaveAsFreshOnes()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (id integer primary key, a text)");
+        const QString insert = QStringLiteral("insert into t (id, a) values (?, ?)");
+        for (int i = 1; i <= 3; ++i)
+            QCOMPARE(db.exec(insert, {i, QStringLiteral("r%1").arg(i)}), 1);
+        QVERIFY(db.cachedStatements() > 0);
+        // A failed run leaves the kept statement usable with new values.
+        QVERIFY_THROWS_EXCEPTION(DbError, db.exec(insert, {1, "again"}));
+        QCOMPARE(db.exec(insert, {4, "r4"}), 1);
+        // A scalar reads one row of many: its statement is reset, so the table can be dropped and made again.
+        QCOMPARE(db.scalar("select a from t order by id").toString(), QStringLiteral("r1"));
+        db.exec("drop table t");
+        db.exec("create table t (id integer primary key, a text, b integer)");
+        db.exec("insert into t (id, a, b) values (1, 'x', 7)");
+        // The same text now reads the new table, with its new column.
+        QCOMPARE(db.scalar("select a from t order by id").toString(), QStringLiteral("x"));
+        const ResultSet all = db.query("select * from t");
+        QCOMPARE(all.columnCount(), 3);
+        QCOMPARE(all.value(0, "b").toInt(), 7);
+        // A rolled-back write is gone for the kept select too.
+        {
+            Transaction tx(db);
+            db.exec("update t set a = 'y' where id = 1");
+            QCOMPARE(db.scalar("select a from t order by id").toString(), QStringLiteral("y"));
+        }
+        QCOMPARE(db.scalar("select a from t order by id").toString(), QStringLiteral("x"));
+        // Many distinct texts stay bounded, and closing the connection finalizes them all.
+        for (int i = 0; i < 600; ++i)
+            db.scalar(QStringLiteral("select %1 from t").arg(i));
+        QVERIFY(db.cachedStatements() <= 300);
+        db.close();
+        QCOMPARE(db.cachedStatements(), 0);
+    }
+
     // A text holding a second statement is refused whole: nothing of it runs,
     // so no statement is silently dropped. What may follow the one statement
     // are blanks, semicolons and comments.
