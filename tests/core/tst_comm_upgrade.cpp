@@ -218,8 +218,9 @@ private Q_SLOTS:
         populate(a.db());
         initDatabaseKeepBasic(a.db());
 
+        // Stock and its value go with the emptied ledger; the average cost stays.
         QCOMPARE(a.value("select g_kc || '/' || g_pjjj || '/' || g_hyj from jxc_goods where g_sn = '20000001'"),
-                 QStringLiteral("0/3/15"));
+                 QStringLiteral("0/3/0"));
         for (const char *table : {"jxc_jhd", "jxc_jhsp", "jxc_goodslist", "jxc_ysyfk", "jxc_log", "jxc_khbj", "jxc_plxx"})
             QVERIFY2(a.value(QStringLiteral("select count(*) from %1").arg(QLatin1String(table))) == "0", table);
         QCOMPARE(a.value("select group_concat(de_name) from jxc_dept"), QStringLiteral("生产部,设备部,工程部,其他部门"));
