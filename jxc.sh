@@ -2,6 +2,7 @@
 # Builds the program and starts it, or builds and runs every test.
 #   ./jxc.sh run    install what is missing, build, start the program
 #   ./jxc.sh test   install what is missing, build, run all tests with CTest
+#   ./jxc.sh sanitize  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -46,8 +47,22 @@ case "${1:-}" in
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
     ;;
+  sanitize)
+    install_missing
+    export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+    export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
+    [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJXC_SANITIZE=ON
+    cmake --build build-asan -j "$(nproc)"
+    cd build-asan
+    # Leaks inside system libraries (fontconfig, GLib, Qt's platform set-up) are
+    # listed in tests/sanitize/lsan.supp; everything else fails the test.
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    LSAN_OPTIONS="suppressions=$PWD/../tests/sanitize/lsan.supp:print_suppressions=0" \
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|sanitize" >&2
     exit 2
     ;;
 esac

@@ -45,6 +45,34 @@ TF_Nzjs::TF_Nzjs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     lay->setContentsMargins(14, 12, 14, 14);
     lay->setSpacing(10);
 
+    lay->addLayout(buildForm());
+
+    lblNotice = named(new QLabel(noticeText()), "lblNotice");
+    lblNotice->setWordWrap(true);
+    lblNotice->setStyleSheet(QStringLiteral("color: #c0392b;"));
+    lay->addWidget(lblNotice);
+    auto *note = named(new QLabel(QStringLiteral("注：库存盘点项的数量为盘点数量，金额为库存数量。")), "lblNote");
+    lay->addWidget(note);
+
+    buildGrid();
+    lay->addWidget(grid, 1);
+
+    ProgressBar1 = named(new QProgressBar, "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    lay->addWidget(ProgressBar1);
+    lblWait = named(new QLabel(QStringLiteral("提示：结算时需要较长时间，请耐心等待。")), "lblWait");
+    lblWait->setStyleSheet(QStringLiteral("color: #1f4e99;"));
+
+    lay->addLayout(buildCommandBar());
+    resize(760, 600);
+
+    connectSignals();
+}
+
+// The year, the settlement time and the backup before it.
+QGridLayout *TF_Nzjs::buildForm()
+{
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(8);
     form->setVerticalSpacing(8);
@@ -63,15 +91,12 @@ TF_Nzjs::TF_Nzjs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     form->addWidget(chkBackup, 1, 0, 1, 2);
     form->addWidget(backupPath, 1, 2, 1, 2);
     form->setColumnStretch(3, 1);
-    lay->addLayout(form);
+    return form;
+}
 
-    lblNotice = named(new QLabel(noticeText()), "lblNotice");
-    lblNotice->setWordWrap(true);
-    lblNotice->setStyleSheet(QStringLiteral("color: #c0392b;"));
-    lay->addWidget(lblNotice);
-    auto *note = named(new QLabel(QStringLiteral("注：库存盘点项的数量为盘点数量，金额为库存数量。")), "lblNote");
-    lay->addWidget(note);
-
+// The settlements made, one row per item and year.
+void TF_Nzjs::buildGrid()
+{
     grid = named(new ListGrid, "grid");
     grid->setModel(&Q_Nzjs);
     grid->setKeyField(QStringLiteral("id"));
@@ -86,15 +111,11 @@ TF_Nzjs::TF_Nzjs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     grid->setFooterCount(QStringLiteral("nj_jsrq"), QStringLiteral("记录数："));
     grid->setFooterSum(QStringLiteral("nj_ds"));
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    lay->addWidget(grid, 1);
+}
 
-    ProgressBar1 = named(new QProgressBar, "ProgressBar1");
-    ProgressBar1->setRange(0, 100);
-    ProgressBar1->setValue(0);
-    lay->addWidget(ProgressBar1);
-    lblWait = named(new QLabel(QStringLiteral("提示：结算时需要较长时间，请耐心等待。")), "lblWait");
-    lblWait->setStyleSheet(QStringLiteral("color: #1f4e99;"));
-
+// The waiting note and the command buttons.
+QHBoxLayout *TF_Nzjs::buildCommandBar()
+{
     auto *bar = new QHBoxLayout;
     btn_OK = commandButton(QStringLiteral("确定结算"), "btn_OK", 80);
     btn_Export = commandButton(QStringLiteral("导出"), "btn_Export", 80);
@@ -103,9 +124,11 @@ TF_Nzjs::TF_Nzjs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     bar->addStretch(1);
     for (QPushButton *b : {btn_OK, btn_Export, btn_Exit})
         bar->addWidget(b);
-    lay->addLayout(bar);
-    resize(760, 600);
+    return bar;
+}
 
+void TF_Nzjs::connectSignals()
+{
     connectGuarded(tyear, &QSpinBox::valueChanged, this, [this] { tyearChange(); });
     connectGuarded(btn_OK, &QPushButton::clicked, this, [this] { btn_OKClick(); });
     connectGuarded(btn_Export, &QPushButton::clicked, this, [this] { btn_ExportClick(); });

@@ -6,6 +6,8 @@
 #include "core/widgets/formBase.h"
 
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -47,6 +49,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QGridLayout *buildForm();
+    void buildGrid();
+    QHBoxLayout *buildCommandBar();
+    void connectSignals();
     void openList();
     // Backs the account set up when asked to; false when the settlement must not go on.
     bool backupFirst();

@@ -26,6 +26,7 @@
 #include "core/system/backupLogic.h"
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
+#include "documents/invariants.h"
 #include "masterdata/masterImportLogic.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglLogic.h"
@@ -257,7 +258,8 @@ int main(int argc, char **argv)
                   QStringLiteral("N"), QStringLiteral("100000")});
     cl.addOption({QStringLiteral("keep"), QStringLiteral("Leave the generated program folder in FOLDER."),
                   QStringLiteral("FOLDER")});
-    cl.addOption({QStringLiteral("check"), QStringLiteral("Exit non-zero when a ratio misses its goal.")});
+    cl.addOption({QStringLiteral("check"), QStringLiteral("Check the books of the generated set first, and exit non-zero "
+                                                          "when they break a rule or a ratio misses its goal.")});
     cl.addOption({QStringLiteral("only"), QStringLiteral("Run only the operations listed (\"1,5\"), for profiling."),
                   QStringLiteral("LIST")});
     cl.process(app);
@@ -306,6 +308,18 @@ int main(int argc, char **argv)
         set = readSet(dm, size);
         registerDocumentRules();
         const qint64 movementRows = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist")).toLongLong();
+        if (cl.isSet(QStringLiteral("check"))) {
+            // The generated books must keep their rules, or the timings measure a wrong set.
+            QElapsedTimer t;
+            t.start();
+            const QStringList broken = checkInvariants(db, 2);
+            std::fprintf(stderr, "books checked in %.1f s: %s\n", t.elapsed() / 1000.0,
+                         broken.isEmpty() ? "sound" : "broken");
+            for (const QString &b : broken.mid(0, 20))
+                std::fprintf(stderr, "  %s\n", qPrintable(b));
+            if (!broken.isEmpty())
+                return 3;
+        }
         QVector<Row> rows;
         ApproveOptions options;
         options.czyName = QStringLiteral("admin");
@@ -574,9 +588,7 @@ int main(int argc, char **argv)
             ListGrid grid;
             grid.setModel(&model);
             for (const char *f : {"gl_dj", "gl_zje", "gl_pjjj"})
-                grid.setFormatter(QString::fromLatin1(f), [](const QVariant &v) {
-                    return formatNumber(Decimal::fromVariant(v), QStringLiteral("#,##0.00"));
-                });
+                grid.setNumberFormat(QString::fromLatin1(f), QStringLiteral("#,##0.00"));
             Row exp{QStringLiteral("5b. export a list to .xls"), model.rowCount()};
             const QString out = work.filePath(QStringLiteral("export.xls"));
             exp.programMs = timeMedian(3, [&] { grid.exportXls(out); });

@@ -198,7 +198,7 @@ bool checkRight(Database &db, const QString &roleSn, const QString &column, int 
 void writeLog(Database &db, const QString &czyName, const QString &note, const QDateTime &when)
 {
     db.exec(QStringLiteral("insert into jxc_log (log_time, a_name, log_note) values (?, ?, ?)"),
-            {when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), czyName, note.left(200)});
+            {when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), czyName, cutText(note, 200)});
 }
 
 void clearTempspxf(Database &db, const QString &czyName)
@@ -363,6 +363,15 @@ QString safeSqlText(const QString &text)
     // A search key must read like the stored names it is compared with, so it
     // gets exactly the replacements of safeSqlName.
     return safeSqlName(text);
+}
+
+QString cutText(const QString &text, qsizetype width)
+{
+    if (text.size() <= width)
+        return text;
+    if (width <= 0)
+        return QString();
+    return text.left(text.at(width - 1).isHighSurrogate() ? width - 1 : width);
 }
 
 QString likeContains(const QString &text)

@@ -147,6 +147,9 @@ QString safeSqlName(const QString &text);
 // The same replacements for search keys and texts compared with stored values,
 // so that a key finds what safeSqlName stored.
 QString safeSqlText(const QString &text);
+// `text` cut to at most `width` UTF-16 units without splitting a surrogate pair
+// (an emoji across the width is left out whole).
+QString cutText(const QString &text, qsizetype width);
 // The LIKE pattern (used with ESCAPE '\') that finds `text` anywhere in a value:
 // "%" + text + "%", with \, % and _ in the text matched as plain characters.
 QString likeContains(const QString &text);
@@ -171,6 +174,12 @@ QString getRmbDxUnit(int position);
 // zero, to the pattern's decimals; a value that rounds to zero uses the
 // first section.
 QString formatNumber(Decimal value, const QString &pattern);
+
+// The decimals a pattern rounds to (those of its first section).
+int patternDecimals(const QString &pattern);
+// The spreadsheet number format that shows numbers as the pattern does:
+// "￥,0.00;-￥,0.00" gives "\"￥\"#,##0.00;-\"￥\"#,##0.00".
+QString spreadsheetNumberFormat(const QString &pattern);
 
 // Patterns built from a number of decimals n (jeDecimals or slDecimals).
 // Each gives a null QString when n is outside 0..6 (the control keeps its own).
@@ -256,8 +265,8 @@ inline constexpr const char *kCurrentSchemaStamp = "2013-12-15";
 // its stamp together with its changes in one transaction, so a failed step is
 // run again next time.
 void upgradeDatabase(Database &db);
-// Clears the business data and keeps the master data; every goods' stock
-// becomes 0. One transaction.
+// Clears the business data and keeps the master data; every goods' stock and
+// stock value and every party's outstanding amount become 0. One transaction.
 void initDatabaseKeepBasic(Database &db);
 // As initDatabaseKeepBasic, and the partners return to their default rows.
 // One transaction.

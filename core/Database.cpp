@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/Decimal.h"
+#include "core/fileChecks.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -309,6 +310,10 @@ void Database::fail(const QString &context) const
 void Database::open(const QString &path, const QString &key, bool create)
 {
     close();
+    // The engine takes a C string: a NUL would cut the name short and open another file.
+    if (path.contains(QChar(0)))
+        throw DbError(QStringLiteral("文件名含有控制字符，不能使用：%1").arg(QString(path).replace(QChar(0), QChar(0xFFFD))),
+                      SQLITE_CANTOPEN);
     if (!create && !QFileInfo::exists(path))
         throw DbError(QStringLiteral("找不到数据库文件：%1").arg(path), SQLITE_CANTOPEN);
     sqlite3 *db = nullptr;
@@ -328,6 +333,13 @@ void Database::open(const QString &path, const QString &key, bool create)
     if (rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_close(db);
+        const int primary = rc & 0xff;
+        // Reading the schema fails this way only for a file that is no database
+        // to this key ("file is not a database", "unsupported file format").
+        if (primary == SQLITE_NOTADB || primary == SQLITE_ERROR)
+            msg = unreadableFileMessage(path, key);
+        else if (primary == SQLITE_CORRUPT)
+            msg = damagedFileMessage(path);
         throw DbError(msg, rc);
     }
     sqlite3_busy_timeout(db, 5000);
@@ -470,6 +482,13 @@ void Database::backupTo(const QString &path)
         throw DbError(QStringLiteral("数据库没有连接"));
     Database target;
     target.open(path, m_key, true);
+    copyInto(target);
+}
+
+void Database::copyInto(Database &target)
+{
+    if (!m_db || !target.m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
     sqlite3_backup *b = sqlite3_backup_init(target.m_db, "main", m_db, "main");
     if (!b)
         target.fail(QStringLiteral("backup"));

@@ -89,6 +89,10 @@ public:
 
     // Copies this database into a new file (SQLite online backup), keyed like this one.
     void backupTo(const QString &path);
+    // Replaces the content of the open database `target` by a copy of this one (SQLite
+    // online backup, one write transaction of the target: an interruption leaves the
+    // target as it was, rolled back through its own journal).
+    void copyInto(Database &target);
 
     sqlite3 *handle() const { return m_db; }
 

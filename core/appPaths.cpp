@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -48,6 +49,19 @@ QString AppPaths::resourcePath(const QString &relative)
     return own;
 }
 
+namespace {
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// jxc.ini holds the database key: readable and writable by its owner only.
+void keepPrivate(const QString &file)
+{
+    if (QFileInfo::exists(file) && (QFile::permissions(file) & kOthers))
+        QFile::setPermissions(file, kOwnerOnly);
+}
+} // namespace
+
 InstallSettings InstallSettings::load()
 {
     const QString file = AppPaths::path(QStringLiteral("jxc.ini"));
@@ -56,6 +70,7 @@ InstallSettings InstallSettings::load()
         s.save();
         return s;
     }
+    keepPrivate(file);
     QSettings ini(file, QSettings::IniFormat);
     s.dbPassword = ini.value(QStringLiteral("database/password")).toString();
     s.helpUrl = ini.value(QStringLiteral("help/helpUrl")).toString();
@@ -65,10 +80,19 @@ InstallSettings InstallSettings::load()
 void InstallSettings::save() const
 {
     QDir().mkpath(AppPaths::programDir());
-    QSettings ini(AppPaths::path(QStringLiteral("jxc.ini")), QSettings::IniFormat);
+    const QString file = AppPaths::path(QStringLiteral("jxc.ini"));
+    // Made private before the key is written into it; the settings writer
+    // keeps the permissions of the file it replaces.
+    if (!QFileInfo::exists(file)) {
+        QFile create(file);
+        create.open(QIODevice::WriteOnly, kOwnerOnly);
+    }
+    keepPrivate(file);
+    QSettings ini(file, QSettings::IniFormat);
     ini.setValue(QStringLiteral("database/password"), dbPassword);
     ini.setValue(QStringLiteral("help/helpUrl"), helpUrl);
     ini.sync();
+    keepPrivate(file);
 }
 
 } // namespace jxc

@@ -1,7 +1,9 @@
 #include "core/dataModule.h"
+#include "core/fileChecks.h"
 
 #include "core/appPaths.h"
 #include "core/dbObjects.h"
+#include "core/dbFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,7 @@ TF_DataModule::TF_DataModule() : TF_DataModule(InstallSettings::load().dbPasswor
 TF_DataModule::TF_DataModule(const QString &dbPassword) : m_password(dbPassword)
 {
     ensureProgramFiles(m_password);
+    recoverDataFolder(m_password);
     connectDb(QStringLiteral("jxc.mdb"));
 }
 
@@ -49,11 +52,32 @@ void createCatalogue(Database &zt)
     tx.commit();
 }
 
+namespace {
+// A file that is missing, or present with nothing in it (a first start cut
+// short before anything was written), is built anew; one with content never
+// is, nor an empty one that `mayRebuildEmpty` says stands among older files.
+bool needsBuilding(const QString &file, bool mayRebuildEmpty = true)
+{
+    const QFileInfo fi(file);
+    if (!fi.exists())
+        return true;
+    if (mayRebuildEmpty && fi.isFile() && fi.size() == 0 && !QFileInfo::exists(file + QStringLiteral("-journal"))) {
+        QFile::remove(file);
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
 {
     QDir().mkpath(AppPaths::dataDir());
     const QString zt = catalogueFile();
-    if (!QFileInfo::exists(zt)) {
+    // An empty catalogue beside sets of its own is not new: rebuilt, it would
+    // forget them; it is reported as damaged when opened.
+    const bool onlyBuiltInSet =
+        QDir(AppPaths::dataDir()).entryList({QStringLiteral("jxc_*.mdb")}, QDir::Files).isEmpty();
+    if (needsBuilding(zt, onlyBuiltInSet)) {
         const QString tmp = zt + QStringLiteral(".new");
         QFile::remove(tmp);
         {
@@ -65,7 +89,7 @@ void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
             throw DbError(QStringLiteral("无法创建帐套目录文件：%1").arg(zt));
     }
     const QString mdb = accountSetFile(QStringLiteral("jxc.mdb"));
-    if (!QFileInfo::exists(mdb)) {
+    if (needsBuilding(mdb)) {
         // Built under another name and renamed, so a failure leaves no half-made set.
         const QString tmp = mdb + QStringLiteral(".new");
         QFile::remove(tmp);
@@ -77,6 +101,38 @@ void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
         if (!QFile::rename(tmp, mdb))
             throw DbError(QStringLiteral("无法创建帐套文件：%1").arg(mdb));
     }
+}
+
+void TF_DataModule::recoverDataFolder(const QString &dbPassword)
+{
+    const QDir data(AppPaths::dataDir());
+    const QString asideSuffix = QStringLiteral(".deleted");
+    const QStringList aside = data.entryList({QStringLiteral("*") + asideSuffix}, QDir::Files);
+    QStringList listed;
+    bool catalogueRead = false;
+    if (!aside.isEmpty()) {
+        try {
+            Database zt;
+            zt.open(catalogueFile(), dbPassword, false);
+            const ResultSet rs = zt.query(QStringLiteral("SELECT zt_dbname FROM jxc_xtzt"));
+            for (const auto &row : rs.rows)
+                listed << row.at(0).toString();
+            catalogueRead = true;
+        } catch (const DbError &) {
+            // An unreadable catalogue: the moved-aside files stay as they are.
+        }
+    }
+    if (catalogueRead) {
+        for (const QString &name : aside) {
+            const QString dbName = name.chopped(asideSuffix.size());
+            const QString file = data.filePath(dbName);
+            if (listed.contains(dbName, Qt::CaseInsensitive) && !QFileInfo::exists(file))
+                QFile::rename(data.filePath(name), file); // its journal, if any, is still beside it
+            else
+                removeDatabaseFile(data.filePath(name));
+        }
+    }
+    removeLeftoverFiles(data.path());
 }
 
 void TF_DataModule::setQuerySql(QueryModel &query, const QString &sql, const Params &params)
@@ -138,6 +194,7 @@ void TF_DataModule::connectDb(const QString &fileName)
     if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QLatin1String("..")))
         throw DbError(QStringLiteral("帐套文件名无效：%1").arg(fileName));
     m_conn.open(accountSetFile(fileName), m_password, false);
+    checkIntact(m_conn, QStringLiteral("jxc_admin"));
     m_dbName = fileName;
 }
 
@@ -145,6 +202,7 @@ void TF_DataModule::connectZT()
 {
     m_connZT.close();
     m_connZT.open(catalogueFile(), m_password, false);
+    checkIntact(m_connZT, QStringLiteral("jxc_xtzt"));
 }
 
 void TF_DataModule::closeZT()

@@ -54,6 +54,10 @@ public:
 
     // Creates the catalogue and the built-in account set when they are missing.
     static void ensureProgramFiles(const QString &dbPassword);
+    // Tidies data/ after an interrupted run: removes leftover ".part" files and journals
+    // without their file; a set file moved aside for deletion ("<file>.deleted") goes back
+    // when the catalogue still lists the set, and is removed otherwise.
+    static void recoverDataFolder(const QString &dbPassword);
     static QString catalogueFile();
     static QString accountSetFile(const QString &fileName);
 

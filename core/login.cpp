@@ -3,6 +3,7 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/widgets/comboFill.h"
+#include "core/widgets/dialogParts.h"
 #include "core/dataModule.h"
 #include "core/loginLogic.h"
 #include "core/widgets/icons.h"
@@ -42,6 +43,18 @@ TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     picture->setAlignment(Qt::AlignTop);
     body->addWidget(picture);
 
+    body->addLayout(buildForm(), 1);
+    outer->addLayout(body);
+
+    outer->addLayout(buildButtons());
+    setFixedSize(420, sizeHint().height());
+
+    connectSignals();
+}
+
+// The account set, operator and password fields with the hint under them.
+QGridLayout *TF_Login::buildForm()
+{
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(12);
@@ -69,25 +82,23 @@ TF_Login::TF_Login(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     sp.setRetainSizeWhenHidden(true);
     lMsg->setSizePolicy(sp);
     form->addWidget(lMsg, 3, 1);
-    body->addLayout(form, 1);
-    outer->addLayout(body);
+    return form;
+}
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(26, 4, 30, 18);
-    buttons->addStretch(1);
+// 确定(F5), the default button, and 取消(Esc).
+QHBoxLayout *TF_Login::buildButtons()
+{
     btnOK = new QPushButton(QStringLiteral("确定(F5)"));
     btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
     btnCancel = new QPushButton(QStringLiteral("取消(Esc)"));
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setAutoDefault(false);
-    for (QPushButton *b : {btnOK, btnCancel}) {
-        b->setMinimumWidth(96);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-    setFixedSize(420, sizeHint().height());
+    QHBoxLayout *buttons = dialogButtonRow({btnOK, btnCancel});
+    buttons->setContentsMargins(26, 4, 30, 18);
+    return buttons;
+}
 
+void TF_Login::connectSignals()
+{
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,
@@ -110,6 +121,9 @@ void TF_Login::FormActivate()
     comAdmin->clear();
     tpwd->clear();
     lMsg->setVisible(false);
+    // Nothing can be confirmed until the catalogue and a set have been read:
+    // a damaged file stops here with its own message, not at the password.
+    btnOK->setEnabled(false);
     m_dm.connectZT();
     try {
         fillCxComboZT(comZt, m_dm.ADOConnZT(), QStringLiteral("jxc_xtzt"), QStringLiteral("zt_name"),

@@ -4,6 +4,8 @@
 #include "core/widgets/formBase.h"
 
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,9 @@ protected:
     void done(int result) override;
 
 private:
+    QGridLayout *buildForm();
+    QHBoxLayout *buildButtons();
+    void connectSignals();
     void keepPreviousLogin();
     TF_DataModule &m_dm;
     QString m_openMode;

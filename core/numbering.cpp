@@ -220,7 +220,7 @@ QString saveNewClass(Database &db, const QString &classId)
     const QString name = text(db.scalar(
         QStringLiteral("select gc_name from jxc_goodsclass where gc_cid = ? order by id limit 1"), {classId}));
     db.exec(QStringLiteral("update jxc_goodsclass set gc_sn = ?, gc_jm = ? where gc_cid = ?"),
-            {sn, getPyjm(name).left(32), classId});
+            {sn, cutText(getPyjm(name), 32), classId});
     tx.commit();
     return sn;
 }
@@ -228,7 +228,7 @@ QString saveNewClass(Database &db, const QString &classId)
 void renameClass(Database &db, const QString &classId, const QString &name)
 {
     const int changed = db.exec(QStringLiteral("update jxc_goodsclass set gc_name = ?, gc_jm = ? where gc_cid = ?"),
-                                {name, getPyjm(name).left(32), classId});
+                                {name, cutText(getPyjm(name), 32), classId});
     if (changed == 0)
         throw DbError(QStringLiteral("商品类别不存在：%1").arg(classId));
 }

@@ -221,6 +221,35 @@ QString formatNumber(Decimal value, const QString &pattern)
     return formatSection(rounded.abs(), positive);
 }
 
+int patternDecimals(const QString &pattern)
+{
+    return qMin(parseSection(splitSections(pattern).at(0)).decimals, Decimal::kScale);
+}
+
+QString spreadsheetNumberFormat(const QString &pattern)
+{
+    auto literal = [](QString text) {
+        if (text.isEmpty())
+            return text;
+        return QLatin1Char('"') + text.replace(QLatin1Char('"'), QString()) + QLatin1Char('"');
+    };
+    QStringList out;
+    const QStringList sections = splitSections(pattern);
+    for (int i = 0; i < qMin<qsizetype>(sections.size(), 2); ++i) {
+        const Section s = parseSection(sections.at(i));
+        QString whole(qMax(s.minInt, s.thousands ? 4 : 1), QLatin1Char('#'));
+        for (int k = 0; k < s.minInt; ++k)
+            whole[whole.size() - 1 - k] = QLatin1Char('0');
+        if (s.thousands)
+            whole.insert(whole.size() - 3, QLatin1Char(','));
+        QString fraction;
+        if (s.decimals > 0)
+            fraction = QLatin1Char('.') + zeros(s.required) + QString(s.decimals - s.required, QLatin1Char('#'));
+        out << literal(s.prefix) + whole + fraction + literal(s.suffix);
+    }
+    return out.join(QLatin1Char(';'));
+}
+
 QString jeDisplayFormat(int n)
 {
     if (n < 0 || n > 6)

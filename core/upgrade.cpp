@@ -144,7 +144,11 @@ QStringList partnerTables()
 void initDatabaseKeepBasic(Database &db)
 {
     Transaction tx(db);
-    db.exec(QStringLiteral("update jxc_goods set g_kc = 0"));
+    // The ledgers go empty, so what they set goes to nothing with them: stock and its
+    // value, and what each customer and supplier owes or is owed.
+    db.exec(QStringLiteral("update jxc_goods set g_kc = 0, g_hyj = 0"));
+    db.exec(QStringLiteral("update jxc_khxx set kh_lwje = 0"));
+    db.exec(QStringLiteral("update jxc_ghsxx set ghs_lwje = 0"));
     for (const QString &table : businessTables())
         recreate(db, table);
     tx.commit();

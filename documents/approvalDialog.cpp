@@ -111,7 +111,7 @@ void ApprovalDialog::btnOKClick()
     ApprovalDialogValues v;
     v.paid = Decimal::fromString(tsfje->text());
     v.settlement = comJsfs->currentIndex();
-    v.note = tnote->toPlainText().trimmed().left(100);
+    v.note = cutText(tnote->toPlainText().trimmed(), 100);
     o.dialog = v;
     struct Close {
         ApprovalDialog *d;

@@ -169,6 +169,7 @@ QList<DocKindInfo> buildKinds()
         k.pendingDueExcludesDiscountGoods = true;
         k.barcodePriceColumn = QStringLiteral("g_pjjj");
         k.features.barcode = !rework;
+        k.deleteTakesGoods = true;
         all << k;
     }
     {
@@ -248,6 +249,7 @@ QList<DocKindInfo> buildKinds()
         k.barcodePriceColumn = QStringLiteral("g_pjjj");
         k.features.barcode = !back;
         k.features.kitLines = !back;
+        k.deleteTakesGoods = true;
         all << k;
     }
     {
@@ -258,7 +260,14 @@ QList<DocKindInfo> buildKinds()
         k.lQuantity = QStringLiteral("pd_sl");
         k.lExtra = {QStringLiteral("kc_sl")};
         k.scratchPriceTo = QStringLiteral("kc_sl");
-        k.lDerived = QStringLiteral("coalesce(l.pd_sl, 0) - coalesce(l.kc_sl, 0) AS cysl");
+        // The difference, and its value at the goods' current cost.
+        k.lDerived = QStringLiteral("coalesce(l.pd_sl, 0) - coalesce(l.kc_sl, 0) AS cysl,"
+                                    " coalesce(g.g_pjjj, 0) AS g_pjjj,"
+                                    " round(coalesce(g.g_pjjj, 0) * (coalesce(l.pd_sl, 0) - coalesce(l.kc_sl, 0)), 6)"
+                                    " AS ykje");
+        k.hTotals = {QStringLiteral("pd_sl"), QStringLiteral("kc_sl")};
+        k.hDerived = QStringLiteral("coalesce(h.pd_sl, 0) - coalesce(h.kc_sl, 0) AS cysl");
+        k.deleteTakesGoods = true;
         setParty(k, PartyType::None);
         k.saveLogPrefix = QStringLiteral("增加库存盘点单");
         k.noteSanitized = true;

@@ -69,6 +69,12 @@ struct DocKindInfo {
     // Header amounts are stored with this sign: -1 for returns and rework,
     // whose headers hold negated totals.
     int amountSign = 1;
+    // Quantity totals the header keeps over its lines (the stock-taking's
+    // counted and book quantities), listed with the approved documents.
+    QStringList hTotals;
+    // Computed header columns the document lists add, as "expression AS
+    // name" over the header alias h (the stock-taking's difference).
+    QString hDerived;
     // Fixed values the save writes besides the life columns, as "column=value"
     // ("ck_sn=", "j_th=0"); integers are written as numbers.
     QStringList hSaveConstants;
@@ -141,6 +147,9 @@ struct DocKindInfo {
     // Picks of goods the document already has become further lines (sales:
     // a goods sold and given as a gift); otherwise they are left out.
     bool picksRepeatGoods = false;
+    // Deleting a line of the document being entered deletes every line of the
+    // same goods on it (members whose kit or barcode steps may repeat a goods).
+    bool deleteTakesGoods = false;
     // The line dialog's refusal of a quantity not above 0, when the member has
     // its own text (department documents); empty: the pattern's texts.
     QString zeroQuantityMessage;

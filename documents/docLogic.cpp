@@ -73,17 +73,6 @@ void addLineValues(Columns &c, const DocKindInfo &k, const LineValues &values)
     }
 }
 
-// The condition that keeps a header row to its member: the number prefix, and
-// the kind column where two members share a table. Written from code only.
-QString memberCondition(const DocKindInfo &k, const QString &alias = QString())
-{
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    QString c = QStringLiteral("%1gl_djh LIKE '%2%'").arg(a, k.prefix);
-    if (!k.hKindColumn.isEmpty())
-        c += QStringLiteral(" AND %1%2 = %3").arg(a, k.hKindColumn).arg(k.hKindValue);
-    return c;
-}
-
 int headerStatus(Database &db, const DocKindInfo &k, const QString &number, bool *exists)
 {
     const QVariant v = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE gl_djh = ? AND %3 ORDER BY id LIMIT 1")
@@ -197,7 +186,18 @@ void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &val
 
 void deleteLine(Database &db, DocKind kind, qint64 lineId)
 {
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(docKind(kind).lineTable), {lineId});
+    const DocKindInfo &k = docKind(kind);
+    if (!k.deleteTakesGoods) {
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(k.lineTable), {lineId});
+        return;
+    }
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE id <> ? AND EXISTS (SELECT 1 FROM %1 d WHERE d.id = ?"
+                           " AND d.gl_djh = %1.gl_djh AND d.g_sn = %1.g_sn)")
+                .arg(k.lineTable),
+            {lineId, lineId});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(k.lineTable), {lineId});
+    tx.commit();
 }
 
 void deleteEntryLines(Database &db, DocKind kind, const QString &number, const QString &czyName)
@@ -224,6 +224,15 @@ Decimal entryDue(Database &db, DocKind kind, const QString &number)
 {
     const DocKindInfo &k = docKind(kind);
     return lineSum(db, k, number, k.dueExcludesDiscountGoods);
+}
+
+Decimal lineTotal(Database &db, DocKind kind, const QString &number, const QString &column)
+{
+    const DocKindInfo &k = docKind(kind);
+    if (column != k.lQuantity && column != k.lAmount && !k.lExtra.contains(column))
+        throw DbError(QStringLiteral("%1没有合计列‘%2’").arg(k.caption, column));
+    return Decimal::fromVariant(
+        db.scalar(QStringLiteral("SELECT sum(%1) FROM %2 WHERE gl_djh = ?").arg(column, k.lineTable), {number}));
 }
 
 int entryLineCount(Database &db, DocKind kind, const QString &number, const QString &czyName)
@@ -690,6 +699,15 @@ BatchResult approveDocuments(Database &db, DocKind kind, const QStringList &numb
 BatchResult unapproveDocuments(Database &db, DocKind kind, const QStringList &numbers, const ApproveOptions &options)
 {
     return runBatch(db, kind, numbers, options, unapproveDocument);
+}
+
+QString memberCondition(const DocKindInfo &k, const QString &alias)
+{
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    QString c = QStringLiteral("%1gl_djh LIKE '%2%'").arg(a, k.prefix);
+    if (!k.hKindColumn.isEmpty())
+        c += QStringLiteral(" AND %1%2 = %3").arg(a, k.hKindColumn).arg(k.hKindValue);
+    return c;
 }
 
 // ---------------------------------------------------------------------------

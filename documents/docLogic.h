@@ -70,7 +70,8 @@ qint64 addLine(Database &db, DocKind kind, const QString &number, const QString 
                const LineValues &values, const QString &czyName);
 // Rewrites price, quantity, amount, note and extras of line `lineId`.
 void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &values);
-// Deletes line `lineId`.
+// Deletes line `lineId`; for members whose deletion takes the goods, every
+// other line of the same goods on the same document too, in one transaction.
 void deleteLine(Database &db, DocKind kind, qint64 lineId);
 // Deletes the operator's lines of the provisional number (close without saving).
 void deleteEntryLines(Database &db, DocKind kind, const QString &number, const QString &czyName);
@@ -79,6 +80,10 @@ void deleteEntryLines(Database &db, DocKind kind, const QString &number, const Q
 // `number` (every operator's), without discount-goods lines for members whose
 // due leaves them out. 0 for members without an amount column.
 Decimal entryDue(Database &db, DocKind kind, const QString &number);
+// The sum of line column `column` (the member's quantity, amount or one of
+// its extra columns) over every line of `number`; throws DbError for any
+// other column.
+Decimal lineTotal(Database &db, DocKind kind, const QString &number, const QString &column);
 // Number of lines of `number` entered by `czyName`.
 int entryLineCount(Database &db, DocKind kind, const QString &number, const QString &czyName);
 // Whether document `number` has a line of goods `goodsSn` (any operator's).
@@ -328,6 +333,11 @@ void setHeaderApproved(Database &db, const HookContext &ctx, bool approved);
 QString returnApprovalRefusal(Database &db, const HookContext &ctx);
 
 // The document's lines of goods other than the discount goods.
+// The condition that keeps a header row to its member: the number prefix, and
+// the kind column where two members share a table (`alias`.column when given).
+// Written from code only.
+QString memberCondition(const DocKindInfo &k, const QString &alias = QString());
+
 int goodsLineCount(Database &db, DocKind kind, const QString &number);
 
 // ---------------------------------------------------------------------------

@@ -73,12 +73,21 @@ QString partyJoin(const DocKindInfo &k)
     return QStringLiteral(" LEFT JOIN %1 p ON p.%2 = h.%3").arg(k.partyTable, k.partySnColumn, k.hParty);
 }
 
-// Party key over a joined party `p`: its name, initials or number.
+// Party key over a joined party `p`: its name, initials or number. Members
+// with a department box pass the department's code, which is matched whole
+// ("-1", all departments, matches any).
 void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, QVariantMap *params)
 {
     const QString key = searchKey(partyKey);
     if (key.isEmpty() || !k.hasParty())
         return;
+    if (k.party == PartyType::Department) {
+        if (key == kAllDepartmentsCode)
+            return;
+        *where += QStringLiteral(" AND h.%1 = :psn").arg(k.hParty);
+        params->insert(QStringLiteral("psn"), key);
+        return;
+    }
     QStringList cols{QStringLiteral("p.") + k.partyNameColumn, QStringLiteral("h.") + k.hParty};
     if (const QString jm = partyInitials(k); !jm.isEmpty())
         cols.insert(1, QStringLiteral("p.") + jm);
@@ -86,12 +95,20 @@ void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, 
     params->insert(QStringLiteral("pkey"), containing(key));
 }
 
-// Party key over movement rows: the party's name or number stored on the row.
-void addMovementPartyKey(const QString &partyKey, QString *where, QVariantMap *params)
+// Party key over movement rows: the party's name or number stored on the row;
+// a department's code matched whole.
+void addMovementPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, QVariantMap *params)
 {
     const QString key = searchKey(partyKey);
     if (key.isEmpty())
         return;
+    if (k.party == PartyType::Department) {
+        if (key == kAllDepartmentsCode)
+            return;
+        *where += QStringLiteral(" AND ghs_sn = :psn");
+        params->insert(QStringLiteral("psn"), key);
+        return;
+    }
     *where += QStringLiteral(" AND ") + anyContains({QStringLiteral("ghs_name"), QStringLiteral("ghs_sn")},
                                                     QStringLiteral("pkey"));
     params->insert(QStringLiteral("pkey"), containing(key));
@@ -215,9 +232,14 @@ SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &
     }
     if (!k.hDue.isEmpty() && !k.hPaid.isEmpty())
         select += QStringLiteral(", coalesce(h.%1, 0) - coalesce(h.%2, 0) AS wfje").arg(k.hDue, k.hPaid);
+    if (!k.hDerived.isEmpty())
+        select += QStringLiteral(", ") + k.hDerived;
     QString where = QStringLiteral(" WHERE h.%1 = 0 AND ").arg(k.hStatus) + memberCondition(k, QStringLiteral("h"));
     addPartyKey(k, partyKey, &where, &params);
-    if (const QString key = searchKey(docKey); !key.isEmpty()) {
+    // The document key is compared with the note in the form the member stores
+    // it: sanitized notes take a sanitized key, notes kept as typed the key as typed
+    // (document numbers hold no character the sanitizer changes).
+    if (const QString key = k.noteSanitized ? searchKey(docKey) : docKey.trimmed(); !key.isEmpty()) {
         where += QStringLiteral(" AND ")
             + anyContains({QStringLiteral("h.gl_djh"), QStringLiteral("h.") + k.hNote}, QStringLiteral("dkey"));
         params.insert(QStringLiteral("dkey"), containing(key));
@@ -251,6 +273,10 @@ SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to
                          " h.%6, h.%7")
                          .arg(k.hDate, due, paid, orZero(k.hDiscount, QStringLiteral("h")), k.hNote, k.hChecker,
                               k.hCheckDate);
+    for (const QString &t : k.hTotals)
+        select += QStringLiteral(", h.%1").arg(t);
+    if (!k.hDerived.isEmpty())
+        select += QStringLiteral(", ") + k.hDerived;
     if (k.hasParty()) {
         select += QStringLiteral(", h.%1 AS %2, p.%3 AS %3").arg(k.hParty, k.partySnColumn, k.partyNameColumn);
         if (const QString jm = partyInitials(k); !jm.isEmpty())
@@ -296,7 +322,7 @@ SqlQuery goodsMovementsQuery(DocKind kind, const QString &goodsSn, const QDate &
                        {QStringLiteral("to"), toText(to)}};
     QString where = QStringLiteral(" WHERE g_sn = :g AND gl_flag IN (%1) AND gl_kdrq >= :from AND gl_kdrq <= :to")
                         .arg(quoted(k.summaryMovementFlags));
-    addMovementPartyKey(partyKey, &where, &params);
+    addMovementPartyKey(k, partyKey, &where, &params);
     return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist").arg(kShownAmounts) + where + QStringLiteral(" ORDER BY id"),
             params};
 }
@@ -307,7 +333,7 @@ SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QSt
     QVariantMap params{{QStringLiteral("from"), fromText(from)}, {QStringLiteral("to"), toText(to)}};
     QString where = QStringLiteral(" WHERE gl_flag = '%1' AND gl_djh <> '' AND gl_kdrq >= :from AND gl_kdrq <= :to")
                         .arg(k.movementFlag);
-    addMovementPartyKey(partyKey, &where, &params);
+    addMovementPartyKey(k, partyKey, &where, &params);
     return {QStringLiteral("SELECT *, %1, %2 FROM jxc_goodslist").arg(kShownAmounts, kProfit) + where
                 + QStringLiteral(" ORDER BY id"),
             params};

@@ -26,6 +26,9 @@ struct SqlQuery {
 // Keys that mean "no party condition" on the pending and query tabs.
 inline const QString kAllPartiesKey = QStringLiteral("全部供货商");
 inline const QString kListedPartiesKey = QStringLiteral("当前供货商");
+// Members with a department box pass the chosen department's code as the
+// party key, matched whole; this code (the box's "所有部门") matches any.
+inline const QString kAllDepartmentsCode = QStringLiteral("-1");
 
 // A search key as the lists match it: trimmed and passed through safeSqlText;
 // the two party keys above give empty text.
@@ -58,6 +61,8 @@ QString partyName(Database &db, DocKind kind, const QString &sn);
 // member's party name column) and initials, and wfje = due - paid; the party
 // key matches the party's name, initials or number, the document key the
 // number or the note; newest first (id descending). Both keys pass searchKey.
+// Members with header totals add their derived columns (the stock-taking's
+// difference cysl).
 SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &docKey);
 
 // Every line of `number` (every operator's), in line id order, with the goods
@@ -69,7 +74,8 @@ SqlQuery documentLinesQuery(DocKind kind, const QString &number);
 
 // Document view: djh, party number and name (member's columns), party
 // initials, rq, yfje, sfje, wfje, yhje, zflx (the member's type text), dnote,
-// a_name, dsort "1", checker and check date (as the member's columns).
+// a_name, dsort "1", checker and check date (as the member's columns), and
+// the member's header totals with their derived columns (pd_sl, kc_sl, cysl).
 // Amounts of return members are turned positive. Date descending, then number
 // descending.
 SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey);

@@ -63,6 +63,11 @@ struct DocWindowConfig {
     // The kit button of the entry tab (F3), for members with kit lines; a member
     // with its own kit step overrides DocumentWindow::btnKitClick.
     QString kitCaption = QStringLiteral("材料套料出库(F3)");
+    // Read-only quantity totals under the entry grid, in place of the amounts:
+    // caption and the summed line column (stock-taking: book and counted).
+    QList<QPair<QString, QString>> entryTotals;
+    // The question before a line of the entry is deleted.
+    QString deleteLineQuestion = QStringLiteral("您确定要删除当前选中的商品吗！");
     // The amount field holds a document total the operator may overwrite (the
     // amount due is not shown); the save stores it as the total.
     bool typedTotal = false;
@@ -87,6 +92,19 @@ struct DocWindowConfig {
     // The pending list's menu item approving the focused document (through the
     // approval dialog for members with one, else directly after a question).
     QString approveItemCaption = QStringLiteral("单据审核(&W)");
+
+    // The header date's caption in the pending list, and in the approved
+    // documents' list.
+    QString listDateCaption = QStringLiteral("开单日期");
+    QString documentDateCaption = QStringLiteral("日期");
+    // Header totals shown after the date in the pending and approved document
+    // lists (the stock-taking's counted, book and difference quantities).
+    QList<DocColumn> headerTotalColumns;
+    // Columns the pending document's lines show after the line columns (the
+    // stock-taking's difference, the goods' cost and the difference's value).
+    QList<DocColumn> pendingLineExtraColumns;
+    // The query tab offers the goods summary view ("汇总表").
+    bool summaryView = true;
 
     // Line columns of the entry grid (after the goods' own columns); empty:
     // price, quantity, amount and note of the kind with these captions.

@@ -277,6 +277,17 @@ QWidget *DocumentWindow::buildEntryTab()
     bottom->addWidget(tyfje, 0, 1);
     bottom->addWidget(lblPaid, 0, 2);
     bottom->addWidget(tsfje, 0, 3);
+    // Quantity totals take the places of the amounts, which such members hide.
+    for (int i = 0; i < m_config.entryTotals.size() && i < 2; ++i) {
+        const auto &[text, field] = m_config.entryTotals.at(i);
+        auto *total = named(new QLineEdit, ("t" + field.toLatin1()).constData());
+        total->setReadOnly(true);
+        total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setMaximumWidth(150);
+        bottom->addWidget(caption(text), 0, 2 * i);
+        bottom->addWidget(total, 0, 2 * i + 1);
+        tTotals << total;
+    }
     bottom->addWidget(caption(QStringLiteral("备注：")), 0, 4);
     bottom->addWidget(tnote, 0, 5);
     bottom->setColumnStretch(5, 1);
@@ -452,6 +463,14 @@ void DocumentWindow::FormActivate()
     }
     if (comDept)
         fillDepartments();
+    for (QComboBox *box : {comPendingDept, comQueryDept}) {
+        if (!box)
+            continue;
+        const QSignalBlocker block(box);
+        fillCxComboCode(box, db, QStringLiteral("jxc_dept"), QStringLiteral("de_name"), QStringLiteral("de_sn"),
+                        QStringLiteral("id"), QStringLiteral("所有部门"));
+        box->setCurrentIndex(0);
+    }
     if (tParty) {
         tParty->setEnabled(true);
         btnSeleParty->setEnabled(true);
@@ -510,11 +529,13 @@ void DocumentWindow::applyColumns()
 
     QList<DocColumn> pending{
         {QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130, ColumnValue::Count},
-        {m_info.hDate, QStringLiteral("开单日期"), 90, ColumnValue::Text},
+        {m_info.hDate, m_config.listDateCaption, 90, ColumnValue::Text},
     };
+    pending << m_config.headerTotalColumns;
     if (!m_info.hDue.isEmpty())
         pending << DocColumn{m_info.hDue, m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount};
-    if (!m_info.hPaid.isEmpty()) {
+    // A typed total is both amounts: nothing is paid or owed.
+    if (!m_info.hPaid.isEmpty() && !m_config.typedTotal) {
         pending << DocColumn{m_info.hPaid, m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount};
         pending << DocColumn{QStringLiteral("wfje"), QStringLiteral("未付金额"), 100, ColumnValue::DocAmount};
     }
@@ -531,15 +552,18 @@ void DocumentWindow::applyColumns()
         {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110, ColumnValue::Text},
         {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
         {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
-    } + lineColumns(m_config);
+    } + lineColumns(m_config) + m_config.pendingLineExtraColumns;
     setGridColumns(cxGrid3View, pendingLines, sw);
 
     const QString partyCaption = m_info.partyWord + QStringLiteral("名称");
     QList<DocColumn> docs;
     if (m_info.hasParty())
         docs << DocColumn{m_info.partyNameColumn, partyCaption, 160, ColumnValue::Count};
-    docs << DocColumn{QStringLiteral("rq"), QStringLiteral("日期"), 90, ColumnValue::Text}
+    // Without a party column the date leads and counts the rows.
+    docs << DocColumn{QStringLiteral("rq"), m_config.documentDateCaption, 90,
+                      m_info.hasParty() ? ColumnValue::Text : ColumnValue::Count}
          << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text};
+    docs << m_config.headerTotalColumns;
     // Amounts the member's header holds: the amount due, the amount paid (not
     // for a typed total, which is both), and debt and discount of party accounts.
     if (!m_info.hDue.isEmpty())
@@ -599,7 +623,10 @@ void DocumentWindow::applyColumns()
     // The detail view leads with the date and number and names the party after the goods.
     QList<DocColumn> detail{rows.at(1), rows.at(2)};
     detail[0].value = ColumnValue::Count;
-    detail << rows.mid(3, 8) << DocColumn{rows.at(0).field, partyCaption, 150, ColumnValue::Text} << rows.mid(11);
+    detail << rows.mid(3, 8);
+    if (m_info.hasParty()) // the stock-taking's rows carry only its own name there
+        detail << DocColumn{rows.at(0).field, partyCaption, 150, ColumnValue::Text};
+    detail << rows.mid(11);
     if (m_config.detailProfit)
         detail << DocColumn{QStringLiteral("lr"), QStringLiteral("利润"), 90, ColumnValue::Amount, true}
                << DocColumn{QStringLiteral("lrl"), QStringLiteral("利润率"), 70, ColumnValue::Percent, true};
@@ -636,6 +663,9 @@ void DocumentWindow::setButtons()
 void DocumentWindow::updateBottomJe()
 {
     setButtons();
+    for (int i = 0; i < tTotals.size(); ++i)
+        tTotals.at(i)->setText(
+            quantityText(lineTotal(m_dm.ADOConn(), m_config.kind, m_number, m_config.entryTotals.at(i).second)));
     if (m_info.hDue.isEmpty())
         return;
     const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_number);
@@ -728,7 +758,7 @@ void DocumentWindow::btnDelClick()
     const int row = cxGridView->currentRow();
     if (row < 0)
         return;
-    if (msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")) != MsgBox::Yes)
+    if (msg::ask(this, m_config.deleteLineQuestion) != MsgBox::Yes)
         return;
     deleteLine(m_dm.ADOConn(), m_config.kind, Q_Lines.value(row, QStringLiteral("id")).toLongLong());
     openGridViewData();

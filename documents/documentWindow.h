@@ -77,6 +77,9 @@ public:
     QLineEdit *tyfje = nullptr;        // amount due, read-only
     QLineEdit *tsfje = nullptr;        // amount paid
     QLineEdit *tnote = nullptr;
+    // The read-only quantity totals of members with them, in their order
+    // (stock-taking: "库存数量：", "盘点数量：").
+    QList<QLineEdit *> tTotals;
     QPushButton *btnOK = nullptr, *btnExit = nullptr;
     QFrame *pnlBarcode = nullptr;
     QLineEdit *tSptm = nullptr;
@@ -87,6 +90,7 @@ public:
 
     // Pending tab.
     QLineEdit *tPendingParty = nullptr;
+    QComboBox *comPendingDept = nullptr; // department members: the department box, led by "所有部门"
     QToolButton *btnPendingChooser = nullptr;
     QLineEdit *tPendingKey = nullptr;
     QPushButton *btnSearch2 = nullptr;
@@ -106,6 +110,7 @@ public:
     QToolButton *btnMenu = nullptr;
     QMenu *PopupMenu_Date = nullptr;
     QLineEdit *tQueryParty = nullptr;
+    QComboBox *comQueryDept = nullptr;   // department members: the department box, led by "所有部门"
     QToolButton *btnQueryChooser = nullptr;
     QPushButton *btnSearch3 = nullptr;
     QRadioButton *rDjb = nullptr, *rHzb = nullptr, *rMxb = nullptr;
@@ -250,6 +255,9 @@ private:
     void placeBarcodePanel();
     void positionChooser(QLineEdit *key);
     QString pendingNumber() const;
+    // The party key of the pending or query tab: the typed key, or the
+    // department box's code.
+    static QString partyKey(const QLineEdit *key, const QComboBox *box);
     // The document number of the focused row of the view shown.
     QString queryNumber() const;
     ListGrid *queryNumberGrid() const;

@@ -4,6 +4,7 @@
 
 #include "core/Comm.h"
 #include "core/appTimer.h"
+#include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
 #include "core/widgets/datePeriodMenu.h"
 #include "core/widgets/dialogParts.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
 #include <QFrame>
@@ -160,11 +162,17 @@ QWidget *DocumentWindow::buildPendingTab()
 
     auto *keys = new QHBoxLayout;
     keys->setSpacing(6);
-    if (m_info.hasParty()) {
+    if (m_info.party == PartyType::Department) {
+        keys->addWidget(new QLabel(m_config.pendingPartyCaption));
+        comPendingDept = named(new QComboBox, "comPendingDept");
+        comPendingDept->setMinimumWidth(160);
+        keys->addWidget(comPendingDept);
+        keys->addSpacing(12);
+    } else if (m_info.hasParty()) {
         keys->addWidget(new QLabel(m_config.pendingPartyCaption));
         tPendingParty = keyField("tPendingParty");
         keys->addWidget(tPendingParty);
-        if (m_config.partyChooser && m_info.party != PartyType::Department) {
+        if (m_config.partyChooser) {
             btnPendingChooser = chooserButton("btnPendingChooser", m_info.partyWord);
             keys->addWidget(btnPendingChooser);
         }
@@ -261,12 +269,19 @@ QWidget *DocumentWindow::buildQueryTab()
     keys->addWidget(btnMenu);
     m_dateMenu = new DatePeriodMenu(btnMenu, tdate1, tdate2, [this] { guard(this, [this] { btnSearch3Click(); }); });
     PopupMenu_Date = m_dateMenu->menu();
-    if (m_info.hasParty()) {
+    if (m_info.party == PartyType::Department) {
+        keys->addSpacing(12);
+        keys->addWidget(new QLabel(m_config.queryPartyCaption));
+        comQueryDept = named(new QComboBox, "comQueryDept");
+        comQueryDept->setMinimumWidth(160);
+        keys->addWidget(comQueryDept);
+        keys->addStretch(1);
+    } else if (m_info.hasParty()) {
         keys->addSpacing(12);
         keys->addWidget(new QLabel(m_config.queryPartyCaption));
         tQueryParty = keyField("tQueryParty");
         keys->addWidget(tQueryParty, 1);
-        if (m_config.partyChooser && m_info.party != PartyType::Department) {
+        if (m_config.partyChooser) {
             btnQueryChooser = chooserButton("btnQueryChooser", m_info.partyWord);
             keys->addWidget(btnQueryChooser);
         }
@@ -282,6 +297,7 @@ QWidget *DocumentWindow::buildQueryTab()
     rDjb = named(new QRadioButton(QStringLiteral("单据表")), "rDjb");
     rHzb = named(new QRadioButton(QStringLiteral("汇总表")), "rHzb");
     rMxb = named(new QRadioButton(QStringLiteral("明细表")), "rMxb");
+    rHzb->setVisible(m_config.summaryView);
     auto *views = new QButtonGroup(tab);
     views->addButton(rDjb, DocumentView);
     views->addButton(rHzb, SummaryView);
@@ -332,6 +348,8 @@ void DocumentWindow::connectPending()
 {
     connectGuarded(btnSearch2, &QPushButton::clicked, this, [this] { btnSearch2Click(); });
     connectGuarded(tPendingKey, &QLineEdit::returnPressed, this, [this] { btnSearch2Click(); });
+    if (comPendingDept)
+        connectGuarded(comPendingDept, &QComboBox::activated, this, [this] { btnSearch2Click(); });
     connectGuarded(cxGrid2View, &ListGrid::currentRowChanged, this, [this] { setShspList(); });
     connectGuarded(cxGrid2View, &ListGrid::rowDoubleClicked, this, [this] { btn_ChaKanClick(); });
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
@@ -387,6 +405,8 @@ void DocumentWindow::connectQuery()
     connectGuarded(miUnChk, &QAction::triggered, this, [this] { btnRUnChkClick(); });
     if (tQueryParty)
         connectGuarded(tQueryParty, &QLineEdit::returnPressed, this, [this] { btnSearch3Click(); });
+    if (comQueryDept)
+        connectGuarded(comQueryDept, &QComboBox::activated, this, [this] { btnSearch3Click(); });
     if (pnlChooser) {
         if (btnQueryChooser)
             connectGuarded(btnQueryChooser, &QToolButton::clicked, this, [this] { showChooser(tQueryParty); });
@@ -447,12 +467,18 @@ void DocumentWindow::btnSearch2Click()
 {
     if (pnlChooser)
         pnlChooser->hide();
-    openQuery(Q_Shdj, pendingListQuery(m_config.kind, tPendingParty ? tPendingParty->text() : QString(),
-                                       tPendingKey->text()));
+    openQuery(Q_Shdj, pendingListQuery(m_config.kind, partyKey(tPendingParty, comPendingDept), tPendingKey->text()));
     const bool rows = Q_Shdj.rowCount() > 0;
     for (QPushButton *b : {btn_ChaKan, btn_Dele, btn_Prin, btn_Check, btn_Export})
         b->setEnabled(rows);
     setShspList();
+}
+
+QString DocumentWindow::partyKey(const QLineEdit *key, const QComboBox *box)
+{
+    if (box)
+        return box->currentIndex() < 0 ? QString() : getCxComboCode(box, box->currentIndex());
+    return key ? key->text() : QString();
 }
 
 QString DocumentWindow::pendingNumber() const
@@ -633,7 +659,7 @@ void DocumentWindow::btnSearch3Click()
         pnlChooser->hide();
     const QDate from = tdate1->date();
     const QDate to = tdate2->date();
-    const QString key = tQueryParty ? tQueryParty->text() : QString();
+    const QString key = partyKey(tQueryParty, comQueryDept);
     switch (currentView()) {
     case DocumentView:
         lblDjDetail->clear();
@@ -673,8 +699,7 @@ void DocumentWindow::setGoodsList()
     }
     lblGoodsDetail->setText(cxGrid21View->currentValue(QStringLiteral("g_name")).toString());
     openQuery(Q_HzbRows, goodsMovementsQuery(m_config.kind, cxGrid21View->currentValue(QStringLiteral("g_sn")).toString(),
-                                             tdate1->date(), tdate2->date(),
-                                             tQueryParty ? tQueryParty->text() : QString()));
+                                             tdate1->date(), tdate2->date(), partyKey(tQueryParty, comQueryDept)));
 }
 
 ListGrid *DocumentWindow::queryNumberGrid() const
@@ -877,15 +902,16 @@ Report DocumentWindow::pendingListReport() const
     b.setTitle(m_config.pendingReportTitle);
     b.addHeaderLine(QStringLiteral("打印时间：") + now());
     QList<DocReportColumn> cols{{QStringLiteral("单据号"), QStringLiteral("gl_djh"), 32},
-                                {QStringLiteral("开单日期"), m_info.hDate, 22}};
+                                {m_config.listDateCaption, m_info.hDate, 22}};
     if (m_info.hasParty())
         cols << DocReportColumn{m_info.partyWord, m_info.partyNameColumn, 40};
     if (!m_info.hDue.isEmpty())
         cols << DocReportColumn{m_config.dueCaption.chopped(1), m_info.hDue, 24, ColumnValue::DocAmount};
-    if (!m_info.hPaid.isEmpty())
+    const bool paid = !m_info.hPaid.isEmpty() && !m_config.typedTotal;
+    if (paid)
         cols << DocReportColumn{m_config.paidCaption.chopped(1), m_info.hPaid, 24, ColumnValue::DocAmount};
     cols << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
-    if (!m_info.hPaid.isEmpty())
+    if (paid)
         cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::DocAmount};
     for (int i = 0; i < cols.size(); ++i) {
         ListColumn c = reportColumn(cols.at(i));

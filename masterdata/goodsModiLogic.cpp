@@ -118,7 +118,7 @@ void modifyGoods(Database &db, qint64 id, const GoodsEntry &e, const QString &cz
         {QStringLiteral("gc_cid"), e.gcCid.toLongLong()},
         {QStringLiteral("gc_sn"), e.gcSn},
         {QStringLiteral("g_name"), name},
-        {QStringLiteral("g_jm"), getPyjm(name).left(32)},
+        {QStringLiteral("g_jm"), cutText(getPyjm(name), 32)},
         {QStringLiteral("gg_name"), e.ggName.trimmed()},
         {QStringLiteral("dw_name"), e.dwName},
         {QStringLiteral("color_name"), e.colorName},

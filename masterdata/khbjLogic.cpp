@@ -10,7 +10,7 @@ const QString kDiscountGoods = QStringLiteral("00000000");
 
 QString storedNote(const QString &note)
 {
-    return safeSqlText(note.trimmed().left(kKhbjNoteLength));
+    return safeSqlText(cutText(note.trimmed(), kKhbjNoteLength));
 }
 
 QString dateText(const QDate &d)

@@ -285,7 +285,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                     code = getNewGoodsSn(db, options.gcCid);
             }
             const QString sn = options.autoNumber ? code : text("g_sn");
-            const QString name = text("g_name").left(kGoodsNameWidth);
+            const QString name = cutText(text("g_name"), kGoodsNameWidth);
             row.text = QStringLiteral("[%1]%2").arg(sn, name);
             Decimal jj, sj, avg, total, kc, zdkc;
             number("g_jj", &jj);
@@ -325,12 +325,12 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             e.gcName = options.gcName;
             e.gSn = sn;
             e.gName = name;
-            e.ggName = text("gg_name").left(kGoodsTextWidth);
-            e.dwName = text("dw_name").left(kCodeNameWidth);
-            e.colorName = text("color_name").left(kCodeNameWidth);
+            e.ggName = cutText(text("gg_name"), kGoodsTextWidth);
+            e.dwName = cutText(text("dw_name"), kCodeNameWidth);
+            e.colorName = cutText(text("color_name"), kCodeNameWidth);
             e.hjName = QStringLiteral("默认货架");
-            e.sccs = text("g_sccs").left(kGoodsTextWidth);
-            e.bz = text("g_bz").left(kGoodsTextWidth);
+            e.sccs = cutText(text("g_sccs"), kGoodsTextWidth);
+            e.bz = cutText(text("g_bz"), kGoodsTextWidth);
             e.jj = jj;
             e.kc = kc;
             e.pjjj = avg;
@@ -350,7 +350,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             const PartyKind kind = m_spec.kind == MasterImportKind::Customer ? PartyKind::Customer : PartyKind::Supplier;
             const PartyTraits &t = partyTraits(kind);
             const auto field = [&](const char *name, int width) {
-                return text(qPrintable(t.field(name))).left(width).trimmed();
+                return cutText(text(qPrintable(t.field(name))), width).trimmed();
             };
             PartyFields f;
             f.name = field("name", kPartyNameWidth);
@@ -358,8 +358,8 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             f.tele = field("tele", kPartyTeleWidth);
             f.address = field("address", kPartyAddressWidth);
             f.note = field("note", kPartyNoteWidth);
-            f.zoneName = text("z_name").left(kPartyTypeWidth).trimmed();
-            const QString type = text(qPrintable(t.typeNameField)).left(kPartyTypeWidth).trimmed();
+            f.zoneName = cutText(text("z_name"), kPartyTypeWidth).trimmed();
+            const QString type = cutText(text(qPrintable(t.typeNameField)), kPartyTypeWidth).trimmed();
             if (kind == PartyKind::Customer) {
                 // A price level the sheet names, else the first one; no level is created.
                 const ResultSet level = db.query(

@@ -48,7 +48,7 @@ void limitText(QPlainTextEdit *edit, int limit)
     QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit, limit] {
         const QString text = edit->toPlainText();
         if (text.size() > limit) {
-            edit->setPlainText(text.left(limit));
+            edit->setPlainText(cutText(text, limit));
             edit->moveCursor(QTextCursor::End);
         }
     });

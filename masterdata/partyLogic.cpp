@@ -95,7 +95,7 @@ QVariantMap storedFields(const PartyTraits &t, const PartyFields &f)
     v.insert(t.field("lxr"), clean(f.lxr));
     v.insert(t.field("tele"), clean(f.tele));
     v.insert(t.field("address"), clean(f.address));
-    v.insert(t.field("note"), safeSqlName(f.note.trimmed().left(t.noteLimit)));
+    v.insert(t.field("note"), safeSqlName(cutText(f.note.trimmed(), t.noteLimit)));
     v.insert(t.field("default"), f.isDefault ? 1 : 0);
     v.insert(t.field("forbid"), f.forbid ? 1 : 0);
     if (t.kind == PartyKind::Customer)
@@ -261,7 +261,9 @@ QString partySearchWhere(PartyKind kind, const QStringList &values, Params *para
     QStringList terms;
     params->positional.clear();
     for (int i = 0; i < fields.size() && i < values.size(); ++i) {
-        const QString value = values.at(i).trimmed();
+        // The stored names, contacts and addresses went through the sanitizer,
+        // so the typed value is compared in that form too.
+        const QString value = safeSqlText(values.at(i).trimmed());
         if (value.isEmpty())
             continue;
         terms << fields.at(i) + QStringLiteral(" LIKE ? ESCAPE '\\'");

@@ -83,7 +83,7 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
     if (mode.copyAvgToJj && jj.isZero() && !e.pjjj.isZero())
         jj = e.pjjj;
     const Decimal pjjj = e.pjjj.isZero() ? jj : e.pjjj.round(jeDecimals);
-    const QString jm = getPyjm(name).left(32);
+    const QString jm = cutText(getPyjm(name), 32);
 
     Transaction tx(db);
     const QString ghsSn = getDefaultGhsSn(db);

@@ -54,7 +54,7 @@ void approveReceipt(Database &db, const HookContext &ctx)
         // left them.
         paid = o.dialog->paid;
         settlement = o.dialog->settlement;
-        note = safeSqlText(o.dialog->note.trimmed()).left(100);
+        note = cutText(safeSqlText(o.dialog->note.trimmed()), 100);
         text = QStringLiteral("采购进货单审核");
         uSn = db.scalar(QStringLiteral("SELECT u_sn FROM jxc_jhd WHERE gl_djh = ?"), {h.number}).toString();
         db.exec(QStringLiteral("UPDATE jxc_jhd SET j_sfje = ?, j_yhje = 0, j_jsfs = ?, j_note = ? WHERE gl_djh = ?"),

@@ -68,7 +68,7 @@ void approveSale(Database &db, const HookContext &ctx)
         // left them.
         paid = o.dialog->paid;
         settlement = o.dialog->settlement;
-        note = safeSqlName(o.dialog->note.trimmed()).left(100);
+        note = cutText(safeSqlName(o.dialog->note.trimmed()), 100);
         text = QStringLiteral("商品销售单审核");
         log = QStringLiteral("销售单%1通过审核，共%2种商品");
         db.exec(QStringLiteral("UPDATE jxc_lsxsd SET ls_sfje = ?, ls_yhje = 0, ls_jsfs = ?, ls_note = ? WHERE gl_djh = ?"),

@@ -78,6 +78,18 @@ TF_Kccx_Mx::TF_Kccx_Mx(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_
 {
     setWindowTitle(QStringLiteral("商品库存明细表()"));
     auto *lay = new QVBoxLayout(this);
+    lay->addLayout(buildToolbar());
+
+    buildGrid();
+    lay->addWidget(grid, 1);
+    resize(980, 520);
+
+    connectSignals();
+}
+
+// The period with its menu, 查询, the document filter, 导出 and 退出.
+QHBoxLayout *TF_Kccx_Mx::buildToolbar()
+{
     auto *bar = new QHBoxLayout;
     tdate1 = named(new QDateEdit, "tdate1");
     tdate2 = named(new QDateEdit, "tdate2");
@@ -115,8 +127,11 @@ TF_Kccx_Mx::TF_Kccx_Mx(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_
     for (QWidget *w : std::initializer_list<QWidget *>{btnSearch1, btnFilter, btn_Export, btnExit})
         bar->addWidget(w);
     bar->addStretch(1);
-    lay->addLayout(bar);
+    return bar;
+}
 
+void TF_Kccx_Mx::buildGrid()
+{
     grid = named(new ListGrid, "grid");
     grid->setModel(&Q_Kccx_Mx);
     setColumns(grid, {{"gl_djh", "单据号", 130},
@@ -130,9 +145,10 @@ TF_Kccx_Mx::TF_Kccx_Mx(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_
                       {"ghs_name", "相关单位", 140}});
     grid->setFooterText(QStringLiteral("gl_djh"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("gl_kdrq"));
-    lay->addWidget(grid, 1);
-    resize(980, 520);
+}
 
+void TF_Kccx_Mx::connectSignals()
+{
     periodMenu = new DatePeriodMenu(btnMenu, tdate1, tdate2, [this] { guard(this, [this] { btnSearch1Click(); }); });
     connect(btnMenu, &QToolButton::clicked, periodMenu, &DatePeriodMenu::popup);
     connectGuarded(btnSearch1, &QPushButton::clicked, this, [this] { btnSearch1Click(); });
@@ -191,6 +207,21 @@ TF_Kccx::TF_Kccx(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 {
     setWindowTitle(QStringLiteral("库存查询"));
     auto *lay = new QVBoxLayout(this);
+    lay->addLayout(buildToolbar());
+
+    buildClassPanel();
+    lay->addWidget(panelClass);
+
+    buildGrid();
+    lay->addWidget(cxGrid, 1);
+    resize(1180, 620);
+
+    connectSignals();
+}
+
+// The category, the key, the stock bounds and the command buttons.
+QHBoxLayout *TF_Kccx::buildToolbar()
+{
     auto *bar = new QHBoxLayout;
     tsplb = named(new QLineEdit, "tsplb");
     tsplb->setReadOnly(true);
@@ -220,21 +251,26 @@ TF_Kccx::TF_Kccx(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     for (QPushButton *b : {btnSearch3, btn_Ckmx, btn_Prin, btn_Export, btnExit})
         bar->addWidget(b);
     bar->addStretch(1);
-    lay->addLayout(bar);
+    return bar;
+}
 
-    // The category chooser, hidden until the category box is clicked.
+// The category chooser, hidden until the category box is clicked.
+void TF_Kccx::buildClassPanel()
+{
     panelClass = named(new QFrame, "panelClass");
     panelClass->setFrameShape(QFrame::StyledPanel);
     auto *panelLay = new QVBoxLayout(panelClass);
-    DBTreeView = named(new GoodsClassTree(dm.ADOConn()), "DBTreeView");
+    DBTreeView = named(new GoodsClassTree(m_dm.ADOConn()), "DBTreeView");
     btnOk2 = button(QStringLiteral("确定"), "btnOk2");
     btnExit2 = button(QStringLiteral("退出"), "btnExit2");
     panelLay->addWidget(DBTreeView, 1);
     panelLay->addLayout(dialogButtonRow({btnOk2, btnExit2}));
     panelClass->setMaximumHeight(260);
     panelClass->hide();
-    lay->addWidget(panelClass);
+}
 
+void TF_Kccx::buildGrid()
+{
     cxGrid = named(new ListGrid, "cxGrid");
     cxGrid->setModel(&Q_Kccx);
     cxGrid->setKeyField(QStringLiteral("g_sn"));
@@ -258,9 +294,10 @@ TF_Kccx::TF_Kccx(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     cxGrid->setRedRows([this](int row) {
         return belowMinimum(Q_Kccx.value(row, QStringLiteral("g_kc")), Q_Kccx.value(row, QStringLiteral("g_zdkc")));
     });
-    lay->addWidget(cxGrid, 1);
-    resize(1180, 620);
+}
 
+void TF_Kccx::connectSignals()
+{
     connectGuarded(btnSearch3, &QPushButton::clicked, this, [this] { btnSearch3Click(); });
     connectGuarded(btnOk2, &QPushButton::clicked, this, [this] { btnOk2Click(); });
     connectGuarded(DBTreeView, &QTreeWidget::itemDoubleClicked, this, [this] { btnOk2Click(); });

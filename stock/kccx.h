@@ -8,6 +8,7 @@
 class QCheckBox;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -54,6 +55,9 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QHBoxLayout *buildToolbar();
+    void buildGrid();
+    void connectSignals();
     TF_DataModule &m_dm;
     QString m_goodsSn;
     QString m_flag;
@@ -104,6 +108,10 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    QHBoxLayout *buildToolbar();
+    void buildClassPanel();
+    void buildGrid();
+    void connectSignals();
     TF_DataModule &m_dm;
     TF_Kccx_Mx *m_mx = nullptr;
     QString m_classSn;

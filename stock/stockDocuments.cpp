@@ -54,7 +54,10 @@ DocWindowConfig productionConfig(bool rework)
     c.dueCaption = word + QStringLiteral("成本：");
     c.paidCaption = QStringLiteral("总金额：");
     c.typedTotal = true;
+    c.listDateCaption = word + QStringLiteral("日期");
+    c.documentDateCaption = c.listDateCaption;
     c.lineCaption = rework ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置");
+    c.deleteLineQuestion = QStringLiteral("您确定要删除当前选中的产品吗！");
     c.pendingReportTitle = c.entryTab + QStringLiteral("待审核单据清单");
     c.documentReportTitle = c.entryTab + QStringLiteral("单据表");
     c.documentReportSums = {{QStringLiteral("成本合计金额："), QStringLiteral("sfje")}};
@@ -76,6 +79,7 @@ DocWindowConfig departmentConfig(bool back)
     c.queryTab = doc + QStringLiteral("查询");
     c.entryTitle = doc;
     c.dateCaption = word + QStringLiteral("日期：");
+    c.documentDateCaption = word + QStringLiteral("日期");
     c.departmentCaption = word + QStringLiteral("部门：");
     c.addGoodsCaption = word + QStringLiteral("商品添加(F2)");
     if (!back)
@@ -86,6 +90,7 @@ DocWindowConfig departmentConfig(bool back)
     c.linePriceReadOnly = true;
     c.lineHasAmount = false;
     c.lineCaption = word + QStringLiteral("商品设置");
+    c.deleteLineQuestion = QStringLiteral("您确定要删除当前选中的产品吗！");
     c.pickerCaption = word + QStringLiteral("商品添加");
     c.pendingReportTitle = doc + QStringLiteral("待审核单据清单");
     c.documentReportTitle = doc + QStringLiteral("单据表");
@@ -136,8 +141,19 @@ const DocWindowConfig &kcpdWindowConfig()
         c.linePriceIsCost = false;
         c.lineCountsStock = true;
         c.lineHasAmount = false;
-        c.lineColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 90, ColumnValue::Quantity},
-                         {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 90, ColumnValue::Quantity}};
+        c.lineColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, ColumnValue::Quantity},
+                         {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity}};
+        c.entryTotals = {{QStringLiteral("库存数量："), QStringLiteral("kc_sl")},
+                         {QStringLiteral("盘点数量："), QStringLiteral("pd_sl")}};
+        c.listDateCaption = QStringLiteral("盘点日期");
+        c.documentDateCaption = c.listDateCaption;
+        c.headerTotalColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, ColumnValue::Quantity},
+                                {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity},
+                                {QStringLiteral("cysl"), QStringLiteral("差异数量"), 80, ColumnValue::Quantity}};
+        c.pendingLineExtraColumns = {{QStringLiteral("cysl"), QStringLiteral("差异数量"), 70, ColumnValue::Quantity},
+                                     {QStringLiteral("g_pjjj"), QStringLiteral("核算单价"), 80, ColumnValue::Price},
+                                     {QStringLiteral("ykje"), QStringLiteral("盈亏金额"), 90, ColumnValue::Amount}};
+        c.summaryView = false;
         // The query tab lists the movement rows: the difference booked, at the goods' cost.
         c.quantityCaption = QStringLiteral("差异数量");
         c.priceCaption = QStringLiteral("核算单价");
@@ -150,7 +166,6 @@ const DocWindowConfig &kcpdWindowConfig()
         c.pendingReportTitle = QStringLiteral("待审核库存盘点单");
         c.documentReportTitle = QStringLiteral("库存盘点单据表");
         c.documentReportSums = {};
-        c.summaryReportTitle = QStringLiteral("库存盘点汇总表");
         c.detailReportTitle = QStringLiteral("库存盘点明细表");
         c.detailNumberCaption = QStringLiteral("单据号");
         return c;

@@ -1,36 +1,23 @@
 #include "core/files/xlsReader.h"
 
 #include "core/Database.h"
+#include "core/appPaths.h"
+#include "core/files/xlsWire.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <freexl.h>
+
+#include <algorithm>
 
 namespace jxc {
 
 namespace {
-
-QString cellText(const FreeXL_CellValue &cell)
-{
-    switch (cell.type) {
-    case FREEXL_CELL_INT:
-        return QString::number(cell.value.int_value);
-    case FREEXL_CELL_DOUBLE: {
-        const double d = cell.value.double_value;
-        // Whole numbers read back as "12", not "12.0"; others in their shortest form.
-        return QString::number(d, 'g', 15);
-    }
-    case FREEXL_CELL_TEXT:
-    case FREEXL_CELL_SST_TEXT:
-    case FREEXL_CELL_DATE:
-    case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value ? QString::fromUtf8(cell.value.text_value) : QString();
-    default:
-        return QString();
-    }
-}
 
 [[noreturn]] void failOpen(const QString &path, int rc)
 {
@@ -40,7 +27,8 @@ QString cellText(const FreeXL_CellValue &cell)
         why = QStringLiteral("文件不存在");
         break;
     case FREEXL_INSUFFICIENT_MEMORY:
-        why = QStringLiteral("内存不足");
+        // The reading process runs with bounded memory: the file claims more than a workbook may hold.
+        why = QStringLiteral("文件声明的大小超出了可读取的范围，或者文件已损坏");
         break;
     case FREEXL_BIFF_OBFUSCATED:
         why = QStringLiteral("文件已加密");
@@ -49,6 +37,170 @@ QString cellText(const FreeXL_CellValue &cell)
         why = QStringLiteral("不是有效的Excel 97-2003工作簿(.xls)");
     }
     throw DbError(QStringLiteral("无法读取Excel文件“%1”：%2").arg(QFileInfo(path).fileName(), why), rc);
+}
+
+constexpr const char kReaderName[] = "jxc-xlsread";
+constexpr int kDefaultTimeoutMs = 30000;
+
+struct ReaderSettings {
+    QString program;                    // empty: jxc-xlsread beside the program
+    int timeoutMs = kDefaultTimeoutMs;
+};
+
+ReaderSettings &readerSettings()
+{
+    static ReaderSettings settings;
+    return settings;
+}
+
+// The reading process: beside the executable, else in the folder of the files
+// that ship with the program (a test run from the build tree).
+QString readerProgram()
+{
+    if (!readerSettings().program.isEmpty())
+        return readerSettings().program;
+    QStringList candidates;
+    if (QCoreApplication::instance())
+        candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName);
+    candidates << AppPaths::resourcePath(QLatin1String(kReaderName));
+    for (const QString &c : candidates) {
+        const QFileInfo fi(c);
+        if (fi.isFile() && fi.isExecutable())
+            return fi.absoluteFilePath();
+    }
+    return QString();
+}
+
+// Runs the reading process on `path`; its whole output, or a null array when
+// it could not start, crashed, failed, ran out of time or said too much.
+QByteArray runReader(const QString &program, const QString &path, int timeoutMs)
+{
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments({path, QString::number((timeoutMs + 999) / 1000)});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    QDeadlineTimer deadline(timeoutMs);
+    p.start(QIODevice::ReadOnly);
+    if (!p.waitForStarted(int(qMax<qint64>(1, deadline.remainingTime()))))
+        throw DbError(QStringLiteral("无法读取Excel文件“%1”：读取程序%2无法启动（%3）")
+                          .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(program), p.errorString()));
+    QByteArray out;
+    auto stop = [&p] {
+        p.kill();
+        p.waitForFinished(-1);
+        return QByteArray();
+    };
+    for (;;) {
+        out += p.readAllStandardOutput();
+        if (quint64(out.size()) > xlswire::kMaxOutputBytes + 64)
+            return stop();
+        if (p.state() == QProcess::NotRunning)
+            break;
+        if (deadline.hasExpired())
+            return stop();
+        const int slice = int(std::clamp<qint64>(deadline.remainingTime(), 1, 1000));
+        if (!p.waitForReadyRead(slice) && p.state() != QProcess::NotRunning)
+            p.waitForFinished(qMin(slice, 50));
+    }
+    out += p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QByteArray();
+    if (out.isNull())
+        out = QByteArray("", 0);
+    return out;
+}
+
+// Reads what the process wrote, checking every count and length against the
+// bounds and what is left; throws DbError for a workbook over the bounds or one
+// the library refused, answers false for anything malformed.
+class WireReader {
+public:
+    explicit WireReader(const QByteArray &data) : m_data(data) {}
+    bool word(quint32 &v)
+    {
+        if (m_data.size() - m_pos < 4)
+            return false;
+        const auto *b = reinterpret_cast<const uchar *>(m_data.constData() + m_pos);
+        v = quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
+        m_pos += 4;
+        return true;
+    }
+    bool text(QString &s)
+    {
+        quint32 n = 0;
+        if (!word(n) || qint64(n) > m_data.size() - m_pos)
+            return false;
+        s = n ? QString::fromUtf8(m_data.constData() + m_pos, qsizetype(n)) : QString();
+        m_pos += n;
+        return true;
+    }
+    bool skipMagic()
+    {
+        if (!m_data.startsWith(QByteArray(xlswire::kMagic, xlswire::kMagicSize)))
+            return false;
+        m_pos = xlswire::kMagicSize;
+        return true;
+    }
+    bool atEnd() const { return m_pos == m_data.size(); }
+
+private:
+    const QByteArray &m_data;
+    qsizetype m_pos = 0;
+};
+
+bool decode(const QByteArray &out, const QString &path, QVector<XlsSheet> &sheets)
+{
+    WireReader in(out);
+    quint32 status = 0;
+    if (!in.skipMagic() || !in.word(status))
+        return false;
+    const QString file = QFileInfo(path).fileName();
+    if (status == xlswire::kTooLarge) {
+        QString name;
+        quint32 rows = 0, cols = 0;
+        if (!in.text(name) || !in.word(rows) || !in.word(cols))
+            return false;
+        throw DbError(QStringLiteral("无法读取Excel文件“%1”：工作表“%2”有%3行%4列，超过了每个工作表%5行、%6列的限制")
+                          .arg(file, name).arg(rows).arg(cols).arg(xlswire::kMaxRows).arg(xlswire::kMaxColumns));
+    }
+    if (status == xlswire::kTooManyCells)
+        throw DbError(QStringLiteral("无法读取Excel文件“%1”：单元格太多，一个工作簿最多读取%2个单元格")
+                          .arg(file).arg(xlswire::kMaxCells));
+    if (status != xlswire::kOk)
+        failOpen(path, int(status));
+    quint32 count = 0;
+    if (!in.word(count) || count > xlswire::kMaxSheets)
+        return false;
+    quint64 cells = 0;
+    sheets.reserve(int(count));
+    for (quint32 s = 0; s < count; ++s) {
+        XlsSheet sheet;
+        quint32 rows = 0, cols = 0;
+        if (!in.text(sheet.name) || !in.word(rows) || !in.word(cols))
+            return false;
+        cells += quint64(rows) * cols;
+        if (rows > xlswire::kMaxRows || cols > xlswire::kMaxColumns || cells > xlswire::kMaxCells)
+            return false;
+        if (rows > 1)
+            sheet.rows.reserve(int(rows - 1));
+        for (quint32 r = 0; r < rows; ++r) {
+            QStringList line;
+            line.reserve(int(cols));
+            for (quint32 c = 0; c < cols; ++c) {
+                QString cell;
+                if (!in.text(cell))
+                    return false;
+                line << cell;
+            }
+            if (r == 0)
+                sheet.captions = line;
+            else
+                sheet.rows << line;
+        }
+        sheets << sheet;
+    }
+    return in.atEnd();
 }
 
 } // namespace
@@ -73,59 +225,25 @@ XlsWorkbook XlsWorkbook::open(const QString &path)
         if (!probe.open(QIODevice::ReadOnly))
             throw DbError(QStringLiteral("无法读取Excel文件“%1”：%2").arg(QFileInfo(path).fileName(), probe.errorString()));
     }
-    const void *h = nullptr;
-    int rc = freexl_open(QFile::encodeName(path).constData(), &h);
-    // The reader may answer success without a workbook for a file it cannot parse.
-    if (rc == FREEXL_OK && !h)
-        rc = FREEXL_CRAFTED_FILE;
-    if (rc != FREEXL_OK) {
-        if (h)
-            freexl_close(h);
-        failOpen(path, rc);
-    }
-    struct Closer {
-        const void *h;
-        ~Closer() { freexl_close(h); }
-    } closer{h};
 
-    unsigned int info = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        failOpen(path, FREEXL_BIFF_OBFUSCATED);
-    unsigned int count = 0;
-    if (freexl_get_info(h, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
-        failOpen(path, FREEXL_CFBF_READ_ERROR);
+    const QString program = readerProgram();
+    if (program.isEmpty())
+        throw DbError(QStringLiteral("无法读取Excel文件“%1”：程序文件夹中缺少读取程序%2")
+                          .arg(QFileInfo(path).fileName(), QLatin1String(kReaderName)));
+    const QByteArray out = runReader(program, QFileInfo(path).absoluteFilePath(), readerSettings().timeoutMs);
+    if (out.isNull())
+        failOpen(path, FREEXL_CRAFTED_FILE);
 
     XlsWorkbook wb;
     wb.m_path = path;
-    for (unsigned int s = 0; s < count; ++s) {
-        XlsSheet sheet;
-        const char *name = nullptr;
-        if (freexl_get_worksheet_name(h, (unsigned short)s, &name) == FREEXL_OK && name)
-            sheet.name = QString::fromUtf8(name);
-        if (freexl_select_active_worksheet(h, (unsigned short)s) != FREEXL_OK)
-            failOpen(path, FREEXL_CFBF_READ_ERROR);
-        unsigned int rows = 0;
-        unsigned short cols = 0;
-        if (freexl_worksheet_dimensions(h, &rows, &cols) != FREEXL_OK)
-            failOpen(path, FREEXL_CFBF_READ_ERROR);
-        for (unsigned int r = 0; r < rows; ++r) {
-            QStringList line;
-            line.reserve(cols);
-            for (unsigned short c = 0; c < cols; ++c) {
-                FreeXL_CellValue cell;
-                if (freexl_get_cell_value(h, r, c, &cell) != FREEXL_OK)
-                    line << QString();
-                else
-                    line << cellText(cell);
-            }
-            if (r == 0)
-                sheet.captions = line;
-            else
-                sheet.rows << line;
-        }
-        wb.m_sheets << sheet;
-    }
+    if (!decode(out, path, wb.m_sheets))
+        failOpen(path, FREEXL_CRAFTED_FILE);
     return wb;
+}
+
+void xlswire::setReader(const QString &program, int timeoutMs)
+{
+    readerSettings() = ReaderSettings{program, timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs};
 }
 
 QStringList XlsWorkbook::sheetNames() const

@@ -4,6 +4,7 @@
 #include "core/Decimal.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -40,8 +41,12 @@ enum : quint16 {
     rCONTINUE = 0x003C, rEXTSST = 0x00FF, rCALCMODE = 0x000D, rCALCCOUNT = 0x000C, rREFMODE = 0x000F,
     rITERATION = 0x0011, rDELTA = 0x0010, rSAVERECALC = 0x005F, rGUTS = 0x0080,
     rDEFAULTROWHEIGHT = 0x0225, rWSBOOL = 0x0081, rDEFCOLWIDTH = 0x0055, rDIMENSIONS = 0x0200,
-    rROW = 0x0208, rLABELSST = 0x00FD, rNUMBER = 0x0203, rRK = 0x027E, rWINDOW2 = 0x023E,
+    rROW = 0x0208, rLABELSST = 0x00FD, rNUMBER = 0x0203, rRK = 0x027E, rWINDOW2 = 0x023E, rFORMAT = 0x041E,
 };
+
+constexpr quint16 kFirstFormat = 164; // number of the first format a workbook defines
+const QString kDateFormat = QStringLiteral("yyyy-mm-dd");
+const QString kDateTimeFormat = QStringLiteral("yyyy-mm-dd hh:mm:ss");
 
 // Little-endian record payload builder.
 class Bytes {
@@ -124,13 +129,33 @@ struct Cell {
     enum Kind { Empty, Text, Number } kind = Empty;
     QString text;
     double number = 0;
+    const QString *dateFormat = nullptr; // the format a date cell takes when its column has none
 };
+
+// Days since 30 December 1899, the spreadsheet's day 0 (dates after February 1900).
+double serialDay(const QDate &day)
+{
+    return double(day.toJulianDay() - QDate(1899, 12, 30).toJulianDay());
+}
 
 Cell classify(const QVariant &v)
 {
     Cell c;
     if (!v.isValid() || v.isNull())
         return c;
+    if (v.metaType().id() == QMetaType::QDate) {
+        c.kind = Cell::Number;
+        c.number = serialDay(v.toDate());
+        c.dateFormat = &kDateFormat;
+        return c;
+    }
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime t = v.toDateTime();
+        c.kind = Cell::Number;
+        c.number = serialDay(t.date()) + t.time().msecsSinceStartOfDay() / 86400000.0;
+        c.dateFormat = &kDateTimeFormat;
+        return c;
+    }
     if (v.metaType() == QMetaType::fromType<Decimal>()) {
         c.kind = Cell::Number;
         c.number = v.value<Decimal>().toDouble();
@@ -184,6 +209,7 @@ struct OutSheet {
     QString name;
     const QVector<QVariant> *head = nullptr; // repeated first row on continuation sheets
     const QVector<QVector<QVariant>> *rows = nullptr;
+    const QStringList *formats = nullptr;
     int first = 0, count = 0;
     const QVector<QVariant> &row(int i) const
     {
@@ -237,6 +263,7 @@ QVector<OutSheet> planSheets(const QVector<XlsOutSheet> &sheets)
         OutSheet first;
         first.name = unique(base, 1);
         first.rows = &in.rows;
+        first.formats = &in.formats;
         first.count = int(qMin<qsizetype>(in.rows.size(), kMaxRows));
         out << first;
         int next = first.count;
@@ -245,6 +272,7 @@ QVector<OutSheet> planSheets(const QVector<XlsOutSheet> &sheets)
             more.name = unique(base, part);
             more.head = &in.rows.first();
             more.rows = &in.rows;
+            more.formats = &in.formats;
             more.first = next;
             more.count = int(qMin<qsizetype>(in.rows.size() - next, kMaxRows - 1));
             out << more;
@@ -331,7 +359,40 @@ private:
     int m_total = 0;
 };
 
-void writeGlobals(Stream &st, const QVector<OutSheet> &sheets, const StringTable &sst, QVector<int> *sheetPosFields)
+// The number formats the cells use, each with its FORMAT record and the cell XF that points to it.
+class FormatTable {
+public:
+    void add(const QString &format)
+    {
+        if (!format.isEmpty() && !m_index.contains(format)) {
+            m_index.insert(format, int(m_formats.size()));
+            m_formats << format;
+        }
+    }
+    // The XF of a number cell in a column of this format; the general one for none.
+    quint16 xf(const QString &format) const
+    {
+        const auto it = m_index.constFind(format);
+        return it == m_index.constEnd() ? kCellXf : quint16(kCellXf + 1 + it.value());
+    }
+    const QStringList &formats() const { return m_formats; }
+
+private:
+    QStringList m_formats;
+    QHash<QString, int> m_index;
+};
+
+// The format of a number cell: its column's, else a date's own.
+const QString &cellFormat(const OutSheet &sheet, int col, const Cell &cell)
+{
+    static const QString none;
+    if (sheet.formats && col < sheet.formats->size() && !sheet.formats->at(col).isEmpty())
+        return sheet.formats->at(col);
+    return cell.dateFormat ? *cell.dateFormat : none;
+}
+
+void writeGlobals(Stream &st, const QVector<OutSheet> &sheets, const StringTable &sst, const FormatTable &formats,
+                  QVector<int> *sheetPosFields)
 {
     st.record(rBOF, Bytes().u16(0x0600).u16(0x0005).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06));
     st.record(rINTERFACEHDR, Bytes().u16(0x04B0));
@@ -362,16 +423,22 @@ void writeGlobals(Stream &st, const QVector<OutSheet> &sheets, const StringTable
         st.record(rFONT, Bytes().u16(240).u16(0).u16(0x7FFF).u16(400).u16(0).u8(0).u8(0).u8(0x86).u8(0)
                              .raw(biffString(QStringLiteral("宋体"), true)));
 
-    // Built-in number formats need no FORMAT record; every cell uses "General".
-    // 15 style formats (0 is "Normal"), then the one cell format the cells use.
-    auto xf = [&st](quint16 font, quint16 typeProt, quint8 usedAttr) {
-        st.record(rXF, Bytes().u16(font).u16(0).u16(typeProt).u8(0x20).u8(0).u8(0).u8(usedAttr)
+    // The workbook's own number formats; built-in ones need no FORMAT record.
+    for (int i = 0; i < formats.formats().size(); ++i)
+        st.record(rFORMAT, Bytes().u16(quint16(kFirstFormat + i)).raw(biffString(formats.formats().at(i), false)));
+
+    // 15 style formats (0 is "Normal"), then the general cell format (15) and one cell format
+    // for each number format (16 on).
+    auto xf = [&st](quint16 font, quint16 format, quint16 typeProt, quint8 usedAttr) {
+        st.record(rXF, Bytes().u16(font).u16(format).u16(typeProt).u8(0x20).u8(0).u8(0).u8(usedAttr)
                            .u32(0).u32(0).u16(0x20C0));
     };
-    xf(0, 0xFFF5, 0x00);
+    xf(0, 0, 0xFFF5, 0x00);
     for (int i = 1; i <= 14; ++i)
-        xf(i <= 2 ? 1 : i <= 4 ? 2 : 0, 0xFFF5, 0xF4);
-    xf(0, 0x0001, 0x00); // index 15
+        xf(i <= 2 ? 1 : i <= 4 ? 2 : 0, 0, 0xFFF5, 0xF4);
+    xf(0, 0, 0x0001, 0x00); // index 15
+    for (int i = 0; i < formats.formats().size(); ++i)
+        xf(0, quint16(kFirstFormat + i), 0x0001, 0x04); // the number format differs from the style's
     st.record(rSTYLE, Bytes().u16(0x8000).u8(0).u8(0xFF));
     st.record(rUSESELFS, Bytes().u16(1));
 
@@ -384,7 +451,7 @@ void writeGlobals(Stream &st, const QVector<OutSheet> &sheets, const StringTable
     st.record(rEOF, Bytes());
 }
 
-void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTable &sst)
+void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTable &sst, const FormatTable &formats)
 {
     st.record(rBOF, Bytes().u16(0x0600).u16(0x0010).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06));
     st.record(rCALCMODE, Bytes().u16(1));
@@ -434,11 +501,12 @@ void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTabl
                     st.record(rLABELSST, Bytes().u16(quint16(r)).u16(quint16(c)).u16(kCellXf)
                                              .u32(quint32(sst.index(cell.text))));
                 } else if (cell.kind == Cell::Number) {
+                    const quint16 xf = formats.xf(cellFormat(sheet, c, cell));
                     quint32 rk;
                     if (toRk(cell.number, &rk))
-                        st.record(rRK, Bytes().u16(quint16(r)).u16(quint16(c)).u16(kCellXf).u32(rk));
+                        st.record(rRK, Bytes().u16(quint16(r)).u16(quint16(c)).u16(xf).u32(rk));
                     else
-                        st.record(rNUMBER, Bytes().u16(quint16(r)).u16(quint16(c)).u16(kCellXf).f64(cell.number));
+                        st.record(rNUMBER, Bytes().u16(quint16(r)).u16(quint16(c)).u16(xf).f64(cell.number));
                 }
             }
         }
@@ -451,20 +519,27 @@ QByteArray buildWorkbook(const QVector<XlsOutSheet> &input)
 {
     const QVector<OutSheet> sheets = planSheets(input);
     StringTable sst;
+    FormatTable formats;
     for (const OutSheet &s : sheets)
-        for (int r = 0; r < s.rowCount(); ++r)
-            for (const QVariant &v : s.row(r)) {
-                const Cell c = classify(v);
+        for (int r = 0; r < s.rowCount(); ++r) {
+            const QVector<QVariant> &row = s.row(r);
+            for (int col = 0; col < row.size(); ++col) {
+                const Cell c = classify(row.at(col));
                 if (c.kind == Cell::Text)
                     sst.add(c.text);
+                else if (c.kind == Cell::Number)
+                    formats.add(cellFormat(s, col, c));
             }
+        }
+    if (formats.formats().size() > 4000)
+        throw DbError(QStringLiteral("导出的数字格式过多"));
 
     Stream st;
     QVector<int> posFields;
-    writeGlobals(st, sheets, sst, &posFields);
+    writeGlobals(st, sheets, sst, formats, &posFields);
     for (int i = 0; i < sheets.size(); ++i) {
         st.patchU32(posFields.at(i), quint32(st.pos()));
-        writeSheet(st, sheets.at(i), i == 0, sst);
+        writeSheet(st, sheets.at(i), i == 0, sst, formats);
     }
     return st.data();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writing Excel 97-2003 workbooks (.xls): list exports and reports.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -9,10 +10,14 @@ namespace jxc {
 struct XlsOutSheet {
     QString name;                     // sheet name (up to 31 characters; cut if longer)
     QVector<QVector<QVariant>> rows;  // first row usually the captions
+    // Number formats by column ("0.00", "\"￥\"#,##0.00", "yyyy-mm-dd"), for the number and date
+    // cells of the column; an empty or missing entry leaves them in the general format.
+    QStringList formats;
 };
 
 // Writes a BIFF8 workbook. QString cells become text (Unicode, Chinese included), numbers (int, double,
-// jxc::Decimal) become number cells, null/invalid or empty-string cells stay empty. Throws jxc::DbError
+// jxc::Decimal) become number cells, QDate and QDateTime cells date cells (in the column's format, else
+// "yyyy-mm-dd" or "yyyy-mm-dd hh:mm:ss"), null/invalid or empty-string cells stay empty. Throws jxc::DbError
 // with a plain message when the file cannot be written.
 //
 // A sheet holds at most 65,536 rows. A longer sheet goes on in further sheets named "<name>2",

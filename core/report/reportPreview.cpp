@@ -30,6 +30,36 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent)
     setModal(true);
     resize(960, 720);
 
+    QToolBar *bar = buildToolbar();
+
+    m_message = new QLabel(m_report.message, this);
+    m_message->setStyleSheet(QStringLiteral("QLabel{color:#b00000;font-weight:bold;padding:6px}"));
+    m_message->setWordWrap(true);
+    m_message->setVisible(!m_report.message.isEmpty());
+
+    m_view = new QLabel;
+    m_view->setAlignment(Qt::AlignCenter);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidget(m_view);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setAlignment(Qt::AlignCenter);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(m_message);
+    layout->addWidget(m_scroll, 1);
+
+    new QShortcut(QKeySequence(Qt::Key_PageDown), this, [this] { setPage(m_page + 1); });
+    new QShortcut(QKeySequence(Qt::Key_PageUp), this, [this] { setPage(m_page - 1); });
+    refresh();
+}
+
+// Paging, zoom, print, the export formats and 关闭.
+QToolBar *ReportPreview::buildToolbar()
+{
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addAction(QStringLiteral("首页"), this, [this] { setPage(0); });
@@ -73,30 +103,7 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent)
     bar->addWidget(exportButton);
     bar->addSeparator();
     bar->addAction(QStringLiteral("关闭"), this, &QDialog::reject);
-
-    m_message = new QLabel(m_report.message, this);
-    m_message->setStyleSheet(QStringLiteral("QLabel{color:#b00000;font-weight:bold;padding:6px}"));
-    m_message->setWordWrap(true);
-    m_message->setVisible(!m_report.message.isEmpty());
-
-    m_view = new QLabel;
-    m_view->setAlignment(Qt::AlignCenter);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidget(m_view);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setAlignment(Qt::AlignCenter);
-    m_scroll->setBackgroundRole(QPalette::Dark);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(m_message);
-    layout->addWidget(m_scroll, 1);
-
-    new QShortcut(QKeySequence(Qt::Key_PageDown), this, [this] { setPage(m_page + 1); });
-    new QShortcut(QKeySequence(Qt::Key_PageUp), this, [this] { setPage(m_page - 1); });
-    refresh();
+    return bar;
 }
 
 QString ReportPreview::pageText() const

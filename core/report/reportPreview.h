@@ -8,6 +8,7 @@
 class QComboBox;
 class QLabel;
 class QScrollArea;
+class QToolBar;
 class QToolButton;
 
 namespace jxc {
@@ -37,6 +38,7 @@ public Q_SLOTS:
     void exportClick(jxc::ReportPreview::Format format);
 
 private:
+    QToolBar *buildToolbar();
     void refresh();
 
     PreparedReport m_report;

@@ -145,6 +145,18 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     lay->setContentsMargins(14, 14, 14, 12);
     lay->setSpacing(10);
 
+    lay->addLayout(buildSearchRow());
+    buildGrid();
+    lay->addWidget(cxGrid1, 1);
+    lay->addLayout(buildButtons());
+    resize(620, 440);
+
+    connectSignals();
+}
+
+// The search row: the key and 查询(F2).
+QHBoxLayout *TF_Admin::buildSearchRow()
+{
     auto *search = new QHBoxLayout;
     search->setSpacing(8);
     search->addWidget(new QLabel(QStringLiteral("请输入操作员的相关信息进行查询：")));
@@ -154,8 +166,12 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     btnSearch = named(new QPushButton(QStringLiteral("查询(F2)")), "btnSearch");
     btnSearch->setAutoDefault(false);
     search->addWidget(btnSearch);
-    lay->addLayout(search);
+    return search;
+}
 
+// The operator list with its pop-up menu.
+void TF_Admin::buildGrid()
+{
     cxGrid1 = named(new ListGrid, "cxGrid1");
     Q_Admin.setObjectName(QStringLiteral("Q_Admin"));
     cxGrid1->setModel(&Q_Admin);
@@ -165,8 +181,6 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     cxGrid1->setVisibleColumns({QStringLiteral("a_sn"), QStringLiteral("a_name"), QStringLiteral("r_name")});
     cxGrid1->setFooterCount(QStringLiteral("a_sn"), QStringLiteral("数量："));
     cxGrid1->setKeyField(QStringLiteral("id"));
-    lay->addWidget(cxGrid1, 1);
-
     PopupMenu1 = new QMenu(this);
     N_Add = PopupMenu1->addAction(QStringLiteral("增加(&V)"));
     N_Modi = PopupMenu1->addAction(QStringLiteral("修改(&W)"));
@@ -176,7 +190,10 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     N_Paste = PopupMenu1->addAction(QStringLiteral("粘贴操作员(&Z)"));
     N_Paste->setEnabled(false);
     cxGrid1->setContextMenu(PopupMenu1);
+}
 
+QHBoxLayout *TF_Admin::buildButtons()
+{
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnAdd = named(new QPushButton(QStringLiteral("增加")), "btnAdd");
@@ -188,9 +205,11 @@ TF_Admin::TF_Admin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
         b->setMinimumWidth(88);
         buttons->addWidget(b);
     }
-    lay->addLayout(buttons);
-    resize(620, 440);
+    return buttons;
+}
 
+void TF_Admin::connectSignals()
+{
     connectGuarded(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     connectGuarded(tkey, &QLineEdit::returnPressed, this, [this] { btnSearchClick(); });
     onKey(this, Qt::Key_F2, [this] { btnSearchClick(); });

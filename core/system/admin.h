@@ -9,6 +9,7 @@
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -108,6 +109,10 @@ public Q_SLOTS:
     void N_PasteClick();
 
 private:
+    QHBoxLayout *buildSearchRow();
+    void buildGrid();
+    QHBoxLayout *buildButtons();
+    void connectSignals();
     bool hasRows() const;
     // Shows a dialog; back from it this window activates again.
     void runDialog(QDialog *dialog);

@@ -105,7 +105,7 @@ QString pasteOperator(Database &db, const CopiedOperator &copy, QString *newSn)
 {
     Transaction tx(db);
     const QString sn = getNewSn(db, QStringLiteral("jxc_admin"), QStringLiteral("a_sn"));
-    const QString name = copy.name.left(kNameColumnMax - sn.size()) + sn;
+    const QString name = cutText(copy.name, kNameColumnMax - sn.size()) + sn;
     if (nameTaken(db, name))
         return kNameTaken;
     db.exec(QStringLiteral("insert into jxc_admin (a_sn, a_name, r_sn, a_zreoje, a_pwd) values (?,?,?,?,?)"),

@@ -36,7 +36,22 @@ TF_Backup::TF_Backup(TF_DataModule &dm, AppTimer *backupTimer, QWidget *parent)
 
     PageControl1 = new QTabWidget;
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->addTab(buildBackupTab(), QStringLiteral("备份数据"));
+    PageControl1->addTab(buildRestoreTab(), QStringLiteral("恢复数据"));
+    lay->addWidget(PageControl1, 1);
+    addButtons(lay, QStringLiteral("退出(Esc)"));
 
+    m_progress1 = new BackupProgress(ProgressBar1, this);
+    m_progress2 = new BackupProgress(ProgressBar2, this);
+    pnlNote = new BackupNotePanel(this);
+    resize(560, 300);
+
+    connectSignals();
+}
+
+// The backup tab: folder, timed backup, backup on exit and the progress.
+QWidget *TF_Backup::buildBackupTab()
+{
     TabSheet1 = new QWidget;
     auto *g1 = new QGridLayout(TabSheet1);
     g1->setContentsMargins(18, 18, 18, 18);
@@ -74,8 +89,12 @@ TF_Backup::TF_Backup(TF_DataModule &dm, AppTimer *backupTimer, QWidget *parent)
     g1->addWidget(ProgressBar1, 3, 1);
     g1->setRowStretch(4, 1);
     g1->setColumnStretch(1, 1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("备份数据"));
+    return TabSheet1;
+}
 
+// The restore tab: the backup file and the progress.
+QWidget *TF_Backup::buildRestoreTab()
+{
     TabSheet2 = new QWidget;
     auto *g2 = new QGridLayout(TabSheet2);
     g2->setContentsMargins(18, 18, 18, 18);
@@ -92,15 +111,11 @@ TF_Backup::TF_Backup(TF_DataModule &dm, AppTimer *backupTimer, QWidget *parent)
     g2->addWidget(ProgressBar2, 1, 1);
     g2->setRowStretch(2, 1);
     g2->setColumnStretch(1, 1);
-    PageControl1->addTab(TabSheet2, QStringLiteral("恢复数据"));
-    lay->addWidget(PageControl1, 1);
-    addButtons(lay, QStringLiteral("退出(Esc)"));
+    return TabSheet2;
+}
 
-    m_progress1 = new BackupProgress(ProgressBar1, this);
-    m_progress2 = new BackupProgress(ProgressBar2, this);
-    pnlNote = new BackupNotePanel(this);
-    resize(560, 300);
-
+void TF_Backup::connectSignals()
+{
     connectGuarded(chkAuto, &QCheckBox::toggled, this, [this] { chkAutoClick(); });
     connectGuarded(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     connect(lHours, &ClickLabel::clicked, this, &TF_Backup::lHoursClick);

@@ -54,6 +54,9 @@ protected:
     void escapePressed() override;
 
 private:
+    QWidget *buildBackupTab();
+    QWidget *buildRestoreTab();
+    void connectSignals();
     void backupNow();
     void restoreNow();
     TF_DataModule &m_dm;

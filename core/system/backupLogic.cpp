@@ -1,14 +1,13 @@
 #include "core/system/backupLogic.h"
+#include "core/fileChecks.h"
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
+#include "core/dbFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <filesystem>
-#include <system_error>
 
 namespace jxc {
 
@@ -34,11 +33,22 @@ BackupResult backupAccountSet(Database &db, const QString &folder, const QString
     if (folder.trimmed().isEmpty())
         return r;
     r.file = backupFileName(folder, ztName, when);
+    if (hasControlCharacter(ztName) || hasControlCharacter(folder)) {
+        // A control character would change or cut short the file name the backup goes to.
+        r.kind = BackupResult::Failed;
+        r.file.clear();
+        r.error = hasControlCharacter(ztName)
+                      ? QStringLiteral("帐套名称含有控制字符，不能用作备份文件名。请先在帐套管理中修改帐套名称。")
+                      : QStringLiteral("备份文件夹的名称含有控制字符，不能使用。");
+        return r;
+    }
     if (!QFileInfo(folder).isDir()) {
         r.kind = BackupResult::Failed;
         r.error = QStringLiteral("备份文件夹不存在：%1").arg(folder);
         return r;
     }
+    // What an earlier backup left when it was cut off goes first.
+    removeLeftoverFiles(folder, QStringLiteral("*.DAT.part"));
     return backupToFile(db, r.file);
 }
 
@@ -52,25 +62,21 @@ BackupResult backupToFile(Database &db, const QString &file)
     BackupResult r;
     r.file = file;
     // Written under another name first, so a failure leaves no half-written file.
-    const QString tmp = file + QStringLiteral(".part");
-    QFile::remove(tmp);
+    const QString tmp = partFileOf(file);
+    removeDatabaseFile(tmp);
     try {
         db.backupTo(tmp);
     } catch (const DbError &e) {
-        QFile::remove(tmp);
+        removeDatabaseFile(tmp);
         r.kind = BackupResult::Failed;
         r.error = e.message();
         return r;
     }
     // Moved into place in one step, replacing a file of that name: the file is
     // either the old one or the complete copy, never a half-written one.
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(file).toStdString()), ec);
-    if (ec) {
-        QFile::remove(tmp);
+    if (const QString error = replaceDatabaseFile(tmp, file); !error.isEmpty()) {
         r.kind = BackupResult::Failed;
-        r.error = QStringLiteral("无法写入文件：%1\n%2").arg(file, QString::fromLocal8Bit(ec.message()));
+        r.error = error;
         return r;
     }
     r.kind = BackupResult::Done;
@@ -109,6 +115,7 @@ QString openAccountSetFile(Database &db, const QString &file, const QString &key
         return QStringLiteral("找不到文件：%1").arg(file);
     try {
         db.open(file, key, false);
+        checkIntact(db);
         // The tables every account set has had from its first version on.
         for (const char *table : {"jxc_xtcs", "jxc_admin", "jxc_role", "jxc_goods", "jxc_backup"}) {
             if (!db.tableExists(QString::fromLatin1(table))) {
@@ -123,13 +130,44 @@ QString openAccountSetFile(Database &db, const QString &file, const QString &key
     return QString();
 }
 
+namespace {
+
+// Copies the open account set `src` over the account-set file `target` (not connected).
+// A target that opens is written through the online backup in one transaction of its own,
+// so its journal stays right and an interruption leaves it whole; one that does not open
+// (damaged) is replaced as a file.
+QString copyOverAccountSet(Database &src, const QString &target, const QString &key)
+{
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && targetInfo.canonicalFilePath() == QFileInfo(src.path()).canonicalFilePath())
+        return QString();
+    Database dst;
+    if (targetInfo.exists()) {
+        try {
+            dst.open(target, key, false);
+        } catch (const DbError &) {
+            dst.close();
+        }
+    }
+    if (!dst.isOpen())
+        return backupToFile(src, target).error;
+    try {
+        src.copyInto(dst);
+    } catch (const DbError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+} // namespace
+
 QString restoreAccountSetFile(const QString &source, const QString &target, const QString &key)
 {
     Database src;
     const QString problem = openAccountSetFile(src, source, key);
     if (!problem.isEmpty())
         return problem;
-    return backupToFile(src, target).error;
+    return copyOverAccountSet(src, target, key);
 }
 
 QString restoreCurrentAccountSet(TF_DataModule &dm, const QString &source)
@@ -143,7 +181,7 @@ QString restoreCurrentAccountSet(TF_DataModule &dm, const QString &source)
     if (!error.isEmpty())
         return error;
     dm.ADOConn().close();
-    error = backupToFile(src, TF_DataModule::accountSetFile(name)).error;
+    error = copyOverAccountSet(src, TF_DataModule::accountSetFile(name), dm.dbPassword());
     src.close();
     // Connected again in every case: to the restored file, or to the unchanged one.
     try {

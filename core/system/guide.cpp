@@ -60,10 +60,37 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    outer->addWidget(buildBanner());
 
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(14, 14, 14, 8);
+    body->setSpacing(12);
+    body->addWidget(buildStepList());
+
+    panels = new QStackedWidget;
+    panels->setObjectName(QStringLiteral("panels"));
+    for (QWidget *p : {buildUsePanel(), buildCompanyPanel(), buildClearingPanel(), buildBasicsPanel(),
+                       buildFinishPanel()})
+        panels->addWidget(p);
+
+    auto *panelCard = new QFrame;
+    panelCard->setProperty("jxcRole", QStringLiteral("card"));
+    auto *pl = new QVBoxLayout(panelCard);
+    pl->setContentsMargins(0, 0, 0, 0);
+    pl->addWidget(panels);
+    body->addWidget(panelCard, 1);
+    outer->addLayout(body, 1);
+
+    outer->addLayout(buildFooter());
+    setFixedSize(720, 430);
+    connectSignals();
+}
+
+// The banner across the top, drawn by the skin like the main window's top bar.
+QWidget *TF_Guide::buildBanner()
+{
     auto *banner = new QFrame;
     banner->setObjectName(QStringLiteral("guideBanner"));
-    // Drawn by the skin like the main window's top bar.
     banner->setProperty("jxcRole", QStringLiteral("topBar"));
     auto *bl = new QHBoxLayout(banner);
     bl->setContentsMargins(22, 14, 22, 14);
@@ -74,11 +101,12 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     tf.setBold(true);
     title->setFont(tf);
     bl->addWidget(title);
-    outer->addWidget(banner);
+    return banner;
+}
 
-    auto *body = new QHBoxLayout;
-    body->setContentsMargins(14, 14, 14, 8);
-    body->setSpacing(12);
+// The list of the five steps on the left; the current one is highlighted.
+QWidget *TF_Guide::buildStepList()
+{
     auto *steps = new QFrame;
     steps->setObjectName(QStringLiteral("guideSteps"));
     steps->setProperty("jxcRole", QStringLiteral("card"));
@@ -94,13 +122,13 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     }
     sl->addStretch(1);
     steps->setMinimumWidth(150);
-    body->addWidget(steps);
+    return steps;
+}
 
-    panels = new QStackedWidget;
-    panels->setObjectName(QStringLiteral("panels"));
+// Panel 1: how the program will be used.
+QWidget *TF_Guide::buildUsePanel()
+{
     QVBoxLayout *c = nullptr;
-
-    // Panel 1: how the program will be used.
     QWidget *p1 = panel(QString(), c);
     rbDemo = choice(QStringLiteral("rbDemo"), QStringLiteral("我要使用软件自带的数据来熟悉它的功能"));
     rbFormal = choice(QStringLiteral("rbFormal"), QStringLiteral("我要正式使用本系统，并进行系统初始化"));
@@ -108,9 +136,13 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     c->addWidget(rbDemo);
     c->addWidget(rbFormal);
     c->addStretch(1);
-    panels->addWidget(p1);
+    return p1;
+}
 
-    // Panel 2: company details.
+// Panel 2: company details.
+QWidget *TF_Guide::buildCompanyPanel()
+{
+    QVBoxLayout *c = nullptr;
     QWidget *p2 = panel(QStringLiteral("注：第二步，填写用户信息(用户可以不填写)！"), c);
     auto *form = new QFormLayout;
     form->setHorizontalSpacing(10);
@@ -137,9 +169,13 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     }
     c->addLayout(form);
     c->addStretch(1);
-    panels->addWidget(p2);
+    return p2;
+}
 
-    // Panel 3: clearing.
+// Panel 3: clearing.
+QWidget *TF_Guide::buildClearingPanel()
+{
+    QVBoxLayout *c = nullptr;
     QWidget *p3 = panel(QStringLiteral("注：第三步，清除当前数据库中的数据！"), c);
     c->addWidget(note(QStringLiteral("此操作是危险操作，将会删除数据库中您所选中项对应的数据信息。"),
                       QStringLiteral("#c0392b")));
@@ -161,9 +197,13 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     for (QRadioButton *rb : {rbClearAll, rbKeepGoods, rbKeepPartners, rbSkip})
         c->addWidget(rb);
     c->addStretch(1);
-    panels->addWidget(p3);
+    return p3;
+}
 
-    // Panel 4: basic data, in the order of the numbers.
+// Panel 4: basic data, in the order of the numbers.
+QWidget *TF_Guide::buildBasicsPanel()
+{
+    QVBoxLayout *c = nullptr;
     QWidget *p4 = panel(QStringLiteral("注：第四步，设置基础数据(请根据按钮上面的数字序号进行设置)！"), c);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
@@ -193,25 +233,25 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
     }
     c->addLayout(grid);
     c->addStretch(1);
-    panels->addWidget(p4);
+    return p4;
+}
 
-    // Panel 5: finish.
+// Panel 5: finish.
+QWidget *TF_Guide::buildFinishPanel()
+{
+    QVBoxLayout *c = nullptr;
     QWidget *p5 = panel(QString(), c);
     rbCgjh = choice(QStringLiteral("rbCgjh"), QStringLiteral("我有新的采购业务，进行商品采购开单操作。"));
     rbCgjh->setChecked(true);
     c->addSpacing(10);
     c->addWidget(rbCgjh);
     c->addStretch(1);
-    panels->addWidget(p5);
+    return p5;
+}
 
-    auto *panelCard = new QFrame;
-    panelCard->setProperty("jxcRole", QStringLiteral("card"));
-    auto *pl = new QVBoxLayout(panelCard);
-    pl->setContentsMargins(0, 0, 0, 0);
-    pl->addWidget(panels);
-    body->addWidget(panelCard, 1);
-    outer->addLayout(body, 1);
-
+// The note and the 上一步, 确定 and 取消 buttons along the bottom.
+QHBoxLayout *TF_Guide::buildFooter()
+{
     auto *foot = new QHBoxLayout;
     foot->setContentsMargins(14, 4, 14, 14);
     foot->setSpacing(8);
@@ -230,9 +270,11 @@ TF_Guide::TF_Guide(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(d
         b->setMinimumWidth(84);
         foot->addWidget(b);
     }
-    outer->addLayout(foot);
-    setFixedSize(720, 430);
+    return foot;
+}
 
+void TF_Guide::connectSignals()
+{
     connectGuarded(btnPrev, &QPushButton::clicked, this, [this] { btnPrevClick(); });
     connectGuarded(btnNext, &QPushButton::clicked, this, [this] { btnNextClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });

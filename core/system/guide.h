@@ -4,6 +4,7 @@
 #include "core/widgets/formBase.h"
 #include <QVector>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -60,6 +61,15 @@ public Q_SLOTS:
     void rbModeClick();
 
 private:
+    QWidget *buildBanner();
+    QWidget *buildStepList();
+    QWidget *buildUsePanel();
+    QWidget *buildCompanyPanel();
+    QWidget *buildClearingPanel();
+    QWidget *buildBasicsPanel();
+    QWidget *buildFinishPanel();
+    QHBoxLayout *buildFooter();
+    void connectSignals();
     void showPanel(int panel);
     void setNextCaption();
     TF_DataModule &m_dm;

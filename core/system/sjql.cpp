@@ -40,7 +40,18 @@ TF_Sjql::TF_Sjql(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     pages = new QStackedWidget;
     pages->setObjectName(QStringLiteral("pages"));
 
-    // Page 1
+    pages->addWidget(buildModePage());
+    pages->addWidget(buildClearingPage());
+    lay->addWidget(pages, 1);
+    lay->addLayout(buildButtons());
+    setFixedSize(460, sizeHint().height());
+
+    connectSignals();
+}
+
+// Page 1: the guide or the clearing by hand.
+QWidget *TF_Sjql::buildModePage()
+{
     auto *page1 = new QWidget;
     auto *p1 = new QVBoxLayout(page1);
     p1->setContentsMargins(0, 0, 0, 0);
@@ -59,9 +70,12 @@ TF_Sjql::TF_Sjql(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     p1->addWidget(noteLabel(QStringLiteral("该功能用于对软件现有数据库进行清理维护。用户可以")));
     p1->addWidget(noteLabel(QStringLiteral("根据自己的实际情况，选择上面不同的操作方式。")));
     p1->addStretch(1);
-    pages->addWidget(page1);
+    return page1;
+}
 
-    // Page 2
+// Page 2: what the clearing keeps.
+QWidget *TF_Sjql::buildClearingPage()
+{
     auto *page2 = new QWidget;
     auto *p2 = new QVBoxLayout(page2);
     p2->setContentsMargins(0, 0, 0, 0);
@@ -84,9 +98,12 @@ TF_Sjql::TF_Sjql(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     cl->addWidget(rbDeleteAll);
     p2->addWidget(gbClear);
     p2->addStretch(1);
-    pages->addWidget(page2);
-    lay->addWidget(pages, 1);
+    return page2;
+}
 
+// 确定(F5) on the first page, 确定(F6) on the second, 退出(Esc).
+QHBoxLayout *TF_Sjql::buildButtons()
+{
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     btnOK = new QPushButton(QStringLiteral("确定(F5)"));
@@ -100,9 +117,11 @@ TF_Sjql::TF_Sjql(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
         b->setMinimumWidth(96);
         buttons->addWidget(b);
     }
-    lay->addLayout(buttons);
-    setFixedSize(460, sizeHint().height());
+    return buttons;
+}
 
+void TF_Sjql::connectSignals()
+{
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnClear, &QPushButton::clicked, this, [this] { btnClearClick(); });
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });

@@ -4,6 +4,7 @@
 #include "core/widgets/formBase.h"
 
 class QGroupBox;
+class QHBoxLayout;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
@@ -36,6 +37,10 @@ public Q_SLOTS:
     void btnExitClick();
 
 private:
+    QWidget *buildModePage();
+    QWidget *buildClearingPage();
+    QHBoxLayout *buildButtons();
+    void connectSignals();
     void showPage(int page);
     TF_DataModule &m_dm;
 };

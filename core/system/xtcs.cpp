@@ -46,8 +46,16 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
 
     PageControl1 = named(new QTabWidget, "PageControl1");
     PageControl1->setUsesScrollButtons(false);
+    PageControl1->addTab(buildCompanyTab(), QStringLiteral("公司信息"));
+    PageControl1->addTab(buildParametersTab(), QStringLiteral("系统参数"));
+    lay->addWidget(PageControl1, 1);
+    buildButtons(lay);
+    connectSignals();
+}
 
-    // Company details
+// The company details tab.
+QWidget *TF_Xtcs::buildCompanyTab()
+{
     TabSheet1 = named(new QWidget, "TabSheet1");
     auto *company = new QGridLayout(TabSheet1);
     company->setContentsMargins(28, 26, 28, 20);
@@ -70,9 +78,12 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     }
     company->setColumnStretch(1, 1);
     company->setRowStretch(row, 1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("公司信息"));
+    return TabSheet1;
+}
 
-    // System parameters
+// The system parameters tab: the switches, then the decimals and the two choices.
+QWidget *TF_Xtcs::buildParametersTab()
+{
     TabSheet2 = named(new QWidget, "TabSheet2");
     auto *page = new QVBoxLayout(TabSheet2);
     page->setContentsMargins(12, 10, 12, 12);
@@ -81,6 +92,16 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     grid->setContentsMargins(16, 18, 16, 14);
     grid->setHorizontalSpacing(24);
     grid->setVerticalSpacing(9);
+    buildParameterSwitches(grid);
+    buildParameterChoices(grid);
+    page->addWidget(GroupBox1);
+    page->addStretch(1);
+    return TabSheet2;
+}
+
+// The two columns of switches in the first six rows of `grid`.
+void TF_Xtcs::buildParameterSwitches(QGridLayout *grid)
+{
     chkXgdj = named(new QCheckBox(QStringLiteral("销售时允许修改销售单价")), "chkXgdj");
     chkKc = named(new QCheckBox(QStringLiteral("库存为零时允许采购退货、销售")), "chkKc");
     chkSpbh = named(new QRadioButton(QStringLiteral("增加商品基本信息时按流水自动编号")), "chkSpbh");
@@ -104,7 +125,11 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
         grid->addWidget(left[r], r, 0);
         grid->addWidget(right[r], r, 1);
     }
+}
 
+// Under the switches: the decimals, the balancing method and the default payment.
+void TF_Xtcs::buildParameterChoices(QGridLayout *grid)
+{
     auto *sep = new QFrame;
     sep->setProperty("jxcRole", "sectionLine");
     sep->setFrameShape(QFrame::HLine);
@@ -142,18 +167,20 @@ TF_Xtcs::TF_Xtcs(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     grid->addLayout(settle, 9, 0, 1, 2);
     for (QComboBox *c : {comXsjgts, comActivatets})
         c->setMinimumWidth(110);
+}
 
-    page->addWidget(GroupBox1);
-    page->addStretch(1);
-    PageControl1->addTab(TabSheet2, QStringLiteral("系统参数"));
-    lay->addWidget(PageControl1, 1);
-
+// 确定(F5) and 取消(Esc) under the tabs.
+void TF_Xtcs::buildButtons(QVBoxLayout *lay)
+{
     btnOK = named(new QPushButton(QStringLiteral("确定(F5)")), "btnOK");
     btnCancel = named(new QPushButton(QStringLiteral("取消(Esc)")), "btnCancel");
     lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
     // The size follows the layout, also when another skin changes the controls' sizes.
     lay->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+void TF_Xtcs::connectSignals()
+{
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     onKey(this, Qt::Key_F5, [this] { btnOKClick(); });

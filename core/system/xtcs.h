@@ -4,12 +4,14 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 
 namespace jxc {
@@ -57,6 +59,12 @@ public Q_SLOTS:
     void btnCancelClick();
 
 private:
+    QWidget *buildCompanyTab();
+    QWidget *buildParametersTab();
+    void buildParameterSwitches(QGridLayout *grid);
+    void buildParameterChoices(QGridLayout *grid);
+    void buildButtons(QVBoxLayout *lay);
+    void connectSignals();
     void setComValue(const XtcsSettings &s);
     XtcsSettings getComValue() const;
     TF_DataModule &m_dm;

@@ -1,7 +1,9 @@
 #include "core/system/ztglLogic.h"
+#include "core/fileChecks.h"
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
+#include "core/dbFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +36,12 @@ QString accountSetPath(const QString &dbName)
 
 QString accountSetNameRefusal(const QString &name)
 {
-    return name.trimmed().isEmpty() ? QStringLiteral("帐套名称必须填写！") : QString();
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("帐套名称必须填写！");
+    // The name becomes part of the set's backup file names.
+    if (hasControlCharacter(name))
+        return QStringLiteral("帐套名称不能含有控制字符（如换行符、制表符）！");
+    return QString();
 }
 
 QString createAccountSet(TF_DataModule &dm, const QString &name, const QString &note, QString *newSn)
@@ -60,7 +67,7 @@ QString createAccountSet(TF_DataModule &dm, const QString &name, const QString &
                                " VALUES(?,?,?,?,'',0,0)"),
                 {sn, safeSqlName(name.trimmed()), safeSqlName(note.trimmed()), dbName});
     } catch (...) {
-        QFile::remove(file);
+        removeDatabaseFile(file);
         throw;
     }
     if (newSn)
@@ -106,27 +113,14 @@ void deleteAccountSet(Database &zt, const QString &sn)
     if (!set)
         return;
     const QString file = accountSetPath(set->dbName);
-    // The file is moved aside until the catalogue change is committed, and put back
-    // when anything fails.
-    const QString aside = file + QStringLiteral(".deleted");
-    const bool hasFile = QFileInfo::exists(file);
+    // The catalogue change is committed first: an interruption after it leaves at most a
+    // file no set names, never a listed set without its file.
     Transaction tx(zt);
     zt.exec(QStringLiteral("DELETE FROM jxc_xtzt WHERE zt_sn=?"), {sn});
     applyDefaultRule(zt);
-    if (hasFile) {
-        QFile::remove(aside);
-        if (!QFile::rename(file, aside))
-            throw DbError(QStringLiteral("无法删除帐套文件：%1").arg(file));
-    }
-    try {
-        tx.commit();
-    } catch (...) {
-        if (hasFile)
-            QFile::rename(aside, file);
-        throw;
-    }
-    if (hasFile)
-        QFile::remove(aside);
+    tx.commit();
+    if (!removeDatabaseFile(file))
+        throw DbError(QStringLiteral("帐套已删除，但无法删除帐套文件：%1").arg(file));
 }
 
 QString restoreRefusal(const AccountSetRow &set, const QString &currentDbName)

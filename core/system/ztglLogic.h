@@ -55,8 +55,8 @@ void applyDefaultRule(Database &zt);
 // Why the set may not be deleted ("默认帐套不能删除！", "系统内置帐套不能删除！", or the set
 // whose file `currentDbName` is in use), or empty text.
 QString deleteRefusal(Database &zt, const QString &sn, const QString &currentDbName);
-// Deletes the set's catalogue row and its data file and applies the default rule, as
-// one step: when any part fails, row and file stay.
+// Deletes the set's catalogue row (with the default rule, one transaction), then its data
+// file and the file's journal. When the catalogue change fails, row and file stay.
 void deleteAccountSet(Database &zt, const QString &sn);
 
 // The refusal of restoring the set whose file `currentDbName` is in use (that set is

@@ -172,6 +172,22 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : TF_Form(parent)
     lay->setContentsMargins(12, 10, 12, 12);
     lay->setSpacing(8);
 
+    lay->addLayout(buildToolbar());
+
+    bqNote = new QTextEdit;
+    bqNote->setObjectName(QStringLiteral("bqNote"));
+    bqNote->setAcceptRichText(true);
+    lay->addWidget(bqNote, 1);
+
+    lay->addLayout(buildSearchRow());
+    resize(720, 500);
+
+    connectSignals();
+}
+
+// The font, size and colour choosers, bold, italic, underline and the time stamp.
+QHBoxLayout *TF_Bqjl::buildToolbar()
+{
     auto *tools = new QHBoxLayout;
     tools->setSpacing(6);
     fontName = new QFontComboBox;
@@ -208,13 +224,12 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : TF_Form(parent)
     tools->addSpacing(6);
     tools->addWidget(btnClock);
     tools->addStretch(1);
-    lay->addLayout(tools);
+    return tools;
+}
 
-    bqNote = new QTextEdit;
-    bqNote->setObjectName(QStringLiteral("bqNote"));
-    bqNote->setAcceptRichText(true);
-    lay->addWidget(bqNote, 1);
-
+// The search row under the note: the text and 查找(F5).
+QHBoxLayout *TF_Bqjl::buildSearchRow()
+{
     auto *search = new QHBoxLayout;
     search->setSpacing(6);
     tword = new QLineEdit;
@@ -225,9 +240,11 @@ TF_Bqjl::TF_Bqjl(QWidget *parent) : TF_Form(parent)
     search->addWidget(new QLabel(QStringLiteral("请输入要查找的文字信息：")));
     search->addWidget(tword, 1);
     search->addWidget(btnSearch);
-    lay->addLayout(search);
-    resize(720, 500);
+    return search;
+}
 
+void TF_Bqjl::connectSignals()
+{
     connectGuarded(btnJc, &QToolButton::clicked, this, [this] { btnJcClick(); });
     connectGuarded(btnXt, &QToolButton::clicked, this, [this] { btnXtClick(); });
     connectGuarded(btnXhx, &QToolButton::clicked, this, [this] { btnXhxClick(); });

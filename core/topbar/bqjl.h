@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QFontComboBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTextCharFormat;
@@ -51,6 +52,9 @@ protected:
     void done(int result) override;
 
 private:
+    QHBoxLayout *buildToolbar();
+    QHBoxLayout *buildSearchRow();
+    void connectSignals();
     void applyFormat(const QTextCharFormat &format);
     void showFormat(const QTextCharFormat &format);
 };

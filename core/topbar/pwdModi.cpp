@@ -2,6 +2,7 @@
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
+#include "core/widgets/dialogParts.h"
 #include "core/widgets/editRules.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/msgBox.h"
@@ -33,6 +34,22 @@ TF_PwdModi::TF_PwdModi(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_
     picture->setAlignment(Qt::AlignTop);
     body->addWidget(picture);
 
+    body->addLayout(buildForm(), 1);
+    outer->addLayout(body);
+
+    btnOK = new QPushButton(QStringLiteral("修改(F5)"));
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    outer->addLayout(dialogButtonRow({btnOK, btnExit}));
+    setFixedSize(sizeHint());
+
+    connectSignals();
+}
+
+// The operator, the current password and the new one twice.
+QGridLayout *TF_PwdModi::buildForm()
+{
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(10);
     form->setVerticalSpacing(10);
@@ -58,24 +75,11 @@ TF_PwdModi::TF_PwdModi(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_
     form->addWidget(tnewpwd, 2, 1);
     form->addWidget(new QLabel(QStringLiteral("验证密码：")), 3, 0);
     form->addWidget(tnewpwd2, 3, 1);
-    body->addLayout(form, 1);
-    outer->addLayout(body);
+    return form;
+}
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnOK = new QPushButton(QStringLiteral("修改(F5)"));
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnOK->setDefault(true);
-    btnExit = new QPushButton(QStringLiteral("退出(Esc)"));
-    btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setAutoDefault(false);
-    for (QPushButton *b : {btnOK, btnExit}) {
-        b->setMinimumWidth(96);
-        buttons->addWidget(b);
-    }
-    outer->addLayout(buttons);
-    setFixedSize(sizeHint());
-
+void TF_PwdModi::connectSignals()
+{
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { btnExitClick(); });
     connectGuarded(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this,

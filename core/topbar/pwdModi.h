@@ -2,6 +2,7 @@
 // Changing the password of the logged-in operator.
 #include "core/widgets/formBase.h"
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,6 +29,8 @@ public Q_SLOTS:
     void btnExitClick();
 
 private:
+    QGridLayout *buildForm();
+    void connectSignals();
     TF_DataModule &m_dm;
 };
 

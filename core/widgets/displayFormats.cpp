@@ -46,18 +46,18 @@ void setEditSlFormat(AmountEdit *edit)
 void setColumnJeFormat(ListGrid *grid, const QString &field)
 {
     if (const QString pattern = jeDisplayFormat(loginState().jeDecimals); !pattern.isNull())
-        grid->setFormatter(field, formatter(pattern));
+        grid->setNumberFormat(field, pattern);
 }
 
 void setColumnSlFormat(ListGrid *grid, const QString &field)
 {
     if (const QString pattern = slDisplayFormat(loginState().slDecimals); !pattern.isNull())
-        grid->setFormatter(field, formatter(pattern));
+        grid->setNumberFormat(field, pattern);
 }
 
 void setColumnFixedFormat(ListGrid *grid, const QString &field, const QString &pattern)
 {
-    grid->setFormatter(field, formatter(pattern));
+    grid->setNumberFormat(field, pattern);
 }
 
 void setColumnJeSumFormat(ListGrid *grid, const QString &field, const QString &prefix)

@@ -1,5 +1,6 @@
 #include "core/widgets/formBase.h"
 
+#include "core/widgets/editRules.h"
 #include "core/widgets/msgBox.h"
 
 namespace jxc {
@@ -8,6 +9,7 @@ void TF_Form::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     guard(this, [this] { FormActivate(); });
+    keepWholeCharacters(this);
 }
 
 } // namespace jxc

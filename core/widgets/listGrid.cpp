@@ -1,18 +1,25 @@
 #include "core/widgets/listGrid.h"
 
+#include "core/Comm.h"
 #include "core/Decimal.h"
 #include "core/QueryModel.h"
 #include "core/widgets/fileDialogs.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
 
 namespace jxc {
 
@@ -28,12 +35,64 @@ bool shownNumber(const QString &text, Decimal *out)
     return !t.isEmpty() && Decimal::parse(t, out);
 }
 
+// What a cell sorts as: empty cells first, then numbers, dates and texts, each in its own order.
+struct SortKey {
+    enum Kind { Empty, Number, Date, Text } kind = Empty;
+    double number = 0;
+    qint64 when = 0; // seconds since the start of the Julian calendar
+    int text = -1;   // index into the column's collation keys
+};
+
+// A date or a date and time as the database keeps them: "yyyy-MM-dd", "yyyy-M-d", with a time
+// "hh:mm" or "hh:mm:ss" after a blank when there is one.
+bool dateValue(const QVariant &v, qint64 *when)
+{
+    QDateTime t;
+    if (v.metaType().id() == QMetaType::QDate) {
+        t = QDateTime(v.toDate(), QTime(0, 0));
+    } else if (v.metaType().id() == QMetaType::QDateTime) {
+        t = v.toDateTime();
+    } else if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() < 8 || s.size() > 19 || !s.at(0).isDigit() || s.at(4) != QLatin1Char('-'))
+            return false;
+        static const QRegularExpression shape(
+            QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})(?:[ T](\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+        const QRegularExpressionMatch m = shape.match(s);
+        if (!m.hasMatch())
+            return false;
+        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        const QTime time = m.captured(4).isEmpty()
+                               ? QTime(0, 0)
+                               : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!day.isValid() || !time.isValid())
+            return false;
+        t = QDateTime(day, time);
+    }
+    if (!t.isValid())
+        return false;
+    *when = t.date().toJulianDay() * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+    return true;
+}
+
+// A date as a spreadsheet cell: a date, or a date and time when it has a time of day.
+QVariant dateCell(const QVariant &v, qint64 when)
+{
+    const QDate day = QDate::fromJulianDay(when / 86400);
+    const int seconds = int(when % 86400);
+    const QString text = v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+    if (seconds == 0 && v.metaType().id() != QMetaType::QDateTime && text.size() <= 10)
+        return QVariant(day);
+    return QVariant(QDateTime(day, QTime(0, 0).addSecs(seconds)));
+}
+
 struct Column {
     QString caption;
     int width = -1;
     bool hidden = false;
     bool optional = false;
     CellFormatter format;
+    QString pattern; // the number format behind `format`, when it is one
 };
 
 struct FooterItem {
@@ -71,6 +130,11 @@ struct ListGrid::Private {
     QVector<QPair<int, QString>> filterColumns; // column and text, resolved on every reset
     Match match = Match::Contains;
 
+    // The column the rows are sorted on (lower-case field name; empty: the query's order).
+    QString sortField;
+    Qt::SortOrder sortOrder = Qt::AscendingOrder;
+    std::optional<QCollator> collator;
+
     QString keyField;
     QVariant savedKey;
     int savedSourceRow = -1;
@@ -93,6 +157,8 @@ struct ListGrid::Private {
     void computeFooter() const;
     void footerChanged();
     QVector<int> shownColumns() const;
+    void sortRows();
+    void sortOn(int col);
 };
 
 // The rows shown: source rows in order, less those the filter leaves out.
@@ -349,6 +415,7 @@ void ListGrid::Private::endRebuild()
             }
             model->rows << r;
         }
+        sortRows();
     }
     model->endReset();
     resetting = false;
@@ -356,6 +423,84 @@ void ListGrid::Private::endRebuild()
     header->rebuildBands();
     footerChanged();
     restoreFocus();
+}
+
+// Orders the rows shown by the sort column: numbers as numbers, dates as dates, texts in the
+// order of the Chinese collation (pinyin), ties in the query's order.
+void ListGrid::Private::sortRows()
+{
+    const int col = columnOf(sortField);
+    if (col < 0) {
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    header->setSortIndicator(col, sortOrder);
+    if (!collator) {
+        collator.emplace(QLocale(QLocale::Chinese, QLocale::China));
+        collator->setNumericMode(true);
+        collator->setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    const int n = int(model->rows.size());
+    QVector<SortKey> keys(n);
+    std::vector<QCollatorSortKey> texts;
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = model->raw(model->rows.at(i), col);
+        SortKey &k = keys[i];
+        if (v.isNull() || !v.isValid())
+            continue;
+        if (isNumeric(v)) {
+            k.kind = SortKey::Number;
+            k.number = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
+        } else if (dateValue(v, &k.when)) {
+            k.kind = SortKey::Date;
+        } else if (const QString text = v.toString(); !text.isEmpty()) {
+            k.kind = SortKey::Text;
+            k.text = int(texts.size());
+            texts.push_back(collator->sortKey(text));
+        }
+    }
+    auto less = [&](int a, int b) {
+        const SortKey &x = keys.at(a), &y = keys.at(b);
+        if (x.kind != y.kind)
+            return x.kind < y.kind;
+        switch (x.kind) {
+        case SortKey::Number:
+            return x.number < y.number;
+        case SortKey::Date:
+            return x.when < y.when;
+        case SortKey::Text:
+            return texts[size_t(x.text)].compare(texts[size_t(y.text)]) < 0;
+        default:
+            return false;
+        }
+    };
+    QVector<int> order(n);
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    if (sortOrder == Qt::AscendingOrder)
+        std::stable_sort(order.begin(), order.end(), less);
+    else
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return less(b, a); });
+    QVector<int> sorted(n);
+    for (int i = 0; i < n; ++i)
+        sorted[i] = model->rows.at(order.at(i));
+    model->rows = std::move(sorted);
+}
+
+// A click on a column head sorts on it, a second click the other way round.
+void ListGrid::Private::sortOn(int col)
+{
+    const QString field = fieldOf(col);
+    if (field.isEmpty())
+        return;
+    if (field == sortField) {
+        sortOrder = sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        sortField = field;
+        sortOrder = Qt::AscendingOrder;
+    }
+    rememberFocus();
+    endRebuild();
 }
 
 void ListGrid::Private::applyColumns()
@@ -469,8 +614,11 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Privat
     d->header = new BandHeader(d.get(), d->view);
     d->header->setHighlightSections(false);
     d->header->setDefaultAlignment(Qt::AlignCenter);
-    d->header->setSectionsClickable(false);
     d->view->setHorizontalHeader(d->header);
+    // After the view took the header: the view turns the sort indicator off when it takes one.
+    d->header->setSectionsClickable(true);
+    d->header->setSortIndicatorShown(true);
+    d->header->setSortIndicator(-1, Qt::AscendingOrder);
     d->view->setModel(d->model);
     d->view->verticalHeader()->hide();
     d->view->verticalHeader()->setDefaultSectionSize(d->view->fontMetrics().height() + 8);
@@ -507,6 +655,7 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Privat
     connect(d->header, &QHeaderView::sectionResized, d->footer, qOverload<>(&QWidget::update));
     connect(d->header, &QHeaderView::sectionMoved, d->footer, qOverload<>(&QWidget::update));
     connect(d->header, &QHeaderView::geometriesChanged, d->footer, qOverload<>(&QWidget::update));
+    connect(d->header, &QHeaderView::sectionClicked, this, [this](int col) { d->sortOn(col); });
 
     connect(d->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { Q_EMIT currentRowChanged(currentRow()); });
@@ -531,7 +680,21 @@ ListGrid::ListGrid(QWidget *parent) : QWidget(parent), d(std::make_unique<Privat
     });
 }
 
-ListGrid::~ListGrid() = default;
+// A grid shown as a window of its own is closed by its destructor, and the view, its header and
+// the footer read the grid's state while they hide: they go first, while that state is there.
+ListGrid::~ListGrid()
+{
+    if (d->source)
+        disconnect(d->source, nullptr, this, nullptr);
+    d->source = nullptr;
+    delete d->view;
+    d->view = nullptr;
+    d->header = nullptr;
+    delete d->footer;
+    d->footer = nullptr;
+    delete d->hbar;
+    d->hbar = nullptr;
+}
 
 void ListGrid::setModel(QueryModel *model)
 {
@@ -638,8 +801,15 @@ QString ListGrid::caption(const QString &field) const
     return c < 0 ? QString() : d->model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
 }
 
+void ListGrid::setNumberFormat(const QString &field, const QString &pattern)
+{
+    setFormatter(field, [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); });
+    d->columns[field.toLower()].pattern = pattern;
+}
+
 void ListGrid::setFormatter(const QString &field, CellFormatter format)
 {
+    d->columns[field.toLower()].pattern.clear();
     d->columns[field.toLower()].format = std::move(format);
     const int c = d->columnOf(field);
     if (c >= 0 && c < d->model->formats.size()) {
@@ -784,21 +954,73 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
     if (!d->source)
         return sheet;
     const QVector<int> cols = d->shownColumns();
+    // How each column goes out: by its number format, by its own formatter's text, or as stored.
+    enum Way { Stored, Pattern, Shown };
+    QVector<Way> ways;
+    QVector<int> decimals;
     QVector<QVariant> captions;
-    for (int c : cols)
+    for (int c : cols) {
         captions << d->model->headerData(c, Qt::Horizontal, Qt::DisplayRole);
+        const Column *cfg = d->columnConfig(c);
+        const bool formatted = c < d->model->formats.size() && d->model->formats.at(c);
+        if (formatted && cfg && !cfg->pattern.isEmpty()) {
+            ways << Pattern;
+            decimals << patternDecimals(cfg->pattern);
+            sheet.formats << spreadsheetNumberFormat(cfg->pattern);
+        } else {
+            ways << (formatted ? Shown : Stored);
+            decimals << 0;
+            sheet.formats << QString();
+        }
+    }
     sheet.rows.reserve(d->model->rows.size() + 1);
     sheet.rows << captions;
     for (int r : d->model->rows) {
         QVector<QVariant> line;
         line.reserve(cols.size());
-        for (int c : cols) {
-            const QString text = d->display(r, c);
-            Decimal n;
-            if (isNumeric(d->model->raw(r, c)) && shownNumber(text, &n))
-                line << QVariant::fromValue(n);
-            else
-                line << QVariant(text);
+        for (int i = 0; i < cols.size(); ++i) {
+            const int c = cols.at(i);
+            const QVariant v = d->model->raw(r, c);
+            switch (ways.at(i)) {
+            case Pattern: {
+                Decimal n;
+                bool number = false;
+                try {
+                    if (v.isNull() || !v.isValid()) {
+                        number = true; // shown as the format shows zero
+                    } else if (isNumeric(v)) {
+                        n = Decimal::fromVariant(v).round(decimals.at(i));
+                        number = true;
+                    } else if (v.metaType().id() == QMetaType::QString && Decimal::parse(v.toString(), &n)) {
+                        n = n.round(decimals.at(i));
+                        number = true;
+                    }
+                } catch (const DecimalOverflow &) {
+                    number = false; // beyond the range: goes out as the grid shows it
+                }
+                line << (number ? QVariant::fromValue(n) : QVariant(d->display(r, c)));
+                break;
+            }
+            case Shown: {
+                const QString text = d->display(r, c);
+                Decimal n;
+                if (isNumeric(v) && shownNumber(text, &n))
+                    line << QVariant::fromValue(n);
+                else
+                    line << QVariant(text);
+                break;
+            }
+            case Stored: {
+                qint64 when = 0;
+                if (v.isNull() || isNumeric(v))
+                    line << v;
+                else if (dateValue(v, &when))
+                    line << dateCell(v, when);
+                else
+                    line << QVariant(d->display(r, c));
+                break;
+            }
+            }
         }
         sheet.rows << line;
     }

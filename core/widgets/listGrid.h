@@ -59,6 +59,9 @@ public:
 
     // Display text of a column's cells. Number cells are right-aligned whatever the format.
     void setFormatter(const QString &field, CellFormatter format);
+    // A number column shown by a pattern of formatNumber ("￥,0.00;-￥,0.00"); its export writes
+    // the numbers rounded to the pattern's decimals, in the matching spreadsheet format.
+    void setNumberFormat(const QString &field, const QString &pattern);
     QString displayText(int sourceRow, const QString &field) const;
 
     // Footer items under a column: a fixed text, the prefix and the row count, or the prefix
@@ -103,8 +106,10 @@ public:
     // The menu popped up on a right click (after contextMenuRequested).
     void setContextMenu(QMenu *menu);
 
-    // The rows shown, as shown: the captions of the visible columns, then one row per shown
-    // row; number cells stay numbers (as displayed), other cells their display text.
+    // The rows shown, in their order: the captions of the visible columns, then one row per
+    // shown row. Numbers stay numbers (those of a number format rounded to its decimals and
+    // written in its format), dates become dates, texts the text shown; a column with a
+    // formatter of its own gives its display text (a number when it shows one).
     XlsOutSheet toXlsSheet(const QString &sheetName) const;
     void exportXls(const QString &path, const QString &sheetName = QString()) const;
     // Asks for the file with the save dialog, then exports; false when cancelled.

@@ -138,7 +138,7 @@ struct Fixture {
 
 } // namespace
 
-class TstBbsj : public QObject {
+class TstBbsjWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void templateByRight_data()
@@ -176,18 +176,6 @@ private Q_SLOTS:
         // Every template ships, so none says its file is missing.
         QVERIFY(!notice);
         QVERIFY(f.box.shown().empty());
-    }
-
-    // The right is read at each press, not once per window.
-    void rightReadAtEachPress()
-    {
-        Fixture f;
-        f.setCostRight(true);
-        QCOMPARE(designTemplateFile(f.set.db(), "100001", "btnCgjh"), QStringLiteral("cgjh.fr3"));
-        f.setCostRight(false);
-        QCOMPARE(designTemplateFile(f.set.db(), "100001", "btnCgjh"), QStringLiteral("cgjh2.fr3"));
-        QCOMPARE(designTemplateFile(f.set.db(), "100009", "btnCgth"), QStringLiteral("cgth2.fr3"));
-        QCOMPARE(designTemplateFile(f.set.db(), "100001", "btnNone"), QString());
     }
 
     // Open the purchase receipt, change it with the mouse, the keys and the
@@ -460,5 +448,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstBbsj)
+QTEST_MAIN(TstBbsjWindows)
 #include "tst_bbsj_windows.moc"

@@ -163,6 +163,29 @@ private Q_SLOTS:
         QCOMPARE(editMaxLength(n), n + 13);
     }
 
+    // The spreadsheet form of a display pattern shows what the pattern shows: grouping,
+    // required and optional digits, literal text quoted, the negative section kept.
+    void spreadsheetFormats_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<int>("decimals");
+        QTest::newRow("amount") << "￥,0.00;-￥,0.00" << "\"￥\"#,##0.00;\"-￥\"#,##0.00" << 2;
+        QTest::newRow("amount whole") << "￥,0;-￥,0" << "\"￥\"#,##0;\"-￥\"#,##0" << 0;
+        QTest::newRow("sum") << "#.00;-#.00" << "#.00;\"-\"#.00" << 2;
+        QTest::newRow("quantity") << "#0.000;-#.000" << "0.000;\"-\"#.000" << 3;
+        QTest::newRow("optional decimals") << "0.##" << "0.##" << 2;
+        QTest::newRow("suffix") << "0.0元" << "0.0\"元\"" << 1;
+    }
+    void spreadsheetFormats()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, format);
+        QFETCH(int, decimals);
+        QCOMPARE(spreadsheetNumberFormat(pattern), format);
+        QCOMPARE(patternDecimals(pattern), decimals);
+    }
+
     void passwordHashVerifies()
     {
         const QString stored = hashPassword(QStringLiteral("秘密‘1"));

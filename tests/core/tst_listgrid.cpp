@@ -84,6 +84,23 @@ struct Fixture {
     }
 };
 
+// One table "t" with the given rows, and its model in id order.
+struct Table {
+    Database db;
+    QueryModel model;
+    Table(const char *create, std::initializer_list<QVariantList> rows)
+    {
+        db.openMemory();
+        db.execScript(create);
+        for (const QVariantList &r : rows) {
+            QStringList marks(r.size(), QStringLiteral("?"));
+            db.exec(QStringLiteral("insert into t values(%1)").arg(marks.join(QLatin1Char(','))), r);
+        }
+        model.setQuerySql("select * from t order by id");
+        model.open(db);
+    }
+};
+
 } // namespace
 
 class TstListGrid : public QObject {
@@ -360,6 +377,146 @@ private Q_SLOTS:
 
         FixedSaveDialog bad{f.dir.file("nosuch/out.xls")};
         QVERIFY_THROWS_EXCEPTION(DbError, f.grid.exportWithDialog());
+    }
+
+    // A click on a column head sorts the rows shown on that column, a second click the other
+    // way round; numbers sort as numbers, dates as dates (written with or without leading
+    // zeros and times), Chinese names in pinyin order, empty cells first; ties keep the
+    // query's order. The focused row, the filter and the footer are unchanged by it.
+    void headClickSorts_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QList<int>>("ascending");
+        QTest::addColumn<QList<int>>("descending");
+        QTest::newRow("pinyin") << "g_name" << QList<int>{5, 4, 6, 2, 3, 1} << QList<int>{1, 3, 2, 6, 4, 5};
+        QTest::newRow("numbers") << "je" << QList<int>{4, 5, 2, 6, 1, 3} << QList<int>{3, 1, 2, 6, 5, 4};
+        QTest::newRow("dates") << "rq" << QList<int>{4, 5, 2, 3, 1, 6} << QList<int>{1, 6, 3, 2, 5, 4};
+    }
+    void headClickSorts()
+    {
+        QFETCH(QString, field);
+        QFETCH(QList<int>, ascending);
+        QFETCH(QList<int>, descending);
+        Table t("create table t(id integer primary key, g_name text, je numeric, rq text)",
+                {{1, "张三", 10, "2025-10-01"},
+                 {2, "李四", 9, "2025-2-9"},
+                 {3, "王五", 100, "2025-02-09 08:30"},
+                 {4, "阿明", -1.5, QVariant()},
+                 {5, QVariant(), 2.5, "2024-12-31"},
+                 {6, "李明", 9, "2025-10-01"}});
+        QueryModel &model = t.model;
+        ListGrid grid;
+        grid.setModel(&model);
+        grid.setKeyField("id");
+        grid.setFormatter("je", amount);
+        grid.setFooterCount("id");
+        grid.setFooterSum("je", twoPlaces);
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QVERIFY(grid.locate("id", 3));
+
+        QHeaderView *header = grid.view()->horizontalHeader();
+        const int col = model.column(field);
+        auto clickHead = [&] {
+            const QPoint at(header->sectionViewportPosition(col) + header->sectionSize(col) / 2, header->height() / 2);
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+        };
+        auto shownIds = [&] {
+            QList<int> ids;
+            for (int r : grid.visibleRows())
+                ids << model.value(r, "id").toInt();
+            return ids;
+        };
+        QCOMPARE(shownIds(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        clickHead();
+        QCOMPARE(shownIds(), ascending);
+        QCOMPARE(header->sortIndicatorSection(), col);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(grid.currentValue("id").toInt(), 3);
+        QCOMPARE(grid.view()->currentIndex().row(), int(ascending.indexOf(3)));
+        clickHead();
+        QCOMPARE(shownIds(), descending);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(grid.currentValue("id").toInt(), 3);
+        if (const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS"); !keep.isEmpty())
+            QVERIFY(grid.grab().save(keep + QStringLiteral("/listgrid_sorted_") + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
+        QCOMPARE(grid.footerText("id"), QStringLiteral("6"));
+        QCOMPARE(grid.footerText("je"), QStringLiteral("129.00"));
+
+        // The order holds across a reload and under a filter.
+        model.reopen();
+        QCOMPARE(shownIds(), descending);
+        grid.setFilterTerms({{"id", "1"}, {"id", "2"}, {"id", "4"}});
+        QList<int> some = descending;
+        some.removeIf([](int id) { return id != 1 && id != 2 && id != 4; });
+        QCOMPARE(shownIds(), some);
+        QCOMPARE(grid.footerText("id"), QStringLiteral("3"));
+        grid.clearFilter();
+
+        // Another column starts ascending again.
+        const int idCol = model.column("id");
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(idCol) + 5, header->height() / 2));
+        QCOMPARE(shownIds(), (QList<int>{1, 2, 3, 4, 5, 6}));
+        QCOMPARE(header->sortIndicatorSection(), idCol);
+    }
+
+    // The export writes the stored values in the order shown: numbers of a number format
+    // rounded to its decimals, numbers without one as stored, dates (however written) as
+    // dates, texts as texts, a column with its own formatter as its shown text.
+    void exportWritesValuesWithTheirFormats()
+    {
+        test::TempProgramDir dir;
+        Table t("create table t(id integer primary key, rq text, je numeric, sl numeric, g_name text, mark integer)",
+                {{1, "2025-2-9", 1000.126, 0.5, "红色杯子", 1},
+                 {2, "2025-02-09 08:30", -2.345, 3, QVariant(), 0},
+                 {3, QVariant(), QVariant(), QVariant(), "", 1}});
+        ListGrid grid;
+        grid.setModel(&t.model);
+        grid.setNumberFormat("je", QStringLiteral("￥,0.00;-￥,0.00"));
+        grid.setNumberFormat("sl", QStringLiteral("#0.000;-#.000"));
+        grid.setFormatter("mark", [](const QVariant &v) { return v.toInt() ? QStringLiteral("√") : QString(); });
+        QCOMPARE(grid.displayText(1, "je"), QStringLiteral("-￥2.35"));
+        grid.resize(600, 200);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QHeaderView *header = grid.view()->horizontalHeader();
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+
+        const QString path = dir.file("formats.xls");
+        grid.exportXls(path);
+        const XlsSheet s = XlsWorkbook::open(path).sheet(0);
+        QCOMPARE(s.captions, QStringList({"id", "rq", "je", "sl", "g_name", "mark"}));
+        QCOMPARE(s.rows, QVector<QStringList>({
+                             {"3", "", "0", "0", "", "√"},
+                             {"2", "2025-02-09 08:30:00", "-2.35", "3", "", ""},
+                             {"1", "2025-02-09", "1000.13", "0.5", "红色杯子", "√"},
+                         }));
+    }
+
+    // A grid shown as a window of its own and deleted while it shows: closing the window
+    // makes the header and the footer ask the grid for its bands and footer on the way out.
+    void deletingAShownGridReadsOnlyLiveState()
+    {
+        Fixture f;
+        auto *grid = new ListGrid;
+        QSignalSpy current(grid, &ListGrid::currentRowChanged);
+        grid->setModel(&f.model);
+        grid->setBands({{"单据信息", {"gl_djh", "g_name"}}});
+        grid->setFooterSum("jh_zje", twoPlaces, "合计：");
+        grid->resize(500, 200);
+        grid->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grid));
+        QVERIFY(grid->locate("id", 4));
+        delete grid;
+        // The model outlives the grid and resets without it.
+        f.model.reopen();
+        QCOMPARE(f.model.rowCount(), 5);
+        QVERIFY(current.isValid());
     }
 
     // Draws the grid with bands and footer into a picture: the bands take a second header

@@ -142,6 +142,32 @@ private Q_SLOTS:
         }
     }
 
+    // A damaged catalogue is named at login as damaged, never taken for a wrong password.
+    void damagedCatalogueIsNamedAtLogin()
+    {
+        Program p;
+        const QString catalogue = p.dir.file("data/codeinfo.dll");
+        {
+            QFile f(catalogue);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, '\x5a'));
+        }
+        p.loginWhenShown("admin", QString());
+        QStringList said;
+        try {
+            p.w->FormShow();
+        } catch (const DbError &e) {
+            said << e.message();
+        }
+        for (const auto &shown : p.box.shown())
+            said << shown.text;
+        QVERIFY(!said.isEmpty());
+        for (const QString &text : said)
+            QVERIFY2(!text.contains("密码不正确") && text.contains(QDir::toNativeSeparators(catalogue)), qPrintable(text));
+        QVERIFY(!p.w->isVisible());
+        QVERIFY(loginState().czyName.isEmpty());
+    }
+
     void cancelAtStartEndsTheProgram()
     {
         Program p;

@@ -1,5 +1,4 @@
-// Data clearing and the usage guide: the copy made before a clearing, the
-// clearings, the guide's company step, and both windows driven offscreen.
+// The data clearing window and the usage guide driven offscreen.
 #include "core/Comm.h"
 #include "core/appPaths.h"
 #include "core/appTimer.h"
@@ -11,6 +10,7 @@
 #include "core/system/sjqlLogic.h"
 #include "core/topbar/skin.h"
 #include "core/widgets/windowRegistry.h"
+#include "tests/core/sjqlFixture.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
 #include "tests/support/windowTests.h"
@@ -33,48 +33,15 @@ using test::FakeWindow;
 using test::activate;
 using test::keepScreenshot;
 using test::whenModal;
+using test::InUse;
+using test::kBlank;
+using test::kKeepBasic;
+using test::kKeepGoods;
+using test::kKeepPartners;
+using test::kNow;
+using test::kUntouched;
 
 namespace {
-
-const QDateTime kNow(QDate(2024, 3, 5), QTime(7, 8, 9));
-
-// An account set in use: master data, an operator with a password, a
-// document, a log line and changed company details.
-struct InUse : test::AccountSet {
-    InUse()
-    {
-        Database &d = db();
-        d.exec("INSERT INTO jxc_goods (g_sn, g_name, g_kc, gc_sn) VALUES ('10000001', '螺丝', 5, '1000')");
-        d.exec("INSERT INTO jxc_color (color_sn, color_name) VALUES ('100003', '黑色')");
-        d.exec("INSERT INTO jxc_khxx (kh_sn, kh_name) VALUES ('100002', '东方商场')");
-        d.exec("INSERT INTO jxc_ghsxx (ghs_sn, ghs_name) VALUES ('100002', '西城五金')");
-        const QString role = addRole(d, "仓管", {});
-        d.exec("INSERT INTO jxc_admin (a_sn, a_name, r_sn, a_pwd) VALUES ('100002', '张三', ?, ?)",
-               {role, "123"});
-        d.exec("INSERT INTO jxc_jhd (gl_djh, ghs_sn, j_jhrq) VALUES ('CJ240305010001', '100002', '2024-03-05')");
-        // A password as older files store it (no hash): quick to set up.
-        d.exec("UPDATE jxc_admin SET a_pwd='secret' WHERE a_name='admin'");
-        d.exec("UPDATE jxc_company SET c_name='东风贸易有限公司'");
-        writeLog(d, "admin", "登录系统");
-    }
-    int count(const QString &table) { return value("SELECT count(*) FROM " + table).toInt(); }
-    // goods, stock, customers, suppliers, operators, roles, colours, documents, log, company
-    QString summary()
-    {
-        return QStringList{value("SELECT count(*) FROM jxc_goods"), value("SELECT total(g_kc) FROM jxc_goods"),
-                           value("SELECT count(*) FROM jxc_khxx"),  value("SELECT count(*) FROM jxc_ghsxx"),
-                           value("SELECT count(*) FROM jxc_admin"), value("SELECT count(*) FROM jxc_role"),
-                           value("SELECT count(*) FROM jxc_color"), value("SELECT count(*) FROM jxc_jhd"),
-                           value("SELECT count(*) FROM jxc_log"),   value("SELECT c_name FROM jxc_company")}
-            .join(' ');
-    }
-};
-
-const QString kUntouched = "2 5 2 2 2 2 3 1 1 东风贸易有限公司";
-const QString kKeepBasic = "2 0 2 2 2 2 3 0 0 东风贸易有限公司";
-const QString kKeepGoods = "2 0 1 1 2 2 3 0 0 东风贸易有限公司";
-const QString kKeepPartners = "1 0 2 2 2 2 2 0 0 东风贸易有限公司";
-const QString kBlank = "1 0 1 1 1 1 2 0 0 晨溪信息技术有限公司";
 
 // The account set with the core windows registered, and fakes for the
 // windows the guide opens.
@@ -120,102 +87,9 @@ struct GuideWindow : Windows {
 
 } // namespace
 
-class TstSjql : public QObject {
+class TstSjqlWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // ---------------------------------------------------------------- logic
-
-    void backupFileName()
-    {
-        QCOMPARE(clearingBackupFile("/opt/jxc", kNow), QStringLiteral("/opt/jxc/系统数据库24_03_05_07_08_09.Dat"));
-        QCOMPARE(clearingBackupFile("/opt/jxc/", QDateTime(QDate(2031, 12, 31), QTime(23, 59, 58))),
-                 QStringLiteral("/opt/jxc/系统数据库31_12_31_23_59_58.Dat"));
-    }
-
-    void backupCopiesTheOpenAccountSet()
-    {
-        InUse set;
-        const QString file = backupBeforeClearing(set.db(), set.dir.path(), kNow);
-        QCOMPARE(file, set.dir.file("系统数据库24_03_05_07_08_09.Dat"));
-        // A second copy within the same second replaces the first.
-        set.db().exec("DELETE FROM jxc_khxx WHERE kh_sn='100002'");
-        QCOMPARE(backupBeforeClearing(set.db(), set.dir.path(), kNow), file);
-        Database copy;
-        copy.open(file, set.dm.dbPassword());
-        QCOMPARE(copy.scalar("SELECT count(*) FROM jxc_khxx").toInt(), 1);
-        QCOMPARE(copy.scalar("SELECT count(*) FROM jxc_goods").toInt(), 2);
-        QCOMPARE(QDir(set.dir.path()).entryList({"*.Dat", "*.part"}), QStringList{QFileInfo(file).fileName()});
-    }
-
-    void failedBackupThrows()
-    {
-        InUse set;
-        const QString missing = set.dir.file("gone");
-        QVERIFY_THROWS_EXCEPTION(DbError, backupBeforeClearing(set.db(), missing, kNow));
-        QVERIFY(!QFileInfo::exists(missing));
-    }
-
-    void clearings_data()
-    {
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("keep basic") << int(ClearMode::KeepBasic) << kKeepBasic;
-        QTest::newRow("keep goods") << int(ClearMode::KeepGoods) << kKeepGoods;
-        QTest::newRow("keep partners") << int(ClearMode::KeepPartners) << kKeepPartners;
-        QTest::newRow("everything") << int(ClearMode::All) << kBlank;
-    }
-    void clearings()
-    {
-        QFETCH(int, mode);
-        QFETCH(QString, after);
-        InUse set;
-        QCOMPARE(set.summary(), kUntouched);
-        clearAccountSet(set.db(), ClearMode(mode));
-        QCOMPARE(set.summary(), after);
-        // Operators keep their passwords unless everything is cleared.
-        const QString adminPwd = set.value("SELECT a_pwd FROM jxc_admin WHERE a_name='admin'");
-        QCOMPARE(passwordIsEmpty(adminPwd), ClearMode(mode) == ClearMode::All);
-    }
-
-    void keepPartnersLeavesDefaultGoodsData()
-    {
-        InUse set;
-        initDatabaseKeepPartners(set.db());
-        QCOMPARE(set.value("SELECT group_concat(g_sn) FROM jxc_goods"), QStringLiteral("00000000"));
-        QCOMPARE(set.value("SELECT group_concat(gc_name) FROM jxc_goodsclass"), QStringLiteral("所有类别,默认类别"));
-        QCOMPARE(set.value("SELECT count(*) FROM jxc_goodslist"), QStringLiteral("0"));
-        QCOMPARE(set.value("SELECT kh_name FROM jxc_khxx WHERE kh_sn='100002'"), QStringLiteral("东方商场"));
-        QCOMPARE(set.value("SELECT count(*) FROM jxc_role"), QStringLiteral("2"));
-    }
-
-    void guideCompany_data()
-    {
-        QTest::addColumn<QStringList>("fields");
-        QTest::addColumn<bool>("written");
-        QTest::addColumn<QStringList>("stored");
-        const QStringList before{"东风贸易有限公司", "晨溪公司", "", ""};
-        QTest::newRow("empty full name keeps all") << QStringList{"   ", "新简称", "123", "路"} << false << before;
-        QTest::newRow("trimmed, not sanitized")
-            << QStringList{" A&B 公司 ", " AB ", " 0571-1234 ", " 西湖路1号 "} << true
-            << QStringList{"A&B 公司", "AB", "0571-1234", "西湖路1号"};
-        QTest::newRow("other fields may be empty") << QStringList{"一号店", "", "", ""} << true
-                                                   << QStringList{"一号店", "", "", ""};
-    }
-    void guideCompany()
-    {
-        QFETCH(QStringList, fields);
-        QFETCH(bool, written);
-        QFETCH(QStringList, stored);
-        InUse set;
-        set.db().exec("INSERT INTO jxc_company (c_sn, c_name) VALUES ('100002', '第二行')");
-        QCOMPARE(saveGuideCompany(set.db(), {fields[0], fields[1], fields[2], fields[3]}), written);
-        const CompanyInfo c = readCompany(set.db());
-        QCOMPARE((QStringList{c.name, c.jc, c.tele, c.address}), stored);
-        QCOMPARE(set.value("SELECT c_name FROM jxc_company WHERE c_sn='100002'"), QStringLiteral("第二行"));
-    }
-
-    // ---------------------------------------------------------------- windows
-
     void windowFromAnotherWindow()
     {
         Windows f;
@@ -506,5 +380,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstSjql)
+QTEST_MAIN(TstSjqlWindows)
 #include "tst_sjql_windows.moc"

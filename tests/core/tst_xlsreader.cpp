@@ -1,5 +1,7 @@
 #include "core/Database.h"
 #include "core/files/xlsReader.h"
+#include "core/files/xlsWire.h"
+#include "core/files/xlsWriter.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>
@@ -8,6 +10,52 @@
 #include <QtTest>
 
 using namespace jxc;
+
+namespace {
+
+const QString kPrefix = QStringLiteral("无法读取Excel文件“book.xls”：");
+
+// A workbook written by the program's own writer: captions and `rows` rows.
+QByteArray smallWorkbook(const QString &folder, int rows)
+{
+    XlsOutSheet sheet{QStringLiteral("Sheet1"), {{QStringLiteral("编号"), QStringLiteral("名称")}}};
+    for (int r = 0; r < rows; ++r)
+        sheet.rows << QVector<QVariant>{r + 1, QStringLiteral("商品%1").arg(r)};
+    const QString path = folder + QStringLiteral("/seed.xls");
+    writeXls(path, {sheet});
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The sheet's DIMENSIONS record (rows past the last, columns past the last) set to other sizes.
+QByteArray withDimensions(QByteArray book, quint32 rows, quint16 cols)
+{
+    const int at = int(book.indexOf(QByteArray::fromHex("00020e00")));
+    if (at < 0)
+        return QByteArray();
+    const int body = at + 4;
+    for (int i = 0; i < 4; ++i)
+        book[body + 4 + i] = char((rows >> (8 * i)) & 0xFF);
+    book[body + 10] = char(cols & 0xFF);
+    book[body + 11] = char(cols >> 8);
+    return book;
+}
+
+bool writeFile(const QString &path, const QByteArray &data, bool executable = false)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size())
+        return false;
+    f.close();
+    return !executable || f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Puts the default reading process back when a test that replaced it ends.
+struct ReaderGuard {
+    ~ReaderGuard() { xlswire::setReader(QString()); }
+};
+
+} // namespace
 
 class TstXlsReader : public QObject {
     Q_OBJECT
@@ -46,6 +94,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << true;
         QTest::newRow("text") << QByteArray("商品编号,商品名称\n1,2\n") << true;
         QTest::newRow("truncated") << QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(100, '\0') << true;
+        QTest::newRow("a newer workbook named .xls")
+            << QByteArray::fromHex("504b030414000600080000002100") + QByteArray("[Content_Types].xml") << true;
     }
     void badFilesGiveClearErrors()
     {
@@ -92,6 +142,105 @@ private Q_SLOTS:
             QVERIFY2(e.message().startsWith(QStringLiteral("无法读取Excel文件“locked.xls”：")), qPrintable(e.message()));
             QVERIFY2(e.message().size() > QStringLiteral("无法读取Excel文件“locked.xls”：").size(), qPrintable(e.message()));
         }
+    }
+
+    // Whatever the reading process does (crash, stall, say nonsense, claim
+    // absurd sizes), opening ends with the plain message and the program goes on.
+    void readerFailuresBecomeAPlainMessage_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("timeoutMs");
+        const QByteArray magic = "printf 'JXCXLS1\\n'; ";
+        QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << 0;
+        QTest::newRow("runs out of memory") << QByteArray("kill -KILL $$\n") << 0;
+        QTest::newRow("stalls") << QByteArray("exec sleep 60\n") << 300;
+        QTest::newRow("stalls after a good start") << magic + "printf '\\000\\000\\000\\000'; exec sleep 60\n" << 300;
+        QTest::newRow("fails after output") << magic + "printf '\\000\\000\\000\\000\\000\\000\\000\\000'; exit 1\n" << 0;
+        QTest::newRow("says nothing") << QByteArray("exit 0\n") << 0;
+        QTest::newRow("says junk") << QByteArray("printf 'no workbook here'\n") << 0;
+        QTest::newRow("absurd sheet count") << magic + "printf '\\000\\000\\000\\000\\377\\377\\377\\377'\n" << 0;
+        QTest::newRow("absurd text length")
+            << magic + "printf '\\000\\000\\000\\000\\001\\000\\000\\000\\000\\377\\377\\177AB'\n" << 0;
+        QTest::newRow("rows over the bound")
+            << magic + "printf '\\000\\000\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\160\\021\\001\\000\\001\\000\\000\\000'\n"
+            << 0;
+        QTest::newRow("cells cut short")
+            << magic + "printf '\\000\\000\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\002\\000\\000\\000\\001\\000\\000\\000'\n"
+            << 0;
+        QTest::newRow("bytes after the workbook")
+            << magic + "printf '\\000\\000\\000\\000\\000\\000\\000\\000X'\n" << 0;
+        QTest::newRow("unknown error code") << magic + "printf '\\377\\377\\000\\000'\n" << 0;
+    }
+    void readerFailuresBecomeAPlainMessage()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, timeoutMs);
+        QTemporaryDir tmp;
+        ReaderGuard guard;
+        const QString program = tmp.filePath("reader.sh");
+        QVERIFY(writeFile(program, "#!/bin/sh\n" + script, true));
+        const QString book = tmp.filePath("book.xls");
+        QVERIFY(QFile::copy(test::sourceFile("tests/fixtures/sample.xls"), book));
+        xlswire::setReader(program, timeoutMs);
+        try {
+            XlsWorkbook::open(book);
+            QFAIL("a failed reading gave a workbook");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(kPrefix), qPrintable(e.message()));
+            QVERIFY2(e.message().size() > kPrefix.size(), qPrintable(e.message()));
+        }
+        // The next workbook is read as usual.
+        xlswire::setReader(QString());
+        QCOMPARE(XlsWorkbook::open(book).sheetCount(), 2);
+    }
+
+    void missingReaderIsNamed()
+    {
+        QTemporaryDir tmp;
+        ReaderGuard guard;
+        const QString book = tmp.filePath("book.xls");
+        QVERIFY(QFile::copy(test::sourceFile("tests/fixtures/sample.xls"), book));
+        xlswire::setReader(tmp.filePath("nothing-here"));
+        try {
+            XlsWorkbook::open(book);
+            QFAIL("a workbook was read without the reading process");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(kPrefix) && e.message().contains("nothing-here"), qPrintable(e.message()));
+        }
+    }
+
+    // Sizes the format cannot hold, or that would take more memory than a
+    // workbook may, are refused with a message that says so.
+    void sizesAreBounded_data()
+    {
+        QTest::addColumn<quint32>("rows");
+        QTest::addColumn<int>("cols");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("rows past 65,536") << quint32(70000) << 2 << QStringLiteral("65536行");
+        QTest::newRow("columns past 256") << quint32(4) << 300 << QStringLiteral("256列");
+        QTest::newRow("cells past the budget") << quint32(65536) << 100 << QStringLiteral("单元格太多");
+        QTest::newRow("130 million rows") << quint32(130000000) << 200 << QString();
+        QTest::newRow("every row there is") << quint32(0xFFFFFFFF) << 0xFFFF << QString();
+    }
+    void sizesAreBounded()
+    {
+        QFETCH(quint32, rows);
+        QFETCH(int, cols);
+        QFETCH(QString, says);
+        QTemporaryDir tmp;
+        const QByteArray book = withDimensions(smallWorkbook(tmp.path(), 3), rows, quint16(cols));
+        QVERIFY(!book.isEmpty());
+        QVERIFY(writeFile(tmp.filePath("book.xls"), book));
+        try {
+            const XlsWorkbook wb = XlsWorkbook::open(tmp.filePath("book.xls"));
+            QFAIL("an oversized sheet was read");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().startsWith(kPrefix), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(says), qPrintable(e.message()));
+        }
+        // The same workbook at its true size reads.
+        QVERIFY(writeFile(tmp.filePath("book.xls"), withDimensions(book, 4, 2)));
+        QCOMPARE(XlsWorkbook::open(tmp.filePath("book.xls")).sheet(0).rows.size(), 3);
     }
 };
 

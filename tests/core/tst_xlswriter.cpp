@@ -46,6 +46,9 @@ private Q_SLOTS:
         QTest::newRow("decimal whole") << QVariant::fromValue(Decimal(7)) << QStringLiteral("7");
         QTest::newRow("decimal millionth") << QVariant::fromValue(Decimal::fromString("-0.000001"))
                                            << QStringLiteral("-1e-06");
+        QTest::newRow("date") << QVariant(QDate(2025, 2, 9)) << QStringLiteral("2025-02-09");
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2025, 2, 9), QTime(8, 30)))
+                                       << QStringLiteral("2025-02-09 08:30:00");
         QTest::newRow("null") << QVariant() << QString();
         QTest::newRow("null string") << QVariant(QString()) << QString();
         QTest::newRow("empty string") << QVariant(QStringLiteral("")) << QString();
@@ -63,6 +66,26 @@ private Q_SLOTS:
         QCOMPARE(wb.sheet(0).captions, QStringList({"商品编号", "值", "备注"}));
         QCOMPARE(wb.sheet(0).rows.size(), 1);
         QCOMPARE(wb.sheet(0).rows.at(0), QStringList({"100001", expected, "尾"}));
+    }
+
+    // Column formats go to the number and date cells of their column on every sheet; a date
+    // format makes a number a date, a number format leaves the value as it is.
+    void columnFormatsReachTheirCells()
+    {
+        test::TempProgramDir dir;
+        const QString path = dir.file("formats.xls");
+        XlsOutSheet sheet{QStringLiteral("S"), {row({"日期", "金额", "说明", "时间"})},
+                          {QStringLiteral("yyyy-mm-dd"), QStringLiteral("\"￥\"#,##0.00"), QStringLiteral("0.00")}};
+        for (int i = 0; i < 65537; ++i)
+            sheet.rows << row({45697 + i % 3, 1234.5, QStringLiteral("文字"), QDateTime(QDate(2025, 2, 9), QTime(23, 59, 59))});
+        writeXls(path, {sheet});
+        const XlsWorkbook wb = XlsWorkbook::open(path);
+        QCOMPARE(wb.sheetCount(), 2);
+        for (int s = 0; s < 2; ++s) {
+            QCOMPARE(wb.sheet(s).captions, QStringList({"日期", "金额", "说明", "时间"}));
+            QCOMPARE(wb.sheet(s).rows.first(), QStringList({"2025-02-09", "1234.5", "文字", "2025-02-09 23:59:59"}));
+        }
+        QCOMPARE(wb.sheet(1).rows.last().first(), QStringLiteral("2025-02-10"));
     }
 
     // Thousands of strings, some far longer than one record, in both character widths:

@@ -3,6 +3,7 @@
 #include "core/Comm.h"
 #include "core/system/backupLogic.h"
 #include "core/dataModule.h"
+#include "core/dbFiles.h"
 #include "core/system/ztglLogic.h"
 #include "tests/support/testSupport.h"
 
@@ -20,6 +21,9 @@ const QString kKey = QStringLiteral("k3y");
 // catalogue open.
 struct Installation {
     test::TempProgramDir dir;
+    struct Files {
+        explicit Files(const test::TempProgramDir &d) { test::copyBuiltInFiles(d, kKey); }
+    } files{dir};
     TF_DataModule dm{kKey};
     Installation() { dm.connectZT(); }
     Database &zt() { return dm.ADOConnZT(); }
@@ -60,6 +64,32 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(content);
+}
+
+// A rollback journal of `file` as a process cut off in the middle of a large write leaves
+// it: the old content of the pages it had begun to overwrite. Returned as bytes, the file
+// itself is left unchanged.
+QByteArray hotJournalOf(const QString &file)
+{
+    Database db;
+    db.open(file, kKey);
+    db.exec("PRAGMA cache_size=10");
+    db.exec("BEGIN");
+    // Enough changed pages that the cache spills and the journal is synced with its records.
+    for (int i = 0; i < 400; ++i)
+        db.exec("INSERT INTO jxc_goodslist(gl_djh, g_xlh) VALUES('JOURNAL', ?)", {QString(300, QChar('x'))});
+    db.exec("UPDATE jxc_dw SET dw_name='half-written' WHERE dw_sn='9001'");
+    QFile j(journalOf(file));
+    QByteArray bytes = j.open(QIODevice::ReadOnly) ? j.readAll() : QByteArray();
+    db.exec("ROLLBACK");
+    return bytes;
+}
+
+QString integrityOf(const QString &file)
+{
+    Database db;
+    db.open(file, kKey);
+    return db.scalar("PRAGMA integrity_check").toString();
 }
 
 } // namespace
@@ -399,7 +429,115 @@ private Q_SLOTS:
         QCOMPARE(restoreCurrentAccountSet(in.dm, in.dataFile("jxc.mdb")), QString());
         QCOMPARE(Installation::marker(db), QStringLiteral("at backup time"));
     }
-};
+    // A journal left beside a set's file (by a process cut off mid-write) is never replayed
+    // into the file that replaces it: the restored set holds exactly the backup, whole, and no
+    // journal stays behind; the same when the set's file is damaged and replaced as a file.
+    void restoreNeverReplaysAStaleJournal_data()
+    {
+        QTest::addColumn<bool>("damagedTarget");
+        QTest::newRow("set file whole") << false;
+        QTest::newRow("set file damaged") << true;
+    }
+    void restoreNeverReplaysAStaleJournal()
+    {
+        QFETCH(bool, damagedTarget);
+        Installation in;
+        in.create("分公司");
+        const QString dbName = QStringLiteral("jxc_100002.mdb");
+        const QString target = in.dataFile(dbName);
+        {
+            Database db;
+            db.open(target, kKey);
+            Installation::mark(db, "old");
+        }
+        // The backup: another content, grown by many rows so its pages differ throughout.
+        const QString backup = in.dir.file("good.DAT");
+        {
+            Database src;
+            src.open(in.dataFile("jxc_100002.mdb"), kKey);
+            src.backupTo(backup);
+        }
+        {
+            Database b;
+            b.open(backup, kKey);
+            b.exec("UPDATE jxc_dw SET dw_name='restored' WHERE dw_sn='9001'");
+            for (int i = 0; i < 300; ++i)
+                b.exec("INSERT INTO jxc_goodslist(gl_djh, g_xlh) VALUES('RESTORED', ?)", {QString(200, QChar('r'))});
+        }
+        const QByteArray journal = hotJournalOf(target);
+        QVERIFY(journal.size() > 4096);
+        if (damagedTarget)
+            writeFile(target, QByteArray(8192, 'z'));
+        writeFile(journalOf(target), journal);
+        QCOMPARE(restoreAccountSetFile(backup, target, kKey), QString());
+        QVERIFY(!QFile::exists(journalOf(target)));
+        QCOMPARE(integrityOf(target), QStringLiteral("ok"));
+        QCOMPARE(in.markerOf(dbName), QStringLiteral("restored"));
+        Database db;
+        db.open(target, kKey);
+        QCOMPARE(db.scalar("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'RESTORED'").toInt(), 300);
+        QCOMPARE(db.scalar("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = 'JOURNAL'").toInt(), 0);
+    }
 
+    // Deleting a set removes its file's journal with the file, so a set made later under
+    // that file name never receives it.
+    void deleteRemovesTheJournalWithTheFile()
+    {
+        Installation in;
+        in.create("分公司");
+        in.zt().exec("UPDATE jxc_xtzt SET zt_default=0 WHERE zt_sn='100002'");
+        const QString file = in.dataFile("jxc_100002.mdb");
+        writeFile(journalOf(file), hotJournalOf(file));
+        deleteAccountSet(in.zt(), "100002");
+        QVERIFY(!QFile::exists(file));
+        QVERIFY(!QFile::exists(journalOf(file)));
+        QVERIFY(QDir(in.dir.file("data")).entryList({"jxc_100002*"}, QDir::Files).isEmpty());
+    }
+
+    // At start, data/ is tidied after an interrupted run: a set file moved aside while the
+    // catalogue still lists the set goes back; one no set names, leftover ".part" files and
+    // journals without their file go; everything else stays.
+    void startTidiesTheDataFolder()
+    {
+        Installation in;
+        in.create("分公司");
+        in.create("门市");
+        Installation::mark(in.dm.ADOConn(), "kept");
+        const QString listed = in.dataFile("jxc_100002.mdb");
+        QVERIFY(QFile::rename(listed, listed + ".deleted"));
+        in.zt().exec("DELETE FROM jxc_xtzt WHERE zt_sn='100003'");
+        const QString unlisted = in.dataFile("jxc_100003.mdb");
+        QVERIFY(QFile::rename(unlisted, unlisted + ".deleted"));
+        for (const char *name : {"jxc_100002.mdb.part", "jxc_100002.mdb.part-journal", "jxc_100009.mdb-journal",
+                                 "jxc.mdb.part"})
+            writeFile(in.dataFile(QString::fromLatin1(name)), "left over");
+        writeFile(in.dataFile("readme.txt"), "keep");
+
+        TF_DataModule again(kKey);
+        QStringList files = QDir(in.dir.file("data")).entryList(QDir::Files);
+        files.sort();
+        QCOMPARE(files, QStringList({"codeinfo.dll", "jxc.mdb", "jxc_100002.mdb", "readme.txt"}));
+        QCOMPARE(integrityOf(listed), QStringLiteral("ok"));
+        QCOMPARE(Installation::marker(again.ADOConn()), QStringLiteral("kept"));
+    }
+
+    // A backup cut off earlier leaves "<name>.DAT.part" and its journal in the backup
+    // folder; the next backup there removes them and nothing else.
+    void backupRemovesLeftoverPartFiles()
+    {
+        Installation in;
+        const QString folder = in.dir.file("bak");
+        QVERIFY(QDir().mkpath(folder));
+        for (const char *name : {"默认帐套14_07_06_15_30_45.DAT.part", "默认帐套14_07_06_15_30_45.DAT.part-journal"})
+            writeFile(folder + "/" + QString::fromUtf8(name), "left over");
+        writeFile(folder + "/notes.part", "keep");
+        const BackupResult r = backupAccountSet(in.dm.ADOConn(), folder, "默认帐套",
+                                                QDateTime(QDate(2014, 7, 7), QTime(8, 0, 0)));
+        QCOMPARE(int(r.kind), int(BackupResult::Done));
+        QStringList files = QDir(folder).entryList(QDir::Files);
+        files.sort();
+        QCOMPARE(files, QStringList({QStringLiteral("notes.part"), QStringLiteral("默认帐套14_07_07_08_00_00.DAT")}));
+    }
+};
 QTEST_MAIN(TstAccountSets)
 #include "tst_ztgl.moc"

@@ -394,9 +394,7 @@ private Q_SLOTS:
             in.note = notes[i];
             QCOMPARE(saveDocument(db(), DocKind::Cgjh, in).refusal, QString());
         }
-        // Notes pass the sanitizer at save only for members that sanitize; the
-        // key is sanitized, so store the note the way the window's field allows.
-        db().exec("UPDATE jxc_jhd SET j_note = ? WHERE j_note = '100%'", {safeSqlText("100%")});
+        // Purchase notes are kept as typed, and the key is compared with them as typed.
         QStringList expected;
         for (const QString &n : numbers)
             expected << "CJ24030601000" + n;

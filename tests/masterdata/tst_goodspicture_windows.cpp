@@ -1,5 +1,5 @@
-// Goods pictures and short codes: the picture file name of a goods code stays in
-// the picture folder, chosen BMP/GIF/JPEG files are saved as JPEG, the picture
+// Goods pictures and short codes on screen: chosen BMP/GIF/JPEG files are saved
+// as JPEG, the picture
 // dialog's choose/save/clear/exit paths, and the short-code dialog with its
 // character filter and the list's key search by the new code.
 #include "core/Comm.h"
@@ -75,38 +75,9 @@ void click(QPushButton *b)
 
 } // namespace
 
-class TstGoodsPictures : public QObject {
+class TstGoodsPictureWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void pictureFileStaysInItsFolder_data()
-    {
-        QTest::addColumn<QString>("sn");
-        QTest::addColumn<bool>("usable");
-        QTest::newRow("plain") << "G0001" << true;
-        QTest::newRow("chinese") << QStringLiteral("苹果-01") << true;
-        QTest::newRow("dots inside") << "A..B" << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("dot") << "." << false;
-        QTest::newRow("dot dot") << ".." << false;
-        QTest::newRow("parent") << "../evil" << false;
-        QTest::newRow("sub folder") << "a/b" << false;
-        QTest::newRow("backslash parent") << "..\\..\\evil" << false;
-        QTest::newRow("absolute") << "/etc/passwd" << false;
-        QTest::newRow("control") << "a\nb" << false;
-    }
-    void pictureFileStaysInItsFolder()
-    {
-        QFETCH(QString, sn);
-        QFETCH(bool, usable);
-        test::TempProgramDir dir;
-        const QString path = goodsPicturePath(sn);
-        if (!usable) {
-            QVERIFY(path.isEmpty());
-            return;
-        }
-        QCOMPARE(path, dir.path() + QStringLiteral("/picture/") + sn + QStringLiteral(".jpg"));
-    }
-
     void savesChosenFileAsJpeg_data()
     {
         QTest::addColumn<QString>("name");
@@ -179,21 +150,6 @@ private Q_SLOTS:
         QVERIFY(deleteGoodsPicture(QStringLiteral("G1")));
         QVERIFY(!QFile::exists(dir.path() + "/picture/G1.jpg"));
         QVERIFY(!deleteGoodsPicture(QStringLiteral("G1")));
-    }
-
-    void shortCodeRules_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("stored");
-        QTest::newRow("lower case") << "pg" << "PG";
-        QTest::newRow("trimmed") << "  ab1 " << "AB1";
-        QTest::newRow("empty clears") << "" << "";
-    }
-    void shortCodeRules()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, stored);
-        QCOMPARE(normalizeGoodsJm(typed), stored);
     }
 
     void shortCodeFieldRefusesCharacters()
@@ -375,5 +331,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstGoodsPictures)
+QTEST_MAIN(TstGoodsPictureWindows)
 #include "tst_goodspicture_windows.moc"

@@ -1,12 +1,13 @@
 // The import windows as an operator meets them, offscreen: the goods, customer
 // and supplier wizards opened from their lists in the main window, and the
-// line import window filling a purchase receipt, a sale and a stock-taking
-// under entry; with pictures of every step.
+// line import window opened from the purchase receipt, sale and stock-taking
+// windows, filling the document under entry; with pictures of every step.
 #include "core/files/xlsWriter.h"
 #include "core/import/importWidgets.h"
 #include "core/import/lineImport.h"
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
+#include "documents/documentWindow.h"
 #include "masterdata/ghsgl.h"
 #include "masterdata/khgl.h"
 #include "masterdata/masterImport.h"
@@ -41,7 +42,11 @@ QString workbook(const test::TempProgramDir &dir, const QString &name, const QVe
 struct Session : test::Program {
     Session()
     {
-        addRole(QStringLiteral("100005"), {{QStringLiteral("qtcz"), QStringLiteral("111")}});
+        const QString all = QStringLiteral("11111111111111111111");
+        addRole(QStringLiteral("100005"), {{QStringLiteral("qtcz"), QStringLiteral("111")},
+                                           {QStringLiteral("cggl"), all},
+                                           {QStringLiteral("xsgl"), all},
+                                           {QStringLiteral("kcgl"), all}});
         addOperator(QStringLiteral("王会计"), QStringLiteral("100005"));
         loginAs(QStringLiteral("王会计"));
     }
@@ -160,44 +165,68 @@ private Q_SLOTS:
             }
             counts.append({i % 10, sn, name});
         }
+        // Each document window opened from the main window; its import button opens the line
+        // import window bound to the entry's provisional number, and the imported lines show
+        // in the entry at once.
         const struct {
-            DocKind doc;
+            const char *button;
             const char *window;
             const char *file;
             QVector<QVector<QVariant>> rows;
             const char *lineTable;
             int lines;
-        } imports[] = {{DocKind::Cgjh, "TF_Cgjh_Import", "采购", purchase, "jxc_jhsp", 50},
-                       {DocKind::Spxs, "TF_Spxs_Import", "销售", sale, "jxc_lsxssp", 50},
-                       {DocKind::Kcpd, "TF_Kcpd_Import", "盘点", counts, "jxc_kcpdsp", 100}};
+            const char *sum;
+            const char *total;
+            const char *caption;
+        } imports[] = {
+            {"btn_Menu1_Btn1", "TF_Cgjh", "采购", purchase, "jxc_jhsp", 50, "sum(jh_zje)", "10200", "单据导入"},
+            {"btn_Menu2_Btn1", "TF_Spxs", "销售", sale, "jxc_lsxssp", 50, "sum(ls_zje)", "1000", "单据导入"},
+            {"btn_Menu3_Btn4", "TF_Kcpd", "盘点", counts, "jxc_kcpdsp", 100, "sum(pd_sl)", "450", "盘点数据导入"},
+        };
         for (const auto &imp : imports) {
-            const QString number = provisionalNumber(p.db(), imp.doc);
             OpenFrom file(workbook(p.dir, QString::fromUtf8(imp.file), imp.rows));
             const QString cls = QString::fromLatin1(imp.window);
-            whenModal([&] {
-                auto *w = modal<TF_LineImport>();
-                QVERIFY(w);
-                QCOMPARE(w->target(), number);
-                QVERIFY(!w->btnNext3->isEnabled());
-                w->btnOpen->click();
-                QVERIFY(w->btnNext3->isEnabled());
-                keepScreenshot(w, cls + QStringLiteral("_1.png"), p.dir);
-                w->btnNext3->click();
-                QCOMPARE(w->grid->rowCount(), imp.lines);
-                keepScreenshot(w, cls + QStringLiteral("_2.png"), p.dir);
-                w->btnImport->click();
-                QVERIFY(!w->isVisible());
+            const QString lineTable = QString::fromLatin1(imp.lineTable);
+            p.open<DocumentWindow>(QString::fromLatin1(imp.button), [&](DocumentWindow *doc) {
+                QVERIFY(QString::fromLatin1(doc->metaObject()->className()).endsWith(QStringLiteral("::") + cls));
+                const QString number = doc->provisionalNumber();
+                QVERIFY(!number.isEmpty());
+                QVERIFY(doc->btnInOut && doc->btnInOut->isVisible());
+                QCOMPARE(doc->btnInOut->text(), QString::fromUtf8(imp.caption));
+                bool shown = false;
+                whenModal([&] {
+                    auto *w = modal<TF_LineImport>();
+                    QVERIFY(w);
+                    shown = true;
+                    QCOMPARE(w->objectName(), QStringLiteral("F_") + cls.mid(3) + QStringLiteral("_Import"));
+                    QCOMPARE(w->target(), number);
+                    QVERIFY(!w->btnNext3->isEnabled());
+                    keepScreenshot(w, cls + QStringLiteral("_Import_1.png"), p.dir);
+                    w->btnOpen->click();
+                    QVERIFY(w->btnNext3->isEnabled());
+                    keepScreenshot(w, cls + QStringLiteral("_Import_2.png"), p.dir);
+                    w->btnNext3->click();
+                    QCOMPARE(w->grid->rowCount(), imp.lines);
+                    keepScreenshot(w, cls + QStringLiteral("_Import_3.png"), p.dir);
+                    w->btnImport->click();
+                    QVERIFY(!w->isVisible());
+                });
+                QTest::mouseClick(doc->btnInOut, Qt::LeftButton);
+                QVERIFY(shown);
+                QVERIFY(p.box.informations().last().contains(QStringLiteral("成功导入%1条").arg(imp.lines)));
+                // The rows written belong to this entry and this operator, and the entry shows them.
+                QCOMPARE(p.value(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ? AND a_name = '王会计'").arg(lineTable),
+                                 {number}),
+                         QString::number(imp.lines));
+                QCOMPARE(p.value(QStringLiteral("SELECT count(*) FROM %1").arg(lineTable)), QString::number(imp.lines));
+                QCOMPARE(p.value(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(imp.sum), lineTable)),
+                         QString::fromLatin1(imp.total));
+                QCOMPARE(doc->cxGridView->rowCount(), imp.lines);
+                keepScreenshot(doc, cls + QStringLiteral("_imported.png"), p.dir);
+                p.box.answer(MsgBox::No);
+                doc->reject();
             });
-            openProgramWindow(p.w.get(), cls, number);
-            QVERIFY(p.box.informations().last().contains(QStringLiteral("成功导入%1条").arg(imp.lines)));
-            QCOMPARE(p.value(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ? AND a_name = '王会计'")
-                                 .arg(QString::fromLatin1(imp.lineTable)),
-                             {number}),
-                     QString::number(imp.lines));
         }
-        QCOMPARE(p.value("SELECT sum(jh_zje) FROM jxc_jhsp"), QString::number(8 * 50 * 51 / 2));
-        QCOMPARE(p.value("SELECT sum(ls_zje) FROM jxc_lsxssp"), QStringLiteral("1000"));
-        QCOMPARE(p.value("SELECT sum(pd_sl) FROM jxc_kcpdsp"), QStringLiteral("450"));
     }
 
     void lineImportRefusals()

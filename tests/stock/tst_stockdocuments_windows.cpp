@@ -11,8 +11,15 @@
 #include "stock/stockLogic.h"
 #include "tests/documents/documentFixture.h"
 
+#include "core/widgets/comboFill.h"
+
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
+
+#include <functional>
 
 using namespace jxc;
 using test::click;
@@ -290,6 +297,252 @@ private Q_SLOTS:
             QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList({a, b, a}));
             test::keepScreenshot(w, "bmly_kit_entry.png", p.dir);
             p.box.answer(MsgBox::No);
+            w->reject();
+        });
+    }
+
+    // Deleting a line of a kit requisition that names a part twice deletes
+    // both lines of that part, after the question about the product.
+    void deletingALineTakesItsGoods()
+    {
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString a = p.addGoods(QStringLiteral("300001"), QStringLiteral("螺栓"), 10, "2");
+        const QString b = p.addGoods(QStringLiteral("300002"), QStringLiteral("螺母"), 10, "1");
+        const QString kit = p.addGoods(QStringLiteral("300003"), QStringLiteral("紧固件套装"), 0, "0");
+        p.db().exec("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES (?, ?, 2, 'admin'), (?, ?, 1, 'admin'),"
+                    " (?, ?, 1, 'admin')",
+                    {kit, a, kit, b, kit, a});
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<TF_Bmly>(QStringLiteral("btn_Menu2_Btn5"), [&](TF_Bmly *w) {
+            whenModal([&] { click(test::modal<TF_Bmly_Kit>()->btnOK); });
+            click(w->btnKit);
+            QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList({a, b, a}));
+            QVERIFY(w->cxGridView->locate(QStringLiteral("g_sn"), a));
+            p.box.answer(MsgBox::Yes);
+            click(w->btnDel);
+            QCOMPARE(p.box.questions().value(0), QStringLiteral("您确定要删除当前选中的产品吗！"));
+            QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{b});
+            QCOMPARE(w->tyfje->text(), QStringLiteral("￥1.00"));
+            p.box.answer(MsgBox::No);
+            w->reject();
+        });
+    }
+
+    // The stock-taking shows its book and counted totals under the entry
+    // lines, the three totals in its document lists, the difference and its
+    // value at the goods' cost on the pending lines, and no summary view.
+    void stockTakingTotals()
+    {
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString g1 = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "2");
+        const QString g2 = p.addGoods(QStringLiteral("300002"), QStringLiteral("不锈钢合页"), 4, "3.5");
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<TF_Kcpd>(QStringLiteral("btn_Menu3_Btn4"), [&](TF_Kcpd *w) {
+            QCOMPARE(w->tTotals.size(), 2);
+            QCOMPARE(w->tTotals.at(0)->objectName(), QStringLiteral("tkc_sl"));
+            QCOMPARE(w->tTotals.at(1)->objectName(), QStringLiteral("tpd_sl"));
+            for (QLineEdit *t : w->tTotals) {
+                QVERIFY(t->isVisible() && t->isReadOnly());
+                QCOMPARE(Decimal::fromString(t->text()), Decimal(0));
+            }
+            const QString number = w->provisionalNumber();
+            whenModal([&] { pickThroughDialogs(g1, "", "7", p.dir, "kcpd_totals1"); });
+            click(w->btnAddOld);
+            whenModal([&] { pickThroughDialogs(g2, "", "5", p.dir, "kcpd_totals2"); });
+            click(w->btnAddOld);
+            QCOMPARE(Decimal::fromString(w->tTotals.at(0)->text()), Decimal(14));
+            QCOMPARE(Decimal::fromString(w->tTotals.at(1)->text()), Decimal(12));
+            test::keepScreenshot(w, "kcpd_totals_entry.png", p.dir);
+            // A line deleted: the totals follow.
+            QVERIFY(w->cxGridView->locate(QStringLiteral("g_sn"), g2));
+            p.box.answer(MsgBox::Yes);
+            click(w->btnDel);
+            QCOMPARE(Decimal::fromString(w->tTotals.at(0)->text()), Decimal(10));
+            QCOMPARE(Decimal::fromString(w->tTotals.at(1)->text()), Decimal(7));
+            whenModal([&] { pickThroughDialogs(g2, "", "5", p.dir, "kcpd_totals3"); });
+            click(w->btnAddOld);
+            p.box.answer(MsgBox::Yes);
+            click(w->btnOK);
+
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{number});
+            for (const char *field : {"pd_sl", "kc_sl", "cysl"})
+                QVERIFY(!w->cxGrid2View->isColumnHidden(QString::fromLatin1(field)));
+            QCOMPARE(w->cxGrid2View->caption(QStringLiteral("cysl")), QStringLiteral("差异数量"));
+            QCOMPARE(w->cxGrid2View->caption(QStringLiteral("pd_rq")), QStringLiteral("盘点日期"));
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("pd_sl")) + column(w->cxGrid2View, QStringLiteral("kc_sl"))
+                         + column(w->cxGrid2View, QStringLiteral("cysl")),
+                     (QStringList{"12", "14", "-2"}));
+            QCOMPARE(w->cxGrid3View->caption(QStringLiteral("g_pjjj")), QStringLiteral("核算单价"));
+            QCOMPARE(w->cxGrid3View->caption(QStringLiteral("ykje")), QStringLiteral("盈亏金额"));
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_sn")), (QStringList{g1, g2}));
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("cysl")), (QStringList{"-3", "1"}));
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_pjjj")), (QStringList{"2", "3.5"}));
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("ykje")), (QStringList{"-6", "3.5"}));
+            test::keepScreenshot(w, "kcpd_totals_pending.png", p.dir);
+            p.box.answer(MsgBox::Yes);
+            w->miCheck->trigger();
+
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QVERIFY(!w->rHzb->isVisibleTo(w));
+            QVERIFY(w->rDjb->isVisibleTo(w) && w->rMxb->isVisibleTo(w));
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{number});
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("pd_sl")) + column(w->cxGrid1View, QStringLiteral("kc_sl"))
+                         + column(w->cxGrid1View, QStringLiteral("cysl")),
+                     (QStringList{"12", "14", "-2"}));
+            test::keepScreenshot(w, "kcpd_totals_query.png", p.dir);
+            // The detail view lists the differences booked.
+            click(w->rMxb);
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("sl")), (QStringList{"-3", "1"}));
+            QVERIFY(w->cxGrid35View->isColumnHidden(QStringLiteral("ghs_name")));
+            test::keepScreenshot(w, "kcpd_totals_detail.png", p.dir);
+            QVERIFY(p.box.errors().isEmpty());
+            w->reject();
+        });
+    }
+
+    // The pending and query tabs of the department documents narrow their
+    // lists by the department chosen in a box led by "所有部门".
+    void departmentBox_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("production receipt") << "btn_Menu1_Btn5" << int(DocKind::Scrk);
+        QTest::newRow("defective rework") << "btn_Menu1_Btn4" << int(DocKind::Sctk);
+        QTest::newRow("department requisition") << "btn_Menu2_Btn5" << int(DocKind::Bmly);
+        QTest::newRow("department return") << "btn_Menu2_Btn2" << int(DocKind::Bmth);
+    }
+
+    void departmentBox()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, kind);
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        // 生产一部's code contains 生产部's: choosing 生产部 must not list it.
+        p.db().exec("INSERT INTO jxc_dept (de_sn, de_name) VALUES ('1000011', '生产一部')");
+        QMap<QString, QString> numbers; // department code -> document
+        for (const QString &dept : {QStringLiteral("100001"), QStringLiteral("1000011")}) {
+            const QString n = provisionalNumber(p.db(), DocKind(kind), clockNow().date());
+            LineValues v;
+            v.quantity = 1;
+            v.price = 5;
+            v.amount = 5;
+            addLine(p.db(), DocKind(kind), n, goods, v, QStringLiteral("张仓管"));
+            SaveInput in;
+            in.number = n;
+            in.date = clockNow().date();
+            in.partySn = dept;
+            in.partyText = p.value("SELECT de_name FROM jxc_dept WHERE de_sn=?", {dept});
+            in.czyName = QStringLiteral("张仓管");
+            QCOMPARE(saveDocument(p.db(), DocKind(kind), in).refusal, QString());
+            numbers.insert(dept, n);
+        }
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<DocumentWindow>(button, [&](DocumentWindow *w) {
+            QVERIFY(!w->tPendingParty && !w->tQueryParty);
+            const auto choose = [](QComboBox *box, const QString &code) {
+                const int i = findCxComboCode(box, code);
+                QVERIFY(i >= 0);
+                box->setCurrentIndex(i);
+                Q_EMIT box->activated(i);
+            };
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QVERIFY(w->comPendingDept && w->comPendingDept->isVisible());
+            QCOMPARE(w->comPendingDept->itemText(0), QStringLiteral("所有部门"));
+            QCOMPARE(w->cxGrid2View->rowCount(), 2);
+            choose(w->comPendingDept, "100001");
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{numbers.value("100001")});
+            test::keepScreenshot(w, docKind(DocKind(kind)).className.mid(3).toLower() + "_dept_pending.png", p.dir);
+            choose(w->comPendingDept, "1000011");
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{numbers.value("1000011")});
+            choose(w->comPendingDept, "-1");
+            QCOMPARE(w->cxGrid2View->rowCount(), 2);
+            p.box.answer(MsgBox::Yes);
+            click(w->btn_Check);
+            QCOMPARE(w->cxGrid2View->rowCount(), 0);
+
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QVERIFY(w->comQueryDept && w->comQueryDept->isVisible());
+            QCOMPARE(w->cxGrid1View->rowCount(), 2);
+            choose(w->comQueryDept, "100001");
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{numbers.value("100001")});
+            // The department stays chosen in the other views.
+            click(w->rMxb);
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), QStringList{numbers.value("100001")});
+            click(w->rHzb);
+            QCOMPARE(column(w->cxGrid21View, QStringLiteral("sl")), QStringList{"1"});
+            click(w->rDjb);
+            choose(w->comQueryDept, "-1");
+            QCOMPARE(w->cxGrid1View->rowCount(), 2);
+            QVERIFY(p.box.errors().isEmpty());
+            w->reject();
+        });
+    }
+
+    // What each stock window hands to its print template and the template
+    // prints: the date, the department (department documents) and the note,
+    // from the entry tab as typed and from a saved document as stored.
+    void printVariables_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("department"); // chosen on the entry tab; empty: none
+        QTest::addColumn<QString>("printed");    // the template's department text; empty: none
+        QTest::newRow("production receipt") << "btn_Menu1_Btn5" << "设备部" << "生产部门：设备部";
+        QTest::newRow("defective rework") << "btn_Menu1_Btn4" << "工程部" << "生产部门：工程部";
+        QTest::newRow("department requisition") << "btn_Menu2_Btn5" << "设备部" << "领用部门：设备部";
+        QTest::newRow("department return") << "btn_Menu2_Btn2" << "其他部门" << "退回部门：其他部门";
+        QTest::newRow("stock-taking") << "btn_Menu3_Btn4" << "" << "";
+    }
+
+    void printVariables()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, department);
+        QFETCH(QString, printed);
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        p.loginAs(QStringLiteral("张仓管"));
+        const QDate date = clockNow().date().addDays(-1);
+        QStringList expected{QStringLiteral("开单日期：") + date.toString(QStringLiteral("yyyy-MM-dd")),
+                             QStringLiteral("备注：月底复核")};
+        if (!printed.isEmpty())
+            expected << printed;
+        p.open<DocumentWindow>(button, [&](DocumentWindow *w) {
+            // The texts of the preview `open` shows that carry a date, a department or a note.
+            const auto previewed = [&](const std::function<void()> &open) {
+                QStringList texts;
+                whenModal([&] {
+                    auto *pv = test::modal<ReportPreview>();
+                    QVERIFY(pv);
+                    for (const QString &t : pv->report().texts())
+                        if (t.startsWith(QStringLiteral("开单日期：")) || t.startsWith(QStringLiteral("备注："))
+                            || t.contains(QStringLiteral("部门：")))
+                            texts << t;
+                });
+                open();
+                texts.sort();
+                return texts;
+            };
+            expected.sort();
+            if (!department.isEmpty())
+                w->comDept->setCurrentIndex(w->comDept->findText(department));
+            w->dateCg->setDate(date);
+            w->tnote->setText(QStringLiteral("月底复核"));
+            whenModal([&] { pickThroughDialogs(goods, "", "2", p.dir, "print_vars"); });
+            click(w->btnAddOld);
+            QCOMPARE(previewed([&] { w->btnPrin_X->trigger(); }), expected);
+
+            p.box.answer(MsgBox::Yes);
+            click(w->btnOK);
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+            QCOMPARE(previewed([&] { click(w->btn_ChaKan); }), expected);
+            QVERIFY(p.box.errors().isEmpty());
             w->reject();
         });
     }

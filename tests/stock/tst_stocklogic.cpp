@@ -296,6 +296,79 @@ private Q_SLOTS:
         QCOMPARE(lineRefusal(DocKind(kind), v, stock), refusal);
     }
 
+    // Deleting an entry line of the stock documents deletes every line of that
+    // goods on the document (a kit may name a part twice); a purchase deletes
+    // only the line. Other goods and other documents keep theirs.
+    void entryLineDeleteTakesGoods_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("left"); // "number-index goods quantity" after the delete
+        QTest::newRow("production receipt") << int(DocKind::Scrk) << QStringList{"0 G2 1", "1 G1 4"};
+        QTest::newRow("defective rework") << int(DocKind::Sctk) << QStringList{"0 G2 1", "1 G1 4"};
+        QTest::newRow("department requisition") << int(DocKind::Bmly) << QStringList{"0 G2 1", "1 G1 4"};
+        QTest::newRow("department return") << int(DocKind::Bmth) << QStringList{"0 G2 1", "1 G1 4"};
+        QTest::newRow("stock-taking") << int(DocKind::Kcpd) << QStringList{"0 G2 1", "1 G1 4"};
+        QTest::newRow("purchase receipt") << int(DocKind::Cgjh) << QStringList{"0 G2 1", "0 G1 3", "1 G1 4"};
+    }
+
+    void entryLineDeleteTakesGoods()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, left);
+        f->addGoods("G1", 10, 2);
+        f->addGoods("G2", 10, 2);
+        const QStringList numbers{f->enter(DocKind(kind), day(5), {"G1 2 1", "G2 1 1", "G1 3 1"}),
+                                  f->enter(DocKind(kind), day(6), {"G1 4 1"})};
+        const DocKindInfo &k = docKind(DocKind(kind));
+        const qint64 first = f->text(QStringLiteral("SELECT min(id) FROM %1 WHERE gl_djh = ?").arg(k.lineTable),
+                                     {numbers.at(0)})
+                                 .toLongLong();
+        deleteLine(db(), DocKind(kind), first);
+        QStringList rows;
+        for (const auto &r : db().query(QStringLiteral("SELECT gl_djh, g_sn, %1 FROM %2 ORDER BY gl_djh, id")
+                                            .arg(k.lQuantity, k.lineTable))
+                 .rows)
+            rows << QStringLiteral("%1 %2 %3").arg(numbers.indexOf(r.at(0).toString())).arg(r.at(1).toString(),
+                                                                                          r.at(2).toString());
+        QCOMPARE(rows, left);
+    }
+
+    // The department box of the pending and query tabs hands over the chosen
+    // department's code: it matches that department only, not every code that
+    // contains it; "-1" (所有部门) matches all.
+    void departmentCodeKey_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("departments"); // of the documents listed, newest first
+        QTest::newRow("所有部门") << "-1" << QStringList{"1000011", "100001"};
+        QTest::newRow("no key") << "" << QStringList{"1000011", "100001"};
+        QTest::newRow("生产部 only, not 生产一部") << "100001" << QStringList{"100001"};
+        QTest::newRow("生产一部") << "1000011" << QStringList{"1000011"};
+        QTest::newRow("a part of a code") << "10000" << QStringList{};
+    }
+
+    void departmentCodeKey()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, departments);
+        db().exec("INSERT INTO jxc_dept (de_sn, de_name) VALUES ('1000011', '生产一部')");
+        f->addGoods("G1", 10, 2);
+        for (const DocKind kind : {DocKind::Scrk, DocKind::Bmly}) {
+            const QString a = saveDept(kind, 5, {"G1 1 2"}, "100001");
+            const QString b = saveDept(kind, 6, {"G1 1 2"}, "1000011");
+            QCOMPARE(column(pendingListQuery(kind, key, ""), "de_sn"), departments);
+            QVERIFY(approve(kind, a).done);
+            QVERIFY(approve(kind, b).done);
+            QCOMPARE(column(approvedDocumentsQuery(kind, day(1), day(20), key), "de_sn"), departments);
+            QCOMPARE(column(detailQuery(kind, day(1), day(20), key), "ghs_sn"),
+                     QStringList(departments.crbegin(), departments.crend()));
+            QCOMPARE(column(goodsSummaryQuery(kind, day(1), day(20), key), "sl"),
+                     departments.isEmpty() ? QStringList{} : QStringList{QString::number(departments.size())});
+            QCOMPARE(column(goodsMovementsQuery(kind, "G1", day(1), day(20), key), "ghs_sn"),
+                     QStringList(departments.crbegin(), departments.crend()));
+        }
+    }
+
     // ------------------------------------------------------- kit requisition
 
     void kitRequisitionLines()
@@ -407,6 +480,28 @@ private Q_SLOTS:
         QCOMPARE(f->text("SELECT pd_status || '/' || pd_checker || '/' || pd_chkrq FROM jxc_kcpd"), QStringLiteral("0//"));
         QCOMPARE(lastLog(), QStringLiteral("取消审核库存盘点单：") + number);
         verifyLedger("G1");
+    }
+
+    // The stock-taking's lists: the pending and approved documents carry the
+    // counted and book totals and their difference; the lines the difference,
+    // the goods' cost and the difference's value at that cost.
+    void stockTakingLists()
+    {
+        f->addGoods("G1", 10, 2);
+        f->addGoods("G2", 4, Decimal::fromString("3.5"));
+        const QString n = saveTaking(10, {"G1 7 10", "G2 5 4"});
+        QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "pd_sl"), QStringList{"12"});
+        QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "kc_sl"), QStringList{"14"});
+        QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "cysl"), QStringList{"-2"});
+        const SqlQuery lines = documentLinesQuery(DocKind::Kcpd, n);
+        QCOMPARE(column(lines, "cysl"), (QStringList{"-3", "1"}));
+        QCOMPARE(column(lines, "g_pjjj"), (QStringList{"2", "3.5"}));
+        QCOMPARE(column(lines, "ykje"), (QStringList{"-6", "3.5"}));
+        QVERIFY(approve(DocKind::Kcpd, n).done);
+        const SqlQuery docs = approvedDocumentsQuery(DocKind::Kcpd, day(1), day(20), "");
+        QCOMPARE(column(docs, "djh"), QStringList{n});
+        QCOMPARE(column(docs, "pd_sl") + column(docs, "kc_sl") + column(docs, "cysl"),
+                 (QStringList{"12", "14", "-2"}));
     }
 
     // A goods counted on two lines: the last count stands.

@@ -46,6 +46,7 @@ public:
         loginState().clear();
         if (now.isValid())
             setClock([now] { return now; });
+        copyBuiltInFiles(dir);
         dm = std::make_unique<TF_DataModule>();
         w = std::make_unique<TF_MainForm>();
         w->attachDataModule(dm.get());

@@ -19,9 +19,19 @@ private:
     QTemporaryDir m_dir;
 };
 
+// Puts the catalogue and the built-in account set, as the program creates them on
+// first start with `dbPassword`, into the data folder of `dir`. They are built once
+// per test executable and copied for each folder, which is much quicker than
+// building every set afresh. With JXC_TEST_FRESH_SETS set nothing is copied.
+void copyBuiltInFiles(const TempProgramDir &dir, const QString &dbPassword = QString());
+
 // A fresh program folder with the built-in account set open.
 struct AccountSet {
     TempProgramDir dir;
+    // Copied before the data module opens them, so it finds them in place.
+    struct Files {
+        explicit Files(const TempProgramDir &d) { copyBuiltInFiles(d); }
+    } files{dir};
     TF_DataModule dm;
     Database &db() { return dm.ADOConn(); }
     QString value(const QString &sql, const Params &params = {}) { return dm.getSqlValue(sql, params); }
