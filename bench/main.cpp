@@ -2,7 +2,7 @@
 // timed beside its floor (the same work done with the bare libraries) in the
 // same run, so that the ratio means the same on any machine.
 //
-//   jxc-bench [--rows N] [--keep FOLDER] [--check]
+//   jxc-bench [--rows N] [--keep FOLDER] [--check] [--only LIST]
 //
 // The floors talk to SQLite, FreeXL and QPdfWriter directly on purpose: they
 // are what the program's own routines are measured against.
