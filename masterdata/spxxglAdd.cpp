@@ -99,6 +99,7 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     outer->addLayout(left, 1);
     outer->addWidget(pnlClass);
     outer->setSizeConstraint(QLayout::SetFixedSize);
+
     connectSignals();
 }
 
