@@ -152,31 +152,32 @@ StatsQuery movementSummaryQuery(const MovementFilter &f)
     QString sql = QStringLiteral("WITH ") + goodsCte(f, &params, false);
     // Per goods that moved in the period: its movements summed, a row's value being the change
     // of stock value it made, and the ids of its last rows before the period and up to its end.
-    // The goods are walked in number order and their rows found by the goods and date index,
-    // so the sums need no sorting.
-    sql += QStringLiteral(", totals AS (SELECT g.g_sn AS g_sn, round(sum(%1), 6) AS rksl,"
+    // The goods are walked in number order ("CROSS JOIN" keeps them the outer loop) and their
+    // rows found by the goods and date index, so the sums need no sorting.
+    sql += QStringLiteral(", totals AS (SELECT g.g_sn AS g_sn, g.g_name AS g_name, g.dw_name AS dw_name,"
+                          " g.gg_name AS gg_name, g.color_name AS color_name, g.gc_sn AS gc_sn, round(sum(%1), 6) AS rksl,"
                           " round(sum(CASE WHEN l.gl_flag IN (%3) THEN l.gl_kczje - l.gl_sqje ELSE 0 END), 6) AS rkzje,"
                           " round(sum(%2), 6) AS cksl,"
                           " round(sum(CASE WHEN l.gl_flag IN (%4) THEN l.gl_sqje - l.gl_kczje ELSE 0 END), 6) AS ckzje,"
                           " %5 AS oid, %6 AS cid"
-                          " FROM goods g JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
+                          " FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
                           " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY g.g_sn")
                .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_sl")), in, out,
                     lastRowId("<", "d1"), lastRowId("<=", "d2"));
     if (!f.periodOnly) {
         // Goods that did not move in the period carry the balance of their last row before it.
-        sql += QStringLiteral(" UNION ALL SELECT g_sn, 0, 0, 0, 0, oid, oid FROM (SELECT g.g_sn AS g_sn, %1 AS oid"
-                              " FROM goods g WHERE NOT %2) WHERE oid IS NOT NULL")
+        sql += QStringLiteral(" UNION ALL SELECT g_sn, g_name, dw_name, gg_name, color_name, gc_sn, 0, 0, 0, 0, oid, oid"
+                              " FROM (SELECT g.*, %1 AS oid FROM goods g WHERE NOT %2) WHERE oid IS NOT NULL")
                    .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
     }
     sql += QStringLiteral(
-        ") SELECT g.g_sn AS g_sn, g.g_name AS g_name, g.dw_name AS dw_name, g.gg_name AS gg_name,"
-        " g.color_name AS color_name, k.gc_name AS gc_name,"
+        ") SELECT t.g_sn AS g_sn, t.g_name AS g_name, t.dw_name AS dw_name, t.gg_name AS gg_name,"
+        " t.color_name AS color_name, k.gc_name AS gc_name,"
         " coalesce(o.gl_kc, 0) AS gl_kc, coalesce(o.gl_kczje, 0) AS gl_kczje,"
         " t.rksl AS rksl, t.rkzje AS rkzje, t.cksl AS cksl, t.ckzje AS ckzje,"
         " coalesce(c.gl_kc, 0) AS glkc, coalesce(c.gl_kczje, 0) AS glkczje"
-        " FROM totals t JOIN goods g ON g.g_sn = t.g_sn JOIN jxc_goodsclass k ON k.gc_sn = g.gc_sn"
-        " LEFT JOIN jxc_goodslist o ON o.id = t.oid LEFT JOIN jxc_goodslist c ON c.id = t.cid ORDER BY g.g_sn");
+        " FROM totals t JOIN jxc_goodsclass k ON k.gc_sn = t.gc_sn"
+        " LEFT JOIN jxc_goodslist o ON o.id = t.oid LEFT JOIN jxc_goodslist c ON c.id = t.cid ORDER BY t.g_sn");
     return {sql, Params(params)};
 }
 
