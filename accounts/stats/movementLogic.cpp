@@ -176,7 +176,7 @@ StatsQuery movementSummaryQuery(const MovementFilter &f)
         " coalesce(o.gl_kc, 0) AS gl_kc, coalesce(o.gl_kczje, 0) AS gl_kczje,"
         " t.rksl AS rksl, t.rkzje AS rkzje, t.cksl AS cksl, t.ckzje AS ckzje,"
         " coalesce(c.gl_kc, 0) AS glkc, coalesce(c.gl_kczje, 0) AS glkczje"
-        " FROM totals t JOIN jxc_goodsclass k ON k.gc_sn = t.gc_sn"
+        " FROM totals t CROSS JOIN jxc_goodsclass k ON k.gc_sn = t.gc_sn"
         " LEFT JOIN jxc_goodslist o ON o.id = t.oid LEFT JOIN jxc_goodslist c ON c.id = t.cid ORDER BY t.g_sn");
     return {sql, Params(params)};
 }
