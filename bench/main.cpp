@@ -491,17 +491,22 @@ int main(int argc, char **argv)
             for (const Window &win : windows) {
                 Row r{QStringLiteral("3. %1 (%2)").arg(win.caption, win.cls), 0};
                 qint64 shown = 0;
-                r.programMs = timeMedian(3, [&] {
-                    std::unique_ptr<QDialog> w(WindowRegistry::instance().create(win.cls, nullptr));
-                    auto *form = qobject_cast<TF_StatsForm *>(w.get());
-                    if (!form)
-                        throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
-                    form->show();
-                    form->setPeriod(period.from, period.to);
-                    form->search();
-                    QCoreApplication::processEvents();
-                    shown = form->grid->rowCount();
-                });
+                // The program keeps a window once made: its teardown is no part of opening it.
+                std::unique_ptr<QDialog> w;
+                r.programMs = timeMedian(
+                    3,
+                    [&] {
+                        w.reset(WindowRegistry::instance().create(win.cls, nullptr));
+                        auto *form = qobject_cast<TF_StatsForm *>(w.get());
+                        if (!form)
+                            throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
+                        form->show();
+                        form->setPeriod(period.from, period.to);
+                        form->search();
+                        QCoreApplication::processEvents();
+                        shown = form->grid->rowCount();
+                    },
+                    [&] { w.reset(); });
                 r.floorMs = timeMedian(3, [&] { r.size = Stmt(statsRaw, win.query.sql).bind(win.query.params).readAll(); });
                 if (shown != r.size)
                     r.note = QStringLiteral("the window listed %1 rows, its bare query %2").arg(shown).arg(r.size);
