@@ -15,8 +15,13 @@
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
 #include "documents/docQueries.h"
+#include "core/system/admin.h"
+#include "core/system/role.h"
+#include "core/system/ztgl.h"
+#include "masterdata/codeTable.h"
 #include "masterdata/codeTableLogic.h"
 #include "masterdata/khbjLogic.h"
+#include "masterdata/party.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglAdd.h"
@@ -25,7 +30,11 @@
 #include "tests/support/programFixture.h"
 #include "tests/support/testSupport.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QFrame>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -490,6 +499,393 @@ const QVector<Field> &fields()
     return all;
 }
 
+// ---- Window passes: the strings typed into the real editors of a window. ----
+
+// The strings whose handling differs in an editor: quotes and the refused
+// characters, LIKE wildcards, full-width punctuation, spaces, emoji, overlong
+// text and an emoji across the editor's width.
+const QStringList &windowStrings()
+{
+    static const QStringList tags{QStringLiteral("quotes"),     QStringLiteral("percent"),
+                                  QStringLiteral("lone underscore"), QStringLiteral("full-width"),
+                                  QStringLiteral("spaces"),     QStringLiteral("emoji"),
+                                  QStringLiteral("long"),       QStringLiteral("emoji-cut")};
+    return tags;
+}
+
+const Hostile &hostileNamed(const QString &tag)
+{
+    for (const Hostile &h : hostileStrings())
+        if (tag == QLatin1String(h.tag))
+            return h;
+    return hostileStrings().front();
+}
+
+// The characters the search and short-name editors refuse.
+bool refusedByEditor(const QString &text)
+{
+    static const QString refused = QStringLiteral("!\"#$%&',?@");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return refused.contains(c); });
+}
+
+// Pastes `text` into an editor as a user does (the editor's width and refused
+// characters apply) and checks what the editor holds: the text cut at its width
+// on a character boundary, or nothing when the editor refuses a character.
+// Returns what it holds.
+QString paste(QLineEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->selectAll();
+    e->insert(text);
+    const QString held = e->text();
+    const bool refuses = e->validator() && refusedByEditor(text);
+    if (!refuses && held != cutTo(text, e->maxLength()))
+        QTest::qFail(qPrintable(QStringLiteral("%1 holds \"%2\"").arg(e->objectName(), held)), __FILE__, __LINE__);
+    if (refuses && !held.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("%1 took refused text").arg(e->objectName())), __FILE__, __LINE__);
+    return held;
+}
+
+// A string made for an editor's width.
+QString typedFor(const Hostile &h, const QLineEdit *e)
+{
+    return hostileFor(h, e->maxLength());
+}
+
+// The values of `field` over the rows a grid shows.
+QStringList shown(const ListGrid *grid, const QString &field)
+{
+    QStringList out;
+    for (int r : grid->visibleRows())
+        out << grid->model()->text(r, field);
+    return out;
+}
+
+// The cells under `caption` as the window's 导出 button wrote them.
+QStringList exportedCells(test::Program &p, QAbstractButton *exportButton, const QString &caption)
+{
+    const QString path = p.dir.file(QStringLiteral("导出 [%1] 50%.xls").arg(caption));
+    QFile::remove(path);
+    {
+        test::SaveTo to(path);
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+    }
+    const XlsSheet sheet = XlsWorkbook::open(path).sheet(0);
+    const int col = sheet.captions.indexOf(caption);
+    if (col < 0)
+        return {QStringLiteral("<no column %1>").arg(caption)};
+    QStringList out;
+    for (const QStringList &row : sheet.rows)
+        out << row.value(col);
+    return out;
+}
+
+// Customers and suppliers: the add dialog's name, contact, address and note,
+// shown again by the modify dialog, found by the list's key and its 查找
+// dialog (wildcards literal), printed and exported as stored.
+void partyPass(test::Program &p, PartyKind kind, const Hostile &h)
+{
+    const PartyTraits &t = partyTraits(kind);
+    // A neighbour every wildcard would find.
+    const QString neighbour = addParty(p.db(), kind, partyFields(kind, QStringLiteral("Zq9")), QStringLiteral("admin"));
+    const QString button = kind == PartyKind::Customer ? QStringLiteral("btn_Menu6_Btn3") : QStringLiteral("btn_Menu6_Btn2");
+    p.open<TF_PartyList>(button, [&](TF_PartyList *list) {
+        QString sn;
+        QStringList held;
+        test::whenModal([&] {
+            auto *d = test::modal<TF_PartyEdit>();
+            QVERIFY(d);
+            for (QLineEdit *e : {d->edtName, d->edtLxr, d->edtAddress})
+                held << paste(e, typedFor(h, e));
+            d->memNote->setPlainText(hostileFor(h, t.noteEntryLimit));
+            held << d->memNote->toPlainText();
+            QVERIFY2(wellFormed(held.last()), qPrintable(held.last()));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            sn = d->addedSn();
+        });
+        QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+        QVERIFY2(!sn.isEmpty(), qPrintable(p.box.informations().join(QLatin1Char('|'))));
+        PartyRecord r;
+        QVERIFY(readParty(p.db(), kind, sn, &r));
+        const QStringList stored{r.name, r.lxr, r.address, r.note};
+        QStringList expect;
+        for (const QString &text : held)
+            expect << asName(text.trimmed());
+        expect.last() = asName(cutTo(held.last().trimmed(), t.noteLimit));
+        QCOMPARE(stored, expect);
+
+        // Shown again as stored.
+        QVERIFY(list->grid->locate(t.field("sn"), sn));
+        test::whenModal([&] {
+            auto *d = test::modal<TF_PartyEdit>();
+            QVERIFY(d);
+            QCOMPARE(QStringList({d->edtName->text(), d->edtLxr->text(), d->edtAddress->text(),
+                                  d->memNote->toPlainText()}),
+                     stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->btnModi, Qt::LeftButton);
+
+        // The list's key and the 查找 dialog find it, and not the neighbour.
+        const QString key = keyFor(r.name, 128);
+        if (!paste(list->edtKey, key).isEmpty()) {
+            QTest::mouseClick(list->btnSearch, Qt::LeftButton);
+            const QStringList found = shown(list->grid, t.field("sn"));
+            QVERIFY2(found.contains(sn) && !found.contains(neighbour), qPrintable(found.join(QLatin1Char('|'))));
+            list->edtKey->clear();
+            QTest::mouseClick(list->btnSearch, Qt::LeftButton);
+        }
+        test::whenModal([&] {
+            auto *d = test::modal<TF_PartySearch>();
+            QVERIFY(d);
+            paste(d->edtName, key);
+            paste(d->edtAddress, keyFor(r.address, 128));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->btnFind, Qt::LeftButton);
+        const QStringList found = shown(list->grid, t.field("sn"));
+        QCOMPARE(found, QStringList{sn});
+
+        // Printed and exported as stored.
+        QVERIFY(list->listReport().prepare().texts().contains(r.name));
+        const QStringList cells = exportedCells(p, list->btnExport, list->grid->caption(t.field("name")));
+        QVERIFY2(cells.contains(r.name), qPrintable(cells.join(QLatin1Char('|'))));
+    });
+}
+
+// A code-table list: a name typed into its add dialog or inline panel (the
+// modify dialog where the list adds nothing) is stored as the table's rule
+// says, listed, and shown again by its modify dialog where it has one.
+void codeTableStep(test::Program &p, TF_CodeTable *list, const Hostile &h)
+{
+    const CodeTableDef &d = list->def();
+    QPushButton *entry = list->btnAdd ? list->btnAdd : list->btnModi;
+    QString held;
+    if (list->pnlEdit) {
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QVERIFY(list->pnlEdit->isVisible());
+        held = paste(list->edtName, typedFor(h, list->edtName));
+        if (!held.trimmed().isEmpty())
+            QTest::mouseClick(list->btnPanelOK, Qt::LeftButton);
+        else
+            QTest::mouseClick(list->btnPanelExit, Qt::LeftButton);
+    } else {
+        test::whenModal([&] {
+            auto *dlg = test::modal<TF_CodeName>();
+            QVERIFY(dlg);
+            held = paste(dlg->edtName, typedFor(h, dlg->edtName));
+            QTest::mouseClick(held.trimmed().isEmpty() ? dlg->btnExit : dlg->btnSave, Qt::LeftButton);
+        });
+        QTest::mouseClick(entry, Qt::LeftButton);
+    }
+    if (QTest::currentTestFailed() || held.trimmed().isEmpty())
+        return; // the editor refused the text: nothing to store
+    const QString sn = list->grid->currentValue(d.snField).toString();
+    const QString stored =
+        p.value(QStringLiteral("select %1 from %2 where %3 = ?").arg(d.nameField, d.table, d.snField), {sn});
+    QCOMPARE(stored, asName(held.trimmed()));
+    QVERIFY(shown(list->grid, d.nameField).contains(stored));
+
+    if (!list->btnModi)
+        return;
+    if (list->pnlEdit) {
+        QTest::mouseClick(list->btnModi, Qt::LeftButton);
+        QCOMPARE(list->edtName->text(), stored);
+        QTest::mouseClick(list->btnPanelExit, Qt::LeftButton);
+        return;
+    }
+    test::whenModal([&] {
+        auto *dlg = test::modal<TF_CodeName>();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->edtName->text(), stored);
+        QTest::mouseClick(dlg->btnExit, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnModi, Qt::LeftButton);
+}
+
+// The code tables as the program opens them: departments from the main
+// window, the others from the ... buttons and <新增> items of the dialogs that
+// use them.
+void codeTablePass(test::Program &p, CodeTableKind kind, const Hostile &h)
+{
+    const auto step = [&p, &h](TF_CodeTable *list) { codeTableStep(p, list, h); };
+    const auto inModal = [&] {
+        test::whenModal([&] {
+            auto *list = test::modal<TF_CodeTable>();
+            QVERIFY(list);
+            step(list);
+            QTest::mouseClick(list->btnExit, Qt::LeftButton);
+        });
+    };
+    switch (kind) {
+    case CodeTableKind::Dept:
+        p.open<TF_CodeTable>(QStringLiteral("btn_Menu6_Btn4"), step);
+        return;
+    case CodeTableKind::Zone:
+    case CodeTableKind::KhType:
+    case CodeTableKind::GhsType: {
+        const bool customer = kind != CodeTableKind::GhsType;
+        p.open<TF_PartyList>(customer ? QStringLiteral("btn_Menu6_Btn3") : QStringLiteral("btn_Menu6_Btn2"),
+                             [&](TF_PartyList *parties) {
+                                 test::whenModal([&] {
+                                     auto *d = test::modal<TF_PartyEdit>();
+                                     QVERIFY(d);
+                                     inModal();
+                                     QTest::mouseClick(kind == CodeTableKind::Zone ? d->btnZone : d->btnType,
+                                                       Qt::LeftButton);
+                                     QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                                 });
+                                 QTest::mouseClick(parties->btnAdd, Qt::LeftButton);
+                             });
+        return;
+    }
+    default:
+        p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *goods) {
+            test::whenModal([&] {
+                auto *d = test::modal<TF_GoodsAdd>();
+                QVERIFY(d);
+                QComboBox *box = kind == CodeTableKind::Color ? d->comColor
+                                 : kind == CodeTableKind::Dw  ? d->ComDw
+                                                              : d->comHjxx;
+                inModal();
+                Q_EMIT box->activated(0); // the box's first item, 新增
+                QTest::mouseClick(d->btnExit, Qt::LeftButton);
+            });
+            QTest::mouseClick(goods->btnAdd, Qt::LeftButton);
+        });
+    }
+}
+
+// Operators: the add dialog's name, shown again by the modify dialog and found
+// by the list's key. Roles: the add dialog's name, shown again.
+void operatorPass(test::Program &p, const Hostile &h)
+{
+    p.open<TF_Admin>(QStringLiteral("btn_Menu6_Btn6"), [&](TF_Admin *w) {
+        QString held;
+        test::whenModal([&] {
+            TF_Admin_Add *d = w->F_Admin_Add();
+            QVERIFY(d && d->isVisible());
+            held = paste(d->tname, typedFor(h, d->tname));
+            QTest::mouseClick(held.trimmed().isEmpty() ? d->btnCancel : d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+        if (QTest::currentTestFailed() || held.trimmed().isEmpty())
+            return;
+        const QString stored = p.value(QStringLiteral("select a_name from jxc_admin order by id desc limit 1"));
+        QCOMPARE(stored, asName(held.trimmed()));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("a_name"), stored));
+        test::whenModal([&] {
+            TF_Admin_Modi *d = w->F_Admin_Modi();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(d->tname->text(), stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnModi, Qt::LeftButton);
+        if (!paste(w->tkey, keyFor(stored, kOperatorEntryMax)).isEmpty()) {
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            QCOMPARE(shown(w->cxGrid1, QStringLiteral("a_name")), QStringList{stored});
+        }
+    });
+}
+
+void rolePass(test::Program &p, const Hostile &h)
+{
+    p.open<TF_Role>(QStringLiteral("btn_Menu6_Btn7"), [&](TF_Role *w) {
+        QString held;
+        test::whenModal([&] {
+            TF_Role_Add *d = w->F_Role_Add();
+            QVERIFY(d && d->isVisible());
+            held = paste(d->edtName, typedFor(h, d->edtName));
+            QTest::mouseClick(held.trimmed().isEmpty() ? d->btnCancel : d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+        if (QTest::currentTestFailed() || held.trimmed().isEmpty())
+            return;
+        const QString stored = p.value(QStringLiteral("select r_name from jxc_role order by id desc limit 1"));
+        QCOMPARE(stored, asName(held.trimmed()));
+        QVERIFY(w->grid->locate(QStringLiteral("r_name"), stored));
+        test::whenModal([&] {
+            TF_Role_Modi *d = w->F_Role_Modi();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(d->edtName->text(), stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnModi, Qt::LeftButton);
+    });
+}
+
+// Account sets: the add dialog's name and note, stored in the catalogue and
+// shown again by the modify dialog.
+void accountSetPass(test::Program &p, const Hostile &h)
+{
+    p.open<TF_Ztgl>(QStringLiteral("btn_Menu6_Btn8"), [&](TF_Ztgl *w) {
+        QString name, note, sn;
+        test::whenModal([&] {
+            TF_Ztgl_Add *d = w->F_Ztgl_Add();
+            QVERIFY(d && d->isVisible());
+            name = paste(d->tName, typedFor(h, d->tName));
+            note = paste(d->tNote, typedFor(h, d->tNote));
+            QTest::mouseClick(name.trimmed().isEmpty() ? d->btnExit : d->btnOK, Qt::LeftButton);
+            sn = d->newSn();
+        });
+        QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+        if (QTest::currentTestFailed() || name.trimmed().isEmpty())
+            return;
+        const auto row = findAccountSet(p.dm->ADOConnZT(), sn);
+        QVERIFY2(row, qPrintable(p.box.informations().join(QLatin1Char('|'))));
+        QCOMPARE(row->name, asName(name.trimmed()));
+        QCOMPARE(row->note, asName(note.trimmed()));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("zt_sn"), sn));
+        QCOMPARE(w->cxGrid1->currentValue(QStringLiteral("zt_name")).toString(), row->name);
+        test::whenModal([&] {
+            TF_Ztgl_Modi *d = w->F_Ztgl_Modi();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(QStringList({d->tName->text(), d->tNote->text()}), QStringList({row->name, row->note}));
+            QTest::mouseClick(d->btnExit, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnModi, Qt::LeftButton);
+    });
+}
+
+// One family of fields passed through its windows.
+struct WindowFamily {
+    const char *name;
+    QStringList strings; // the strings that matter for it
+    std::function<void(test::Program &, const Hostile &)> pass;
+};
+
+// The strings for a name without a search: no wildcard cases.
+const QStringList &nameStrings()
+{
+    static const QStringList tags{QStringLiteral("quotes"), QStringLiteral("full-width"), QStringLiteral("spaces"),
+                                  QStringLiteral("long"), QStringLiteral("emoji-cut")};
+    return tags;
+}
+
+std::function<void(test::Program &, const Hostile &)> codeTable(CodeTableKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { codeTablePass(p, kind, h); };
+}
+
+const QVector<WindowFamily> &windowFamilies()
+{
+    static const QVector<WindowFamily> all{
+        {"customers", windowStrings(), [](test::Program &p, const Hostile &h) { partyPass(p, PartyKind::Customer, h); }},
+        {"suppliers", windowStrings(), [](test::Program &p, const Hostile &h) { partyPass(p, PartyKind::Supplier, h); }},
+        {"departments", nameStrings(), codeTable(CodeTableKind::Dept)},
+        {"regions", nameStrings(), codeTable(CodeTableKind::Zone)},
+        {"price levels", nameStrings(), codeTable(CodeTableKind::KhType)},
+        {"supplier types", nameStrings(), codeTable(CodeTableKind::GhsType)},
+        {"colours", nameStrings(), codeTable(CodeTableKind::Color)},
+        {"units", nameStrings(), codeTable(CodeTableKind::Dw)},
+        {"shelves", nameStrings(), codeTable(CodeTableKind::Hjxx)},
+        {"operators", windowStrings(), operatorPass},
+        {"roles", nameStrings(), rolePass},
+        {"account sets", nameStrings(), accountSetPass},
+    };
+    return all;
+}
+
 } // namespace
 
 class TstHostileText : public QObject {
@@ -686,6 +1082,32 @@ private Q_SLOTS:
             }
             QCOMPARE(checked, hostileStrings().size());
         });
+    }
+
+private Q_SLOTS:
+    // Each family of fields through its windows, opened from the main window by
+    // a real operator: what the editors hold is stored, shown again, found,
+    // printed and exported as the logic's rule says.
+    void windowPassesTextThrough_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("string");
+        for (int fi = 0; fi < windowFamilies().size(); ++fi)
+            for (const QString &tag : windowFamilies()[fi].strings)
+                QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(windowFamilies()[fi].name), tag)))
+                    << fi << tag;
+    }
+    void windowPassesTextThrough()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, string);
+        test::Program p;
+        p.loginAs();
+        try {
+            windowFamilies()[family].pass(p, hostileNamed(string));
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(QStringLiteral("refused: ") + e.message()));
+        }
     }
 
     // A list exported to .xls reads back cell for cell as the grid holds it.
