@@ -13,7 +13,9 @@
 #include "core/QueryModel.h"
 #include "core/report/report.h"
 #include "core/widgets/listGrid.h"
+#include "core/report/reportPreview.h"
 #include "documents/docLogic.h"
+#include "documents/documentWindow.h"
 #include "documents/docQueries.h"
 #include "core/system/admin.h"
 #include "core/system/role.h"
@@ -314,38 +316,52 @@ Field codeField(const char *name, CodeTableKind kind)
             {}};
 }
 
+// A goods to enter on documents.
+void ensureDocumentGoods(Database &db)
+{
+    db.exec(QStringLiteral("insert or ignore into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name,"
+                           " color_name, g_kc, g_pjjj, g_hyj, g_jj, g_scjj, g_jy, g_cgpl, g_xspl,"
+                           " ghs_sn, gc_sn, g_sptm) values ('G1', '货', 'H', '个', '', '', 100, 1,"
+                           " 100, 1, 0, 0, 0, 0, '100001', '', 'TM1')"));
+}
+
+// A pending document of `kind` with one line and the note; returns its number.
+QString saveNotedDocument(Database &db, DocKind kind, const QString &note)
+{
+    ensureDocumentGoods(db);
+    const QDate day(2026, 3, 9);
+    const QString number = provisionalNumber(db, kind, day);
+    LineValues v;
+    v.quantity = Decimal::fromString(QStringLiteral("1"));
+    v.price = Decimal::fromString(QStringLiteral("2"));
+    v.amount = v.price;
+    addLine(db, kind, number, QStringLiteral("G1"), v, QStringLiteral("admin"));
+    SaveInput in;
+    in.number = number;
+    in.date = day;
+    const DocKindInfo &k = docKind(kind);
+    if (k.party == PartyType::Supplier || k.party == PartyType::Customer)
+        in.partySn = QStringLiteral("100001");
+    else if (k.party == PartyType::Department)
+        in.partySn = db.scalar(QStringLiteral("select de_sn from jxc_dept order by id")).toString();
+    in.partyText = partyName(db, kind, in.partySn);
+    in.note = note;
+    in.czyName = QStringLiteral("admin");
+    in.xsjgts = QStringLiteral("1");
+    const SaveResult r = saveDocument(db, kind, in);
+    if (!r.refusal.isEmpty())
+        throw DbError(r.refusal);
+    return r.number;
+}
+
 Field documentNote(const char *name, DocKind kind)
 {
     return {name, docKind(kind).noteSanitized ? Rule::Name : Rule::AsTyped, 100,
             [kind](Fixture &f, const QString &text) {
-                f.db().exec(QStringLiteral("insert or ignore into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name,"
-                                           " color_name, g_kc, g_pjjj, g_hyj, g_jj, g_scjj, g_jy, g_cgpl, g_xspl,"
-                                           " ghs_sn, gc_sn, g_sptm) values ('G1', '货', 'H', '个', '', '', 100, 1,"
-                                           " 100, 1, 0, 0, 0, 0, '100001', '', 'TM1')"));
-                const QDate day(2026, 3, 9);
-                const QString number = provisionalNumber(f.db(), kind, day);
-                LineValues v;
-                v.quantity = Decimal::fromString(QStringLiteral("1"));
-                v.price = Decimal::fromString(QStringLiteral("2"));
-                v.amount = v.price;
-                addLine(f.db(), kind, number, QStringLiteral("G1"), v, QStringLiteral("admin"));
-                SaveInput in;
-                in.number = number;
-                in.date = day;
-                const DocKindInfo &k = docKind(kind);
-                if (k.party == PartyType::Supplier || k.party == PartyType::Customer)
-                    in.partySn = QStringLiteral("100001");
-                else if (k.party == PartyType::Department)
-                    in.partySn = f.db().scalar(QStringLiteral("select de_sn from jxc_dept order by id")).toString();
-                in.partyText = partyName(f.db(), kind, in.partySn);
-                in.note = cutTo(text, 100); // the note field takes 100 characters
-                in.czyName = QStringLiteral("admin");
-                in.xsjgts = QStringLiteral("1");
-                const SaveResult r = saveDocument(f.db(), kind, in);
-                if (!r.refusal.isEmpty())
-                    throw DbError(r.refusal);
+                // The note field takes 100 characters.
+                const QString number = saveNotedDocument(f.db(), kind, cutTo(text, 100));
                 DocHeader h;
-                readHeader(f.db(), kind, r.number, &h);
+                readHeader(f.db(), kind, number, &h);
                 return h.note;
             },
             [kind](Fixture &f, const QString &key) {
@@ -847,6 +863,77 @@ void accountSetPass(test::Program &p, const Hostile &h)
     });
 }
 
+// The main window's button of each document window.
+QString documentButton(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::Cgjh: return QStringLiteral("btn_Menu1_Btn1");
+    case DocKind::Cgth: return QStringLiteral("btn_Menu1_Btn2");
+    case DocKind::Scrk: return QStringLiteral("btn_Menu1_Btn5");
+    case DocKind::Sctk: return QStringLiteral("btn_Menu1_Btn4");
+    case DocKind::Spxs: return QStringLiteral("btn_Menu2_Btn1");
+    case DocKind::Xsth: return QStringLiteral("btn_Menu2_Btn4");
+    case DocKind::Bmly: return QStringLiteral("btn_Menu2_Btn5");
+    case DocKind::Bmth: return QStringLiteral("btn_Menu2_Btn2");
+    default: return QStringLiteral("btn_Menu3_Btn4");
+    }
+}
+
+// A document's note typed into its window and saved; the window opened again
+// lists it on its pending tab with the note as stored, its key finds it (and
+// not a neighbour a wildcard would find), its preview prints the note and its
+// export holds it.
+void documentPass(test::Program &p, DocKind kind, const Hostile &h)
+{
+    const DocKindInfo &k = docKind(kind);
+    const QString neighbour = saveNotedDocument(p.db(), kind, QStringLiteral("Zq9"));
+    QString number, held;
+    p.open<DocumentWindow>(documentButton(kind), [&](DocumentWindow *w) {
+        number = w->provisionalNumber();
+        LineValues v;
+        v.quantity = Decimal::fromString(QStringLiteral("1"));
+        v.price = v.amount = Decimal::fromString(QStringLiteral("2"));
+        addLine(p.db(), kind, number, QStringLiteral("G1"), v, QStringLiteral("admin"));
+        w->openGridViewData();
+        if (w->tParty && w->partySn().isEmpty()) {
+            w->tParty->setText(partyName(p.db(), kind, QStringLiteral("100001")));
+            Q_EMIT w->tParty->textEdited(w->tParty->text());
+            test::activate(w);
+            QTest::keyClick(w, Qt::Key_F5);
+        }
+        held = paste(w->tnote, typedFor(h, w->tnote));
+        p.box.answer(MsgBox::Yes);
+        QTest::mouseClick(w->btnOK, Qt::LeftButton);
+    });
+    const QString stored =
+        p.value(QStringLiteral("select %1 from %2 where gl_djh = ?").arg(k.hNote, k.headerTable), {number});
+    QCOMPARE(stored, k.noteSanitized ? asName(held.trimmed()) : held.trimmed());
+    QVERIFY2(p.value(QStringLiteral("select count(*) from %1 where gl_djh = ?").arg(k.headerTable), {number}) == "1",
+             qPrintable(p.box.informations().join(QLatin1Char('|'))));
+
+    p.open<DocumentWindow>(documentButton(kind), [&](DocumentWindow *w) {
+        w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+        QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), number));
+        QCOMPARE(w->cxGrid2View->currentValue(k.hNote).toString(), stored);
+        if (!stored.isEmpty() && !paste(w->tPendingKey, keyFor(stored, 100)).isEmpty()) {
+            QTest::mouseClick(w->btnSearch2, Qt::LeftButton);
+            QCOMPARE(shown(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{number});
+        }
+        QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), number));
+        QStringList texts;
+        test::whenModal([&] {
+            auto *pv = test::modal<ReportPreview>();
+            QVERIFY(pv);
+            texts = pv->report().texts();
+        });
+        QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
+        QVERIFY2(texts.contains(QStringLiteral("备注：") + stored), qPrintable(texts.join(QLatin1Char('|'))));
+        const QStringList cells = exportedCells(p, w->btn_Export, w->cxGrid2View->caption(k.hNote));
+        QVERIFY2(cells.contains(stored), qPrintable(cells.join(QLatin1Char('|'))));
+        QVERIFY(!cells.contains(neighbour));
+    });
+}
+
 // One family of fields passed through its windows.
 struct WindowFamily {
     const char *name;
@@ -860,6 +947,11 @@ const QStringList &nameStrings()
     static const QStringList tags{QStringLiteral("quotes"), QStringLiteral("full-width"), QStringLiteral("spaces"),
                                   QStringLiteral("long"), QStringLiteral("emoji-cut")};
     return tags;
+}
+
+std::function<void(test::Program &, const Hostile &)> document(DocKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { documentPass(p, kind, h); };
 }
 
 std::function<void(test::Program &, const Hostile &)> codeTable(CodeTableKind kind)
@@ -882,6 +974,15 @@ const QVector<WindowFamily> &windowFamilies()
         {"operators", windowStrings(), operatorPass},
         {"roles", nameStrings(), rolePass},
         {"account sets", nameStrings(), accountSetPass},
+        {"purchase notes", windowStrings(), document(DocKind::Cgjh)},
+        {"purchase return notes", windowStrings(), document(DocKind::Cgth)},
+        {"production notes", windowStrings(), document(DocKind::Scrk)},
+        {"production return notes", windowStrings(), document(DocKind::Sctk)},
+        {"sales notes", windowStrings(), document(DocKind::Spxs)},
+        {"sales return notes", windowStrings(), document(DocKind::Xsth)},
+        {"requisition notes", windowStrings(), document(DocKind::Bmly)},
+        {"requisition return notes", windowStrings(), document(DocKind::Bmth)},
+        {"stock-taking notes", windowStrings(), document(DocKind::Kcpd)},
     };
     return all;
 }
