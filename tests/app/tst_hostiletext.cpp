@@ -3,6 +3,7 @@
 // (names through the program's punctuation rule, overlong text cut at the
 // column width on a character boundary), found back by the searches with % and
 // _ taken literally, printed and exported as stored.
+#include "accounts/registration.h"
 #include "accounts/registrationLogic.h"
 #include "accounts/stats/movementLogic.h"
 #include "core/Comm.h"
@@ -32,6 +33,7 @@
 #include "tests/support/programFixture.h"
 #include "tests/support/testSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QFrame>
@@ -934,6 +936,66 @@ void documentPass(test::Program &p, DocKind kind, const Hostile &h)
     });
 }
 
+// Types into a field as an input method hands a text over: at once, then the
+// key is released.
+void typeAtOnce(QLineEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->setText(text);
+    Q_EMIT e->textEdited(text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text.right(1));
+    QApplication::sendEvent(e, &release);
+}
+
+// Registrations: a party with a hostile name is found by the window's party
+// box (not its neighbour) and taken; the note typed into the add dialog is
+// stored, listed, shown again by the modify dialog, printed and exported.
+void registrationPass(test::Program &p, RegistrationKind kind, const Hostile &h)
+{
+    const PartyKind partyKind =
+        kind == RegistrationKind::Receivable || kind == RegistrationKind::Receipt ? PartyKind::Customer
+                                                                                   : PartyKind::Supplier;
+    const PartyTraits &t = partyTraits(partyKind);
+    addParty(p.db(), partyKind, partyFields(partyKind, QStringLiteral("Zq9")), QStringLiteral("admin"));
+    const QString sn = addParty(p.db(), partyKind, partyFields(partyKind, cutTo(hostileFor(h, 64), 64)),
+                                QStringLiteral("admin"));
+    PartyRecord party;
+    QVERIFY(readParty(p.db(), partyKind, sn, &party));
+    static const char *const buttons[] = {"btn_Menu8_Btn1", "btn_Menu8_Btn2", "btn_Menu8_Btn4", "btn_Menu8_Btn5"};
+    p.open<TF_Registration>(QLatin1String(buttons[int(kind)]), [&](TF_Registration *w) {
+        typeAtOnce(w->partyBox, keyFor(party.name, 64));
+        QVERIFY(w->picker->isVisible());
+        QCOMPARE(shown(w->picker->grid, t.field("name")), QStringList{party.name});
+        QVERIFY(w->picker->grid->locate(t.field("sn"), sn));
+        QTest::mouseClick(w->picker->btnOK, Qt::LeftButton);
+        QCOMPARE(w->currentPartySn(), sn);
+
+        QString held;
+        test::whenModal([&] {
+            auto *d = test::modal<TF_RegistrationEdit>();
+            QVERIFY(d);
+            d->tgsj->setText(QStringLiteral("10"));
+            held = paste(d->tnote, typedFor(h, d->tnote));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btn_Add, Qt::LeftButton);
+        const QString stored = p.value(QStringLiteral("select k_note from jxc_ysyfk order by id desc limit 1"));
+        QCOMPARE(stored, held.trimmed());
+        QVERIFY(w->grid->locate(QStringLiteral("k_note"), stored));
+        test::whenModal([&] {
+            auto *d = test::modal<TF_RegistrationEdit>();
+            QVERIFY(d);
+            QCOMPARE(d->tnote->text(), stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btn_Modi, Qt::LeftButton);
+        QVERIFY2(w->listReport().prepare().texts().contains(stored),
+                 qPrintable(w->listReport().prepare().texts().join(QLatin1Char('|'))));
+        const QStringList cells = exportedCells(p, w->btn_Export, w->grid->caption(QStringLiteral("k_note")));
+        QVERIFY2(cells.contains(stored), qPrintable(cells.join(QLatin1Char('|'))));
+    });
+}
+
 // One family of fields passed through its windows.
 struct WindowFamily {
     const char *name;
@@ -952,6 +1014,11 @@ const QStringList &nameStrings()
 std::function<void(test::Program &, const Hostile &)> document(DocKind kind)
 {
     return [kind](test::Program &p, const Hostile &h) { documentPass(p, kind, h); };
+}
+
+std::function<void(test::Program &, const Hostile &)> registration(RegistrationKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { registrationPass(p, kind, h); };
 }
 
 std::function<void(test::Program &, const Hostile &)> codeTable(CodeTableKind kind)
@@ -983,6 +1050,10 @@ const QVector<WindowFamily> &windowFamilies()
         {"requisition notes", windowStrings(), document(DocKind::Bmly)},
         {"requisition return notes", windowStrings(), document(DocKind::Bmth)},
         {"stock-taking notes", windowStrings(), document(DocKind::Kcpd)},
+        {"receivables", windowStrings(), registration(RegistrationKind::Receivable)},
+        {"receipts", windowStrings(), registration(RegistrationKind::Receipt)},
+        {"payables", windowStrings(), registration(RegistrationKind::Payable)},
+        {"payments", windowStrings(), registration(RegistrationKind::Payment)},
     };
     return all;
 }
