@@ -6,6 +6,8 @@
 #include "accounts/registration.h"
 #include "accounts/registrationLogic.h"
 #include "accounts/stats/movementLogic.h"
+#include "accounts/stats/rktj.h"
+#include "accounts/partyPeriodForm.h"
 #include "core/Comm.h"
 #include "core/files/xlsReader.h"
 #include "core/system/adminLogic.h"
@@ -327,8 +329,10 @@ void ensureDocumentGoods(Database &db)
                            " 100, 1, 0, 0, 0, 0, '100001', '', 'TM1')"));
 }
 
-// A pending document of `kind` with one line and the note; returns its number.
-QString saveNotedDocument(Database &db, DocKind kind, const QString &note)
+// A pending document of `kind` with one line of `goods` and the note, for the
+// party given (else the built-in one); returns its number.
+QString saveNotedDocument(Database &db, DocKind kind, const QString &note, const QString &goods = QStringLiteral("G1"),
+                          const QString &party = QString())
 {
     ensureDocumentGoods(db);
     const QDate day(2026, 3, 9);
@@ -337,12 +341,14 @@ QString saveNotedDocument(Database &db, DocKind kind, const QString &note)
     v.quantity = Decimal::fromString(QStringLiteral("1"));
     v.price = Decimal::fromString(QStringLiteral("2"));
     v.amount = v.price;
-    addLine(db, kind, number, QStringLiteral("G1"), v, QStringLiteral("admin"));
+    addLine(db, kind, number, goods, v, QStringLiteral("admin"));
     SaveInput in;
     in.number = number;
     in.date = day;
     const DocKindInfo &k = docKind(kind);
-    if (k.party == PartyType::Supplier || k.party == PartyType::Customer)
+    if (!party.isEmpty())
+        in.partySn = party;
+    else if (k.party == PartyType::Supplier || k.party == PartyType::Customer)
         in.partySn = QStringLiteral("100001");
     else if (k.party == PartyType::Department)
         in.partySn = db.scalar(QStringLiteral("select de_sn from jxc_dept order by id")).toString();
@@ -996,6 +1002,70 @@ void registrationPass(test::Program &p, RegistrationKind kind, const Hostile &h)
     });
 }
 
+// The statistics windows' filters: the goods key finds the goods with the
+// hostile name and not a neighbour a wildcard would find; the party box's panel
+// lists the supplier with the hostile name alone, and taking it narrows the
+// rows to its document. The rows print and export the names as stored.
+void statsPass(test::Program &p, const QString &button, const Hostile &h)
+{
+    const auto goods = [&p](const QString &sn, const QString &name) {
+        GoodsEntry e;
+        e.gcSn = QStringLiteral("1000");
+        e.gcCid = p.value(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
+        e.gcName = p.value(QStringLiteral("select gc_name from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
+        e.gSn = sn;
+        e.gName = name;
+        e.dwName = QStringLiteral("个");
+        addGoods(p.db(), e, {}, QStringLiteral("admin"), 2);
+        return p.value(QStringLiteral("select g_name from jxc_goods where g_sn = ?"), {sn});
+    };
+    const auto bought = [&p](const QString &goodsSn, const QString &supplier) {
+        const QString number = saveNotedDocument(p.db(), DocKind::Cgjh, QString(), goodsSn, supplier);
+        ApproveOptions o;
+        o.czyName = QStringLiteral("admin");
+        o.today = QDate(2026, 3, 9);
+        if (const ActionResult r = approveDocument(p.db(), DocKind::Cgjh, number, o); !r.done)
+            throw DbError(r.refusal);
+        return number;
+    };
+    const QString name = goods(QStringLiteral("H1"), cutTo(hostileFor(h, 64), 64));
+    goods(QStringLiteral("Z1"), QStringLiteral("Zq9"));
+    const QString supplier = addParty(p.db(), PartyKind::Supplier, partyFields(PartyKind::Supplier, name),
+                                      QStringLiteral("admin"));
+    const QString other = addParty(p.db(), PartyKind::Supplier, partyFields(PartyKind::Supplier, QStringLiteral("Zq9")),
+                                   QStringLiteral("admin"));
+    const QString number = bought(QStringLiteral("H1"), supplier);
+    bought(QStringLiteral("Z1"), other);
+    const QString supplierName = partyName(p.db(), DocKind::Cgjh, supplier);
+
+    p.open<TF_StatsForm>(button, [&](TF_StatsForm *w) {
+        w->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        if (!paste(w->tKey, keyFor(name, 64)).isEmpty()) {
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            const QStringList names = shown(w->grid, QStringLiteral("g_name"));
+            QVERIFY2(!names.isEmpty() && names.count(name) == names.size(), qPrintable(names.join(QLatin1Char('|'))));
+            w->tKey->clear();
+        }
+        auto *s = qobject_cast<TF_StatsWindow *>(w);
+        if (s && s->member().parties == StatsParties::SuppliersAndDepartments) {
+            typeAtOnce(s->tGhsName, keyFor(supplierName, 64));
+            QVERIFY(s->partyPanel->isVisible());
+            QCOMPARE(shown(s->partyPanel->grid, QStringLiteral("ghs_name")), QStringList{supplierName});
+            QVERIFY(s->partyPanel->grid->locate(QStringLiteral("ghs_sn"), supplier));
+            QTest::mouseClick(s->partyPanel->btnOK, Qt::LeftButton);
+            QCOMPARE(s->chosenParty(), supplier);
+            const QStringList numbers = shown(w->grid, QStringLiteral("gl_djh"));
+            QVERIFY2(!numbers.isEmpty() && numbers.count(number) == numbers.size(),
+                     qPrintable(numbers.join(QLatin1Char('|'))));
+            QVERIFY2(s->listReport().prepare().texts().contains(name),
+                     qPrintable(s->listReport().prepare().texts().join(QLatin1Char('|'))));
+        }
+        QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+        const QStringList cells = exportedCells(p, w->btn_Export, w->grid->caption(QStringLiteral("g_name")));
+        QVERIFY2(cells.contains(name), qPrintable(cells.join(QLatin1Char('|'))));
+    });
+}
+
 // One family of fields passed through its windows.
 struct WindowFamily {
     const char *name;
@@ -1019,6 +1089,11 @@ std::function<void(test::Program &, const Hostile &)> document(DocKind kind)
 std::function<void(test::Program &, const Hostile &)> registration(RegistrationKind kind)
 {
     return [kind](test::Program &p, const Hostile &h) { registrationPass(p, kind, h); };
+}
+
+std::function<void(test::Program &, const Hostile &)> statistics(const char *button)
+{
+    return [button](test::Program &p, const Hostile &h) { statsPass(p, QLatin1String(button), h); };
 }
 
 std::function<void(test::Program &, const Hostile &)> codeTable(CodeTableKind kind)
@@ -1050,6 +1125,10 @@ const QVector<WindowFamily> &windowFamilies()
         {"requisition notes", windowStrings(), document(DocKind::Bmly)},
         {"requisition return notes", windowStrings(), document(DocKind::Bmth)},
         {"stock-taking notes", windowStrings(), document(DocKind::Kcpd)},
+        {"stock-in statistics", windowStrings(), statistics("btn_Menu1_Btn3")},
+        {"receiving statement", windowStrings(), statistics("btn_Menu4_Btn3")},
+        {"movement detail", windowStrings(), statistics("btn_Menu4_Btn1")},
+        {"movement summary", windowStrings(), statistics("btn_Menu4_Btn2")},
         {"receivables", windowStrings(), registration(RegistrationKind::Receivable)},
         {"receipts", windowStrings(), registration(RegistrationKind::Receipt)},
         {"payables", windowStrings(), registration(RegistrationKind::Payable)},
