@@ -37,6 +37,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -1002,23 +1003,26 @@ void registrationPass(test::Program &p, RegistrationKind kind, const Hostile &h)
     });
 }
 
+// A goods of the default category; returns its stored name.
+QString addNamedGoods(test::Program &p, const QString &sn, const QString &name)
+{
+    GoodsEntry e;
+    e.gcSn = QStringLiteral("1000");
+    e.gcCid = p.value(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
+    e.gcName = p.value(QStringLiteral("select gc_name from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
+    e.gSn = sn;
+    e.gName = name;
+    e.dwName = QStringLiteral("个");
+    addGoods(p.db(), e, {}, QStringLiteral("admin"), 2);
+    return p.value(QStringLiteral("select g_name from jxc_goods where g_sn = ?"), {sn});
+}
+
 // The statistics windows' filters: the goods key finds the goods with the
 // hostile name and not a neighbour a wildcard would find; the party box's panel
 // lists the supplier with the hostile name alone, and taking it narrows the
 // rows to its document. The rows print and export the names as stored.
 void statsPass(test::Program &p, const QString &button, const Hostile &h)
 {
-    const auto goods = [&p](const QString &sn, const QString &name) {
-        GoodsEntry e;
-        e.gcSn = QStringLiteral("1000");
-        e.gcCid = p.value(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
-        e.gcName = p.value(QStringLiteral("select gc_name from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
-        e.gSn = sn;
-        e.gName = name;
-        e.dwName = QStringLiteral("个");
-        addGoods(p.db(), e, {}, QStringLiteral("admin"), 2);
-        return p.value(QStringLiteral("select g_name from jxc_goods where g_sn = ?"), {sn});
-    };
     const auto bought = [&p](const QString &goodsSn, const QString &supplier) {
         const QString number = saveNotedDocument(p.db(), DocKind::Cgjh, QString(), goodsSn, supplier);
         ApproveOptions o;
@@ -1028,8 +1032,8 @@ void statsPass(test::Program &p, const QString &button, const Hostile &h)
             throw DbError(r.refusal);
         return number;
     };
-    const QString name = goods(QStringLiteral("H1"), cutTo(hostileFor(h, 64), 64));
-    goods(QStringLiteral("Z1"), QStringLiteral("Zq9"));
+    const QString name = addNamedGoods(p, QStringLiteral("H1"), cutTo(hostileFor(h, 64), 64));
+    addNamedGoods(p, QStringLiteral("Z1"), QStringLiteral("Zq9"));
     const QString supplier = addParty(p.db(), PartyKind::Supplier, partyFields(PartyKind::Supplier, name),
                                       QStringLiteral("admin"));
     const QString other = addParty(p.db(), PartyKind::Supplier, partyFields(PartyKind::Supplier, QStringLiteral("Zq9")),
@@ -1066,12 +1070,62 @@ void statsPass(test::Program &p, const QString &button, const Hostile &h)
     });
 }
 
+// The party boxes of a document window's pending and query tabs: the party
+// with the hostile name finds its documents alone, its neighbour's stay out.
+void documentPartyPass(test::Program &p, DocKind kind, const Hostile &h)
+{
+    const PartyKind partyKind = docKind(kind).party == PartyType::Customer ? PartyKind::Customer : PartyKind::Supplier;
+    const QString party = addParty(p.db(), partyKind, partyFields(partyKind, cutTo(hostileFor(h, 64), 64)),
+                                   QStringLiteral("admin"));
+    const QString other =
+        addParty(p.db(), partyKind, partyFields(partyKind, QStringLiteral("Zq9")), QStringLiteral("admin"));
+    const QString name = partyName(p.db(), kind, party);
+    addNamedGoods(p, QStringLiteral("P1"), QStringLiteral("货品"));
+    const auto approved = [&](const QString &sn) {
+        const QString number = saveNotedDocument(p.db(), kind, QString(), QStringLiteral("P1"), sn);
+        ApproveOptions o;
+        o.czyName = QStringLiteral("admin");
+        o.today = QDate(2026, 3, 9);
+        if (const ActionResult r = approveDocument(p.db(), kind, number, o); !r.done)
+            throw DbError(r.refusal);
+        return number;
+    };
+    const QString done = approved(party);
+    approved(other);
+    const QString pending = saveNotedDocument(p.db(), kind, QString(), QStringLiteral("P1"), party);
+    saveNotedDocument(p.db(), kind, QString(), QStringLiteral("P1"), other);
+
+    p.open<DocumentWindow>(documentButton(kind), [&](DocumentWindow *w) {
+        const QString key = keyFor(name, 64);
+        w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+        QCOMPARE(paste(w->tPendingParty, key), key);
+        QTest::mouseClick(w->btnSearch2, Qt::LeftButton);
+        QCOMPARE(shown(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{pending});
+
+        w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+        w->tdate1->setDate(QDate(2026, 1, 1));
+        w->tdate2->setDate(QDate(2026, 12, 31));
+        QCOMPARE(paste(w->tQueryParty, key), key);
+        QTest::mouseClick(w->btnSearch3, Qt::LeftButton);
+        QCOMPARE(shown(w->cxGrid1View, QStringLiteral("djh")), QStringList{done});
+    });
+}
+
 // One family of fields passed through its windows.
 struct WindowFamily {
     const char *name;
     QStringList strings; // the strings that matter for it
     std::function<void(test::Program &, const Hostile &)> pass;
 };
+
+// The strings for a search of stored names: wildcards, emoji and spaces.
+const QStringList &keyStrings()
+{
+    static const QStringList tags{QStringLiteral("percent"), QStringLiteral("lone underscore"),
+                                  QStringLiteral("full-width"), QStringLiteral("emoji"), QStringLiteral("spaces"),
+                                  QStringLiteral("emoji-cut")};
+    return tags;
+}
 
 // The strings for a name without a search: no wildcard cases.
 const QStringList &nameStrings()
@@ -1094,6 +1148,11 @@ std::function<void(test::Program &, const Hostile &)> registration(RegistrationK
 std::function<void(test::Program &, const Hostile &)> statistics(const char *button)
 {
     return [button](test::Program &p, const Hostile &h) { statsPass(p, QLatin1String(button), h); };
+}
+
+std::function<void(test::Program &, const Hostile &)> documentParty(DocKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { documentPartyPass(p, kind, h); };
 }
 
 std::function<void(test::Program &, const Hostile &)> codeTable(CodeTableKind kind)
@@ -1125,6 +1184,8 @@ const QVector<WindowFamily> &windowFamilies()
         {"requisition notes", windowStrings(), document(DocKind::Bmly)},
         {"requisition return notes", windowStrings(), document(DocKind::Bmth)},
         {"stock-taking notes", windowStrings(), document(DocKind::Kcpd)},
+        {"purchase party boxes", keyStrings(), documentParty(DocKind::Cgjh)},
+        {"sales party boxes", keyStrings(), documentParty(DocKind::Spxs)},
         {"stock-in statistics", windowStrings(), statistics("btn_Menu1_Btn3")},
         {"receiving statement", windowStrings(), statistics("btn_Menu4_Btn3")},
         {"movement detail", windowStrings(), statistics("btn_Menu4_Btn1")},
