@@ -2,12 +2,15 @@
 // brackets, full-width punctuation, overlong text and emoji are stored as typed
 // (names through the program's punctuation rule, overlong text cut at the
 // column width on a character boundary), found back by the searches with % and
-// _ taken literally, printed and exported as stored.
+// _ taken literally, printed and exported as stored. Through the logic
+// routines every string goes into every field; through the windows, opened
+// from the main window by a logged-in operator, each family of fields takes
+// the strings whose handling differs in an editor.
 #include "accounts/registration.h"
 #include "accounts/registrationLogic.h"
 #include "accounts/stats/movementLogic.h"
-#include "accounts/stats/rktj.h"
 #include "accounts/partyPeriodForm.h"
+#include "accounts/stats/rktj.h"
 #include "core/Comm.h"
 #include "core/files/xlsReader.h"
 #include "core/system/adminLogic.h"
@@ -15,6 +18,7 @@
 #include "core/system/ztglLogic.h"
 #include "core/QueryModel.h"
 #include "core/report/report.h"
+#include "core/widgets/amountEdit.h"
 #include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
 #include "documents/docLogic.h"
@@ -25,6 +29,7 @@
 #include "core/system/ztgl.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/codeTableLogic.h"
+#include "masterdata/khbj.h"
 #include "masterdata/khbjLogic.h"
 #include "masterdata/party.h"
 #include "masterdata/partyLogic.h"
@@ -1111,6 +1116,46 @@ void documentPartyPass(test::Program &p, DocKind kind, const Hostile &h)
     });
 }
 
+// A customer's prices, opened from the customer list: the price dialog's note
+// is stored as the logic keeps it, listed, shown again by 修改 and exported.
+void customerPricePass(test::Program &p, const Hostile &h)
+{
+    addNamedGoods(p, QStringLiteral("P1"), QStringLiteral("货品"));
+    p.open<TF_PartyList>(QStringLiteral("btn_Menu6_Btn3"), [&](TF_PartyList *parties) {
+        QVERIFY(parties->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("100001")));
+        test::whenModal([&] {
+            auto *w = test::modal<TF_Khbj>();
+            QVERIFY(w);
+            QString held;
+            QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+            QVERIFY(w->gridGoods->locate(QStringLiteral("g_sn"), QStringLiteral("P1")));
+            test::whenModal([&] {
+                auto *d = test::modal<TF_Khbj_Sele>();
+                QVERIFY(d);
+                d->edtPrice->setValue(Decimal::fromString(QStringLiteral("3")));
+                held = paste(d->edtNote, typedFor(h, d->edtNote));
+                QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->btnGoodsOK, Qt::LeftButton);
+            const QString stored = p.value(QStringLiteral("select kb_note from jxc_khbj where g_sn = 'P1'"));
+            QCOMPARE(stored, asName(cutTo(held.trimmed(), kKhbjNoteLength)));
+            QVERIFY(w->grid->locate(QStringLiteral("g_sn"), QStringLiteral("P1")));
+            QCOMPARE(w->grid->currentValue(QStringLiteral("kb_note")).toString(), stored);
+            test::whenModal([&] {
+                auto *d = test::modal<TF_Khbj_Sele>();
+                QVERIFY(d);
+                QCOMPARE(d->edtNote->text(), stored);
+                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->btnModi, Qt::LeftButton);
+            const QStringList cells = exportedCells(p, w->btnExport, w->grid->caption(QStringLiteral("kb_note")));
+            QVERIFY2(cells.contains(stored), qPrintable(cells.join(QLatin1Char('|'))));
+            QTest::mouseClick(w->btnExit, Qt::LeftButton);
+        });
+        QTest::mouseClick(parties->btnPrice, Qt::LeftButton);
+    });
+}
+
 // One family of fields passed through its windows.
 struct WindowFamily {
     const char *name;
@@ -1172,6 +1217,7 @@ const QVector<WindowFamily> &windowFamilies()
         {"colours", nameStrings(), codeTable(CodeTableKind::Color)},
         {"units", nameStrings(), codeTable(CodeTableKind::Dw)},
         {"shelves", nameStrings(), codeTable(CodeTableKind::Hjxx)},
+        {"customer prices", nameStrings(), customerPricePass},
         {"operators", windowStrings(), operatorPass},
         {"roles", nameStrings(), rolePass},
         {"account sets", nameStrings(), accountSetPass},
