@@ -18,6 +18,7 @@
 #include "core/QueryModel.h"
 #include "core/appPaths.h"
 #include "core/dataModule.h"
+#include "core/ledgers.h"
 #include "core/files/xlsReader.h"
 #include "core/files/xlsWriter.h"
 #include "core/report/report.h"
@@ -423,6 +424,10 @@ int main(int argc, char **argv)
             r.programMs = timeMedian(
                 5, [&] { mustDo(approveDocument(db, kind, number, options)); },
                 [&] { mustDo(unapproveDocument(db, kind, number, options)); });
+            // The floor commits its writes, as the approval does: the pages it
+            // changed go to the journal and the file. Its running values are
+            // rough, so the program's own recomputation puts them right again
+            // between runs (untimed).
             r.floorMs = timeMedian(5, [&] {
                 rawExec(raw, "BEGIN");
                 Stmt sel(raw, QStringLiteral("SELECT id, gl_sl, gl_zje FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq >= ?"
@@ -444,7 +449,10 @@ int main(int argc, char **argv)
                         upd.bind(3, kc).bind(4, cost).bind(5, value).bind(6, id).run();
                     }
                 }
-                rawExec(raw, "ROLLBACK");
+                rawExec(raw, "COMMIT");
+            }, [&] {
+                for (const QString &g : set.hotGoods)
+                    recomputeStockLedger(db, g, back.toString(Qt::ISODate), options.jeDecimals);
             });
             r.goal = kApprovalGoal;
             rows << r;

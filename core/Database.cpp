@@ -118,6 +118,23 @@ public:
             throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
     }
 
+    void bindInt64(int i, qint64 v) { check(sqlite3_bind_int64(m_stmt, i, v)); }
+    void bindDouble(int i, double v) { check(sqlite3_bind_double(m_stmt, i, v)); }
+    void bindNull(int i) { check(sqlite3_bind_null(m_stmt, i)); }
+    void bindText(int i, const QString &v)
+    {
+        const QByteArray t = v.toUtf8();
+        check(sqlite3_bind_text(m_stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+    }
+    // A Decimal as Decimal::toVariant() binds it: a whole value as an integer, any other as a real.
+    void bindDecimal(int i, Decimal v)
+    {
+        if (v.isWhole())
+            bindInt64(i, v.toInt64());
+        else
+            bindDouble(i, v.toDouble());
+    }
+
     bool step()
     {
         const int rc = sqlite3_step(m_stmt);
@@ -146,6 +163,28 @@ public:
         }
     }
 
+    bool isNull(int c) const { return sqlite3_column_type(m_stmt, c) == SQLITE_NULL; }
+    qint64 int64At(int c) const { return sqlite3_column_int64(m_stmt, c); }
+    QByteArrayView utf8At(int c) const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+        return text ? QByteArrayView(text, sqlite3_column_bytes(m_stmt, c)) : QByteArrayView();
+    }
+    // As Decimal::fromVariant(column(c)), without the QVariant: numbers need no text.
+    Decimal decimalAt(int c) const
+    {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER:
+            return Decimal((long long)sqlite3_column_int64(m_stmt, c));
+        case SQLITE_FLOAT:
+            return Decimal::fromDouble(sqlite3_column_double(m_stmt, c));
+        case SQLITE_NULL:
+            return {};
+        default:
+            return Decimal::fromString(QString::fromUtf8(utf8At(c)));
+        }
+    }
+
     // Ready to run again with new values.
     void reset() { sqlite3_reset(m_stmt); }
 
@@ -153,6 +192,12 @@ public:
     QString columnName(int c) const { return QString::fromUtf8(sqlite3_column_name(m_stmt, c)); }
 
 private:
+    void check(int rc) const
+    {
+        if (rc != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+    }
+
     // Whether the text from `from` to `end` holds a statement (or anything the
     // engine cannot read) rather than only blanks, semicolons and comments.
     static bool holdsStatement(sqlite3 *db, const char *from, const char *end)
@@ -207,15 +252,26 @@ struct Database::StatementCache {
         quint64 used = 0;
     };
     QHash<QString, Entry> entries;
+    // Statements still in use when the connection closed: their users finalize them.
+    QVector<sqlite3_stmt *> orphans;
     quint64 clock = 0;
 
     void clear()
     {
-        for (const Entry &e : std::as_const(entries))
-            sqlite3_finalize(e.stmt);
+        for (const Entry &e : std::as_const(entries)) {
+            if (e.busy)
+                orphans << e.stmt;
+            else
+                sqlite3_finalize(e.stmt);
+        }
         entries.clear();
     }
-    ~StatementCache() { clear(); }
+    ~StatementCache()
+    {
+        clear();
+        for (sqlite3_stmt *stmt : std::as_const(orphans))
+            sqlite3_finalize(stmt);
+    }
 };
 
 // One run of a text through the cache: takes the kept statement (or prepares
@@ -256,9 +312,12 @@ public:
     {
         m_statement.reset();
         if (m_kept && m_db.m_cache) {
-            auto it = m_db.m_cache->entries.find(m_sql);
-            if (it != m_db.m_cache->entries.end() && it->stmt == m_kept)
+            auto &cache = *m_db.m_cache;
+            auto it = cache.entries.find(m_sql);
+            if (it != cache.entries.end() && it->stmt == m_kept)
                 it->busy = false;
+            else if (cache.orphans.removeOne(m_kept))
+                sqlite3_finalize(m_kept);
         }
     }
     Statement &operator*() { return *m_statement; }
@@ -541,37 +600,121 @@ void Transaction::rollback()
 }
 
 struct PreparedStatement::Impl {
-    Impl(sqlite3 *db, const QString &sql) : db(db), statement(db, sql) {}
+    Impl(Database &db, const QString &sql) : db(db.handle()), cached(db, sql) {}
     sqlite3 *db;
-    Statement statement;
+    CachedStatement cached;
+    bool running = false;   // stepped since its last reset
+
+    Statement &statement() { return *cached; }
+    // Before new values are bound: a statement part-way through its rows cannot take them.
+    Statement &fresh()
+    {
+        if (running) {
+            statement().reset();
+            running = false;
+        }
+        return statement();
+    }
 };
 
 PreparedStatement::PreparedStatement(Database &db, const QString &sql)
 {
     if (!db.isOpen())
         throw DbError(QStringLiteral("数据库没有连接"));
-    d = std::make_unique<Impl>(db.handle(), sql);
+    d = std::make_unique<Impl>(db, sql);
 }
 
 PreparedStatement::~PreparedStatement() = default;
 
 ResultSet PreparedStatement::query(const Params &params)
 {
-    d->statement.reset();
-    d->statement.bind(params);
-    ResultSet rs = readAll(d->statement);
-    d->statement.reset();
+    start(params);
+    ResultSet rs = readAll(d->statement());
+    d->statement().reset();
+    d->running = false;
     return rs;
 }
 
 int PreparedStatement::exec(const Params &params)
 {
-    d->statement.reset();
-    d->statement.bind(params);
-    while (d->statement.step()) {
+    start(params);
+    return run();
+}
+
+void PreparedStatement::start(const Params &params)
+{
+    d->statement().reset();
+    d->running = false;
+    d->statement().bind(params);
+}
+
+PreparedStatement &PreparedStatement::bind(int index, Decimal value)
+{
+    d->fresh().bindDecimal(index, value);
+    return *this;
+}
+
+PreparedStatement &PreparedStatement::bind(int index, qint64 value)
+{
+    d->fresh().bindInt64(index, value);
+    return *this;
+}
+
+PreparedStatement &PreparedStatement::bind(int index, const QString &value)
+{
+    d->fresh().bindText(index, value);
+    return *this;
+}
+
+PreparedStatement &PreparedStatement::bindNull(int index)
+{
+    d->fresh().bindNull(index);
+    return *this;
+}
+
+bool PreparedStatement::next()
+{
+    d->running = true;
+    bool row = false;
+    try {
+        row = d->statement().step();
+    } catch (...) {
+        d->statement().reset();
+        d->running = false;
+        throw;
     }
-    d->statement.reset();
+    if (!row) {
+        d->statement().reset();
+        d->running = false;
+    }
+    return row;
+}
+
+int PreparedStatement::run()
+{
+    while (next()) {
+    }
     return sqlite3_changes(d->db);
+}
+
+bool PreparedStatement::isNull(int column) const
+{
+    return d->statement().isNull(column);
+}
+
+qint64 PreparedStatement::int64At(int column) const
+{
+    return d->statement().int64At(column);
+}
+
+Decimal PreparedStatement::decimalAt(int column) const
+{
+    return d->statement().decimalAt(column);
+}
+
+QByteArrayView PreparedStatement::utf8At(int column) const
+{
+    return d->statement().utf8At(column);
 }
 
 } // namespace jxc

@@ -1,5 +1,6 @@
 #pragma once
 // The one wrapper over the SQLite (SQLCipher) C API. No other code calls sqlite3_*.
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 struct sqlite3;
 
 namespace jxc {
+
+class Decimal;
 
 // Every database failure: carries the engine's own message.
 class DbError : public std::runtime_error {
@@ -130,7 +133,15 @@ private:
 };
 
 // A statement prepared once and run many times with fresh bound values, for
-// loops that run the same statement per row. Lives no longer than its Database.
+// loops that run the same statement per row. It borrows the connection's kept
+// statement for its text (prepared on first use), so making one per call costs
+// no new preparation. Lives no longer than its Database.
+//
+// Besides query() and exec(), it runs row by row with typed values, for loops
+// over many rows that need no QVariant on the way:
+//   walk.start({goods, date});
+//   while (walk.next()) { walk.int64At(0); walk.decimalAt(1); walk.utf8At(2); }
+//   update.bind(1, amount).bind(2, id).run();
 class PreparedStatement {
 public:
     PreparedStatement(Database &db, const QString &sql);
@@ -140,6 +151,29 @@ public:
     ResultSet query(const Params &params = {});
     // Returns the number of rows changed.
     int exec(const Params &params = {});
+
+    // Binds every parameter, as query() and exec() do, for stepping with next().
+    void start(const Params &params = {});
+    // One parameter by its position (the first `?` is 1); a value stays bound
+    // until it is bound again. A Decimal binds as a bound Decimal does: a whole
+    // value as an integer, any other as a real.
+    PreparedStatement &bind(int index, Decimal value);
+    PreparedStatement &bind(int index, qint64 value);
+    PreparedStatement &bind(int index, const QString &value);
+    PreparedStatement &bindNull(int index);
+    // Steps to the next row; false after the last one, when the statement is
+    // ready to run again.
+    bool next();
+    // Steps to the end; returns the number of rows changed.
+    int run();
+    // The current row's fields. decimalAt reads an integer as whole units, a
+    // real to the nearest millionth and numeric text as parsed, without text on
+    // the way for numbers; null gives 0 (as Decimal::fromVariant does).
+    bool isNull(int column) const;
+    qint64 int64At(int column) const;
+    Decimal decimalAt(int column) const;
+    // The field as UTF-8, valid until the next step.
+    QByteArrayView utf8At(int column) const;
 
 private:
     struct Impl;

@@ -3,6 +3,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace jxc {
@@ -33,32 +34,66 @@ Decimal divideRounded(Decimal num, Decimal den, int places)
     return Decimal::fromUnits(std::int64_t((neg ? -q : q) * step));
 }
 
-// How a movement code moves the running stock: +1 adds the stored quantity,
-// -1 subtracts it, 0 leaves the stock alone.
-int stockSign(const QString &flag)
+// What a movement code does to the running values.
+struct MovementRule {
+    int sign = 0;               // +1 adds the stored quantity to the stock, -1 subtracts it, 0 leaves it
+    bool changesCost = false;   // purchase and production receipts set the average cost
+    bool carriesProfit = false; // sales and sales returns carry their gross profit at the running cost
+};
+
+// A two-letter code in lower case.
+MovementRule ruleOfCode(char a, char b)
 {
-    const QString f = flag.trimmed().toLower();
-    if (f == QLatin1String("cj") || f == QLatin1String("sc") || f == QLatin1String("pd")
-        || f == QLatin1String("ct") || f == QLatin1String("st"))
-        return 1;
-    if (f == QLatin1String("xs") || f == QLatin1String("ly") || f == QLatin1String("xt")
-        || f == QLatin1String("lt"))
-        return -1;
-    return 0;
+    const auto is = [a, b](const char *code) { return a == code[0] && b == code[1]; };
+    MovementRule r;
+    if (is("cj") || is("sc") || is("pd") || is("ct") || is("st"))
+        r.sign = 1;
+    else if (is("xs") || is("ly") || is("xt") || is("lt"))
+        r.sign = -1;
+    r.changesCost = is("cj") || is("sc");
+    r.carriesProfit = is("xs") || is("xt");
+    return r;
 }
 
-bool changesCost(const QString &flag)
+char asciiLower(char c)
 {
-    const QString f = flag.trimmed().toLower();
-    return f == QLatin1String("cj") || f == QLatin1String("sc");
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
 }
 
-// Sales and sales returns carry their gross profit at the running cost.
-bool carriesProfit(const QString &flag)
+// The rule of a code as stored (UTF-8), blanks around it and case aside.
+// Plain ASCII codes, the usual case, are read without making a string per row.
+MovementRule movementRule(QByteArrayView stored)
 {
-    const QString f = flag.trimmed().toLower();
-    return f == QLatin1String("xs") || f == QLatin1String("xt");
+    bool ascii = true;
+    for (char c : stored)
+        ascii = ascii && !(c & 0x80);
+    if (!ascii) {
+        const QString f = QString::fromUtf8(stored).trimmed();
+        if (f.size() != 2 || f.at(0).unicode() > 0x7f || f.at(1).unicode() > 0x7f)
+            return {};
+        return ruleOfCode(asciiLower(char(f.at(0).unicode())), asciiLower(char(f.at(1).unicode())));
+    }
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    QByteArrayView f = stored;
+    while (!f.isEmpty() && blank(f.front()))
+        f = f.sliced(1);
+    while (!f.isEmpty() && blank(f.back()))
+        f.chop(1);
+    if (f.size() != 2)
+        return {};
+    return ruleOfCode(asciiLower(f[0]), asciiLower(f[1]));
 }
+
+// One row of the stock walk as stored: its movement, and the running values it
+// holds now (so that a row that keeps them is not written again).
+struct WalkRow {
+    qint64 id = 0;
+    MovementRule rule;
+    Decimal qty;
+    Decimal amount;
+    Decimal stored[6];      // gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje, gl_lr
+    unsigned nullMask = 0;  // bit c set: stored[c] is null
+};
 
 } // namespace
 
@@ -83,60 +118,81 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
     Decimal stock;
     Decimal value;
     Decimal cost;
-    const ResultSet opening = db.query(
-        QStringLiteral("SELECT gl_kc, gl_kczje, gl_pjjj FROM jxc_goodslist WHERE g_sn = :g AND ")
-            + (date.isEmpty() ? QStringLiteral("gl_kdrq = :d") : QStringLiteral("gl_kdrq < :d")) + leaveOutClause + QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),
-        keys);
-    if (!opening.isEmpty()) {
-        stock = Decimal::fromVariant(opening.value(0, 0));
-        value = Decimal::fromVariant(opening.value(0, 1));
-        cost = Decimal::fromVariant(opening.value(0, 2));
+    PreparedStatement opening(
+        db, QStringLiteral("SELECT gl_kc, gl_kczje, gl_pjjj FROM jxc_goodslist WHERE g_sn = :g AND ")
+                + (date.isEmpty() ? QStringLiteral("gl_kdrq = :d") : QStringLiteral("gl_kdrq < :d")) + leaveOutClause
+                + QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1"));
+    opening.start(keys);
+    const bool hasOpening = opening.next();
+    if (hasOpening) {
+        stock = opening.decimalAt(0);
+        value = opening.decimalAt(1);
+        cost = opening.decimalAt(2);
+        while (opening.next()) {
+        }
     }
-    const bool hasOpening = !opening.isEmpty();
 
-    const ResultSet walk = db.query(
-        QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje, gl_lr"
-                       " FROM jxc_goodslist WHERE g_sn = :g AND ")
-            + (date.isEmpty() ? QStringLiteral("gl_kdrq > :d") : QStringLiteral("gl_kdrq >= :d")) + leaveOutClause
-            + QStringLiteral(" ORDER BY gl_kdrq, id"),
-        keys);
+    // The rows from the date on, read whole before any of them is written.
+    PreparedStatement walk(
+        db, QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje, gl_lr"
+                           " FROM jxc_goodslist WHERE g_sn = :g AND ")
+                + (date.isEmpty() ? QStringLiteral("gl_kdrq > :d") : QStringLiteral("gl_kdrq >= :d")) + leaveOutClause
+                + QStringLiteral(" ORDER BY gl_kdrq, id"));
+    QVector<WalkRow> rows;
+    walk.start(keys);
+    while (walk.next()) {
+        WalkRow row;
+        row.id = walk.int64At(0);
+        row.rule = movementRule(walk.utf8At(1));
+        row.qty = walk.decimalAt(2);
+        row.amount = walk.decimalAt(3);
+        for (int c = 0; c < 6; ++c) {
+            if (walk.isNull(4 + c))
+                row.nullMask |= 1u << c;
+            else
+                row.stored[c] = walk.decimalAt(4 + c);
+        }
+        rows.push_back(row);
+    }
 
-    const QString update = QStringLiteral("UPDATE jxc_goodslist"
-                                          " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?,"
-                                          " gl_lr = coalesce(?, gl_lr) WHERE id = ?");
-    for (const auto &row : walk.rows) {
-        const QString rowFlag = row.at(1).toString();
-        const Decimal qty = Decimal::fromVariant(row.at(2));
-        const Decimal amount = Decimal::fromVariant(row.at(3));
+    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goodslist"
+                                                " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?,"
+                                                " gl_lr = coalesce(?, gl_lr) WHERE id = ?"));
+    for (const WalkRow &row : std::as_const(rows)) {
         const Decimal stockBefore = stock;
         const Decimal valueBefore = value;
-        const int sign = stockSign(rowFlag);
-        if (sign > 0)
-            stock += qty;
-        else if (sign < 0)
-            stock -= qty;
-        if (changesCost(rowFlag)) {
+        if (row.rule.sign > 0)
+            stock += row.qty;
+        else if (row.rule.sign < 0)
+            stock -= row.qty;
+        if (row.rule.changesCost) {
             if (stockBefore > Decimal(0) && stock > Decimal(0))
-                cost = divideRounded(valueBefore + amount, stock, jeDecimals);
-            else if (!qty.isZero())
-                cost = divideRounded(amount, qty, jeDecimals);
+                cost = divideRounded(valueBefore + row.amount, stock, jeDecimals);
+            else if (!row.qty.isZero())
+                cost = divideRounded(row.amount, row.qty, jeDecimals);
         }
         value = stock * cost;
         // The profit of a sale or sales-return row: its amount less its
         // quantity at the cost the ledger gives it (returns are stored negative).
-        const bool profitRow = carriesProfit(rowFlag);
-        const Decimal profit = amount - qty * cost;
+        const bool profitRow = row.rule.carriesProfit;
+        const Decimal profit = row.amount - row.qty * cost;
         // A row that already holds these values is not written again.
         const Decimal computed[] = {stockBefore, valueBefore, stock, cost, value, profit};
         const int checked = profitRow ? 6 : 5;
         bool same = true;
         for (int c = 0; c < checked && same; ++c)
-            same = !row.at(4 + c).isNull() && Decimal::fromVariant(row.at(4 + c)) == computed[c];
-        if (!same)
-            db.exec(update, {stockBefore, valueBefore, stock, cost, value, profitRow ? profit.toVariant() : QVariant(),
-                         row.at(0)});
+            same = !(row.nullMask & (1u << c)) && row.stored[c] == computed[c];
+        if (same)
+            continue;
+        for (int c = 0; c < 5; ++c)
+            update.bind(c + 1, computed[c]);
+        if (profitRow)
+            update.bind(6, profit);
+        else
+            update.bindNull(6);
+        update.bind(7, row.id).run();
     }
-    if (walk.isEmpty() && !hasOpening)
+    if (rows.isEmpty() && !hasOpening)
         db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = 0, g_hyj = 0 WHERE g_sn = ?"), {goodsSn});
     else
         db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = ?, g_hyj = ? WHERE g_sn = ?"),
@@ -181,16 +237,24 @@ void updateLjje(Database &db, const QString &partySn, const QString &partyKind, 
         db.scalar(QStringLiteral("SELECT k_ljje FROM jxc_ysyfk WHERE k_type = ? AND k_ghskh = ? AND k_rq < ?"
                                  " ORDER BY k_rq DESC, id DESC LIMIT 1"),
                   {partyKind, partySn, date}));
-    const ResultSet rows = db.query(
-        QStringLiteral("SELECT id, k_qcje, k_yfje, k_sfje, k_ljje FROM jxc_ysyfk"
-                       " WHERE k_type = ? AND k_ghskh = ? AND k_rq >= ? ORDER BY k_rq, id"),
-        {partyKind, partySn, date});
-    const QString update = QStringLiteral("UPDATE jxc_ysyfk SET k_ljje = ? WHERE id = ?");
-    for (const auto &row : rows.rows) {
-        balance = balance + Decimal::fromVariant(row.at(1)) + Decimal::fromVariant(row.at(2))
-            - Decimal::fromVariant(row.at(3));
-        if (row.at(4).isNull() || Decimal::fromVariant(row.at(4)) != balance)
-            db.exec(update, {balance, row.at(0)});
+    // The rows from the date on, read whole before any of them is written.
+    struct Row {
+        qint64 id;
+        Decimal change;
+        std::optional<Decimal> stored;
+    };
+    QVector<Row> rows;
+    PreparedStatement walk(db, QStringLiteral("SELECT id, k_qcje, k_yfje, k_sfje, k_ljje FROM jxc_ysyfk"
+                                              " WHERE k_type = ? AND k_ghskh = ? AND k_rq >= ? ORDER BY k_rq, id"));
+    walk.start({partyKind, partySn, date});
+    while (walk.next())
+        rows.push_back({walk.int64At(0), walk.decimalAt(1) + walk.decimalAt(2) - walk.decimalAt(3),
+                        walk.isNull(4) ? std::nullopt : std::optional<Decimal>(walk.decimalAt(4))});
+    PreparedStatement update(db, QStringLiteral("UPDATE jxc_ysyfk SET k_ljje = ? WHERE id = ?"));
+    for (const Row &row : std::as_const(rows)) {
+        balance = balance + row.change;
+        if (row.stored != balance)
+            update.bind(1, balance).bind(2, row.id).run();
     }
     if (partyKind == QLatin1String("kh"))
         db.exec(QStringLiteral("UPDATE jxc_khxx SET kh_lwje = ? WHERE kh_sn = ?"), {balance, partySn});

@@ -101,6 +101,124 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, PreparedStatement(db, "select nosuchcolumn from t"));
     }
 
+    // Stepping rows with typed reads gives the same amounts as the QVariant
+    // rows: integers whole, reals to the nearest millionth, numeric text parsed,
+    // null as 0.
+    void typedReadsMatchVariantReads_data()
+    {
+        QTest::addColumn<QString>("stored"); // an SQL literal
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("integer") << "7" << "7";
+        QTest::newRow("negative integer") << "-12" << "-12";
+        QTest::newRow("real") << "1.5" << "1.5";
+        QTest::newRow("real just below a half millionth") << "1.0000005" << "1.000001";
+        QTest::newRow("negative real") << "-2.675" << "-2.675";
+        QTest::newRow("real with cents") << "123456789.01" << "123456789.01";
+        QTest::newRow("text") << "'0.000001'" << "0.000001";
+        QTest::newRow("text with blanks") << "' 3.25 '" << "3.25";
+        QTest::newRow("text not a number") << "'abc'" << "0";
+        QTest::newRow("null") << "NULL" << "0";
+    }
+    void typedReadsMatchVariantReads()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, expected);
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (id integer primary key, n numeric(19,6), raw)");
+        db.exec(QStringLiteral("insert into t (n, raw) values (%1, %1)").arg(stored));
+        PreparedStatement select(db, "select n, raw from t where id >= ?");
+        select.start({1});
+        QVERIFY(select.next());
+        const ResultSet rows = db.query("select n, raw from t");
+        for (int c = 0; c < 2; ++c) {
+            QCOMPARE(select.decimalAt(c).toString(), expected);
+            QCOMPARE(select.decimalAt(c), Decimal::fromVariant(rows.value(0, c)));
+            QCOMPARE(select.isNull(c), stored == "NULL");
+        }
+        QVERIFY(!select.next());
+    }
+
+    // Typed values bind as bound QVariants do (a whole Decimal as an integer,
+    // any other as a real), stay bound until bound again, and a statement
+    // left part-way through its rows takes new values and starts over.
+    void typedBindsAndRowsByStep()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (id integer primary key, n numeric(19,6), a text)");
+        PreparedStatement insert(db, "insert into t (id, n, a) values (?, ?, ?)");
+        QCOMPARE(insert.bind(1, qint64(1)).bind(2, Decimal(2)).bind(3, QStringLiteral("晨溪")).run(), 1);
+        QCOMPARE(insert.bind(1, qint64(2)).bind(2, Decimal::fromString("-1.25")).run(), 1); // "晨溪" still bound
+        QCOMPARE(insert.bind(1, qint64(3)).bindNull(2).bindNull(3).run(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, insert.bind(1, qint64(3)).run()); // the id is taken
+        QCOMPARE(insert.bind(1, qint64(4)).run(), 1); // usable after the failure
+        QCOMPARE(db.query("select group_concat(id || ':' || typeof(n) || ':' || coalesce(a, '-'), ' ')"
+                          " from (select * from t order by id)")
+                     .value(0, 0)
+                     .toString(),
+                 QStringLiteral("1:integer:晨溪 2:real:晨溪 3:null:- 4:null:-"));
+
+        PreparedStatement select(db, "select id, n, a from t where id >= ? order by id");
+        select.bind(1, qint64(1));
+        QVERIFY(select.next());
+        QCOMPARE(select.int64At(0), qint64(1));
+        QCOMPARE(QString::fromUtf8(select.utf8At(2)), QStringLiteral("晨溪"));
+        QVERIFY(select.next());
+        QCOMPARE(select.decimalAt(1), Decimal::fromString("-1.25"));
+        // New values part-way through: the statement starts over.
+        select.bind(1, qint64(3));
+        QVERIFY(select.next());
+        QCOMPARE(select.int64At(0), qint64(3));
+        QVERIFY(select.isNull(2));
+        QVERIFY(select.next());
+        QVERIFY(!select.next());
+        // After the last row the statement is ready again with the values it has.
+        QVERIFY(select.next());
+        QCOMPARE(select.int64At(0), qint64(3));
+    }
+
+    // A PreparedStatement borrows the connection's kept statement of its text:
+    // a second one made later prepares nothing new, two alive at once step
+    // apart, and one still alive when the connection closes is freed by its
+    // own end, not by the closing.
+    void preparedStatementsBorrowKeptOnes()
+    {
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (id integer primary key)");
+        db.exec("insert into t (id) values (1), (2), (3)");
+        const QString sql = QStringLiteral("select id from t where id >= ? order by id");
+        { PreparedStatement first(db, sql); }
+        const int kept = db.cachedStatements();
+        {
+            PreparedStatement outer(db, sql);
+            PreparedStatement inner(db, sql);
+            QCOMPARE(db.cachedStatements(), kept);
+            outer.start({1});
+            QVERIFY(outer.next());
+            inner.start({2});
+            QVERIFY(inner.next());
+            QVERIFY(outer.next());
+            QCOMPARE(outer.int64At(0), qint64(2));
+            QCOMPARE(inner.int64At(0), qint64(2));
+            QVERIFY(inner.next());
+            QCOMPARE(inner.int64At(0), qint64(3));
+            QCOMPARE(db.query(sql, {3}).rowCount(), 1); // the same text through the connection meanwhile
+        }
+        Database other;
+        other.open(dir.file("data/jxc.mdb"));
+        auto open = std::make_unique<PreparedStatement>(other, QStringLiteral("select id from t order by id"));
+        open->start();
+        QVERIFY(open->next());
+        other.close();
+        open.reset();
+        QCOMPARE(other.cachedStatements(), 0);
+    }
+
     // Row statements are kept prepared between runs: a kept statement must see
     // the schema as it is now, hold no lock after its run (even one that read
     // only the first row or failed), and give the same rows as a fresh one.

@@ -24,11 +24,12 @@ QString dec(const QVariant &v)
 
 // How the approvals move a goods' stock for each movement code: the sign applied
 // to the stored quantity.
+// (The codes are read whatever their case and the blanks around them.)
 int movementSign(const QString &flag)
 {
     static const QHash<QString, int> signs{{"cj", 1}, {"sc", 1}, {"pd", 1}, {"ct", 1}, {"st", 1},
                                            {"xs", -1}, {"ly", -1}, {"xt", -1}, {"lt", -1}};
-    return signs.value(flag, 0);
+    return signs.value(flag.trimmed().toLower(), 0);
 }
 
 } // namespace
@@ -307,6 +308,19 @@ private Q_SLOTS:
             << 0 << "" << QStringList{"+ cj CJ1 2024-03-01 2 -5"} << QStringList{"CJ1 0 0 2 -3 -6"};
         QTest::newRow("average cost rounds once")
             << 0 << "" << QStringList{"+ cj CJ1 2024-03-01 3 7.499999"} << QStringList{"CJ1 0 0 3 2 6"};
+        // Between two rows of one day: un-approving and approving a back-dated
+        // sale again gives the same ledger as approving it once.
+        QTest::newRow("back-dated sale un-approved and approved again before same-day rows")
+            << 2 << "10 80"
+            << QStringList{"+ cj CJ1 2024-03-05 10 100", "+ xs XS1 2024-03-05 2 30", "+ xs XS0 2024-03-03 4 40",
+                           "- XS0", "+ xs XS0 2024-03-03 4 40"}
+            << QStringList{"XS0 10 80 6 8 48", "CJ1 6 48 16 9.25 148", "XS1 16 148 14 9.25 129.5", "g_kc 14",
+                           "g_pjjj 9.25", "g_hyj 129.5"};
+        QTest::newRow("codes in capitals and with blanks move the stock as the plain codes")
+            << 2 << "10 80" << QStringList{"+ CJ CJ1 2024-03-05 10 100", "+ \tXs\t XS1 2024-03-06 4 60",
+                                           "+ \u3000cj\u3000 CJ2 2024-03-07 2 30", "+ Pd PD1 2024-03-08 -1 0"}
+            << QStringList{"CJ1 10 80 20 9 180", "XS1 20 180 16 9 144", "CJ2 16 144 18 9.67 174.06",
+                           "PD1 18 174.06 17 9.67 164.39", "g_kc 17"};
         QTest::newRow("document without its own row leaves the opening row alone")
             << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "stale CJ1", "recompute NOPE"}
             << QStringList{"QC 0 0 10 8 80", "CJ1 10 80 20 9 180", "g_kc 20"};
