@@ -71,16 +71,30 @@ QString readerProgram()
     return QString();
 }
 
+// The reading process may use `timeoutMs` of processor time; on the clock it
+// gets this many times as long, so that a busy machine slows a large workbook
+// down without failing it, while a process that stalls still ends.
+constexpr int kWallClockFactor = 4;
+
 // Runs the reading process on `path`; its whole output, or a null array when
-// it could not start, crashed, failed, ran out of time or said too much.
+// it could not start, crashed, failed or said too much. Running out of time
+// throws its own message: the workbook may be fine, only too slow to read.
 QByteArray runReader(const QString &program, const QString &path, int timeoutMs)
 {
     QProcess p;
     p.setProgram(program);
-    p.setArguments({path, QString::number((timeoutMs + 999) / 1000)});
+    const int seconds = (timeoutMs + 999) / 1000;
+    p.setArguments({path, QString::number(seconds)});
     p.setStandardInputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
-    QDeadlineTimer deadline(timeoutMs);
+    QDeadlineTimer deadline(qint64(timeoutMs) * kWallClockFactor);
+    const auto timedOut = [&] {
+        p.kill();
+        p.waitForFinished(-1);
+        return DbError(QStringLiteral("无法读取Excel文件“%1”：读取超时（超过%2秒），文件过大或已损坏")
+                           .arg(QFileInfo(path).fileName())
+                           .arg(qint64(seconds) * kWallClockFactor));
+    };
     p.start(QIODevice::ReadOnly);
     if (!p.waitForStarted(int(qMax<qint64>(1, deadline.remainingTime()))))
         throw DbError(QStringLiteral("无法读取Excel文件“%1”：读取程序%2无法启动（%3）")
@@ -98,7 +112,7 @@ QByteArray runReader(const QString &program, const QString &path, int timeoutMs)
         if (p.state() == QProcess::NotRunning)
             break;
         if (deadline.hasExpired())
-            return stop();
+            throw timedOut();
         const int slice = int(std::clamp<qint64>(deadline.remainingTime(), 1, 1000));
         if (!p.waitForReadyRead(slice) && p.state() != QProcess::NotRunning)
             p.waitForFinished(qMin(slice, 50));

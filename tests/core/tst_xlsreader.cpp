@@ -188,6 +188,8 @@ private Q_SLOTS:
         } catch (const DbError &e) {
             QVERIFY2(e.message().startsWith(kPrefix), qPrintable(e.message()));
             QVERIFY2(e.message().size() > kPrefix.size(), qPrintable(e.message()));
+            // A stall is told as running out of time, not as a broken file.
+            QCOMPARE(e.message().contains(QStringLiteral("读取超时")), timeoutMs > 0);
         }
         // The next workbook is read as usual.
         xlswire::setReader(QString());
@@ -215,7 +217,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<quint32>("rows");
         QTest::addColumn<int>("cols");
-        QTest::addColumn<QString>("says");
         QTest::newRow("rows past 65,536") << quint32(70000) << 2 << QStringLiteral("65536行");
         QTest::newRow("columns past 256") << quint32(4) << 300 << QStringLiteral("256列");
         QTest::newRow("cells past the budget") << quint32(65536) << 100 << QStringLiteral("单元格太多");
