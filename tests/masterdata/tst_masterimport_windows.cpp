@@ -266,4 +266,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstImportWindows)
-#include "tst_importwindows.moc"
+#include "tst_masterimport_windows.moc"

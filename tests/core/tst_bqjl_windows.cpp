@@ -562,4 +562,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstTopbar)
-#include "tst_topbar.moc"
+#include "tst_bqjl_windows.moc"

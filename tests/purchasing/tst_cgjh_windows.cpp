@@ -328,4 +328,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstPurchasingWindows)
-#include "tst_purchasingwindows.moc"
+#include "tst_cgjh_windows.moc"

@@ -337,4 +337,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstMainLogic)
-#include "tst_mainlogic.moc"
+#include "tst_menurights.moc"

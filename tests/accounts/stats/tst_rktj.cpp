@@ -608,4 +608,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstStatsLogic)
-#include "tst_statslogic.moc"
+#include "tst_rktj.moc"

@@ -291,4 +291,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstTopbarLogic)
-#include "tst_topbarlogic.moc"
+#include "tst_bqjl.moc"
