@@ -1,66 +1,34 @@
-// The windows of the main window's top bar and keys, offscreen: notepad,
-// password change, screen lock, help and about, with a picture of each.
-#include "core/Comm.h"
-#include "core/topbar/about.h"
+// The notepad of the main window's top bar, offscreen: the note kept with its
+// formatting, the style buttons, the clock stamp, the word search, and a note
+// that cannot be saved.
 #include "core/appTimer.h"
 #include "core/topbar/bqjl.h"
-#include "core/coreWindows.h"
-#include "core/dataModule.h"
-#include "core/mainForm.h"
-#include "core/topbar/mryt.h"
-#include "core/topbar/pwdModi.h"
-#include "core/topbar/pwdModiLogic.h"
-#include "core/topbar/rjbz.h"
 #include "core/topbar/skin.h"
-#include "core/topbar/skinLogic.h"
-#include "core/widgets/windowRegistry.h"
-#include "core/topbar/xtsd.h"
+#include "tests/core/topbarFixture.h"
 #include "tests/support/scriptedMsgBox.h"
 #include "tests/support/testSupport.h"
-#include "tests/support/programFixture.h"
 #include "tests/support/windowTests.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QFontComboBox>
-#include <QLabel>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTextBlock>
-#include <QTextBrowser>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
 #include <functional>
-#include <memory>
 
 using namespace jxc;
 
 namespace {
 
-const QString kHelpUrl = QStringLiteral("http://help.example.com/jxc");
-
-using test::whenModal;
-
-// The program with admin taken as logged in, its main window not shown.
-struct Program : test::Program {
-    Program()
-    {
-        LoginState &state = loginState();
-        state.czyName = QStringLiteral("admin");
-        state.roleSn = QStringLiteral("100001");
-        state.helpUrl = kHelpUrl;
-    }
-};
+using Program = test::TopbarProgram;
 
 // The format of the character at `pos`.
 QTextCharFormat formatAt(QTextEdit *edit, int pos)
@@ -78,24 +46,13 @@ void select(QTextEdit *edit, int from, int to)
     edit->setTextCursor(c);
 }
 
-// Takes the addresses the program asks the system to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    QStringList urls;
-public Q_SLOTS:
-    void open(const QUrl &u) { urls << u.toString(); }
-};
-
 using FormatTest = std::function<bool(const QTextCharFormat &)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(FormatTest)
 
-class TstTopbar : public QObject {
+class TstBqjlWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase()
@@ -301,235 +258,11 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(p.dir.file("note.rtf")).isDir());
     }
 
-    void passwordChange_data()
-    {
-        QTest::addColumn<QString>("current");
-        QTest::addColumn<QString>("newPwd");
-        QTest::addColumn<QString>("confirm");
-        QTest::addColumn<bool>("byKey");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("mismatch") << "" << "abc" << "abd" << false << "新密码和验证密码不一致，不能修改密码！";
-        QTest::newRow("wrong current") << "x" << "abc" << "abc" << true << "当前密码错误，不能修改密码！";
-        QTest::newRow("changed") << "" << "abc" << " abc" << false << "密码修改成功！";
-        QTest::newRow("changed with F5") << " " << "abc " << "abc" << true << "密码修改成功！";
-    }
-
-    void passwordChange()
-    {
-        QFETCH(QString, current);
-        QFETCH(QString, newPwd);
-        QFETCH(QString, confirm);
-        QFETCH(bool, byKey);
-        QFETCH(QString, message);
-        const bool changed = message == QStringLiteral("密码修改成功！");
-        Program p;
-        bool openAfter = true;
-        p.whileOpen<TF_PwdModi>("TF_PwdModi", [&](TF_PwdModi *m) {
-            QCOMPARE(m->windowTitle(), QStringLiteral("修改密码"));
-            QCOMPARE(m->aname->text(), QStringLiteral("admin"));
-            QTest::keyClicks(m->tOldPwd, current);
-            QTest::keyClicks(m->tnewpwd, newPwd);
-            QTest::keyClicks(m->tnewpwd2, confirm);
-            if (byKey)
-                QTest::keyClick(m, Qt::Key_F5);
-            else
-                QTest::mouseClick(m->btnOK, Qt::LeftButton);
-            openAfter = m->isVisible();
-        });
-        QTest::mouseClick(p.w->btn_ModiPwd, Qt::LeftButton);
-        QCOMPARE(p.box.informations(), QStringList{message});
-        QCOMPARE(openAfter, !changed);
-        // The next login needs the new password.
-        QCOMPARE(operatorPasswordOk(p.db(), "admin", "abc"), changed);
-        QCOMPARE(operatorPasswordOk(p.db(), "admin", ""), !changed);
-
-        // The next opening starts empty; 退出(Esc) changes nothing.
-        const QString stored = p.db().scalar("SELECT a_pwd FROM jxc_admin WHERE a_name='admin'").toString();
-        p.whileOpen<TF_PwdModi>("TF_PwdModi", [&](TF_PwdModi *m) {
-            for (QLineEdit *e : {m->tOldPwd, m->tnewpwd, m->tnewpwd2}) {
-                QVERIFY(e->text().isEmpty());
-                QCOMPARE(e->echoMode(), QLineEdit::Password);
-            }
-            QTest::keyClicks(m->tnewpwd, "zzz");
-            QTest::keyClicks(m->tnewpwd2, "zzz");
-            QTest::keyClick(m, Qt::Key_Escape);
-            QVERIFY(!m->isVisible());
-        });
-        QTest::mouseClick(p.w->btn_ModiPwd, Qt::LeftButton);
-        QCOMPARE(p.db().scalar("SELECT a_pwd FROM jxc_admin WHERE a_name='admin'").toString(), stored);
-    }
-
-    void passwordFieldsRefuseCharacters()
-    {
-        test::AccountSet set;
-        TF_PwdModi m(set.dm);
-        m.show();
-        const QString typed = QStringLiteral("a!b\"c#d$e%f&g'h,i?j@k");
-        for (QLineEdit *e : {m.tnewpwd, m.tnewpwd2}) {
-            QTest::keyClicks(e, typed);
-            QCOMPARE(e->text(), QStringLiteral("abcdefghijk"));
-        }
-        QTest::keyClicks(m.tOldPwd, typed); // the current password is taken as it is
-        QCOMPARE(m.tOldPwd->text(), typed);
-        m.reject();
-    }
-
-    void screenLock_data()
-    {
-        QTest::addColumn<QString>("op");
-        QTest::addColumn<QString>("wrong");
-        QTest::addColumn<QString>("right");
-        QTest::newRow("admin with the empty field") << "admin" << "x" << "";
-        QTest::newRow("operator with a password") << "张三" << "Secret" << " secret ";
-    }
-
-    void screenLock()
-    {
-        QFETCH(QString, op);
-        QFETCH(QString, wrong);
-        QFETCH(QString, right);
-        Program p;
-        p.db().exec("INSERT INTO jxc_admin(a_sn,a_name,r_sn,a_pwd,a_zreoje) VALUES('100002','张三','100001',?,0)",
-                    {hashPassword(passwordText("secret"))});
-        loginState().czyName = op;
-        bool unlocked = false;
-        p.whileOpen<TF_Xtsd>("TF_Xtsd", [&](TF_Xtsd *x) {
-            QVERIFY(x->windowFlags() & Qt::FramelessWindowHint);
-            QCOMPARE(x->lAdmin->text(), op);
-            QVERIFY(x->tpwd->text().isEmpty());
-            QCOMPARE(QApplication::focusWidget(), x->tpwd);
-            QCOMPARE(x->btnOK->text(), QStringLiteral("解    锁(F5)"));
-            // Esc and closing do not unlock.
-            QTest::keyClick(x, Qt::Key_Escape);
-            x->close();
-            QVERIFY(x->isVisible());
-            QTest::keyClicks(x->tpwd, wrong);
-            QTest::mouseClick(x->btnOK, Qt::LeftButton);
-            QVERIFY(x->isVisible());
-            QVERIFY(x->tpwd->text().isEmpty());
-            QTest::keyClicks(x->tpwd, right);
-            QTest::keyClick(x->tpwd, Qt::Key_F5);
-            unlocked = !x->isVisible();
-        });
-        QTest::keyClick(p.w.get(), Qt::Key_F2);
-        QVERIFY(unlocked);
-        QCOMPARE(p.box.informations(), QStringList{"用户密码错误，请重新输入！"});
-    }
-
-    void helpWindow()
-    {
-        Program p;
-        UrlCatcher catcher;
-        p.whileOpen<TF_Rjbz>("TF_Rjbz", [&](TF_Rjbz *h) {
-            QCOMPARE(h->windowTitle(), QStringLiteral("软件帮助"));
-            QCOMPARE(h->pageControl->tabText(0), QStringLiteral("在线帮助"));
-            QCOMPARE(h->pageControl->tabText(1), QStringLiteral("软件帮助"));
-            QCOMPARE(h->pageControl->currentIndex(), 0);
-            QVERIFY(!h->pageControl->isTabVisible(1));
-            QVERIFY(h->Web1->source().toLocalFile().endsWith(QStringLiteral("/readme.htm")));
-            QVERIFY(h->Web1->toPlainText().contains(QStringLiteral("晨溪岚桥管理系统")));
-
-            QTest::mouseClick(h->btnRjbz, Qt::LeftButton);
-            QVERIFY(h->pageControl->isTabVisible(1));
-            QCOMPARE(h->pageControl->currentIndex(), 1);
-            QVERIFY(h->Web2->toPlainText().contains(kHelpUrl));
-            QTest::mouseClick(h->btnJszc, Qt::LeftButton);
-            QCOMPARE(catcher.urls, QStringList({kHelpUrl, kHelpUrl}));
-
-            bool tipShown = false;
-            whenModal([&] {
-                tipShown = h->F_Mryt() && h->F_Mryt()->isVisible();
-                h->F_Mryt()->accept();
-            });
-            QTest::mouseClick(h->btnMryt, Qt::LeftButton);
-            QVERIFY(tipShown);
-
-            // About: the link opens the address; a click on the picture closes.
-            whenModal([&] {
-                TF_About *a = h->F_About();
-                QVERIFY(a && a->isVisible());
-                QVERIFY(a->windowFlags() & Qt::FramelessWindowHint);
-                QCOMPARE(a->homeUrl->text(), kHelpUrl);
-                QCOMPARE(a->homeUrl->url(), kHelpUrl);
-                QTest::mouseClick(a->homeUrl, Qt::LeftButton);
-                QVERIFY(a->isVisible());
-                QCOMPARE(catcher.urls.size(), 3);
-                QTest::mouseClick(a->picture, Qt::LeftButton, {}, QPoint(40, 40));
-                if (a->isVisible())
-                    a->reject();
-            });
-            QTest::mouseClick(h->btnAbout, Qt::LeftButton);
-            // Esc closes it too.
-            bool closedByEsc = false;
-            whenModal([&] {
-                QTest::keyClick(h->F_About(), Qt::Key_Escape);
-                closedByEsc = !h->F_About()->isVisible();
-                if (!closedByEsc)
-                    h->F_About()->reject();
-            });
-            QTest::mouseClick(h->btnAbout, Qt::LeftButton);
-            QVERIFY(closedByEsc);
-
-            QTest::mouseClick(h->btnExit, Qt::LeftButton);
-            QVERIFY(!h->isVisible());
-        });
-        QTest::mouseClick(p.w->btn_Rjbz, Qt::LeftButton);
-        QCOMPARE(catcher.urls.size(), 3);
-
-        // The next opening hides the online tab again; Esc closes.
-        p.whileOpen<TF_Rjbz>("TF_Rjbz", [&](TF_Rjbz *h) {
-            QVERIFY(!h->pageControl->isTabVisible(1));
-            QCOMPARE(h->pageControl->currentIndex(), 0);
-            QTest::keyClick(h, Qt::Key_Escape);
-            QVERIFY(!h->isVisible());
-        });
-        QTest::mouseClick(p.w->btn_Rjbz, Qt::LeftButton);
-        QCOMPARE(p.box.shown().size(), size_t(0));
-    }
-
-    // In every skin a disabled button and a disabled menu item look unlike
-    // the same control enabled.
-    void disabledControlsLookDisabled_data()
-    {
-        QTest::addColumn<QString>("skin");
-        for (const QString &name : skinNames())
-            QTest::newRow(qPrintable(name)) << name;
-    }
-    void disabledControlsLookDisabled()
-    {
-        QFETCH(QString, skin);
-        test::TempProgramDir dir;
-        ChangeSkin(skin);
-        QWidget window;
-        auto *lay = new QHBoxLayout(&window);
-        auto *on = new QPushButton(QStringLiteral("审核单据"));
-        auto *off = new QPushButton(QStringLiteral("审核单据"));
-        off->setEnabled(false);
-        lay->addWidget(on);
-        lay->addWidget(off);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(on->size(), off->size());
-        QVERIFY(on->grab().toImage() != off->grab().toImage());
-
-        QMenu menu;
-        QAction *enabled = menu.addAction(QStringLiteral("粘贴操作员(&Z)"));
-        QAction *disabled = menu.addAction(QStringLiteral("粘贴操作员(&Z)"));
-        disabled->setEnabled(false);
-        menu.ensurePolished();
-        menu.adjustSize();
-        const QImage shot = menu.grab().toImage();
-        const QRect a = menu.actionGeometry(enabled), b = menu.actionGeometry(disabled);
-        QCOMPARE(a.size(), b.size());
-        QVERIFY(shot.copy(a) != shot.copy(b));
-        ChangeSkin(QString());
-    }
-
-    void screenshots()
+    // The window in the default skin, kept as a picture.
+    void screenshot()
     {
         Program p;
         ChangeSkin(QStringLiteral("iMaginary"));
-        UrlCatcher catcher;
         p.whileOpen<TF_Bqjl>("TF_Bqjl", [&](TF_Bqjl *n) {
             n->bqNote->insertPlainText(QStringLiteral("今天的便签：联系供货商，核对采购进货单。"));
             select(n->bqNote, 0, 5);
@@ -538,28 +271,9 @@ private Q_SLOTS:
             test::keepScreenshot(n, "bqjl.png", p.dir);
         });
         QTest::mouseClick(p.w->btn_Bqjl, Qt::LeftButton);
-        p.whileOpen<TF_PwdModi>("TF_PwdModi", [&](TF_PwdModi *m) {
-            QTest::keyClicks(m->tOldPwd, "old");
-            test::keepScreenshot(m, "pwdmodi.png", p.dir);
-        });
-        QTest::mouseClick(p.w->btn_ModiPwd, Qt::LeftButton);
-        p.whileOpen<TF_Xtsd>("TF_Xtsd", [&](TF_Xtsd *x) {
-            test::keepScreenshot(x, "xtsd.png", p.dir);
-            x->accept();
-        });
-        QTest::keyClick(p.w.get(), Qt::Key_F2);
-        p.whileOpen<TF_Rjbz>("TF_Rjbz", [&](TF_Rjbz *h) {
-            test::keepScreenshot(h, "rjbz.png", p.dir);
-            whenModal([&] {
-                test::keepScreenshot(h->F_About(), "about.png", p.dir);
-                h->F_About()->reject();
-            });
-            QTest::mouseClick(h->btnAbout, Qt::LeftButton);
-        });
-        QTest::mouseClick(p.w->btn_Rjbz, Qt::LeftButton);
         ChangeSkin(QString());
     }
 };
 
-QTEST_MAIN(TstTopbar)
+QTEST_MAIN(TstBqjlWindows)
 #include "tst_bqjl_windows.moc"
