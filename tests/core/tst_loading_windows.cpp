@@ -97,4 +97,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstStartup)
-#include "tst_startup.moc"
+#include "tst_loading_windows.moc"

@@ -335,4 +335,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstMainForm)
-#include "tst_mainform.moc"
+#include "tst_mainform_windows.moc"
