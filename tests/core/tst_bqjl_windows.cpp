@@ -55,11 +55,7 @@ Q_DECLARE_METATYPE(FormatTest)
 class TstBqjlWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTimer::setManualMode(true);
-        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
-    }
+    void initTestCase() { test::startWindowTests(); }
 
     void cleanup() { setClock({}); }
 

@@ -43,11 +43,7 @@ public Q_SLOTS:
 class TstRjbzWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTimer::setManualMode(true);
-        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
-    }
+    void initTestCase() { test::startWindowTests(); }
 
     void cleanup() { setClock({}); }
 

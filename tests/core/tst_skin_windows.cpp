@@ -28,11 +28,7 @@ using Program = test::CoreProgram;
 class TstSkinWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTimer::setManualMode(true);
-        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
-    }
+    void initTestCase() { test::startWindowTests(); }
 
     void cleanup() { setClock({}); }
 

@@ -11,6 +11,7 @@
 #include "purchasing/cgth.h"
 #include "tests/documents/documentFixture.h"
 #include "tests/purchasing/purchaseSteps.h"
+#include "tests/support/windowTests.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -32,11 +33,7 @@ using test::whenModal;
 class TstCgjhWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTimer::setManualMode(true);
-        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
-    }
+    void initTestCase() { test::startWindowTests(); }
 
     void receiptFromEntryToUnapproval()
     {

@@ -8,6 +8,7 @@
 #include "purchasing/cgth.h"
 #include "tests/documents/documentFixture.h"
 #include "tests/purchasing/purchaseSteps.h"
+#include "tests/support/windowTests.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -23,11 +24,7 @@ using test::whenModal;
 class TstCgthWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        AppTimer::setManualMode(true);
-        qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
-    }
+    void initTestCase() { test::startWindowTests(); }
 
     void returnOfReceivedGoods()
     {

@@ -58,6 +58,17 @@ inline QStringList texts(const ResultSet &rs, const QString &field)
 // with the queries the tests run over it.
 class StatsTest : public QObject {
 protected:
+    void openBook()
+    {
+        set = std::make_unique<test::AccountSet>();
+        b = std::make_unique<StatsBook>(set->db());
+    }
+    void closeBook()
+    {
+        b.reset();
+        set.reset();
+    }
+
     std::unique_ptr<test::AccountSet> set;
     std::unique_ptr<StatsBook> b;
 

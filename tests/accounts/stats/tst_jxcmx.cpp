@@ -18,16 +18,8 @@ using test::StatsBook;
 class TstJxcmx : public statstest::StatsTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        set = std::make_unique<test::AccountSet>();
-        b = std::make_unique<StatsBook>(set->db());
-    }
-    void cleanupTestCase()
-    {
-        b.reset();
-        set.reset();
-    }
+    void initTestCase() { openBook(); }
+    void cleanupTestCase() { closeBook(); }
 
     void detailSides()
     {

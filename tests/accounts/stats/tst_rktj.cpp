@@ -20,16 +20,8 @@ using test::StatsBook;
 class TstRktj : public statstest::StatsTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase()
-    {
-        set = std::make_unique<test::AccountSet>();
-        b = std::make_unique<StatsBook>(set->db());
-    }
-    void cleanupTestCase()
-    {
-        b.reset();
-        set.reset();
-    }
+    void initTestCase() { openBook(); }
+    void cleanupTestCase() { closeBook(); }
 
     void memberRows_data()
     {
