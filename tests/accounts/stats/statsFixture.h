@@ -62,15 +62,33 @@ protected:
     {
         set = std::make_unique<test::AccountSet>();
         b = std::make_unique<StatsBook>(set->db());
+
+        using D = test::StockBook::Doc;
+        mixedSet = std::make_unique<test::AccountSet>();
+        mixed = std::make_unique<StatsBook>(mixedSet->db());
+        test::StockBook &book = mixed->book;
+        book.approved(D::Purchase, StatsBook::d(3, 27), mixed->s1, {{"A001", 4, 9}, {"C001", 3, 2}});
+        book.unapprove(D::Sale, mixed->xs2, StatsBook::d(5, 2));
+        book.unapprove(D::Sale, mixed->xs3, StatsBook::d(5, 2));
+        book.approve(D::Sale, mixed->xs3, StatsBook::d(5, 3));
+        book.approve(D::Sale, mixed->xs2, StatsBook::d(5, 3));
+        book.pending(D::Sale, StatsBook::d(3, 27), mixed->c1, {{"A001", 1, 15}, {"G001", 1, 0, true}});
     }
     void closeBook()
     {
+        mixed.reset();
+        mixedSet.reset();
         b.reset();
         set.reset();
     }
 
     std::unique_ptr<test::AccountSet> set;
     std::unique_ptr<StatsBook> b;
+    // The same book where the ledger's id order leaves its date order: a purchase dated back
+    // and approved after everything, the kit sale and the gift sale un-approved and approved
+    // again (their rows come back with new ids), and a sale left pending (no rows).
+    std::unique_ptr<test::AccountSet> mixedSet;
+    std::unique_ptr<StatsBook> mixed;
 
     ResultSet run(const StatsQuery &q) { return set->db().query(q.sql, q.params); }
     ResultSet rows(const QString &member, const StatsPeriod &p, const QString &party = QString(),
