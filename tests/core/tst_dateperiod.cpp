@@ -1,12 +1,6 @@
-// The date-period menu: each item's dates, seen from a fixed day, and the menu
-// setting a window's two dates before running its search.
-#include "core/appTimer.h"
-#include "core/widgets/datePeriodMenu.h"
+// The periods of the date-period menu: each item's dates, seen from a fixed day.
+#include "core/datePeriod.h"
 
-#include <QAction>
-#include <QDateEdit>
-#include <QMenu>
-#include <QToolButton>
 #include <QtTest>
 
 using namespace jxc;
@@ -41,26 +35,7 @@ private Q_SLOTS:
         QCOMPARE(r.first, first);
         QCOMPARE(r.second, last);
     }
-
-    void menuSetsDatesThenSearches()
-    {
-        setClock([] { return QDateTime(QDate(2026, 5, 20), QTime(9, 0)); });
-        QToolButton button;
-        QDateEdit from, to;
-        int searches = 0;
-        QDate seenFrom;
-        DatePeriodMenu menu(&button, &from, &to, [&] { ++searches; seenFrom = from.date(); });
-        const QList<QAction *> actions = menu.menu()->actions();
-        QCOMPARE(actions.size(), 8);
-        QCOMPARE(actions.first()->text(), QStringLiteral("今天(&T)"));
-        QCOMPARE(actions.last()->text(), QStringLiteral("所有时间(&A)"));
-        actions.at(6)->trigger(); // 上月
-        QCOMPARE(searches, 1);
-        QCOMPARE(seenFrom, QDate(2026, 4, 1)); // the dates are set before the search runs
-        QCOMPARE(to.date(), QDate(2026, 4, 30));
-        setClock({});
-    }
 };
 
-QTEST_MAIN(TestDatePeriod)
+QTEST_GUILESS_MAIN(TestDatePeriod)
 #include "tst_dateperiod.moc"

@@ -2,13 +2,11 @@
 // receipt cost rule, negative stock), defective rework, department
 // requisitions with their stock test and the kit requisition, department
 // returns, stock-takings (book quantity read from the ledger at approval,
-// refusals, oldest-first batches), approvals that fail half-way, and the
-// stock query, movement list and stock alarm statements.
+// refusals, oldest-first batches), and approvals that fail half-way.
 #include "core/ledgers.h"
 #include "documents/docLogic.h"
-#include "stock/kccxLogic.h"
 #include "stock/stockLogic.h"
-#include "tests/support/documentFixture.h"
+#include "tests/stock/stockFixture.h"
 
 #include <QtTest>
 
@@ -17,113 +15,8 @@
 using namespace jxc;
 using test::DocumentFixture;
 
-class TstStockLogic : public QObject {
+class TstStockLogic : public stocktest::StockTest {
     Q_OBJECT
-
-    std::unique_ptr<DocumentFixture> f;
-
-    Database &db() { return f->db(); }
-    static QDate day(int d) { return DocumentFixture::day(d); }
-
-    ActionResult approve(DocKind kind, const QString &number)
-    {
-        return approveDocument(db(), kind, number, f->options());
-    }
-    ActionResult unapprove(DocKind kind, const QString &number)
-    {
-        return unapproveDocument(db(), kind, number, f->options());
-    }
-
-    // Saves lines "goods qty price" as a pending document of department `dept`.
-    QString saveDept(DocKind kind, int d, const QStringList &lines, const QString &dept = "100001")
-    {
-        const QString number = f->enter(kind, day(d), lines);
-        SaveInput in;
-        in.number = number;
-        in.date = day(d);
-        in.partySn = dept;
-        in.partyText = f->text("SELECT de_name FROM jxc_dept WHERE de_sn = ?", {dept});
-        in.czyName = f->clerk;
-        const SaveResult r = saveDocument(db(), kind, in);
-        if (!r.refusal.isEmpty())
-            throw DbError(r.refusal);
-        return number;
-    }
-
-    // Enters lines "goods counted book" of a stock-taking dated `d` and saves
-    // it; returns the number, or the refusal text prefixed with "!".
-    QString saveTaking(int d, const QStringList &lines)
-    {
-        const QString number = provisionalNumber(db(), DocKind::Kcpd, day(d));
-        for (const QString &line : lines) {
-            const QStringList w = line.split(' ');
-            LineValues v;
-            v.quantity = Decimal::fromString(w.value(1));
-            v.extra.insert("kc_sl", Decimal::fromString(w.value(2)).toVariant());
-            addLine(db(), DocKind::Kcpd, number, w.value(0), v, f->clerk);
-        }
-        SaveInput in;
-        in.number = number;
-        in.date = day(d);
-        in.czyName = f->clerk;
-        const SaveResult r = saveDocument(db(), DocKind::Kcpd, in);
-        return r.refusal.isEmpty() ? number : QLatin1Char('!') + r.refusal;
-    }
-
-    // An approved sale of `qty` dated `d`, as the sales approval leaves it in the ledger.
-    void sale(const QString &goods, const QString &qty, int d)
-    {
-        db().exec("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, gl_kc, gl_pjjj, gl_kczje,"
-                  " gl_sqsl, gl_sqje) VALUES ('xs', ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
-                  {QStringLiteral("XS%1").arg(d), day(d).toString("yyyy-MM-dd"), goods, qty});
-        recomputeStockLedger(db(), goods, day(d).toString("yyyy-MM-dd"), 2);
-    }
-
-    // "flag qty amount party" of a document's movement rows.
-    QStringList movements(const QString &number)
-    {
-        QStringList out;
-        for (const auto &r :
-             db().query("SELECT gl_flag, gl_sl, gl_zje, ghs_name FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id", {number})
-                 .rows)
-            out << QStringList{r.at(0).toString(), Decimal::fromVariant(r.at(1)).toString(),
-                               Decimal::fromVariant(r.at(2)).toString(), r.at(3).toString()}
-                       .join(' ');
-        return out;
-    }
-
-    QString lastLog() { return f->text("SELECT log_note FROM jxc_log ORDER BY id DESC LIMIT 1"); }
-
-    // The goods' stock is the last running stock of its ledger, and the ledger
-    // recomputed from scratch is the ledger as it stands.
-    void verifyLedger(const QString &goods)
-    {
-        const QString before = f->snapshot({"jxc_goodslist", "jxc_goods"});
-        const QString last = f->text("SELECT gl_kc FROM jxc_goodslist WHERE g_sn = ? ORDER BY gl_kdrq DESC, id DESC"
-                                     " LIMIT 1",
-                                     {goods});
-        QCOMPARE(f->goods(goods).section(' ', 0, 0), last);
-        recomputeStockLedger(db(), goods, QString(), 2);
-        QCOMPARE(f->snapshot({"jxc_goodslist", "jxc_goods"}), before);
-    }
-
-    QString allState()
-    {
-        return f->snapshot({"jxc_scrkd", "jxc_scrksp", "jxc_bmlyd", "jxc_bmlysp", "jxc_kcpd", "jxc_kcpdsp",
-                            "jxc_goods", "jxc_goodslist", "jxc_log"});
-    }
-
-    QStringList column(const SqlQuery &q, const QString &name)
-    {
-        QStringList out;
-        const ResultSet rs = db().query(q.sql, q.params);
-        for (int i = 0; i < rs.rowCount(); ++i) {
-            const QVariant v = rs.value(i, name);
-            out << (isNumeric(v) ? Decimal::fromVariant(v).toString() : v.toString());
-        }
-        return out;
-    }
-
 private Q_SLOTS:
     void initTestCase() { registerStockLogic(); }
     void init() { f = std::make_unique<DocumentFixture>(); }
@@ -625,107 +518,6 @@ private Q_SLOTS:
         QCOMPARE(allState(), before);
         db().exec("DROP TRIGGER refuse_g2");
         QVERIFY((unapproving ? unapprove(k, n) : approve(k, n)).done);
-    }
-
-    // ------------------------------------------------------------ stock query
-
-    void stockQueryClasses_data()
-    {
-        QTest::addColumn<QString>("classSn");
-        QTest::addColumn<QStringList>("goods");
-        QTest::newRow("root: every class") << "" << QStringList{"A", "B", "C", "D"};
-        QTest::newRow("a class with its sub-class") << "1001" << QStringList{"A", "B"};
-        QTest::newRow("the sub-class") << "100101" << QStringList{"B"};
-        QTest::newRow("by prefix, not by contains") << "1002" << QStringList{"C"};
-    }
-
-    void stockQueryClasses()
-    {
-        QFETCH(QString, classSn);
-        QFETCH(QStringList, goods);
-        db().exec("INSERT INTO jxc_goodsclass (gc_name, gc_pid, gc_cid, gc_sn, gc_jm) VALUES"
-                  " ('电器', 1, 3, '1001', 'DQ'), ('小家电', 3, 4, '100101', 'XJD'), ('五金', 1, 5, '1002', 'WJ'),"
-                  " ('配件', 1, 6, '21002', 'PJ')");
-        const QStringList classes{"A=1001", "B=100101", "C=1002", "D=21002", "E=1001", "F=9999"};
-        for (const QString &c : classes) {
-            f->addGoods(c.section('=', 0, 0), 1, 1, 0, c.startsWith('E'));
-            db().exec("UPDATE jxc_goods SET gc_sn = ? WHERE g_sn = ?", {c.section('=', 1), c.section('=', 0, 0)});
-        }
-        // E is disabled and F's class does not exist: neither is listed.
-        QCOMPARE(column(stockQuery(classSn, QString(), std::nullopt), "g_sn"), goods);
-    }
-
-    void stockQueryKeyAndBounds_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("bounds"); // "lower upper", empty: not ticked
-        QTest::addColumn<QStringList>("goods");
-        QTest::newRow("all") << "" << "" << QStringList{"G1", "G2", "G3"};
-        QTest::newRow("bounds 0 and 0: stock exactly 0") << "" << "0 0" << QStringList{"G2"};
-        QTest::newRow("bounds 1 and 5") << "" << "1 5" << QStringList{"G1"};
-        QTest::newRow("key on the model") << "型号X" << "" << QStringList{"G3"};
-        QTest::newRow("a wildcard in the key lists nothing") << "%" << "" << QStringList{};
-        QTest::newRow("key and bounds") << "G" << "-10 0" << QStringList{"G2", "G3"};
-    }
-
-    void stockQueryKeyAndBounds()
-    {
-        QFETCH(QString, key);
-        QFETCH(QString, bounds);
-        QFETCH(QStringList, goods);
-        f->addGoods("G1", 5, 2);
-        f->addGoods("G2", 0, 2);
-        f->addGoods("G3", -2, 2);
-        db().exec("UPDATE jxc_goods SET gg_name = '型号X' WHERE g_sn = 'G3'");
-        std::optional<StockBounds> b;
-        if (!bounds.isEmpty())
-            b = StockBounds{Decimal::fromString(bounds.section(' ', 0, 0)), Decimal::fromString(bounds.section(' ', 1, 1))};
-        const SqlQuery q = stockQuery(QString(), key, b);
-        QCOMPARE(column(q, "g_sn"), goods);
-        if (key.isEmpty() && bounds.isEmpty()) {
-            QCOMPARE(column(q, "hsje"), (QStringList{"10", "0", "-4"}));
-            QCOMPARE(column(q, "gc_name"), (QStringList{"所有类别", "所有类别", "所有类别"}));
-        }
-    }
-
-    void stockAlarm_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QStringList>("goods");
-        QTest::newRow("below the minimum, lowest first, disabled too") << "" << QStringList{"G4", "G2"};
-        QTest::newRow("key") << "G2" << QStringList{"G2"};
-    }
-
-    // Stock 5 against minimum 5 is no alarm; 4.5 is, and is drawn red. The
-    // discount goods (stock 0) never alarms.
-    void stockAlarm()
-    {
-        QFETCH(QString, key);
-        QFETCH(QStringList, goods);
-        f->addGoods("G1", 5, 1);
-        f->addGoods("G2", Decimal::fromString("4.5"), 1);
-        f->addGoods("G3", 9, 1);
-        f->addGoods("G4", -1, 1, 0, true);
-        db().exec("UPDATE jxc_goods SET g_zdkc = 5");
-        QCOMPARE(column(stockAlarmQuery(key), "g_sn"), goods);
-        QVERIFY(!belowMinimum(5, 5));
-        QVERIFY(belowMinimum(4.5, 5));
-        QVERIFY(!belowMinimum(0, QVariant()));
-    }
-
-    void goodsLedger()
-    {
-        f->addGoods("G1", 10, 2);
-        sale("G1", "1", 3);
-        const QString ly = saveDept(DocKind::Bmly, 5, {"G1 2 2"});
-        QVERIFY(approve(DocKind::Bmly, ly).done);
-        sale("G1", "1", 9);
-        const QDate from = day(1), to = day(5);
-        // Opening-stock rows never fall in a period; newest first.
-        QCOMPARE(column(goodsLedgerQuery("G1", from, to), "gl_djh"), (QStringList{ly, "XS3"}));
-        QCOMPARE(column(goodsLedgerQuery("G1", from, to, "ly"), "gl_djh"), QStringList{ly});
-        QCOMPARE(column(goodsLedgerQuery("G1", day(6), day(8)), "gl_djh"), QStringList());
-        QCOMPARE(column(goodsLedgerQuery("G1", day(9), day(9)), "gl_djh"), QStringList{"XS9"});
     }
 };
 

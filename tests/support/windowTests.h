@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for driving windows offscreen: steps run inside a modal window's
 // event loop, stand-ins for windows built elsewhere, and screenshots.
+#include "core/appTimer.h"
 #include "core/widgets/fileDialogs.h"
 #include "tests/support/testSupport.h"
 
@@ -13,6 +14,14 @@
 #include <functional>
 
 namespace jxc::test {
+
+// What a window test sets before its first test: timers driven by the test,
+// and the font its pictures are taken in.
+inline void startWindowTests()
+{
+    AppTimer::setManualMode(true);
+    qApp->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
+}
 
 // Runs `step` inside the next modal window's event loop; a window the step
 // left open (a failed check) is closed so the test goes on.

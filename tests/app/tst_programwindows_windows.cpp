@@ -84,4 +84,4 @@ private:
 };
 
 QTEST_MAIN(TestProgramWindows)
-#include "tst_programwindows.moc"
+#include "tst_programwindows_windows.moc"

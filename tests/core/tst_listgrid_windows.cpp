@@ -554,4 +554,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstListGrid)
-#include "tst_listgrid.moc"
+#include "tst_listgrid_windows.moc"

@@ -256,4 +256,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TstLineImportLogic)
-#include "tst_lineimportlogic.moc"
+#include "tst_lineimport.moc"

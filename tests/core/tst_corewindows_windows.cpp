@@ -376,4 +376,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstCoreWindows)
-#include "tst_corewindows.moc"
+#include "tst_corewindows_windows.moc"

@@ -436,4 +436,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstDocumentWindows)
-#include "tst_documentwindows.moc"
+#include "tst_documentwindow_windows.moc"

@@ -514,4 +514,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstSalesWindows)
-#include "tst_saleswindows.moc"
+#include "tst_spxs_windows.moc"

@@ -464,4 +464,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstAccountsWindows)
-#include "tst_accountswindows.moc"
+#include "tst_registration_windows.moc"

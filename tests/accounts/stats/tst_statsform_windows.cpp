@@ -434,4 +434,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstStatsWindows)
-#include "tst_statswindows.moc"
+#include "tst_statsform_windows.moc"

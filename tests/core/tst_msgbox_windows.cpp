@@ -208,4 +208,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstMsgBox)
-#include "tst_msgbox.moc"
+#include "tst_msgbox_windows.moc"

@@ -1,7 +1,8 @@
-// The import windows as an operator meets them, offscreen: the goods, customer
-// and supplier wizards opened from their lists in the main window, and the
-// line import window opened from the purchase receipt, sale and stock-taking
-// windows, filling the document under entry; with pictures of every step.
+// The master import wizards as an operator meets them, offscreen: the goods,
+// customer and supplier wizards opened from their lists in the main window,
+// then the line import window opened from the purchase receipt, sale and
+// stock-taking windows, filling the document under entry with what the
+// wizards brought in; with pictures of every step.
 #include "core/files/xlsWriter.h"
 #include "core/import/importWidgets.h"
 #include "core/import/lineImport.h"
@@ -12,7 +13,7 @@
 #include "masterdata/khgl.h"
 #include "masterdata/masterImport.h"
 #include "masterdata/spxxgl.h"
-#include "tests/support/programFixture.h"
+#include "tests/core/importFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,31 +31,12 @@ using test::whenModal;
 
 namespace {
 
-// Writes a one-sheet workbook named like its file; returns its path.
-QString workbook(const test::TempProgramDir &dir, const QString &name, const QVector<QVector<QVariant>> &rows)
-{
-    const QString path = dir.file(name + QStringLiteral(".xls"));
-    writeXls(path, {XlsOutSheet{name, rows}});
-    return path;
-}
-
-// The program logged in as 王会计, whose role may keep goods, suppliers and customers.
-struct Session : test::Program {
-    Session()
-    {
-        const QString all = QStringLiteral("11111111111111111111");
-        addRole(QStringLiteral("100005"), {{QStringLiteral("qtcz"), QStringLiteral("111")},
-                                           {QStringLiteral("cggl"), all},
-                                           {QStringLiteral("xsgl"), all},
-                                           {QStringLiteral("kcgl"), all}});
-        addOperator(QStringLiteral("王会计"), QStringLiteral("100005"));
-        loginAs(QStringLiteral("王会计"));
-    }
-};
+using test::workbook;
+using Session = test::ImportSession;
 
 } // namespace
 
-class TstImportWindows : public QObject {
+class TstMasterImportWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void masterWizardsAndLineImports()
@@ -228,42 +210,7 @@ private Q_SLOTS:
             });
         }
     }
-
-    void lineImportRefusals()
-    {
-        Session p;
-        const QString number = provisionalNumber(p.db(), DocKind::Cgjh);
-        const QString bad = p.dir.file(QStringLiteral("不是表格.xls"));
-        {
-            QFile f(bad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("plain text, no workbook");
-        }
-        OpenFrom file(bad);
-        whenModal([&] {
-            auto *w = modal<TF_LineImport>();
-            QVERIFY(w);
-            // Nothing staged yet: nothing to import.
-            test::activate(w);
-            QTest::keyClick(w, Qt::Key_F5);
-            QCOMPARE(p.box.informations().last(), QStringLiteral("模板中没有数据，不能进行导入操作！"));
-            // A file that is no workbook: said with the reader's reason; nothing staged.
-            QTest::keyClick(w, Qt::Key_F2);
-            QVERIFY(p.box.informations().last().startsWith(QStringLiteral("导入文件不是Excel文件，不能进行导入操作！")));
-            QVERIFY(p.box.informations().last().contains(QStringLiteral("不是表格.xls")));
-            QVERIFY(!w->btnNext3->isEnabled());
-            // A sheet without the quantity column.
-            file.path = workbook(p.dir, QStringLiteral("窄表"), {{"商品编号", "商品名称"}, {"1", "x"}});
-            w->btnOpen->click();
-            QCOMPARE(p.box.informations().last(),
-                     QStringLiteral("导入文件的格式与模板不一致：缺少第F列（单价），不能进行导入操作！"));
-            QVERIFY(!w->btnNext3->isEnabled());
-            w->reject();
-        });
-        openProgramWindow(p.w.get(), QStringLiteral("TF_Cgjh_Import"), number);
-        QCOMPARE(p.value("SELECT count(*) FROM jxc_jhsp"), QStringLiteral("0"));
-    }
 };
 
-QTEST_MAIN(TstImportWindows)
-#include "tst_importwindows.moc"
+QTEST_MAIN(TstMasterImportWindows)
+#include "tst_masterimport_windows.moc"

@@ -143,4 +143,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstDisplayFormats)
-#include "tst_displayformats.moc"
+#include "tst_displayformats_windows.moc"

@@ -99,4 +99,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TstComboFill)
-#include "tst_combofill.moc"
+#include "tst_combofill_windows.moc"

@@ -1,0 +1,360 @@
+// Reports on screen and paper: the preview (missing templates, pages and
+// zoom, every export and its file dialog), printing every page, and the
+// purchase receipt's template previewed from its print data.
+#include "core/Database.h"
+#include "core/Decimal.h"
+#include "core/QueryModel.h"
+#include "core/appPaths.h"
+#include "core/files/xlsReader.h"
+#include "core/report/report.h"
+#include "core/report/reportPreview.h"
+#include "core/report/reportRender.h"
+#include "core/widgets/fileDialogs.h"
+#include "tests/core/reportFixture.h"
+#include "tests/support/scriptedMsgBox.h"
+#include "tests/support/testSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace jxc;
+using test::kNote;
+using test::kTitle;
+using test::listReport;
+
+namespace {
+
+// Plain text of an RTF file: \uN? escapes decoded, control words dropped.
+QString rtfToText(const QByteArray &rtf)
+{
+    QString out;
+    const QString s = QString::fromLatin1(rtf);
+    for (int i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c == '{' || c == '}' || c == '\n')
+            continue;
+        if (c != '\\') {
+            out += c;
+            continue;
+        }
+        if (i + 1 < s.size() && QStringLiteral("\\{}").contains(s.at(i + 1))) {
+            out += s.at(++i);
+            continue;
+        }
+        static const QRegularExpression word(QStringLiteral(R"(\\([a-z]+)(-?\d+)?[ ?]?)"));
+        const auto m = word.match(s, i, QRegularExpression::NormalMatch,
+                                  QRegularExpression::AnchorAtOffsetMatchOption);
+        if (!m.hasMatch())
+            continue;
+        if (m.captured(1) == "u")
+            out += QChar(ushort(m.captured(2).toInt()));
+        else if (m.captured(1) == "par" || m.captured(1) == "line")
+            out += '\n';
+        i = int(m.capturedEnd()) - 1;
+    }
+    return out;
+}
+
+bool hasInk(const QImage &image, const QRect &area)
+{
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); y += 2)
+        for (int x = r.left(); x <= r.right(); x += 2)
+            if (qGray(image.pixel(x, y)) < 128)
+                return true;
+    return false;
+}
+
+// Answers the save dialog with one file name and records what it was asked.
+class AnswerSaveDialog : public FileDialogs {
+public:
+    explicit AnswerSaveDialog(const QString &answer) : m_answer(answer), m_before(FileDialogs::install(this)) {}
+    ~AnswerSaveDialog() override { FileDialogs::install(m_before); }
+    QString saveFileName(QWidget *, const QString &, const QString &fileName, const QString &filter) override
+    {
+        asked << fileName + " " + filter;
+        return m_answer;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QStringList asked;
+
+private:
+    QString m_answer;
+    FileDialogs *m_before;
+};
+
+} // namespace
+
+class TstReportPreviewWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void missingTemplateSaysWhichFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray() << false << "打印模板文件不存在：%1";
+        QTest::newRow("not xml") << QByteArray("PK\x03\x04") << true << "打印模板文件无法读取：%1（";
+        QTest::newRow("bad value") << QByteArray("<report><page columns=\"0\"/></report>") << true
+                                   << "打印模板文件无法读取：%1（纸张设置无效）";
+    }
+
+    void missingTemplateSaysWhichFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, create);
+        QFETCH(QString, message);
+        test::TempProgramDir dir;
+        const QString path = dir.file("report/cgjh2.fr3");
+        if (create) {
+            QDir().mkpath(dir.file("report"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        Report r = listReport();
+        QVERIFY(!r.loadFromFile(path));
+        QCOMPARE(r.missingTemplate(), path);
+        const PreparedReport p = r.prepare();
+        QCOMPARE(p.pageCount(), 1);
+        QVERIFY2(p.message.startsWith(message.arg(path)), qPrintable(p.message));
+        QCOMPARE(p.texts(), QStringList({p.message}));
+
+        ReportPreview preview(p);
+        QVERIFY(!preview.messageLabel()->isHidden());
+        QCOMPARE(preview.messageLabel()->text(), p.message);
+        // A template that loads again clears the message.
+        QVERIFY(r.loadFromFile(test::sourceFile("tests/fixtures/list_report.fr3")));
+        QVERIFY(r.prepare().message.isEmpty());
+        QVERIFY(ReportPreview(r.prepare()).messageLabel()->isHidden());
+    }
+
+    void exportsEveryFormat_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("pdf") << int(ReportPreview::Format::Pdf);
+        QTest::newRow("jpeg") << int(ReportPreview::Format::Jpeg);
+        QTest::newRow("html") << int(ReportPreview::Format::Html);
+        QTest::newRow("rtf") << int(ReportPreview::Format::Rtf);
+        QTest::newRow("xls") << int(ReportPreview::Format::Xls);
+    }
+
+    void exportsEveryFormat()
+    {
+        QFETCH(int, format);
+        test::TempProgramDir dir;
+        ReportPreview preview(listReport().prepare());
+        const QStringList expected{kTitle, QStringLiteral("备注：") + kNote, QStringLiteral("商品100 \"特价\" [100]"),
+                                   "7,575.00", "第 3 页  共  3  页"};
+        QString error;
+        switch (ReportPreview::Format(format)) {
+        case ReportPreview::Format::Pdf: {
+            const QString pdf = dir.file("清单.pdf");
+            QVERIFY2(preview.exportTo(ReportPreview::Format::Pdf, pdf, &error), qPrintable(error));
+            QProcess pp;
+            pp.start("pdftoppm", {"-r", "20", "-png", pdf, dir.file("page")});
+            QVERIFY(pp.waitForFinished(60000));
+            QCOMPARE(pp.exitCode(), 0);
+            const QStringList pages = QDir(dir.path()).entryList({"page*.png"}, QDir::Files, QDir::Name);
+            QCOMPARE(pages.size(), 3);
+            const QImage first(dir.file(pages.first()));
+            QVERIFY(qAbs(first.width() - 165) <= 1 && qAbs(first.height() - 234) <= 1);   // A4 at 20 dpi
+            QVERIFY(hasInk(first, first.rect()));
+            if (const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS"); !keep.isEmpty()) {
+                QDir().mkpath(keep);
+                QFile::remove(keep + "/list.pdf");
+                QFile::copy(pdf, keep + "/list.pdf");
+            }
+            break;
+        }
+        case ReportPreview::Format::Jpeg: {
+            QStringList files;
+            QVERIFY2(exportReportJpeg(preview.report(), dir.file("清单.jpg"), &files, &error), qPrintable(error));
+            QCOMPARE(files, QStringList({dir.file("清单_1.jpg"), dir.file("清单_2.jpg"), dir.file("清单_3.jpg")}));
+            for (const QString &f : files) {
+                const QImage image(f);
+                QCOMPARE(image.size(), QSize(1240, 1754));   // A4 at 150 dpi
+                QVERIFY(hasInk(image, image.rect()));
+            }
+            // A one-page report is written to the chosen name itself.
+            PreparedReport one = preview.report();
+            one.pages.resize(1);
+            QVERIFY(exportReportJpeg(one, dir.file("one.jpg"), &files));
+            QCOMPARE(files, QStringList({dir.file("one.jpg")}));
+            break;
+        }
+        case ReportPreview::Format::Html: {
+            const QString html = dir.file("清单.html");
+            QVERIFY2(preview.exportTo(ReportPreview::Format::Html, html, &error), qPrintable(error));
+            QFile f(html);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(f.readAll());
+            for (const QString &e : expected)
+                QVERIFY2(text.contains(e.toHtmlEscaped()), qPrintable(e));
+            QCOMPARE(text.count("class=\"page\""), 3);
+            break;
+        }
+        case ReportPreview::Format::Rtf: {
+            const QString rtf = dir.file("清单.rtf");
+            QVERIFY2(preview.exportTo(ReportPreview::Format::Rtf, rtf, &error), qPrintable(error));
+            QFile f(rtf);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QVERIFY(bytes.startsWith("{\\rtf1"));
+            QCOMPARE(bytes.count("\\sect\\sectd"), 2);
+            const QString text = rtfToText(bytes);
+            for (const QString &e : expected)
+                QVERIFY2(text.contains(e), qPrintable(e));
+            break;
+        }
+        case ReportPreview::Format::Xls: {
+            const QString xls = dir.file("清单.xls");
+            QVERIFY2(preview.exportTo(ReportPreview::Format::Xls, xls, &error), qPrintable(error));
+            const XlsWorkbook book = XlsWorkbook::open(xls);
+            const XlsSheet &sheet = book.sheet(0);
+            QCOMPARE(sheet.name, QStringLiteral("测试清单"));
+            QCOMPARE(sheet.captions.value(0), kTitle);
+            QCOMPARE(sheet.rows.size(), 105);
+            QCOMPARE(sheet.rows.at(3).mid(0, 5), QStringList({"1", "商品1 \"特价\" [1]", "", "1", "1.5"}));
+            QCOMPARE(sheet.rows.at(102).mid(0, 5), QStringList({"100", "商品100 \"特价\" [100]", "", "100", "150"}));
+            QCOMPARE(sheet.rows.at(103).mid(0, 5), QStringList({"合计", "", "", "5050", "7575"}));
+            break;
+        }
+        }
+        // An unwritable place is an error, not a silent success.
+        if (ReportPreview::Format(format) == ReportPreview::Format::Pdf)
+            QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(!preview.exportTo(ReportPreview::Format(format), dir.file("no/such/folder/x.out"), &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void previewTurnsPagesAndZooms()
+    {
+        ReportPreview preview(listReport().prepare());
+        QCOMPARE(preview.pageText(), QStringLiteral("第 1 页 / 共 3 页"));
+        preview.setPage(7);
+        QCOMPARE(preview.page(), 2);
+        QCOMPARE(preview.pageText(), QStringLiteral("第 3 页 / 共 3 页"));
+        preview.setPage(-1);
+        QCOMPARE(preview.page(), 0);
+        preview.setZoom(0.5);
+        QCOMPARE(preview.pageView()->pixmap().size(), QSize(397, 561));
+        preview.setZoom(2);
+        QCOMPARE(preview.pageView()->pixmap().size(), QSize(1587, 2245));
+    }
+
+    void exportButtonAsksForTheFile()
+    {
+        test::TempProgramDir dir;
+        test::ScriptedMsgBox boxes;
+        ReportPreview preview(listReport().prepare());
+        {
+            // No extension typed: the format's own is added.
+            AnswerSaveDialog dialog(dir.file("导出"));
+            preview.exportClick(ReportPreview::Format::Xls);
+            QCOMPARE(dialog.asked, QStringList({"测试清单.xls Excel 表格 (*.xls)"}));
+            QVERIFY(QFile::exists(dir.file("导出.xls")));
+        }
+        {
+            AnswerSaveDialog cancelled{QString()};
+            preview.exportClick(ReportPreview::Format::Pdf);
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"导出.xls"}));
+        }
+        QVERIFY(boxes.shown().empty());
+        {
+            // A failed write is shown as an error.
+            AnswerSaveDialog dialog(dir.file("no/such/folder/x.html"));
+            preview.exportClick(ReportPreview::Format::Html);
+            QCOMPARE(boxes.errors().size(), 1);
+            QVERIFY2(boxes.errors().first().contains("x.html"), qPrintable(boxes.errors().first()));
+        }
+    }
+
+    void printsEveryPage()
+    {
+        test::TempProgramDir dir;
+        const PreparedReport p = listReport().prepare();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.file("printed.pdf"));
+        QVERIFY(printReport(p, printer));
+        QProcess info;
+        info.start("pdfinfo", {dir.file("printed.pdf")});
+        QVERIFY(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression("Pages:\\s+3\\b")), qPrintable(out));
+        QVERIFY2(out.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")), qPrintable(out));
+    }
+
+    void purchaseReceiptTemplatePreviews()
+    {
+        test::TempProgramDir dir;
+        Report r;
+        QVERIFY2(r.loadFromFile(Report::templatePath("cgjh.fr3")), qPrintable(r.loadError()));
+        r.setVariable("comName", "晨光文具商行");
+        r.setVariable("comTele", "0571-88886666");
+        r.setVariable("comAddress", "杭州市西湖区文三路 88 号");
+        r.setVariable("jhDate", "2024-03-15");
+        r.setVariable("Note", "月底前付清 'A' [急]");
+        r.setVariable("yf", "壹仟贰佰叁拾肆元伍角");
+        r.setVariable("sf", "壹仟元整");
+        r.setVariable("ghsName", "宁波美华纸品有限公司");
+        r.setVariable("ghsLxr", "王经理");
+        r.setVariable("ghsTele", "13800138000");
+        r.setVariable("ghsAddress", "宁波市鄞州区工业园 6 号");
+        // The print data as a window hands it over: its query model.
+        Database db;
+        db.openMemory();
+        db.execScript("CREATE TABLE lines(id INTEGER PRIMARY KEY, gl_djh TEXT, g_sn TEXT, g_name TEXT, dw_name TEXT,"
+                      " gg_name TEXT, jh_dj NUMERIC(19,6), jh_sl NUMERIC(19,6), jh_zje NUMERIC(19,6), t_ph TEXT,"
+                      " a_name TEXT)");
+        const QList<QVariantList> lines{{"100001", "A4 复印纸", "箱", "70g 500张×5包", 120, 5, 600},
+                                        {"100002", "中性笔", "盒", "0.5mm 黑色", 18.5, 20, 370},
+                                        {"100003", "文件夹", "个", "A4 蓝色", 3.2, 50, 160},
+                                        {"100004", "订书机", "台", "12号", 25, 4, 100},
+                                        {"100005", "便利贴", "本", "76×76", 0.45, 10, 4.5}};
+        for (const QVariantList &l : lines)
+            db.exec("INSERT INTO lines(gl_djh, g_sn, g_name, dw_name, gg_name, jh_dj, jh_sl, jh_zje, t_ph, a_name)"
+                    " VALUES('CJ240315010001', ?, ?, ?, ?, ?, ?, ?, '', '张会计')", Params(l));
+        QueryModel Q_GoodsPrin;
+        Q_GoodsPrin.setQuerySql("SELECT * FROM lines ORDER BY id");
+        Q_GoodsPrin.open(db);
+        r.setDataset("frxDBDataset1", Q_GoodsPrin);
+        Q_GoodsPrin.close();
+        const PreparedReport p = r.prepare();
+        QCOMPARE(p.pageCount(), 1);
+        const QStringList texts = p.texts();
+        for (const char *e : {"晨光文具商行", "采购入库单", "单号：CJ240315010001", "开单日期：2024-03-15",
+                                 "供货商名称：宁波美华纸品有限公司", "A4 复印纸", "18.50", "1,234.50", "89",
+                                 "备注：月底前付清 'A' [急]", "应付金额：壹仟贰佰叁拾肆元伍角", "张会计",
+                                 "第 1 页  共  1  页"})
+            QVERIFY2(texts.contains(QString::fromUtf8(e)), e);
+
+        ReportPreview preview(p);
+        preview.resize(900, 1200);
+        preview.setZoom(1.0);
+        QCOMPARE(preview.pageText(), QStringLiteral("第 1 页 / 共 1 页"));
+        const QImage shot = preview.grab().toImage();
+        const QImage page = preview.pageView()->pixmap().toImage();
+        QCOMPARE(page.size(), QSize(794, 1123));   // A4 at 96 dpi
+        // Ink where the title and the line table stand, none in the margin.
+        QVERIFY(hasInk(page, QRect(300, 75, 200, 30)));
+        QVERIFY(hasInk(page, QRect(40, 200, 700, 100)));
+        QVERIFY(!hasInk(page, QRect(0, 0, 30, 1123)));
+        const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
+        if (!keep.isEmpty()) {
+            QDir().mkpath(keep);
+            shot.save(keep + "/cgjh_preview.png");
+            page.save(keep + "/cgjh_page.png");
+        }
+    }
+};
+
+QTEST_MAIN(TstReportPreviewWindows)
+#include "tst_reportpreview_windows.moc"
