@@ -189,8 +189,9 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
 
     const QString k = safeSqlText(key.trimmed());
     if (!k.isEmpty()) {
-        sql += QStringLiteral(" AND (g_sn LIKE :key ESCAPE '\\' OR g_name LIKE :key ESCAPE '\\'"
-                              " OR g_jm LIKE :key ESCAPE '\\')");
+        sql += QStringLiteral(" AND ")
+            + anyContainsCondition({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")},
+                                   QStringLiteral("key"));
         params.insert(QStringLiteral("key"), likeContains(k));
     }
     sql += QStringLiteral(" ORDER BY id DESC");
