@@ -1,5 +1,6 @@
 #include "core/files/xlsWriter.h"
 
+#include "core/Comm.h"
 #include "core/Database.h"
 #include "core/Decimal.h"
 
@@ -182,8 +183,8 @@ Cell classify(const QVariant &v)
     c.text = v.toString();
     if (c.text.isEmpty())
         return c;
-    if (c.text.size() > kMaxTextLength)
-        c.text.truncate(kMaxTextLength);
+    // Cut on a character boundary: half of a surrogate pair would not read back as text.
+    c.text = cutText(c.text, kMaxTextLength);
     c.kind = Cell::Text;
     return c;
 }
@@ -230,13 +231,13 @@ QString cleanSheetName(const QString &name, int index)
         n[0] = QLatin1Char('_');
     if (n.isEmpty())
         n = QStringLiteral("Sheet%1").arg(index);
-    return n.left(kMaxSheetName);
+    return cutText(n, kMaxSheetName);
 }
 
 // Base name cut so that base + suffix fits the sheet name limit.
 QString withSuffix(const QString &base, const QString &suffix)
 {
-    QString b = base.left(kMaxSheetName - suffix.size());
+    QString b = cutText(base, kMaxSheetName - suffix.size());
     if (b.endsWith(QLatin1Char('\'')))
         b.chop(1);
     return b + suffix;

@@ -52,6 +52,13 @@ private Q_SLOTS:
         QTest::newRow("null") << QVariant() << QString();
         QTest::newRow("null string") << QVariant(QString()) << QString();
         QTest::newRow("empty string") << QVariant(QStringLiteral("")) << QString();
+        // A cell holds 32,767 UTF-16 units; a longer text is cut on a character boundary.
+        const QString emoji = QStringLiteral("😀");
+        QTest::newRow("text over the cell limit") << QVariant(QString(40000, 'a')) << QString(32767, 'a');
+        QTest::newRow("emoji ending at the limit")
+            << QVariant(QString(32765, 'a') + emoji + "b") << QString(32765, 'a') + emoji;
+        QTest::newRow("emoji across the limit left out")
+            << QVariant(QString(32766, 'a') + emoji + "b") << QString(32766, 'a');
     }
     void cellsReadBackAsShown()
     {
@@ -153,9 +160,14 @@ private Q_SLOTS:
         writeXls(path, {{longName, {row({"a"})}},
                         {QStringLiteral("a/b:c"), {row({"b"})}},
                         {QStringLiteral("A/B:C"), {row({"c"})}},
-                        {QString(), {}}});
+                        {QString(), {}},
+                        {QString(29, 'e') + QStringLiteral("😀"), {row({"d"})}},
+                        {QString(29, 'e') + QStringLiteral("😀"), {row({"e"})}},
+                        {QString(30, 'f') + QStringLiteral("😀"), {row({"f"})}}});
+        // A name is cut to 31 UTF-16 units, an emoji across the limit left out whole.
         QCOMPARE(XlsWorkbook::open(path).sheetNames(),
-                 QStringList({longName.left(31), "a_b_c", "A_B_C2", "Sheet4"}));
+                 QStringList({longName.left(31), "a_b_c", "A_B_C2", "Sheet4", QString(29, 'e') + QStringLiteral("😀"),
+                              QString(29, 'e') + "2", QString(30, 'f')}));
     }
 
     void emptyWorkbookHasOneSheet()
