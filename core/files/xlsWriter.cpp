@@ -183,8 +183,7 @@ Cell classify(const QVariant &v)
     c.text = v.toString();
     if (c.text.isEmpty())
         return c;
-    // Cut on a character boundary: half of a surrogate pair would not read back as text.
-    c.text = cutText(c.text, kMaxTextLength);
+    c.text = xlsCellText(c.text);
     c.kind = Cell::Text;
     return c;
 }
@@ -609,6 +608,12 @@ void writeXls(const QString &path, const QVector<XlsOutSheet> &sheets)
     g_object_unref(file);
     if (!ok)
         failWrite(path, why.isEmpty() ? QStringLiteral("写入失败") : why);
+}
+
+QString xlsCellText(const QString &text)
+{
+    // Cut on a character boundary: half of a surrogate pair would not read back as text.
+    return cutText(text, kMaxTextLength);
 }
 
 } // namespace jxc

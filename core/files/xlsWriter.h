@@ -28,4 +28,7 @@ struct XlsOutSheet {
 // them, and a sheet name to 31, on a character boundary (an emoji across the limit is left out whole).
 void writeXls(const QString &path, const QVector<XlsOutSheet> &sheets);
 
+// The text a cell holds for `text`: cut to 32,767 UTF-16 units on a character boundary.
+QString xlsCellText(const QString &text);
+
 } // namespace jxc

@@ -52,13 +52,6 @@ private Q_SLOTS:
         QTest::newRow("null") << QVariant() << QString();
         QTest::newRow("null string") << QVariant(QString()) << QString();
         QTest::newRow("empty string") << QVariant(QStringLiteral("")) << QString();
-        // A cell holds 32,767 UTF-16 units; a longer text is cut on a character boundary.
-        const QString emoji = QStringLiteral("😀");
-        QTest::newRow("text over the cell limit") << QVariant(QString(40000, 'a')) << QString(32767, 'a');
-        QTest::newRow("emoji ending at the limit")
-            << QVariant(QString(32765, 'a') + emoji + "b") << QString(32765, 'a') + emoji;
-        QTest::newRow("emoji across the limit left out")
-            << QVariant(QString(32766, 'a') + emoji + "b") << QString(32766, 'a');
     }
     void cellsReadBackAsShown()
     {
@@ -73,6 +66,27 @@ private Q_SLOTS:
         QCOMPARE(wb.sheet(0).captions, QStringList({"商品编号", "值", "备注"}));
         QCOMPARE(wb.sheet(0).rows.size(), 1);
         QCOMPARE(wb.sheet(0).rows.at(0), QStringList({"100001", expected, "尾"}));
+    }
+
+    // A cell holds 32,767 UTF-16 units; a longer text is cut on a character boundary, so that
+    // what is written is whole text (an emoji across the limit is left out).
+    void longTextsAreCutOnACharacterBoundary_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString emoji = QStringLiteral("😀");
+        QTest::newRow("at the limit") << QString(32767, 'a') << QString(32767, 'a');
+        QTest::newRow("over the limit") << QString(40000, QChar(u'名')) << QString(32767, QChar(u'名'));
+        QTest::newRow("emoji ending at the limit") << QString(32765, 'a') + emoji + "b" << QString(32765, 'a') + emoji;
+        QTest::newRow("emoji across the limit") << QString(32766, 'a') + emoji + "b" << QString(32766, 'a');
+    }
+    void longTextsAreCutOnACharacterBoundary()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const QString cell = xlsCellText(text);
+        QCOMPARE(cell, expected);
+        QVERIFY(!cell.isEmpty() && !cell.back().isHighSurrogate());
     }
 
     // Column formats go to the number and date cells of their column on every sheet; a date
