@@ -449,8 +449,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("picked");
         QTest::addColumn<QString>("other");
-        QTest::newRow("应收款登记") << "btn_Menu8_Btn1" << "bh" << "百货大楼" << "华联超市";
-        QTest::newRow("应付款登记") << "btn_Menu8_Btn4" << "jx" << "金鑫贸易" << "宏达五金";
+        QTest::newRow("应收款登记") << "btn_Menu8_Btn1" << "百货" << "百货大楼" << "华联超市";
+        QTest::newRow("应付款登记") << "btn_Menu8_Btn4" << "金鑫" << "金鑫贸易" << "宏达五金";
     }
     void editedPartyBoxDropsThePick()
     {
@@ -468,15 +468,21 @@ private Q_SLOTS:
             QVERIFY(!pickedSn.isEmpty());
 
             // One character less: no longer the party picked.
+            const auto search = [w] {
+                QTest::keyClick(w, Qt::Key_Escape); // the panel the typing opened
+                QVERIFY(!w->picker->isVisible());
+                QTest::mouseClick(w->btnSearch1, Qt::LeftButton);
+            };
             QTest::keyClick(w->partyBox, Qt::Key_Backspace);
-            QTest::keyClick(w->partyBox, Qt::Key_Return);
+            QCOMPARE(w->partyBox->text(), picked.chopped(1));
             QCOMPARE(w->currentPartySn(), QString());
+            search();
             QCOMPARE(w->grid->rowCount(), 0);
             // Another party's whole name typed over it, without picking: no party either.
             w->partyBox->selectAll();
             typeInto(w->partyBox, other);
-            QTest::keyClick(w->partyBox, Qt::Key_Return);
             QCOMPARE(w->currentPartySn(), QString());
+            search();
             QCOMPARE(w->grid->rowCount(), 0);
 
             // Picked again, the lists follow the new pick; emptied, the box lists every party.
@@ -485,7 +491,7 @@ private Q_SLOTS:
             QCOMPARE(w->grid->rowCount(), 1);
             w->partyBox->selectAll();
             QTest::keyClick(w->partyBox, Qt::Key_Backspace);
-            QTest::keyClick(w->partyBox, Qt::Key_Return);
+            search();
             QCOMPARE(w->grid->rowCount(), 2);
         });
     }
