@@ -141,6 +141,7 @@ QHBoxLayout *TF_PartyPeriodForm::buildFilterRow()
     connectGuarded(btnSearch1, &QPushButton::clicked, this, [this] { btnSearch1Click(); });
     connectGuarded(partyBox, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
     connectGuarded(btnGhsSele, &QPushButton::clicked, this, [this] { btnGhsSeleClick(); });
+    connectGuarded(partyBox, &QLineEdit::textEdited, this, [this](const QString &text) { partyBoxEdited(text); });
     return row;
 }
 
@@ -178,6 +179,15 @@ void TF_PartyPeriodForm::partyBoxKeyUp()
 {
     picker->show();
     picker->filter(partyBox->text());
+}
+
+void TF_PartyPeriodForm::partyBoxEdited(const QString &text)
+{
+    // A party picked earlier no longer stands once its name is edited: the lists are not
+    // narrowed to it, nor does 增加 write for it, until a party is picked again. An emptied
+    // box lists every party and keeps the last pick for 增加.
+    if (!text.trimmed().isEmpty())
+        m_partySn.clear();
 }
 
 void TF_PartyPeriodForm::partyPicked(const QString &sn, const QString &name)

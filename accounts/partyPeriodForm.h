@@ -67,10 +67,11 @@ public:
     PartyPicker *picker = nullptr;
 
     PartyKind partyKind() const { return m_kind; }
-    // The party chosen last (kept when the box is emptied).
+    // The party chosen last (kept when the box is emptied, dropped when its text is edited).
     QString currentPartySn() const { return m_partySn; }
     // The party the lists are narrowed to: the chosen one while the box is not
-    // empty, else a null text (every party).
+    // empty, else a null text (every party). Text typed without picking a party
+    // gives an empty text (no party).
     QString partyFilter() const;
 
 public Q_SLOTS:
@@ -93,6 +94,7 @@ protected:
 
 private:
     void partyBoxKeyUp();
+    void partyBoxEdited(const QString &text);
     void partyPicked(const QString &sn, const QString &name);
 
     PartyKind m_kind;

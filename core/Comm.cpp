@@ -383,6 +383,14 @@ QString likeContains(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
+QString anyContainsCondition(const QStringList &columns, const QString &param)
+{
+    QStringList parts;
+    for (const QString &c : columns)
+        parts << QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(c, param);
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 // ---------------------------------------------------------------------------
 // Operator password rule
 

@@ -153,6 +153,9 @@ QString cutText(const QString &text, qsizetype width);
 // The LIKE pattern (used with ESCAPE '\') that finds `text` anywhere in a value:
 // "%" + text + "%", with \, % and _ in the text matched as plain characters.
 QString likeContains(const QString &text);
+// "(a LIKE :param ESCAPE '\' OR b LIKE ...)" over `columns` (written in code), for a
+// pattern made by likeContains bound to :param.
+QString anyContainsCondition(const QStringList &columns, const QString &param);
 
 // ---------------------------------------------------------------------------
 // Amounts in Chinese capitals

@@ -353,6 +353,28 @@ QString ResultSet::text(int row, const QString &name) const
     return v.toString();
 }
 
+namespace {
+// Why a copy into `file` stopped, in words the operator can act on.
+QString copyFailureText(int rc, const QString &file)
+{
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间已满，无法写入：%1").arg(file);
+    case SQLITE_IOERR:
+        return QStringLiteral("读写磁盘出错，无法写入：%1").arg(file);
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return QStringLiteral("没有写入权限，无法写入：%1").arg(file);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("文件正被其它程序使用，无法写入：%1").arg(file);
+    default:
+        return QStringLiteral("无法写入：%1\n%2").arg(file, QString::fromUtf8(sqlite3_errstr(rc)));
+    }
+}
+} // namespace
+
 Database::Database() = default;
 
 Database::~Database()
@@ -556,7 +578,7 @@ void Database::copyInto(Database &target)
     int rc = sqlite3_backup_step(b, -1);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE)
-        throw DbError(QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        throw DbError(copyFailureText(rc, target.path()), rc);
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

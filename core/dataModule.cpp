@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 namespace jxc {
 
 TF_DataModule::TF_DataModule() : TF_DataModule(InstallSettings::load().dbPassword) {}
@@ -61,11 +63,38 @@ bool needsBuilding(const QString &file, bool mayRebuildEmpty = true)
     const QFileInfo fi(file);
     if (!fi.exists())
         return true;
-    if (mayRebuildEmpty && fi.isFile() && fi.size() == 0 && !QFileInfo::exists(file + QStringLiteral("-journal"))) {
+    if (mayRebuildEmpty && fi.isFile() && fi.size() == 0 && !QFileInfo::exists(journalOf(file))) {
         QFile::remove(file);
         return true;
     }
     return false;
+}
+
+// The name a first file is built under until it is complete.
+QString buildingFileOf(const QString &file)
+{
+    return file + QStringLiteral(".new");
+}
+
+// Builds `file` under its building name and renames it into place, so a failure or an
+// interruption leaves no half-made file under the real name, and nothing at all after a failure.
+void buildFile(const QString &file, const QString &dbPassword, const std::function<void(Database &)> &build,
+               const QString &failure)
+{
+    const QString tmp = buildingFileOf(file);
+    removeDatabaseFile(tmp);
+    try {
+        {
+            Database db;
+            db.open(tmp, dbPassword, true);
+            build(db);
+        }
+        if (!QFile::rename(tmp, file))
+            throw DbError(failure.arg(file));
+    } catch (...) {
+        removeDatabaseFile(tmp);
+        throw;
+    }
 }
 } // namespace
 
@@ -73,34 +102,19 @@ void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
 {
     QDir().mkpath(AppPaths::dataDir());
     const QString zt = catalogueFile();
+    const QString mdb = accountSetFile(QStringLiteral("jxc.mdb"));
+    // What a first start cut off left under the building names goes first: only these
+    // names, never another file of the folder.
+    for (const QString &file : {zt, mdb})
+        removeDatabaseFile(buildingFileOf(file));
     // An empty catalogue beside sets of its own is not new: rebuilt, it would
     // forget them; it is reported as damaged when opened.
     const bool onlyBuiltInSet =
         QDir(AppPaths::dataDir()).entryList({QStringLiteral("jxc_*.mdb")}, QDir::Files).isEmpty();
-    if (needsBuilding(zt, onlyBuiltInSet)) {
-        const QString tmp = zt + QStringLiteral(".new");
-        QFile::remove(tmp);
-        {
-            Database db;
-            db.open(tmp, dbPassword, true);
-            createCatalogue(db);
-        }
-        if (!QFile::rename(tmp, zt))
-            throw DbError(QStringLiteral("无法创建帐套目录文件：%1").arg(zt));
-    }
-    const QString mdb = accountSetFile(QStringLiteral("jxc.mdb"));
-    if (needsBuilding(mdb)) {
-        // Built under another name and renamed, so a failure leaves no half-made set.
-        const QString tmp = mdb + QStringLiteral(".new");
-        QFile::remove(tmp);
-        {
-            Database db;
-            db.open(tmp, dbPassword, true);
-            initDatabase(db);
-        }
-        if (!QFile::rename(tmp, mdb))
-            throw DbError(QStringLiteral("无法创建帐套文件：%1").arg(mdb));
-    }
+    if (needsBuilding(zt, onlyBuiltInSet))
+        buildFile(zt, dbPassword, createCatalogue, QStringLiteral("无法创建帐套目录文件：%1"));
+    if (needsBuilding(mdb))
+        buildFile(mdb, dbPassword, initDatabase, QStringLiteral("无法创建帐套文件：%1"));
 }
 
 void TF_DataModule::recoverDataFolder(const QString &dbPassword)

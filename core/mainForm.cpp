@@ -691,6 +691,9 @@ void TF_MainForm::loginDone()
     const LoginState &state = loginState();
     RzStatusPane_Admin->setText(QStringLiteral("操作员：") + state.czyName);
     RzStatusPane_Rj->setText(QStringLiteral("当前帐套:") + state.ztName);
+    // A backup cut off in an earlier run left its partial copy in the set's backup folder.
+    if (m_dm)
+        tidyBackupFolder(m_dm->ADOConn());
     Timer1->setSingleShot(true);
     Timer1->start(200);
 }

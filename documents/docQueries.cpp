@@ -6,25 +6,6 @@ namespace jxc {
 
 namespace {
 
-// A LIKE pattern matching `key` anywhere, with its own wildcards escaped.
-QString containing(const QString &key)
-{
-    QString k = key;
-    k.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    k.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    k.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return QLatin1Char('%') + k + QLatin1Char('%');
-}
-
-// "(a LIKE :key ESCAPE '\' OR b LIKE ...)" over the given columns.
-QString anyContains(const QStringList &columns, const QString &param)
-{
-    QStringList parts;
-    for (const QString &c : columns)
-        parts << QStringLiteral("%1 LIKE :%2 ESCAPE '\\'").arg(c, param);
-    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
 QString fromText(const QDate &d)
 {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
@@ -91,8 +72,8 @@ void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, 
     QStringList cols{QStringLiteral("p.") + k.partyNameColumn, QStringLiteral("h.") + k.hParty};
     if (const QString jm = partyInitials(k); !jm.isEmpty())
         cols.insert(1, QStringLiteral("p.") + jm);
-    *where += QStringLiteral(" AND ") + anyContains(cols, QStringLiteral("pkey"));
-    params->insert(QStringLiteral("pkey"), containing(key));
+    *where += QStringLiteral(" AND ") + anyContainsCondition(cols, QStringLiteral("pkey"));
+    params->insert(QStringLiteral("pkey"), likeContains(key));
 }
 
 // Party key over movement rows: the party's name or number stored on the row;
@@ -109,9 +90,9 @@ void addMovementPartyKey(const DocKindInfo &k, const QString &partyKey, QString 
         params->insert(QStringLiteral("psn"), key);
         return;
     }
-    *where += QStringLiteral(" AND ") + anyContains({QStringLiteral("ghs_name"), QStringLiteral("ghs_sn")},
+    *where += QStringLiteral(" AND ") + anyContainsCondition({QStringLiteral("ghs_name"), QStringLiteral("ghs_sn")},
                                                     QStringLiteral("pkey"));
-    params->insert(QStringLiteral("pkey"), containing(key));
+    params->insert(QStringLiteral("pkey"), likeContains(key));
 }
 
 QString quoted(const QStringList &flags)
@@ -241,8 +222,8 @@ SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &
     // (document numbers hold no character the sanitizer changes).
     if (const QString key = k.noteSanitized ? searchKey(docKey) : docKey.trimmed(); !key.isEmpty()) {
         where += QStringLiteral(" AND ")
-            + anyContains({QStringLiteral("h.gl_djh"), QStringLiteral("h.") + k.hNote}, QStringLiteral("dkey"));
-        params.insert(QStringLiteral("dkey"), containing(key));
+            + anyContainsCondition({QStringLiteral("h.gl_djh"), QStringLiteral("h.") + k.hNote}, QStringLiteral("dkey"));
+        params.insert(QStringLiteral("dkey"), likeContains(key));
     }
     return {select + QStringLiteral(" FROM %1 h").arg(k.headerTable) + partyJoin(k) + where
                 + QStringLiteral(" ORDER BY h.id DESC"),
@@ -503,16 +484,6 @@ Decimal proposedPurchasePrice(Database &db, const QString &goodsSn, const QStrin
         column = QStringLiteral("g_pjjj");
     return Decimal::fromVariant(
         db.scalar(QStringLiteral("SELECT %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1").arg(column), {goodsSn}));
-}
-
-QString likeContaining(const QString &key)
-{
-    return containing(key);
-}
-
-QString anyContainsCondition(const QStringList &columns, const QString &param)
-{
-    return anyContains(columns, param);
 }
 
 } // namespace jxc

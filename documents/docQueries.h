@@ -166,10 +166,4 @@ bool readGoods(Database &db, const QString &goodsSn, QVariantMap *out);
 // purchase price g_jj.
 Decimal proposedPurchasePrice(Database &db, const QString &goodsSn, const QString &cgdj);
 
-// A LIKE pattern matching `key` anywhere, its own wildcards escaped, for a
-// condition written by anyContainsCondition.
-QString likeContaining(const QString &key);
-// "(a LIKE :param ESCAPE '\' OR b LIKE ...)" over `columns` (written in code).
-QString anyContainsCondition(const QStringList &columns, const QString &param);
-
 } // namespace jxc

@@ -13,14 +13,13 @@ void addKey(const QString &typed, const QStringList &columns, QString *where, QV
     if (key.isEmpty())
         return;
     *where += QStringLiteral(" AND ") + anyContainsCondition(columns, QStringLiteral("key"));
-    params->insert(QStringLiteral("key"), likeContaining(key));
+    params->insert(QStringLiteral("key"), likeContains(key));
 }
 
 // A LIKE pattern of the texts starting with `prefix`, its wildcards escaped.
 QString startingWith(const QString &prefix)
 {
-    QString p = likeContaining(prefix);
-    return p.left(p.size() - 1).mid(1) + QLatin1Char('%');
+    return likeContains(prefix).mid(1);
 }
 
 } // namespace

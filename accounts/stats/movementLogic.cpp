@@ -72,8 +72,10 @@ QString goodsCte(const MovementFilter &f, QVariantMap *params, bool withCategory
     }
     const QString key = safeSqlText(f.key.trimmed());
     if (!key.isEmpty()) {
-        sql += QStringLiteral(" AND (g.g_sn LIKE :key ESCAPE '\\' OR g.g_jm LIKE :key ESCAPE '\\'"
-                              " OR g.g_name LIKE :key ESCAPE '\\' OR g.gg_name LIKE :key ESCAPE '\\')");
+        sql += QStringLiteral(" AND ")
+            + anyContainsCondition({QStringLiteral("g.g_sn"), QStringLiteral("g.g_jm"), QStringLiteral("g.g_name"),
+                                    QStringLiteral("g.gg_name")},
+                                   QStringLiteral("key"));
         params->insert(QStringLiteral("key"), likeContains(key));
     }
     return sql + QLatin1Char(')');

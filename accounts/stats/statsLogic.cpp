@@ -200,8 +200,9 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
     }
     const QString k = safeSqlText(key.trimmed());
     if (!k.isEmpty()) {
-        outer += QStringLiteral(" AND (g_sn LIKE :key ESCAPE '\\' OR g_name LIKE :key ESCAPE '\\'"
-                                " OR g_jm LIKE :key ESCAPE '\\')");
+        outer += QStringLiteral(" AND ")
+            + anyContainsCondition({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")},
+                                   QStringLiteral("key"));
         params.insert(QStringLiteral("key"), likeContains(k));
     }
     // The period's rows of the member's codes are found in the index of codes and dates alone;

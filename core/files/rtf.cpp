@@ -26,11 +26,12 @@ void appendEscaped(QByteArray &out, const QString &text)
             out += "\\tab ";
         } else if (u >= 0x20 && u < 0x7f) {
             out += char(u);
-        } else if (u >= 0x80) {
+        } else {
             // \uN takes a signed 16-bit number; one '?' stands in for readers without Unicode.
+            // Control characters (a raw one is dropped by readers) go the same way, so the
+            // text comes back as it was typed.
             out += "\\u" + QByteArray::number(qint16(u)) + '?';
         }
-        // Other control characters are left out.
     }
 }
 

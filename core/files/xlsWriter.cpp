@@ -1,5 +1,6 @@
 #include "core/files/xlsWriter.h"
 
+#include "core/Comm.h"
 #include "core/Database.h"
 #include "core/Decimal.h"
 
@@ -182,8 +183,7 @@ Cell classify(const QVariant &v)
     c.text = v.toString();
     if (c.text.isEmpty())
         return c;
-    if (c.text.size() > kMaxTextLength)
-        c.text.truncate(kMaxTextLength);
+    c.text = xlsCellText(c.text);
     c.kind = Cell::Text;
     return c;
 }
@@ -230,13 +230,13 @@ QString cleanSheetName(const QString &name, int index)
         n[0] = QLatin1Char('_');
     if (n.isEmpty())
         n = QStringLiteral("Sheet%1").arg(index);
-    return n.left(kMaxSheetName);
+    return cutText(n, kMaxSheetName);
 }
 
 // Base name cut so that base + suffix fits the sheet name limit.
 QString withSuffix(const QString &base, const QString &suffix)
 {
-    QString b = base.left(kMaxSheetName - suffix.size());
+    QString b = cutText(base, kMaxSheetName - suffix.size());
     if (b.endsWith(QLatin1Char('\'')))
         b.chop(1);
     return b + suffix;
@@ -608,6 +608,12 @@ void writeXls(const QString &path, const QVector<XlsOutSheet> &sheets)
     g_object_unref(file);
     if (!ok)
         failWrite(path, why.isEmpty() ? QStringLiteral("写入失败") : why);
+}
+
+QString xlsCellText(const QString &text)
+{
+    // Cut on a character boundary: half of a surrogate pair would not read back as text.
+    return cutText(text, kMaxTextLength);
 }
 
 } // namespace jxc

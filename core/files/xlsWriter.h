@@ -8,7 +8,7 @@
 namespace jxc {
 
 struct XlsOutSheet {
-    QString name;                     // sheet name (up to 31 characters; cut if longer)
+    QString name;                     // sheet name (up to 31 UTF-16 units; cut if longer)
     QVector<QVector<QVariant>> rows;  // first row usually the captions
     // Number formats by column ("0.00", "\"￥\"#,##0.00", "yyyy-mm-dd"), for the number and date
     // cells of the column; an empty or missing entry leaves them in the general format.
@@ -24,7 +24,11 @@ struct XlsOutSheet {
 // "<name>3"...; each of them starts with a copy of the sheet's first row (the captions) followed by
 // up to 65,535 further rows. Characters a sheet name cannot hold ([ ] : * ? / \) become "_", an
 // empty name becomes "Sheet<n>", and a name used twice gets a number appended. A sheet is at most
-// 256 columns wide (a wider row throws DbError); a text longer than 32,767 characters is cut.
+// 256 columns wide (a wider row throws DbError); a text longer than 32,767 UTF-16 units is cut to
+// them, and a sheet name to 31, on a character boundary (an emoji across the limit is left out whole).
 void writeXls(const QString &path, const QVector<XlsOutSheet> &sheets);
+
+// The text a cell holds for `text`: cut to 32,767 UTF-16 units on a character boundary.
+QString xlsCellText(const QString &text);
 
 } // namespace jxc

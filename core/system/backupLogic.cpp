@@ -27,6 +27,14 @@ QString backupFolder(Database &db)
     return db.scalar(QStringLiteral("SELECT back_path FROM jxc_backup ORDER BY id LIMIT 1")).toString();
 }
 
+namespace {
+// What a backup cut off in `folder` left: its ".DAT.part" files and their journals.
+void removeBackupLeftovers(const QString &folder)
+{
+    removeLeftoverFiles(folder, QStringLiteral("*.DAT.part"));
+}
+} // namespace
+
 BackupResult backupAccountSet(Database &db, const QString &folder, const QString &ztName, const QDateTime &when)
 {
     BackupResult r;
@@ -48,8 +56,21 @@ BackupResult backupAccountSet(Database &db, const QString &folder, const QString
         return r;
     }
     // What an earlier backup left when it was cut off goes first.
-    removeLeftoverFiles(folder, QStringLiteral("*.DAT.part"));
+    removeBackupLeftovers(folder);
     return backupToFile(db, r.file);
+}
+
+void tidyBackupFolder(Database &db)
+{
+    QString folder;
+    try {
+        folder = backupFolder(db);
+    } catch (const DbError &) {
+        return;
+    }
+    if (folder.trimmed().isEmpty() || hasControlCharacter(folder) || !QFileInfo(folder).isDir())
+        return;
+    removeBackupLeftovers(folder);
 }
 
 BackupResult backupDatabase(Database &db, const QString &ztName, const QDateTime &when)

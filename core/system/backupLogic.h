@@ -35,6 +35,11 @@ BackupResult backupAccountSet(Database &db, const QString &folder, const QString
 // failure leaves `file` as it was, no partial file, and is returned, never thrown.
 BackupResult backupToFile(Database &db, const QString &file);
 
+// Removes what a backup cut off earlier left in the backup folder of the settings of `db`
+// (the ".DAT.part" files and their journals), as the program starts work with the set. A
+// folder that is unset, missing or unreadable is passed over.
+void tidyBackupFolder(Database &db);
+
 // The timed backup and the backup on exit: backupAccountSet into the folder of the settings.
 BackupResult backupDatabase(Database &db, const QString &ztName, const QDateTime &when);
 

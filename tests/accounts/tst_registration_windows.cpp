@@ -441,6 +441,61 @@ private Q_SLOTS:
         QCOMPARE(p.value("SELECT kh_lwje FROM jxc_khxx WHERE kh_sn = '100003'"), QStringLiteral("0"));
     }
 
+    // A picked party stands only until the party box's text is edited: then the lists show
+    // no party's rows and 增加 has no party, until a party is picked again.
+    void editedPartyBoxDropsThePick_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("应收款登记") << "btn_Menu8_Btn1" << "百货" << "百货大楼" << "华联超市";
+        QTest::newRow("应付款登记") << "btn_Menu8_Btn4" << "金鑫" << "金鑫贸易" << "宏达五金";
+    }
+    void editedPartyBoxDropsThePick()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        QFETCH(QString, other);
+        Program p;
+        p.w->showPanel(5);
+        p.open<TF_Registration>(qPrintable(button), [&](TF_Registration *w) {
+            QCOMPARE(w->grid->rowCount(), 2); // the opening rows of both parties
+            chooseParty(w, typed, picked);
+            QCOMPARE(w->grid->rowCount(), 1);
+            const QString pickedSn = w->currentPartySn();
+            QVERIFY(!pickedSn.isEmpty());
+
+            // One character less: no longer the party picked.
+            const auto search = [w] {
+                QTest::keyClick(w, Qt::Key_Escape); // the panel the typing opened
+                QVERIFY(!w->picker->isVisible());
+                QTest::mouseClick(w->btnSearch1, Qt::LeftButton);
+            };
+            QTest::keyClick(w->partyBox, Qt::Key_Backspace);
+            QCOMPARE(w->partyBox->text(), picked.chopped(1));
+            QCOMPARE(w->currentPartySn(), QString());
+            search();
+            QCOMPARE(w->grid->rowCount(), 0);
+            // Another party's whole name typed over it, without picking: no party either.
+            w->partyBox->selectAll();
+            typeInto(w->partyBox, other);
+            QCOMPARE(w->currentPartySn(), QString());
+            search();
+            QCOMPARE(w->grid->rowCount(), 0);
+
+            // Picked again, the lists follow the new pick; emptied, the box lists every party.
+            chooseParty(w, typed, picked);
+            QCOMPARE(w->currentPartySn(), pickedSn);
+            QCOMPARE(w->grid->rowCount(), 1);
+            w->partyBox->selectAll();
+            QTest::keyClick(w->partyBox, Qt::Key_Backspace);
+            search();
+            QCOMPARE(w->grid->rowCount(), 2);
+        });
+    }
+
     void windowsAreRegistered()
     {
         test::AccountSet set;

@@ -432,6 +432,35 @@ private Q_SLOTS:
                  QStringLiteral("100002"));
     }
 
+    // A search key finds the rows holding it in any of the columns, its \, % and _ taken
+    // as plain characters.
+    void containsConditionMatchesTheKeyAsTyped_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("percent") << "%" << "2";
+        QTest::newRow("underscore") << "_" << "3";
+        QTest::newRow("backslash") << "\\" << "4";
+        QTest::newRow("escape then letter") << "\\b" << "4";
+        QTest::newRow("plain, in either column") << "ab" << "1,5";
+        QTest::newRow("percent and text") << "a%" << "2";
+        QTest::newRow("quote") << "'" << "6";
+    }
+    void containsConditionMatchesTheKeyAsTyped()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, found);
+        Database db;
+        db.openMemory();
+        db.exec("create table t (id integer primary key, a text, b text)");
+        const QStringList a{"ab", "a%b", "a_b", "a\\b", "axb", "it's"};
+        for (int i = 0; i < a.size(); ++i)
+            db.exec("insert into t (id, a, b) values (?, ?, ?)", {i + 1, a.at(i), i == 4 ? "xaby" : ""});
+        const QString sql = "select group_concat(id) from (select id from t where "
+            + anyContainsCondition({"a", "b"}, "key") + " order by id)";
+        QCOMPARE(db.scalar(sql, Params(QVariantMap{{"key", likeContains(key)}})).toString(), found);
+    }
+
     void passwordStoredAndChecked()
     {
         AccountSet a;

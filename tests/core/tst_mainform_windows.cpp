@@ -251,6 +251,42 @@ private Q_SLOTS:
         QVERIFY(p.box.errors().first().startsWith(QStringLiteral("数据库备份失败")));
     }
 
+    // A backup cut off in an earlier run leaves "<name>.DAT.part" and its journal in the
+    // backup folder: logging in removes them and nothing else. A folder that is unset or
+    // gone is no error at login.
+    void loginTidiesTheBackupFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("folder with leftovers") << "bak";
+        QTest::newRow("folder gone") << "gone";
+        QTest::newRow("no folder set") << "";
+    }
+    void loginTidiesTheBackupFolder()
+    {
+        QFETCH(QString, folder);
+        Program p;
+        QDir().mkpath(p.dir.file("bak"));
+        const QStringList kept{"notes.part", "默认帐套14_07_05_08_00_00.DAT", "其它.DAT.partial"};
+        for (const QString &name : kept + QStringList{"默认帐套14_07_06_15_30_45.DAT.part",
+                                                      "默认帐套14_07_06_15_30_45.DAT.part-journal"}) {
+            QFile f(p.dir.file("bak/" + name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("left over");
+        }
+        p.db().exec("INSERT INTO jxc_backup(back_auto,back_sj,back_path,back_exit) VALUES(0,0,?,0)",
+                    {folder.isEmpty() ? QString() : p.dir.file(folder)});
+        p.start();
+        QCOMPARE(loginState().czyName, QStringLiteral("admin"));
+        QStringList files = QDir(p.dir.file("bak")).entryList(QDir::Files);
+        files.sort();
+        QStringList expected = kept;
+        if (folder != "bak")
+            expected << "默认帐套14_07_06_15_30_45.DAT.part" << "默认帐套14_07_06_15_30_45.DAT.part-journal";
+        expected.sort();
+        QCOMPARE(files, expected);
+        QCOMPARE(p.box.errors(), QStringList());
+    }
+
     void exitQuestion()
     {
         Program p;

@@ -29,6 +29,11 @@ private Q_SLOTS:
             << Runs{{"标题\n", fmt(song, 32, 0, "b")}, {"正文", fmt(song)}};
         QTest::newRow("empty last paragraph") << Runs{{"end\n", kBase}};
         QTest::newRow("outside the basic plane") << Runs{{"😀 表情 ü", fmt(QStringLiteral("微软雅黑"))}};
+        // Control characters come back as typed: DEL, the C0 range, a carriage return.
+        QTest::newRow("control characters")
+            << Runs{{QString::fromUtf8("a\x7f" "b\x01" "c\x1f" "d\re\x0b" "f\x1b[0m"), kBase},
+                    {QStringLiteral("\x7f"), fmt(song, 24, 0, "b")}};
+        QTest::newRow("NUL") << Runs{{QString(QChar(0)) + "x" + QChar(0), kBase}};
     }
 
     void rtfRoundTrip()

@@ -68,6 +68,27 @@ private Q_SLOTS:
         QCOMPARE(wb.sheet(0).rows.at(0), QStringList({"100001", expected, "尾"}));
     }
 
+    // A cell holds 32,767 UTF-16 units; a longer text is cut on a character boundary, so that
+    // what is written is whole text (an emoji across the limit is left out).
+    void longTextsAreCutOnACharacterBoundary_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        const QString emoji = QStringLiteral("😀");
+        QTest::newRow("at the limit") << QString(32767, 'a') << QString(32767, 'a');
+        QTest::newRow("over the limit") << QString(40000, QChar(u'名')) << QString(32767, QChar(u'名'));
+        QTest::newRow("emoji ending at the limit") << QString(32765, 'a') + emoji + "b" << QString(32765, 'a') + emoji;
+        QTest::newRow("emoji across the limit") << QString(32766, 'a') + emoji + "b" << QString(32766, 'a');
+    }
+    void longTextsAreCutOnACharacterBoundary()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const QString cell = xlsCellText(text);
+        QCOMPARE(cell, expected);
+        QVERIFY(!cell.isEmpty() && !cell.back().isHighSurrogate());
+    }
+
     // Column formats go to the number and date cells of their column on every sheet; a date
     // format makes a number a date, a number format leaves the value as it is.
     void columnFormatsReachTheirCells()
@@ -153,9 +174,14 @@ private Q_SLOTS:
         writeXls(path, {{longName, {row({"a"})}},
                         {QStringLiteral("a/b:c"), {row({"b"})}},
                         {QStringLiteral("A/B:C"), {row({"c"})}},
-                        {QString(), {}}});
+                        {QString(), {}},
+                        {QString(29, 'e') + QStringLiteral("😀"), {row({"d"})}},
+                        {QString(29, 'e') + QStringLiteral("😀"), {row({"e"})}},
+                        {QString(30, 'f') + QStringLiteral("😀"), {row({"f"})}}});
+        // A name is cut to 31 UTF-16 units, an emoji across the limit left out whole.
         QCOMPARE(XlsWorkbook::open(path).sheetNames(),
-                 QStringList({longName.left(31), "a_b_c", "A_B_C2", "Sheet4"}));
+                 QStringList({longName.left(31), "a_b_c", "A_B_C2", "Sheet4", QString(29, 'e') + QStringLiteral("😀"),
+                              QString(29, 'e') + "2", QString(30, 'f')}));
     }
 
     void emptyWorkbookHasOneSheet()

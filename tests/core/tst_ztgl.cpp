@@ -521,6 +521,34 @@ private Q_SLOTS:
         QCOMPARE(Installation::marker(again.ADOConn()), QStringLiteral("kept"));
     }
 
+    // The catalogue and the built-in set are built under "<file>.new" on a first start; what
+    // a start cut off there left goes at the next start, with its journal, whether the files
+    // are then in place or built again. Other files ending in ".new" are not ours and stay.
+    void startRemovesFirstStartLeftovers_data()
+    {
+        QTest::addColumn<bool>("filesInPlace");
+        QTest::newRow("files in place") << true;
+        QTest::newRow("files built again") << false;
+    }
+    void startRemovesFirstStartLeftovers()
+    {
+        QFETCH(bool, filesInPlace);
+        test::TempProgramDir dir;
+        QVERIFY(QDir().mkpath(dir.file("data")));
+        if (filesInPlace)
+            test::copyBuiltInFiles(dir, kKey);
+        const QStringList leftovers{"codeinfo.dll.new", "codeinfo.dll.new-journal", "jxc.mdb.new",
+                                    "jxc.mdb.new-journal"};
+        for (const QString &name : leftovers + QStringList{"notes.new", "jxc_100002.mdb.new"})
+            writeFile(dir.file("data/" + name), "left over");
+        TF_DataModule dm(kKey);
+        QStringList files = QDir(dir.file("data")).entryList(QDir::Files);
+        files.sort();
+        QCOMPARE(files, QStringList({"codeinfo.dll", "jxc.mdb", "jxc_100002.mdb.new", "notes.new"}));
+        QCOMPARE(integrityOf(dir.file("data/jxc.mdb")), QStringLiteral("ok"));
+        QCOMPARE(integrityOf(dir.file("data/codeinfo.dll")), QStringLiteral("ok"));
+    }
+
     // A backup cut off earlier leaves "<name>.DAT.part" and its journal in the backup
     // folder; the next backup there removes them and nothing else.
     void backupRemovesLeftoverPartFiles()
