@@ -297,7 +297,8 @@ private:
     std::optional<Statement> m_statement;
 };
 
-int ResultSet::column(const QString &name) const
+namespace {
+int columnIndex(const QStringList &columns, const QString &name)
 {
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
@@ -305,12 +306,23 @@ int ResultSet::column(const QString &name) const
     return -1;
 }
 
-QVariant ResultSet::value(int row, const QString &name) const
+int existingColumn(const QStringList &columns, const QString &name)
 {
-    const int c = column(name);
+    const int c = columnIndex(columns, name);
     if (c < 0)
         throw DbError(QStringLiteral("没有字段：%1").arg(name));
-    return rows.at(row).at(c);
+    return c;
+}
+} // namespace
+
+int ResultSet::column(const QString &name) const
+{
+    return columnIndex(columns, name);
+}
+
+QVariant ResultSet::value(int row, const QString &name) const
+{
+    return rows.at(row).at(existingColumn(columns, name));
 }
 
 QString ResultSet::text(int row, const QString &name) const
@@ -506,26 +518,17 @@ void ResultColumn::squeeze()
 
 int ColumnResult::column(const QString &name) const
 {
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return columnIndex(columns, name);
 }
 
 QVariant ColumnResult::value(int row, const QString &name) const
 {
-    const int c = column(name);
-    if (c < 0)
-        throw DbError(QStringLiteral("没有字段：%1").arg(name));
-    return cells.at(c).value(row);
+    return cells.at(existingColumn(columns, name)).value(row);
 }
 
 QString ColumnResult::text(int row, const QString &name) const
 {
-    const int c = column(name);
-    if (c < 0)
-        throw DbError(QStringLiteral("没有字段：%1").arg(name));
-    return cells.at(c).displayText(row);
+    return cells.at(existingColumn(columns, name)).displayText(row);
 }
 
 ResultSet ColumnResult::toResultSet(const QVector<int> *rows) const

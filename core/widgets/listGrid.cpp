@@ -1063,6 +1063,8 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
                     line << v;
                 else if (dateValue(v, &when))
                     line << dateCell(v, when);
+                else if (v.metaType().id() == QMetaType::QString)
+                    line << v; // a text is shown as it is stored
                 else
                     line << QVariant(d->display(r, c));
                 break;
