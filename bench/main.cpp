@@ -635,11 +635,13 @@ int main(int argc, char **argv)
             Row exp{QStringLiteral("5b. export a list to .xls"), model.rowCount()};
             const QString out = work.filePath(QStringLiteral("export.xls"));
             exp.programMs = timeMedian(3, [&] { grid.exportXls(out); });
+            // The floor writes the same cells, read beforehand.
+            const ResultSet cells = model.result().toResultSet();
             exp.floorMs = timeMedian(3, [&] {
                 XlsOutSheet s{QStringLiteral("export"), {}};
                 s.rows.reserve(model.rowCount() + 1);
                 s.rows << QVector<QVariant>(9, QStringLiteral("caption"));
-                for (const auto &row : model.result().rows)
+                for (const auto &row : cells.rows)
                     s.rows << row;
                 writeXls(out, {s});
             });

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QStringDecoder>
 
 #include <optional>
 
@@ -185,6 +186,32 @@ public:
         }
     }
 
+    // Adds cell `c` of the current row to its column, by its type, with no QVariant between.
+    void readInto(int c, ResultColumn &column, QStringDecoder &utf8) const
+    {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER:
+            column.appendInteger(sqlite3_column_int64(m_stmt, c));
+            break;
+        case SQLITE_FLOAT:
+            column.appendReal(sqlite3_column_double(m_stmt, c));
+            break;
+        case SQLITE_TEXT: {
+            const QByteArrayView bytes(reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c)),
+                                       sqlite3_column_bytes(m_stmt, c));
+            column.appendText(utf8.requiredSpace(bytes.size()),
+                              [&](QChar *out) { return utf8.appendToBuffer(out, bytes); });
+            break;
+        }
+        case SQLITE_BLOB:
+            column.appendBlob(QByteArray(static_cast<const char *>(sqlite3_column_blob(m_stmt, c)),
+                                         sqlite3_column_bytes(m_stmt, c)));
+            break;
+        default:
+            column.appendNull();
+        }
+    }
+
     // Ready to run again with new values.
     void reset() { sqlite3_reset(m_stmt); }
 
@@ -329,7 +356,8 @@ private:
     std::optional<Statement> m_statement;
 };
 
-int ResultSet::column(const QString &name) const
+namespace {
+int columnIndex(const QStringList &columns, const QString &name)
 {
     for (int i = 0; i < columns.size(); ++i)
         if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
@@ -337,12 +365,23 @@ int ResultSet::column(const QString &name) const
     return -1;
 }
 
-QVariant ResultSet::value(int row, const QString &name) const
+int existingColumn(const QStringList &columns, const QString &name)
 {
-    const int c = column(name);
+    const int c = columnIndex(columns, name);
     if (c < 0)
         throw DbError(QStringLiteral("没有字段：%1").arg(name));
-    return rows.at(row).at(c);
+    return c;
+}
+} // namespace
+
+int ResultSet::column(const QString &name) const
+{
+    return columnIndex(columns, name);
+}
+
+QVariant ResultSet::value(int row, const QString &name) const
+{
+    return rows.at(row).at(existingColumn(columns, name));
 }
 
 QString ResultSet::text(int row, const QString &name) const
@@ -374,6 +413,221 @@ QString copyFailureText(int rc, const QString &file)
     }
 }
 } // namespace
+
+namespace {
+// An empty text read from the database is an empty string, never a null one.
+QString emptyText()
+{
+    return QString::fromUtf8("", 0);
+}
+} // namespace
+
+bool ResultColumn::isNull(int row) const
+{
+    switch (m_kind) {
+    case Kind::Null:
+        return true;
+    case Kind::Mixed:
+        return !m_mixed.at(row).isValid();
+    default:
+        return !m_nulls.empty() && m_nulls[size_t(row)];
+    }
+}
+
+QVariant ResultColumn::value(int row) const
+{
+    if (isNull(row))
+        return QVariant();
+    switch (m_kind) {
+    case Kind::Number:
+        return isReal(row) ? QVariant(real(row)) : QVariant(qlonglong(integer(row)));
+    case Kind::Text: {
+        const QStringView v = text(row);
+        return QVariant(v.isEmpty() ? emptyText() : v.toString());
+    }
+    case Kind::Blob:
+        return QVariant(m_blobs.at(row));
+    case Kind::Mixed:
+        return m_mixed.at(row);
+    default:
+        return QVariant();
+    }
+}
+
+QString ResultColumn::displayText(int row) const
+{
+    if (isNull(row))
+        return QString();
+    switch (m_kind) {
+    case Kind::Number:
+        return isReal(row) ? QString::number(real(row), 'g', 15) : QString::number(integer(row));
+    case Kind::Text:
+        return text(row).isEmpty() ? emptyText() : text(row).toString();
+    case Kind::Blob:
+        return QString::fromUtf8(m_blobs.at(row));
+    case Kind::Mixed: {
+        const QVariant &v = m_mixed.at(row);
+        return v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+    }
+    default:
+        return QString();
+    }
+}
+
+bool ResultColumn::becomes(Kind kind)
+{
+    if (m_kind == kind)
+        return true;
+    if (m_kind == Kind::Mixed)
+        return false;
+    if (m_kind == Kind::Null) {
+        // The nulls read so far get places in the typed vector.
+        switch (kind) {
+        case Kind::Number:
+            m_numbers.resize(m_size);
+            m_realCells.assign(size_t(m_size), false);
+            break;
+        case Kind::Text:
+            m_textEnds.resize(m_size);
+            break;
+        case Kind::Blob:
+            m_blobs.resize(m_size);
+            break;
+        default:
+            break;
+        }
+        if (m_size > 0)
+            m_nulls.assign(size_t(m_size), true);
+        m_kind = kind;
+        return true;
+    }
+    QVector<QVariant> mixed;
+    mixed.reserve(m_size + 1);
+    for (int r = 0; r < m_size; ++r)
+        mixed << value(r);
+    *this = ResultColumn();
+    m_mixed = std::move(mixed);
+    m_size = int(m_mixed.size());
+    m_kind = Kind::Mixed;
+    return false;
+}
+
+void ResultColumn::added(bool null)
+{
+    if (null && m_nulls.empty())
+        m_nulls.assign(size_t(m_size), false);
+    if (!m_nulls.empty())
+        m_nulls.push_back(null);
+    ++m_size;
+}
+
+void ResultColumn::appendMixed(const QVariant &v)
+{
+    m_mixed << v;
+    ++m_size;
+}
+
+void ResultColumn::appendMixedText(const QString &v)
+{
+    appendMixed(QVariant(v.isEmpty() ? emptyText() : v));
+}
+
+void ResultColumn::appendNull()
+{
+    switch (m_kind) {
+    case Kind::Null:
+        ++m_size;
+        return;
+    case Kind::Mixed:
+        appendMixed(QVariant());
+        return;
+    case Kind::Number:
+        m_numbers << 0;
+        m_realCells.push_back(false);
+        break;
+    case Kind::Text:
+        m_textEnds << m_chars.size();
+        break;
+    case Kind::Blob:
+        m_blobs << QByteArray();
+        break;
+    }
+    added(true);
+}
+
+void ResultColumn::appendInteger(qint64 v)
+{
+    if (!becomes(Kind::Number))
+        return appendMixed(QVariant(qlonglong(v)));
+    m_numbers << v;
+    m_realCells.push_back(false);
+    added(false);
+}
+
+void ResultColumn::appendReal(double v)
+{
+    if (!becomes(Kind::Number))
+        return appendMixed(QVariant(v));
+    m_numbers << std::bit_cast<qint64>(v);
+    m_realCells.push_back(true);
+    added(false);
+}
+
+void ResultColumn::appendText(QStringView v)
+{
+    appendText(v.size(), [v](QChar *out) { return std::copy(v.begin(), v.end(), out); });
+}
+
+void ResultColumn::appendBlob(const QByteArray &v)
+{
+    if (!becomes(Kind::Blob))
+        return appendMixed(QVariant(v));
+    m_blobs << v;
+    added(false);
+}
+
+void ResultColumn::squeeze()
+{
+    m_numbers.squeeze();
+    m_realCells.shrink_to_fit();
+    m_chars.squeeze();
+    m_textEnds.squeeze();
+    m_blobs.squeeze();
+    m_mixed.squeeze();
+    m_nulls.shrink_to_fit();
+}
+
+int ColumnResult::column(const QString &name) const
+{
+    return columnIndex(columns, name);
+}
+
+QVariant ColumnResult::value(int row, const QString &name) const
+{
+    return cells.at(existingColumn(columns, name)).value(row);
+}
+
+QString ColumnResult::text(int row, const QString &name) const
+{
+    return cells.at(existingColumn(columns, name)).displayText(row);
+}
+
+ResultSet ColumnResult::toResultSet(const QVector<int> *rows) const
+{
+    ResultSet rs;
+    rs.columns = columns;
+    const int n = rows ? int(rows->size()) : m_rows;
+    rs.rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const int r = rows ? rows->at(i) : i;
+        QVector<QVariant> row;
+        row.reserve(cells.size());
+        for (const ResultColumn &c : cells)
+            row << c.value(r);
+        rs.rows << std::move(row);
+    }
+    return rs;
+}
 
 Database::Database() = default;
 
@@ -485,6 +739,29 @@ ResultSet readAll(Statement &st)
     return rs;
 }
 } // namespace
+
+ColumnResult Database::queryColumns(const QString &sql, const Params &params)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("数据库没有连接"));
+    CachedStatement cached(*this, sql);
+    Statement &st = *cached;
+    st.bind(params);
+    ColumnResult rs;
+    const int n = st.columnCount();
+    for (int c = 0; c < n; ++c)
+        rs.columns << st.columnName(c);
+    rs.cells.resize(n);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    while (st.step()) {
+        for (int c = 0; c < n; ++c)
+            st.readInto(c, rs.cells[c], utf8);
+        ++rs.m_rows;
+    }
+    for (ResultColumn &c : rs.cells)
+        c.squeeze();
+    return rs;
+}
 
 ResultSet Database::query(const QString &sql, const Params &params)
 {

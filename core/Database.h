@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <algorithm>
+#include <bit>
 #include <memory>
+#include <vector>
 #include <stdexcept>
 
 struct sqlite3;
@@ -57,6 +60,101 @@ public:
     QString text(int row, const QString &name) const;
 };
 
+// One column of a result held by type: the cells of a column of numbers (integers and reals, as
+// a NUMERIC column gives them), of texts or of blobs sit in one vector of that type (texts one
+// after another in one buffer), nulls marked aside. A column whose cells are of more than one
+// of these types keeps them as QVariants. A cell becomes a QVariant only when it is asked for.
+class ResultColumn {
+public:
+    enum class Kind : quint8 { Null, Number, Text, Blob, Mixed };
+
+    Kind kind() const { return m_kind; }
+    int size() const { return m_size; }
+    bool isNull(int row) const;
+    // The cell as ResultSet holds it: qlonglong, double, QString, QByteArray or a null QVariant.
+    QVariant value(int row) const;
+    // The cell's text: a real with up to 15 significant digits, a null cell empty.
+    QString displayText(int row) const;
+    // The typed cells, by the column's kind (0 or an empty text for a null cell). A number
+    // cell holds an integer or a real.
+    bool isReal(int row) const { return m_realCells[size_t(row)]; }
+    qint64 integer(int row) const { return m_numbers.at(row); }
+    double real(int row) const { return std::bit_cast<double>(m_numbers.at(row)); }
+    double number(int row) const { return isReal(row) ? real(row) : double(integer(row)); }
+    QStringView text(int row) const
+    {
+        const qsizetype from = row > 0 ? m_textEnds.at(row - 1) : 0;
+        return QStringView(m_chars).mid(from, m_textEnds.at(row) - from);
+    }
+
+    void appendNull();
+    void appendInteger(qint64 v);
+    void appendReal(double v);
+    void appendText(QStringView v);
+    // A text written straight into the column: `write` gets room for `maxUnits` UTF-16 units
+    // and returns the end of what it wrote.
+    template<class Write>
+    void appendText(qsizetype maxUnits, Write write)
+    {
+        if (!becomes(Kind::Text)) {
+            QString v(maxUnits, Qt::Uninitialized);
+            v.resize(write(v.data()) - v.constData());
+            appendMixedText(v);
+            return;
+        }
+        const qsizetype at = m_chars.size();
+        m_chars.resize(at + maxUnits);
+        m_chars.resize(write(m_chars.data() + at) - m_chars.constData());
+        m_textEnds.push_back(m_chars.size());
+        added(false);
+    }
+    void appendBlob(const QByteArray &v);
+    // Gives back the room kept for more cells once the column is complete.
+    void squeeze();
+
+private:
+    // Whether the column keeps cells of this kind (turning a column of nulls into one); a cell
+    // of another kind turns the column into QVariants and gives false.
+    bool becomes(Kind kind);
+    void appendMixed(const QVariant &v);
+    void appendMixedText(const QString &v);
+    // Counts the cell just added, null or not.
+    void added(bool null);
+
+    Kind m_kind = Kind::Null;
+    int m_size = 0;
+    std::vector<bool> m_nulls; // empty while no cell is null
+    QVector<qint64> m_numbers;      // integers, and reals by their bits
+    std::vector<bool> m_realCells; // which number cells are reals
+    QString m_chars;
+    QVector<qsizetype> m_textEnds;
+    QVector<QByteArray> m_blobs;
+    QVector<QVariant> m_mixed;
+};
+
+// A fully read result held by column (see ResultColumn), for results kept in memory and read
+// cell by cell, as a grid does. Reads like a ResultSet.
+class ColumnResult {
+public:
+    QStringList columns;
+    QVector<ResultColumn> cells; // one per column
+
+    int rowCount() const { return m_rows; }
+    int columnCount() const { return int(columns.size()); }
+    bool isEmpty() const { return m_rows == 0; }
+    int column(const QString &name) const;
+    QVariant value(int row, int col) const { return cells.at(col).value(row); }
+    // Throws DbError when the column does not exist.
+    QVariant value(int row, const QString &name) const;
+    QString text(int row, const QString &name) const;
+    // The rows given (every row when `rows` is null) as a ResultSet.
+    ResultSet toResultSet(const QVector<int> *rows = nullptr) const;
+
+private:
+    friend class Database;
+    int m_rows = 0;
+};
+
 class Database {
 public:
     Database();
@@ -76,6 +174,8 @@ public:
     // query, exec, scalar and PreparedStatement take one statement: a text
     // holding a second one is refused with DbError before anything runs.
     ResultSet query(const QString &sql, const Params &params = {});
+    // The same read into typed columns.
+    ColumnResult queryColumns(const QString &sql, const Params &params = {});
     // Executes one statement; returns the number of rows it changed.
     int exec(const QString &sql, const Params &params = {});
     // Executes several statements with no parameters (schema scripts).
@@ -112,7 +212,6 @@ private:
     QString m_path;
     QString m_key;
     int m_txDepth = 0;
-    int m_spCounter = 0;
 };
 
 // Runs a multi-statement action as one unit: rolls back whole unless commit()

@@ -12,7 +12,7 @@ void QueryModel::setQuerySql(const QString &sql, const Params &params)
 void QueryModel::open(Database &db)
 {
     m_db = &db;
-    ResultSet rs = db.query(m_sql, m_params);
+    ColumnResult rs = db.queryColumns(m_sql, m_params);
     beginResetModel();
     m_rs = std::move(rs);
     m_open = true;
@@ -30,7 +30,7 @@ void QueryModel::close()
     if (!m_open && m_rs.columns.isEmpty())
         return;
     beginResetModel();
-    m_rs = ResultSet();
+    m_rs = ColumnResult();
     m_open = false;
     endResetModel();
 }
@@ -57,7 +57,10 @@ QVariant QueryModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rs.rowCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::EditRole) {
-        const QVariant v = m_rs.value(index.row(), index.column());
+        const ResultColumn &cells = m_rs.cells.at(index.column());
+        if (role == Qt::DisplayRole && cells.kind() == ResultColumn::Kind::Number && cells.isReal(index.row()))
+            return cells.displayText(index.row());
+        const QVariant v = cells.value(index.row());
         if (role == Qt::DisplayRole && v.metaType().id() == QMetaType::Double)
             return QString::number(v.toDouble(), 'g', 15);
         return v;

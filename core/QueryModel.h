@@ -1,6 +1,8 @@
 #pragma once
 // The query behind a grid: a statement with its bound values, run on one
-// connection and held as a read-only table model with named columns.
+// connection and held as a read-only table model with named columns. The rows
+// are held by column, typed (see ColumnResult); a cell becomes a QVariant only
+// when it is asked for.
 #include "core/Database.h"
 
 #include <QAbstractTableModel>
@@ -22,7 +24,7 @@ public:
     bool isOpen() const { return m_open; }
 
     QString sql() const { return m_sql; }
-    const ResultSet &result() const { return m_rs; }
+    const ColumnResult &result() const { return m_rs; }
     int column(const QString &name) const { return m_rs.column(name); }
     QVariant value(int row, const QString &name) const { return m_rs.value(row, name); }
     QString text(int row, const QString &name) const { return m_rs.text(row, name); }
@@ -39,7 +41,7 @@ private:
     Database *m_db = nullptr;
     QString m_sql;
     Params m_params;
-    ResultSet m_rs;
+    ColumnResult m_rs;
     QHash<QString, QString> m_captions;
     bool m_open = false;
 };

@@ -286,7 +286,7 @@ void Report::setDataset(const QString &name, const ResultSet &rows)
 
 void Report::setDataset(const QString &name, const QueryModel &model)
 {
-    setDataset(name, model.result());
+    setDataset(name, model.result().toResultSet());
 }
 
 // Lays the bands out on pages and fills in the texts.

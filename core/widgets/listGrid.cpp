@@ -148,6 +148,10 @@ struct ListGrid::Private {
     QString fieldOf(int col) const;
     const Column *columnConfig(int col) const;
     QString display(int sourceRow, int col) const;
+    const ResultColumn &cells(int col) const { return source->result().cells.at(col); }
+    bool isNumber(int sourceRow, int col) const;
+    Decimal decimal(int sourceRow, int col) const;
+    bool passesFilter(int sourceRow) const;
     bool resetting = false;
     void beginRebuild();
     void endRebuild();
@@ -177,7 +181,7 @@ public:
     {
         return parent.isValid() || !d->source ? 0 : d->source->columnCount();
     }
-    QVariant raw(int sourceRow, int col) const { return d->source->result().rows.at(sourceRow).at(col); }
+    QVariant raw(int sourceRow, int col) const { return d->source->result().value(sourceRow, col); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -188,7 +192,7 @@ public:
         case Qt::DisplayRole:
             return d->display(sr, index.column());
         case Qt::TextAlignmentRole:
-            return int((isNumeric(raw(sr, index.column())) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            return int((d->isNumber(sr, index.column()) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         case Qt::ForegroundRole:
             if (d->isRed && d->isRed(sr))
                 return QColor(Qt::red);
@@ -355,7 +359,59 @@ QString ListGrid::Private::display(int sourceRow, int col) const
             return QStringLiteral("超出范围"); // a stored value beyond the range: shown, never thrown from painting
         }
     }
-    return source->data(source->index(sourceRow, col), Qt::DisplayRole).toString();
+    return cells(col).displayText(sourceRow);
+}
+
+// Whether a cell holds a number (a null cell holds none).
+bool ListGrid::Private::isNumber(int sourceRow, int col) const
+{
+    const ResultColumn &c = cells(col);
+    switch (c.kind()) {
+    case ResultColumn::Kind::Number:
+        return !c.isNull(sourceRow);
+    case ResultColumn::Kind::Mixed:
+        return isNumeric(c.value(sourceRow));
+    default:
+        return false;
+    }
+}
+
+// A cell as an exact amount: numbers converted, numeric text parsed, anything else 0.
+Decimal ListGrid::Private::decimal(int sourceRow, int col) const
+{
+    const ResultColumn &c = cells(col);
+    if (c.isNull(sourceRow))
+        return Decimal();
+    switch (c.kind()) {
+    case ResultColumn::Kind::Number:
+        return c.isReal(sourceRow) ? Decimal::fromDouble(c.real(sourceRow)) : Decimal((long long)c.integer(sourceRow));
+    default:
+        return Decimal::fromVariant(c.value(sourceRow));
+    }
+}
+
+// Whether a row shows a filter text in one of the filtered columns. The text of a column shown
+// as stored is matched where it lies, with no copy.
+bool ListGrid::Private::passesFilter(int sourceRow) const
+{
+    for (const auto &[c, key] : filterColumns) {
+        const ResultColumn &column = cells(c);
+        const bool asStored = column.kind() == ResultColumn::Kind::Text
+                              && !(c < model->formats.size() && model->formats.at(c));
+        bool hit;
+        if (asStored) {
+            const QStringView text = column.text(sourceRow);
+            hit = match == Match::BeginsWith ? text.startsWith(key, Qt::CaseInsensitive)
+                                             : text.contains(key, Qt::CaseInsensitive);
+        } else {
+            const QString text = display(sourceRow, c);
+            hit = match == Match::BeginsWith ? text.startsWith(key, Qt::CaseInsensitive)
+                                             : text.contains(key, Qt::CaseInsensitive);
+        }
+        if (hit)
+            return true;
+    }
+    return false;
 }
 
 QVector<int> ListGrid::Private::shownColumns() const
@@ -400,21 +456,9 @@ void ListGrid::Private::endRebuild()
         const int n = source->rowCount();
         model->rows.reserve(n);
         const bool filtering = !filterColumns.isEmpty();
-        for (int r = 0; r < n; ++r) {
-            if (filtering) {
-                bool hit = false;
-                for (const auto &[c, key] : filterColumns) {
-                    const QString text = display(r, c);
-                    hit = match == Match::BeginsWith ? text.startsWith(key, Qt::CaseInsensitive)
-                                                     : text.contains(key, Qt::CaseInsensitive);
-                    if (hit)
-                        break;
-                }
-                if (!hit)
-                    continue;
-            }
-            model->rows << r;
-        }
+        for (int r = 0; r < n; ++r)
+            if (!filtering || passesFilter(r))
+                model->rows << r;
         sortRows();
     }
     model->endReset();
@@ -443,11 +487,18 @@ void ListGrid::Private::sortRows()
     const int n = int(model->rows.size());
     QVector<SortKey> keys(n);
     std::vector<QCollatorSortKey> texts;
+    const ResultColumn &cells = this->cells(col);
     for (int i = 0; i < n; ++i) {
-        const QVariant v = model->raw(model->rows.at(i), col);
+        const int r = model->rows.at(i);
         SortKey &k = keys[i];
-        if (v.isNull() || !v.isValid())
+        if (cells.isNull(r))
             continue;
+        if (cells.kind() == ResultColumn::Kind::Number) {
+            k.kind = SortKey::Number;
+            k.number = cells.number(r);
+            continue;
+        }
+        const QVariant v = cells.value(r);
         if (isNumeric(v)) {
             k.kind = SortKey::Number;
             k.number = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
@@ -588,7 +639,7 @@ void ListGrid::Private::computeFooter() const
             try {
                 Decimal sum;
                 for (int r : model->rows)
-                    sum += Decimal::fromVariant(model->raw(r, c));
+                    sum += decimal(r, c);
                 footerTexts[c] = it->prefix + (it->format ? it->format(QVariant::fromValue(sum)) : sum.toString());
             } catch (const DecimalOverflow &) {
                 footerTexts[c] = it->prefix + QStringLiteral("超出范围");
@@ -885,14 +936,9 @@ QVector<int> ListGrid::visibleRows() const { return d->model->rows; }
 
 ResultSet ListGrid::visibleResult() const
 {
-    ResultSet rs;
     if (!d->source)
-        return rs;
-    rs.columns = d->source->result().columns;
-    rs.rows.reserve(d->model->rows.size());
-    for (int r : d->model->rows)
-        rs.rows << d->source->result().rows.at(r);
-    return rs;
+        return ResultSet();
+    return d->source->result().toResultSet(&d->model->rows);
 }
 
 void ListGrid::setRedRows(std::function<bool(int)> isRed)
@@ -980,18 +1026,18 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
         line.reserve(cols.size());
         for (int i = 0; i < cols.size(); ++i) {
             const int c = cols.at(i);
-            const QVariant v = d->model->raw(r, c);
             switch (ways.at(i)) {
             case Pattern: {
                 Decimal n;
                 bool number = false;
                 try {
-                    if (v.isNull() || !v.isValid()) {
+                    if (d->cells(c).isNull(r)) {
                         number = true; // shown as the format shows zero
-                    } else if (isNumeric(v)) {
-                        n = Decimal::fromVariant(v).round(decimals.at(i));
+                    } else if (d->isNumber(r, c)) {
+                        n = d->decimal(r, c).round(decimals.at(i));
                         number = true;
-                    } else if (v.metaType().id() == QMetaType::QString && Decimal::parse(v.toString(), &n)) {
+                    } else if (const QVariant v = d->model->raw(r, c);
+                               v.metaType().id() == QMetaType::QString && Decimal::parse(v.toString(), &n)) {
                         n = n.round(decimals.at(i));
                         number = true;
                     }
@@ -1004,18 +1050,21 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
             case Shown: {
                 const QString text = d->display(r, c);
                 Decimal n;
-                if (isNumeric(v) && shownNumber(text, &n))
+                if (d->isNumber(r, c) && shownNumber(text, &n))
                     line << QVariant::fromValue(n);
                 else
                     line << QVariant(text);
                 break;
             }
             case Stored: {
+                const QVariant v = d->model->raw(r, c);
                 qint64 when = 0;
                 if (v.isNull() || isNumeric(v))
                     line << v;
                 else if (dateValue(v, &when))
                     line << dateCell(v, when);
+                else if (v.metaType().id() == QMetaType::QString)
+                    line << v; // a text is shown as it is stored
                 else
                     line << QVariant(d->display(r, c));
                 break;

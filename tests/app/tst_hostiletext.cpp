@@ -1479,7 +1479,7 @@ private Q_SLOTS:
         QueryModel model;
         model.setQuerySql(QStringLiteral("select name, note from hostile order by id"));
         model.open(f.db());
-        const ResultSet &rs = model.result();
+        const ColumnResult &rs = model.result();
         ListGrid grid;
         grid.setModel(&model);
         grid.setColumn(QStringLiteral("name"), QStringLiteral("名称"));

@@ -405,6 +405,59 @@ private Q_SLOTS:
         QVERIFY(!q.isOpen());
     }
 
+    // Rows read into typed columns give every cell as the rows read as QVariants give it:
+    // type, value, null or empty, and shown text, whatever the column holds.
+    void typedColumnsHoldWhatTheRowsHold_data()
+    {
+        QTest::addColumn<QStringList>("cells"); // SQL expressions, one per row
+        QTest::addColumn<int>("kind");
+        using K = ResultColumn::Kind;
+        QTest::newRow("integers, nulls around") << QStringList{"null", "1", "null", "-5", "9223372036854775807"}
+                                                << int(K::Number);
+        QTest::newRow("integers and reals") << QStringList{"2", "0.5", "null", "-1e300", "0", "0.1"} << int(K::Number);
+        QTest::newRow("texts") << QStringList{"''", "'红色杯子'", "null", "char(65279) || 'abc'",
+                                              "'a' || char(0) || 'b'", "cast(x'ff41' as text)", "'x'"}
+                               << int(K::Text);
+        QTest::newRow("empty texts only") << QStringList{"''", "''"} << int(K::Text);
+        QTest::newRow("blobs") << QStringList{"x'00ff'", "null", "zeroblob(0)"} << int(K::Blob);
+        QTest::newRow("nulls only") << QStringList{"null", "null"} << int(K::Null);
+        QTest::newRow("no rows") << QStringList{} << int(K::Null);
+        QTest::newRow("types differ") << QStringList{"null", "1", "'x'", "null", "2.5", "x'01'"} << int(K::Mixed);
+        QTest::newRow("text after numbers") << QStringList{"1.5", "null", "'1.5'", "''"} << int(K::Mixed);
+    }
+    void typedColumnsHoldWhatTheRowsHold()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(int, kind);
+        Database db;
+        db.openMemory();
+        db.execScript("create table t (i integer primary key, v)");
+        for (const QString &cell : cells)
+            db.exec(QStringLiteral("insert into t (v) values (%1)").arg(cell));
+        const QString sql = QStringLiteral("select v, i from t order by i");
+        const ResultSet rows = db.query(sql);
+        const ColumnResult typed = db.queryColumns(sql);
+        QCOMPARE(typed.columns, rows.columns);
+        QCOMPARE(typed.rowCount(), int(cells.size()));
+        QCOMPARE(int(typed.cells.at(0).kind()), kind);
+        QCOMPARE(typed.cells.at(1).kind(), cells.isEmpty() ? ResultColumn::Kind::Null : ResultColumn::Kind::Number);
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const QVariant want = rows.value(r, 0);
+            const QVariant got = typed.value(r, 0);
+            QCOMPARE(got.isValid(), want.isValid());
+            QCOMPARE(got.metaType(), want.metaType());
+            QCOMPARE(got, want);
+            QCOMPARE(got.toString().isNull(), want.toString().isNull());
+            QCOMPARE(typed.cells.at(0).isNull(r), !want.isValid());
+            QCOMPARE(typed.text(r, "V"), rows.text(r, "v"));
+        }
+        QCOMPARE(typed.toResultSet().rows, rows.rows);
+        const QVector<int> some{int(cells.size()) - 1, 0};
+        if (!cells.isEmpty())
+            QCOMPARE(typed.toResultSet(&some).rows, (QVector<QVector<QVariant>>{rows.rows.last(), rows.rows.first()}));
+        QVERIFY_THROWS_EXCEPTION(DbError, typed.value(0, "nosuch"));
+    }
+
     void xlsConnection()
     {
         test::TempProgramDir dir;

@@ -390,19 +390,22 @@ private Q_SLOTS:
         QTest::newRow("pinyin") << "g_name" << QList<int>{5, 4, 6, 2, 3, 1} << QList<int>{1, 3, 2, 6, 4, 5};
         QTest::newRow("numbers") << "je" << QList<int>{4, 5, 2, 6, 1, 3} << QList<int>{3, 1, 2, 6, 5, 4};
         QTest::newRow("dates") << "rq" << QList<int>{4, 5, 2, 3, 1, 6} << QList<int>{1, 6, 3, 2, 5, 4};
+        // Numbers before texts, a number written as text among the texts.
+        QTest::newRow("cells of differing types") << "v" << QList<int>{3, 6, 4, 1, 2, 5}
+                                                  << QList<int>{5, 2, 1, 4, 6, 3};
     }
     void headClickSorts()
     {
         QFETCH(QString, field);
         QFETCH(QList<int>, ascending);
         QFETCH(QList<int>, descending);
-        Table t("create table t(id integer primary key, g_name text, je numeric, rq text)",
-                {{1, "张三", 10, "2025-10-01"},
-                 {2, "李四", 9, "2025-2-9"},
-                 {3, "王五", 100, "2025-02-09 08:30"},
-                 {4, "阿明", -1.5, QVariant()},
-                 {5, QVariant(), 2.5, "2024-12-31"},
-                 {6, "李明", 9, "2025-10-01"}});
+        Table t("create table t(id integer primary key, g_name text, je numeric, rq text, v)",
+                {{1, "张三", 10, "2025-10-01", 3},
+                 {2, "李四", 9, "2025-2-9", "2.5"},
+                 {3, "王五", 100, "2025-02-09 08:30", QVariant()},
+                 {4, "阿明", -1.5, QVariant(), 1.25},
+                 {5, QVariant(), 2.5, "2024-12-31", "红"},
+                 {6, "李明", 9, "2025-10-01", -1}});
         QueryModel &model = t.model;
         ListGrid grid;
         grid.setModel(&model);
@@ -410,6 +413,7 @@ private Q_SLOTS:
         grid.setFormatter("je", amount);
         grid.setFooterCount("id");
         grid.setFooterSum("je", twoPlaces);
+        grid.setFooterSum("v"); // numbers and numeric text: 3 + 2.5 + 1.25 - 1
         grid.resize(600, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -443,6 +447,7 @@ private Q_SLOTS:
             QVERIFY(grid.grab().save(keep + QStringLiteral("/listgrid_sorted_") + QString::fromLatin1(QTest::currentDataTag()) + ".png"));
         QCOMPARE(grid.footerText("id"), QStringLiteral("6"));
         QCOMPARE(grid.footerText("je"), QStringLiteral("129.00"));
+        QCOMPARE(grid.footerText("v"), QStringLiteral("5.75"));
 
         // The order holds across a reload and under a filter.
         model.reopen();
