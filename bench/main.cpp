@@ -81,6 +81,8 @@ const Goal kListGoal{3.0, 1000};     // statistics and lists, at 200,000 rows
 const Goal kKeystrokeGoal{0, 50};    // one keystroke of the goods filter, at 20,000 goods
 const Goal kImportGoal{0, 5000};     // 5,000 goods rows from a workbook
 const Goal kNoGoal{};
+// The statistics windows are measured at this many movement rows unless --rows asks for a size.
+constexpr int kStatsRows = 200000;
 
 struct Row {
     QString op;
@@ -239,6 +241,32 @@ QString cacheFolder(const SetSize &size)
     return QStringLiteral("%1/jxc-bench/rows%2-v%3").arg(base).arg(size.rows).arg(kGeneratorVersion);
 }
 
+// The folder of the cached set of `size`, generated first when there is none.
+QString cachedSet(const SetSize &size, const QDate &today)
+{
+    const QString cache = cacheFolder(size);
+    if (QFile::exists(cache + QStringLiteral("/complete"))) {
+        std::fprintf(stderr, "using the cached account set %s\n", qPrintable(cache));
+        return cache;
+    }
+    QTemporaryDir gen;
+    AppPaths::setProgramDir(gen.path());
+    GeneratedSet set;
+    {
+        TF_DataModule dm;
+        QElapsedTimer t;
+        t.start();
+        set = generate(dm, size, today);
+        std::fprintf(stderr, "generated in %.1f s\n", t.elapsed() / 1000.0);
+    }
+    QDir(cache).removeRecursively();
+    copyFolder(gen.path(), cache);
+    QFile notes(cache + QStringLiteral("/complete"));
+    if (notes.open(QIODevice::WriteOnly))
+        notes.write(set.notes.join(QLatin1Char('\n')).toUtf8());
+    return cache;
+}
+
 QString fmt(std::optional<double> v, int places = 1)
 {
     return v ? QString::number(*v, 'f', places) : QStringLiteral("—");
@@ -270,26 +298,8 @@ int main(int argc, char **argv)
 
     try {
         // Generate or take the cached set.
-        const QString cache = cacheFolder(size);
+        const QString cache = cachedSet(size, today);
         GeneratedSet set;
-        if (!QFile::exists(cache + QStringLiteral("/complete"))) {
-            QTemporaryDir gen;
-            AppPaths::setProgramDir(gen.path());
-            {
-                TF_DataModule dm;
-                QElapsedTimer t;
-                t.start();
-                set = generate(dm, size, today);
-                std::fprintf(stderr, "generated in %.1f s\n", t.elapsed() / 1000.0);
-            }
-            QDir(cache).removeRecursively();
-            copyFolder(gen.path(), cache);
-            QFile notes(cache + QStringLiteral("/complete"));
-            if (notes.open(QIODevice::WriteOnly))
-                notes.write(set.notes.join(QLatin1Char('\n')).toUtf8());
-        } else {
-            std::fprintf(stderr, "using the cached account set %s\n", qPrintable(cache));
-        }
         QStringList notes;
         {
             QFile f(cache + QStringLiteral("/complete"));
@@ -304,6 +314,8 @@ int main(int argc, char **argv)
         AppPaths::setProgramDir(work.path());
         TF_DataModule dm;
         Database &db = dm.ADOConn();
+        // The program brings an account set up to date when an operator logs in.
+        upgradeDatabase(db);
         sqlite3 *raw = db.handle();
         set = readSet(dm, size);
         registerDocumentRules();
@@ -439,53 +451,76 @@ int main(int argc, char **argv)
             deletePendingDocument(db, kind, number);
         }
 
-        // 3. Statistics windows and the movement summary over the whole two years.
+        // 3. Each statistics window, the movement detail and the summary over the whole two years, each
+        // beside its bare query. They run on a set of 200,000 movement rows unless --rows asks for a size.
         if (wanted(3)) {
             std::fprintf(stderr, "3. statistics\n");
-            registerProgramWindows(WindowRegistry::instance(), dm);
+            const SetSize statsSize = cl.isSet(QStringLiteral("rows")) ? size : SetSize::forRows(kStatsRows);
+            std::optional<QTemporaryDir> statsWork;
+            std::unique_ptr<TF_DataModule> statsDm;
+            TF_DataModule *sdm = &dm;
+            if (statsSize.rows != size.rows) {
+                const QString statsCache = cachedSet(statsSize, today);
+                statsWork.emplace();
+                copyFolder(statsCache, statsWork->path());
+                AppPaths::setProgramDir(statsWork->path());
+                statsDm = std::make_unique<TF_DataModule>();
+                upgradeDatabase(statsDm->ADOConn());
+                sdm = statsDm.get();
+            }
+            sqlite3 *statsRaw = sdm->ADOConn().handle();
+            const qint64 statsRows =
+                sdm->ADOConn().scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist")).toLongLong();
+            registerProgramWindows(WindowRegistry::instance(), *sdm);
             const StatsPeriod period{today.addDays(-900), today};
             MovementFilter filter;
             filter.period = period;
-            QVector<QPair<QString, StatsQuery>> windows;
+            struct Window {
+                QString cls;
+                QString caption;
+                StatsQuery query;
+            };
+            QVector<Window> windows;
             for (const StatsMember &m : statsMembers())
-                windows.append({m.windowClass, statsRowsQuery(m, period, QString(), QString())});
-            windows.append({QStringLiteral("TF_Jxcmx"), movementDetailQuery(filter)});
-            windows.append({QStringLiteral("TF_Jxchz"), movementSummaryQuery(filter)});
-            Row r{QStringLiteral("3. statistics windows, movement summary"), movementRows};
-            qint64 shown = 0;
-            r.programMs = timeMedian(3, [&] {
-                shown = 0;
-                for (const auto &[cls, query] : windows) {
-                    std::unique_ptr<QDialog> w(WindowRegistry::instance().create(cls, nullptr));
-                    auto *form = qobject_cast<TF_StatsForm *>(w.get());
-                    if (!form)
-                        throw DbError(QStringLiteral("no statistics window %1").arg(cls));
-                    form->show();
-                    form->setPeriod(period.from, period.to);
-                    form->search();
-                    QCoreApplication::processEvents();
-                    shown += form->grid->rowCount();
-                }
-            });
-            qint64 floorRows = 0;
-            QMap<QString, double> bareMs;   // the last run's time of each bare query
-            r.floorMs = timeMedian(3, [&] {
-                floorRows = 0;
-                for (const auto &[cls, query] : windows) {
-                    QElapsedTimer t;
-                    t.start();
-                    floorRows += Stmt(raw, query.sql).bind(query.params).readAll();
-                    bareMs[cls] = t.nsecsElapsed() / 1e6;
-                }
-            });
-            QStringList each;
-            for (auto it = bareMs.cbegin(); it != bareMs.cend(); ++it)
-                each << QStringLiteral("%1 %2 ms").arg(it.key()).arg(it.value(), 0, 'f', 0);
-            std::fprintf(stderr, "bare queries: %s\n", qPrintable(each.join(QStringLiteral(", "))));
-            r.goal = kListGoal;
-            r.note = QStringLiteral("%1 windows, %2 rows listed (bare queries: %3 rows; %4)")
-                         .arg(windows.size()).arg(shown).arg(floorRows).arg(each.join(QStringLiteral(", ")));
-            rows << r;
+                windows.append({m.windowClass, m.caption, statsRowsQuery(m, period, QString(), QString())});
+            windows.append({QStringLiteral("TF_Jxcmx"), QStringLiteral("进销存明细表"), movementDetailQuery(filter)});
+            windows.append({QStringLiteral("TF_Jxchz"), QStringLiteral("进销存汇总表"), movementSummaryQuery(filter)});
+            Row all{QStringLiteral("3. all nine statistics windows"), statsRows};
+            all.programMs = 0;
+            all.floorMs = 0;
+            for (const Window &win : windows) {
+                Row r{QStringLiteral("3. %1 (%2)").arg(win.caption, win.cls), 0};
+                qint64 shown = 0;
+                // The program keeps a window once made: its teardown is no part of opening it.
+                std::unique_ptr<QDialog> w;
+                r.programMs = timeMedian(
+                    3,
+                    [&] {
+                        w.reset(WindowRegistry::instance().create(win.cls, nullptr));
+                        auto *form = qobject_cast<TF_StatsForm *>(w.get());
+                        if (!form)
+                            throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
+                        form->show();
+                        form->setPeriod(period.from, period.to);
+                        form->search();
+                        QCoreApplication::processEvents();
+                        shown = form->grid->rowCount();
+                    },
+                    [&] { w.reset(); });
+                r.floorMs = timeMedian(3, [&] { r.size = Stmt(statsRaw, win.query.sql).bind(win.query.params).readAll(); });
+                if (shown != r.size)
+                    r.note = QStringLiteral("the window listed %1 rows, its bare query %2").arg(shown).arg(r.size);
+                r.goal = kListGoal;
+                *all.programMs += *r.programMs;
+                *all.floorMs += *r.floorMs;
+                rows << r;
+            }
+            all.goal = kNoGoal;
+            all.note = QStringLiteral("the rows above together, on a set of %1 movement rows").arg(statsRows);
+            rows << all;
+            // The windows of the registry work on the main set again.
+            registerProgramWindows(WindowRegistry::instance(), dm);
+            AppPaths::setProgramDir(work.path());
         }
 
         // 4. The goods list: open, and one keystroke of its filter.

@@ -317,7 +317,9 @@ void Database::open(const QString &path, const QString &key, bool create)
     if (!create && !QFileInfo::exists(path))
         throw DbError(QStringLiteral("找不到数据库文件：%1").arg(path), SQLITE_CANTOPEN);
     sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread at a time: the engine need not lock it around every
+    // call (a lock per column read of every row).
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");

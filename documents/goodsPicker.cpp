@@ -55,7 +55,18 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     lay->setContentsMargins(12, 10, 12, 12);
     lay->setSpacing(8);
 
-    // Searching the goods.
+    lay->addWidget(buildSearchGroup(), 3);
+    lay->addWidget(buildPickedGroup(), 2);
+    lay->addLayout(buildButtonRow());
+
+    buildMenus();
+    resize(900, 640);
+    connectSignals();
+}
+
+// Searching the goods: the steps, the key row and the two tabs of goods.
+QGroupBox *GoodsPicker::buildSearchGroup()
+{
     auto *search = named(new QGroupBox(QStringLiteral("查询商品列表")), "grpSearch");
     auto *sl = new QVBoxLayout(search);
     sl->setSpacing(6);
@@ -65,21 +76,31 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
                                QStringLiteral("双击商品或按“加入所选商品(F8)”，输入价格和数量。")));
     steps->addStretch(1);
     sl->addLayout(steps);
+    sl->addLayout(buildKeyRow());
+    sl->addWidget(buildGoodsTabs(), 1);
+    return search;
+}
+
+QHBoxLayout *GoodsPicker::buildKeyRow()
+{
     auto *keyRow = new QHBoxLayout;
     keyRow->addWidget(new QLabel(QStringLiteral("输入商品编号或名称查询：")));
     tkey = named(new QLineEdit, "tkey");
     refuseSpecialChars(tkey);
     keyRow->addWidget(tkey, 1);
     chkGhs = named(new QCheckBox(QStringLiteral("只显示当前%1的商品信息").arg(m_info.partyWord)), "chkGhs");
-    chkGhs->setVisible(config.pickerPartyFilter);
+    chkGhs->setVisible(m_config.pickerPartyFilter);
     keyRow->addWidget(chkGhs);
     btnSele = button(QStringLiteral("加入所选商品"), "btnSele", 100);
     keyRow->addWidget(btnSele);
     btnAdd = button(QStringLiteral("添加新商品"), "btnAdd", 90);
-    btnAdd->setVisible(config.pickerAddsGoods);
+    btnAdd->setVisible(m_config.pickerAddsGoods);
     keyRow->addWidget(btnAdd);
-    sl->addLayout(keyRow);
+    return keyRow;
+}
 
+QTabWidget *GoodsPicker::buildGoodsTabs()
+{
     cxPage = named(new QTabWidget, "cxPage");
     gridGoods = named(new ListGrid, "gridGoods");
     gridGoods->setModel(&m_goods);
@@ -87,7 +108,7 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     gridGoods->view()->horizontalHeader()->setStretchLastSection(true);
     cxPage->addTab(gridGoods, QStringLiteral("商品清单"));
     auto *classPage = new QSplitter(Qt::Horizontal);
-    DBTreeView = named(new GoodsClassTree(dm.ADOConn()), "DBTreeView");
+    DBTreeView = named(new GoodsClassTree(m_dm.ADOConn()), "DBTreeView");
     DBTreeView->setContextMenuPolicy(Qt::NoContextMenu);
     DBTreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBTreeView->setHeaderHidden(true);
@@ -100,10 +121,12 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     classPage->setStretchFactor(1, 1);
     classPage->setSizes({180, 560});
     cxPage->addTab(classPage, QStringLiteral("商品列表"));
-    sl->addWidget(cxPage, 1);
-    lay->addWidget(search, 3);
+    return cxPage;
+}
 
-    // The picks.
+// The picks.
+QGroupBox *GoodsPicker::buildPickedGroup()
+{
     auto *picked = named(new QGroupBox(QStringLiteral("所选商品")), "grpPicked");
     auto *pl = new QVBoxLayout(picked);
     gridScratch = named(new ListGrid, "gridScratch");
@@ -111,8 +134,11 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     gridScratch->setKeyField(QStringLiteral("id"));
     gridScratch->view()->horizontalHeader()->setStretchLastSection(true);
     pl->addWidget(gridScratch, 1);
-    lay->addWidget(picked, 2);
+    return picked;
+}
 
+QHBoxLayout *GoodsPicker::buildButtonRow()
+{
     btnModi = button(QStringLiteral("修改(F9)"), "btnModi", 72);
     btnDel = button(QStringLiteral("删除(Del)"), "btnDel", 72);
     btnOK = button(QStringLiteral("确定(F5)"), "btnOK", 96);
@@ -123,15 +149,18 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     bottom->addStretch(1);
     bottom->addWidget(btnOK);
     bottom->addWidget(btnCancel);
-    lay->addLayout(bottom);
+    return bottom;
+}
 
+void GoodsPicker::buildMenus()
+{
     goodsMenu = new QMenu(this);
     QAction *miSele = goodsMenu->addAction(QStringLiteral("选中此商品(&V)"));
     QAction *miAdd = goodsMenu->addAction(QStringLiteral("添加新商品(&W)"));
-    miAdd->setVisible(config.pickerAddsGoods);
+    miAdd->setVisible(m_config.pickerAddsGoods);
     miSupplierOnly = goodsMenu->addAction(QStringLiteral("只显示当前%1的商品信息(&Z)").arg(m_info.partyWord));
     miSupplierOnly->setCheckable(true);
-    miSupplierOnly->setVisible(config.pickerPartyFilter);
+    miSupplierOnly->setVisible(m_config.pickerPartyFilter);
     gridGoods->setContextMenu(goodsMenu);
     gridClassGoods->setContextMenu(goodsMenu);
     scratchMenu = new QMenu(this);
@@ -139,8 +168,15 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     QAction *miDel = scratchMenu->addAction(QStringLiteral("删除(&Y)"));
     QAction *miDelAll = scratchMenu->addAction(QStringLiteral("删除全部(&Z)"));
     gridScratch->setContextMenu(scratchMenu);
-    resize(900, 640);
+    connectGuarded(miSele, &QAction::triggered, this, [this] { btnSeleClick(); });
+    connectGuarded(miAdd, &QAction::triggered, this, [this] { btnAddClick(); });
+    connectGuarded(miModi, &QAction::triggered, this, [this] { btnModiClick(); });
+    connectGuarded(miDel, &QAction::triggered, this, [this] { btnDelClick(); });
+    connectGuarded(miDelAll, &QAction::triggered, this, [this] { btnRDelAllClick(); });
+}
 
+void GoodsPicker::connectSignals()
+{
     connectGuarded(cxPage, &QTabWidget::currentChanged, this, [this] { cxPageChange(); });
     connectGuarded(chkGhs, &QCheckBox::toggled, this, [this] { cxPageChange(); });
     connectGuarded(DBTreeView, &QTreeWidget::currentItemChanged, this, [this] { cxPageChange(); });
@@ -149,16 +185,11 @@ GoodsPicker::GoodsPicker(const DocWindowConfig &config, TF_DataModule &dm, LineD
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connectGuarded(gridGoods, &ListGrid::rowDoubleClicked, this, [this] { btnSeleClick(); });
     connectGuarded(gridClassGoods, &ListGrid::rowDoubleClicked, this, [this] { btnSeleClick(); });
-    connectGuarded(miSele, &QAction::triggered, this, [this] { btnSeleClick(); });
-    connectGuarded(miAdd, &QAction::triggered, this, [this] { btnAddClick(); });
     connect(goodsMenu, &QMenu::aboutToShow, this, [this] { miSupplierOnly->setChecked(chkGhs->isChecked()); });
     connectGuarded(miSupplierOnly, &QAction::triggered, this, [this](bool on) { chkGhs->setChecked(on); });
     connectGuarded(btnModi, &QPushButton::clicked, this, [this] { btnModiClick(); });
     connectGuarded(gridScratch, &ListGrid::rowDoubleClicked, this, [this] { btnModiClick(); });
     connectGuarded(btnDel, &QPushButton::clicked, this, [this] { btnDelClick(); });
-    connectGuarded(miModi, &QAction::triggered, this, [this] { btnModiClick(); });
-    connectGuarded(miDel, &QAction::triggered, this, [this] { btnDelClick(); });
-    connectGuarded(miDelAll, &QAction::triggered, this, [this] { btnRDelAllClick(); });
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(btnCancel, &QPushButton::clicked, this, &GoodsPicker::reject);
     onKey(this, QKeySequence(Qt::Key_F5), [this] { btnOKClick(); });

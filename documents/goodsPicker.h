@@ -10,6 +10,7 @@
 class QAction;
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -76,6 +77,15 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    // The steps the constructor builds the window in.
+    QGroupBox *buildSearchGroup();
+    QHBoxLayout *buildKeyRow();
+    QTabWidget *buildGoodsTabs();
+    QGroupBox *buildPickedGroup();
+    QHBoxLayout *buildButtonRow();
+    void buildMenus(); // the goods and picks menus, with their actions' handlers
+    void connectSignals();
+
     void openGoods(QueryModel &model, const QString &classSn);
     void openScratch();
     void selectFirstLeaf();

@@ -32,6 +32,25 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     lay->setContentsMargins(12, 10, 12, 12);
     lay->setSpacing(10);
 
+    lay->addWidget(buildGoodsGroup());
+    lay->addLayout(buildInputGrid());
+    // Kinds without an amount show neither it nor the last price.
+    lblAmount->setVisible(config.lineHasAmount);
+    tzje->setVisible(config.lineHasAmount);
+    lblLastPrice->setVisible(config.lineHasAmount);
+    buildHistory(lay);
+
+    btnOK = button(QStringLiteral("确定(F5)"), "btnOK", 96);
+    btnCancel = button(QStringLiteral("退出(Esc)"), "btnCancel", 96);
+    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
+    resize(620, 520);
+
+    connectSignals();
+    loadInitialState(lay);
+}
+
+QGroupBox *LineDialog::buildGoodsGroup()
+{
     auto *goods = named(new QGroupBox(QStringLiteral("商品信息")), "grpGoods");
     auto *gg = new QGridLayout(goods);
     gg->setHorizontalSpacing(8);
@@ -56,12 +75,15 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     }
     gg->setColumnStretch(1, 1);
     gg->setColumnStretch(3, 1);
-    lay->addWidget(goods);
+    return goods;
+}
 
+QGridLayout *LineDialog::buildInputGrid()
+{
     auto *input = new QGridLayout;
     input->setHorizontalSpacing(8);
     input->setVerticalSpacing(8);
-    lblPrice = caption(config.linePriceCaption);
+    lblPrice = caption(m_config.linePriceCaption);
     tgpjjj = named(new QLineEdit, "tgpjjj");
     numberField(tgpjjj, true);
     lblLastPrice = named(new QLabel, "lblLastPrice");
@@ -78,7 +100,7 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     input->addWidget(lblPrice, 0, 0);
     input->addWidget(tgpjjj, 0, 1);
     input->addWidget(lblLastPrice, 0, 2, 1, 2);
-    lblQuantity = caption(config.lineCountsStock ? QStringLiteral("盘点数量：") : QStringLiteral("数量："));
+    lblQuantity = caption(m_config.lineCountsStock ? QStringLiteral("盘点数量：") : QStringLiteral("数量："));
     input->addWidget(lblQuantity, 1, 0);
     input->addWidget(tsl, 1, 1);
     input->addWidget(lblAmount, 1, 2);
@@ -87,33 +109,35 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     input->addWidget(tnote, 2, 1, 1, 3);
     input->setColumnStretch(1, 1);
     input->setColumnStretch(3, 1);
-    lay->addLayout(input);
-    lblAmount->setVisible(config.lineHasAmount);
-    tzje->setVisible(config.lineHasAmount);
-    lblLastPrice->setVisible(config.lineHasAmount);
+    return input;
+}
 
-    lblHistory = named(new QLabel(config.historyCaption), "lblHistory");
+void LineDialog::buildHistory(QVBoxLayout *lay)
+{
+    lblHistory = named(new QLabel(m_config.historyCaption), "lblHistory");
     lay->addWidget(lblHistory);
     gridLast = named(new ListGrid, "gridLast");
     gridLast->setModel(&m_last);
     gridLast->setMinimumHeight(150);
     gridLast->view()->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(gridLast, 1);
+}
 
-    btnOK = button(QStringLiteral("确定(F5)"), "btnOK", 96);
-    btnCancel = button(QStringLiteral("退出(Esc)"), "btnCancel", 96);
-    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
-    resize(620, 520);
-
+void LineDialog::connectSignals()
+{
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     onKey(this, QKeySequence(Qt::Key_F5), [this] { btnOKClick(); });
     connectGuarded(tgpjjj, &QLineEdit::textChanged, this, [this] { tgpjjjPropertiesChange(); });
     connectGuarded(tsl, &QLineEdit::textChanged, this, [this] { tslPropertiesChange(); });
     connectGuarded(tzje, &QLineEdit::textEdited, this, [this] { tzjePropertiesChange(); });
+}
+
+void LineDialog::loadInitialState(QVBoxLayout *lay)
+{
     tsl->setText(QStringLiteral("1"));
-    tgpjjj->setReadOnly(config.linePriceReadOnly);
-    if (!config.lineShowsLastPurchases) {
+    tgpjjj->setReadOnly(m_config.linePriceReadOnly);
+    if (!m_config.lineShowsLastPurchases) {
         lblHistory->hide();
         gridLast->hide();
         lay->addStretch(1);

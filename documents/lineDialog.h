@@ -10,10 +10,12 @@
 #include "documents/docQueries.h"
 #include "documents/docWindowConfig.h"
 
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace jxc {
 
@@ -95,6 +97,13 @@ protected:
     QLabel *lblHistory = nullptr;
 
 private:
+    // The steps the constructor builds the dialog in.
+    QGroupBox *buildGoodsGroup();
+    QGridLayout *buildInputGrid();
+    void buildHistory(QVBoxLayout *lay);
+    void connectSignals();
+    void loadInitialState(QVBoxLayout *lay);
+
 
     const DocWindowConfig &m_config;
     const DocKindInfo &m_info;

@@ -36,68 +36,80 @@ PartyPanel::PartyPanel(Role role, const DocKindInfo &info, QueryModel *parties, 
     lay->setContentsMargins(8, 8, 8, 8);
     lay->setSpacing(6);
 
-    const QString word = info.partyWord;
-    if (role == Role::Picker) {
-        auto *keyRow = new QHBoxLayout;
-        lblKey = new QLabel(QStringLiteral("查找%1(F2)：").arg(word));
-        tKey = named(new QLineEdit, "tPartyKey");
-        refuseSpecialChars(tKey);
-        keyRow->addWidget(lblKey);
-        keyRow->addWidget(tKey, 1);
-        lay->addLayout(keyRow);
-        connect(tKey, &QLineEdit::textEdited, this, [this](const QString &text) { filter(text); });
-    }
-
-    grid = named(new ListGrid, role == Role::Picker ? "gridParty" : "gridChooser");
-    grid->setModel(parties);
-    grid->setKeyField(info.partySnColumn);
-    const QString p = info.partySnColumn.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
-    const QString typeName = info.party == PartyType::Customer ? QStringLiteral("kt_name") : QStringLiteral("gt_name");
-    QStringList fields;
-    if (role == Role::Chooser)
-        fields << info.partySnColumn;
-    fields << info.partyNameColumn << p + QStringLiteral("lxr") << p + QStringLiteral("tele")
-           << p + QStringLiteral("address");
     if (role == Role::Picker)
+        lay->addLayout(buildKeyRow());
+    buildGrid(parties);
+    lay->addWidget(grid, 1);
+    lay->addLayout(buildButtons(canAdd));
+    resize(role == Role::Picker ? 660 : 640, 300);
+    hide();
+}
+
+// The picker's search row (F2).
+QHBoxLayout *PartyPanel::buildKeyRow()
+{
+    auto *keyRow = new QHBoxLayout;
+    lblKey = new QLabel(QStringLiteral("查找%1(F2)：").arg(m_info.partyWord));
+    tKey = named(new QLineEdit, "tPartyKey");
+    refuseSpecialChars(tKey);
+    keyRow->addWidget(lblKey);
+    keyRow->addWidget(tKey, 1);
+    connect(tKey, &QLineEdit::textEdited, this, [this](const QString &text) { filter(text); });
+    return keyRow;
+}
+
+void PartyPanel::buildGrid(QueryModel *parties)
+{
+    grid = named(new ListGrid, m_role == Role::Picker ? "gridParty" : "gridChooser");
+    grid->setModel(parties);
+    grid->setKeyField(m_info.partySnColumn);
+    const QString p = m_info.partySnColumn.section(QLatin1Char('_'), 0, 0) + QLatin1Char('_');
+    const QString typeName = m_info.party == PartyType::Customer ? QStringLiteral("kt_name") : QStringLiteral("gt_name");
+    QStringList fields;
+    if (m_role == Role::Chooser)
+        fields << m_info.partySnColumn;
+    fields << m_info.partyNameColumn << p + QStringLiteral("lxr") << p + QStringLiteral("tele")
+           << p + QStringLiteral("address");
+    if (m_role == Role::Picker)
         fields << typeName;
     grid->setVisibleColumns(fields);
-    grid->setColumn(info.partySnColumn, QStringLiteral("编号"), 70);
-    grid->setColumn(info.partyNameColumn, word + QStringLiteral("名称"), 160);
+    grid->setColumn(m_info.partySnColumn, QStringLiteral("编号"), 70);
+    grid->setColumn(m_info.partyNameColumn, m_info.partyWord + QStringLiteral("名称"), 160);
     grid->setColumn(p + QStringLiteral("lxr"), QStringLiteral("联系人"), 70);
     grid->setColumn(p + QStringLiteral("tele"), QStringLiteral("联系电话"), 110);
     grid->setColumn(p + QStringLiteral("address"), QStringLiteral("联系地址"), 170);
-    grid->setColumn(typeName, word + QStringLiteral("类型"), 90);
-    grid->setFooterCount(info.partyNameColumn, QStringLiteral("记录数："));
+    grid->setColumn(typeName, m_info.partyWord + QStringLiteral("类型"), 90);
+    grid->setFooterCount(m_info.partyNameColumn, QStringLiteral("记录数："));
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    lay->addWidget(grid, 1);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { Q_EMIT taken(); });
+}
 
+QHBoxLayout *PartyPanel::buildButtons(bool canAdd)
+{
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    if (role == Role::Chooser) {
-        btnAll = panelButton(QStringLiteral("查询全部%1").arg(word), "btnChooseAll");
-        btnListed = panelButton(QStringLiteral("查询当前列表中的%1").arg(word), "btnChooseListed");
+    if (m_role == Role::Chooser) {
+        btnAll = panelButton(QStringLiteral("查询全部%1").arg(m_info.partyWord), "btnChooseAll");
+        btnListed = panelButton(QStringLiteral("查询当前列表中的%1").arg(m_info.partyWord), "btnChooseListed");
         buttons->addWidget(btnAll);
         buttons->addWidget(btnListed);
     }
     buttons->addStretch(1);
-    btnOK = panelButton(QStringLiteral("确定(F5)"), role == Role::Picker ? "btnPartyOK" : "btnChooserOK");
+    btnOK = panelButton(QStringLiteral("确定(F5)"), m_role == Role::Picker ? "btnPartyOK" : "btnChooserOK");
     buttons->addWidget(btnOK);
-    if (role == Role::Picker) {
+    if (m_role == Role::Picker) {
         if (canAdd) {
-            btnAdd = panelButton(QStringLiteral("添加%1(F8)").arg(word), "btnPartyAdd");
+            btnAdd = panelButton(QStringLiteral("添加%1(F8)").arg(m_info.partyWord), "btnPartyAdd");
             buttons->addWidget(btnAdd);
         }
         btnModi = panelButton(QStringLiteral("修改(F9)"), "btnPartyModi");
         buttons->addWidget(btnModi);
     }
-    btnExit = panelButton(QStringLiteral("退出(Esc)"), role == Role::Picker ? "btnPartyExit" : "btnChooserExit");
+    btnExit = panelButton(QStringLiteral("退出(Esc)"), m_role == Role::Picker ? "btnPartyExit" : "btnChooserExit");
     buttons->addWidget(btnExit);
-    lay->addLayout(buttons);
     connect(btnOK, &QPushButton::clicked, this, [this] { Q_EMIT taken(); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
-    resize(role == Role::Picker ? 660 : 640, 300);
-    hide();
+    return buttons;
 }
 
 void PartyPanel::filter(const QString &text)

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QStringList>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -51,6 +52,11 @@ Q_SIGNALS:
     void taken();
 
 private:
+    // The steps the constructor builds the panel in.
+    QHBoxLayout *buildKeyRow();
+    void buildGrid(QueryModel *parties);
+    QHBoxLayout *buildButtons(bool canAdd);
+
     Role m_role;
     const DocKindInfo &m_info;
     QStringList m_filterColumns;

@@ -145,6 +145,20 @@ TF_CodeTable::TF_CodeTable(CodeTableKind kind, TF_DataModule &dm, QWidget *paren
     setWindowTitle(u(ui.caption));
     Q_List.setObjectName(QStringLiteral("Q_List"));
 
+    QVBoxLayout *lay = buildBody();
+    lay->addLayout(buildToolbar());
+    buildGrid();
+    lay->addWidget(grid, 1);
+    if (usesPanel())
+        lay->addWidget(buildEditPanel());
+    resize(usesPanel() ? 520 : 420, 380);
+
+    connectSignals();
+}
+
+QVBoxLayout *TF_CodeTable::buildBody()
+{
+    const CodeTableUi &ui = jxc::ui(m_def.kind);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 10, 12, 12);
     QWidget *body = this;
@@ -156,7 +170,12 @@ TF_CodeTable::TF_CodeTable(CodeTableKind kind, TF_DataModule &dm, QWidget *paren
     }
     auto *lay = body == this ? outer : new QVBoxLayout(body);
     lay->setSpacing(8);
+    return lay;
+}
 
+QHBoxLayout *TF_CodeTable::buildToolbar()
+{
+    const CodeTableUi &ui = jxc::ui(m_def.kind);
     auto *bar = new QHBoxLayout;
     if (*ui.addCaption)
         bar->addWidget(btnAdd = button(ui.addCaption, "btnAdd", 72));
@@ -168,8 +187,12 @@ TF_CodeTable::TF_CodeTable(CodeTableKind kind, TF_DataModule &dm, QWidget *paren
         bar->addWidget(btnOK = button(QStringLiteral("确定"), "btnOK", 72));
     bar->addWidget(btnExit = button(QStringLiteral("退出"), "btnExit", 72));
     bar->addStretch(1);
-    lay->addLayout(bar);
+    return bar;
+}
 
+void TF_CodeTable::buildGrid()
+{
+    const CodeTableUi &ui = jxc::ui(m_def.kind);
     grid = named(new ListGrid, "grid");
     grid->setModel(&Q_List);
     grid->setKeyField(QStringLiteral("id"));
@@ -185,29 +208,32 @@ TF_CodeTable::TF_CodeTable(CodeTableKind kind, TF_DataModule &dm, QWidget *paren
     grid->setVisibleColumns(fields);
     grid->setFooterCount(m_def.snField, QStringLiteral("记录数："));
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    lay->addWidget(grid, 1);
+}
 
-    if (usesPanel()) {
-        pnlEdit = named(new QFrame, "pnlEdit");
-        pnlEdit->setFrameShape(QFrame::StyledPanel);
-        auto *pl = new QHBoxLayout(pnlEdit);
-        pl->addWidget(new QLabel(u(ui.nameLabel)));
-        edtName = named(new QLineEdit, "edtName");
-        edtName->setMaxLength(m_def.nameMaxLength);
-        if (kind == CodeTableKind::GhsType)
-            refuseSpecialChars(edtName);
-        pl->addWidget(edtName, 1);
-        chkDefault = named(new QCheckBox(QStringLiteral("默认选择")), "chkDefault");
-        pl->addWidget(chkDefault);
-        pl->addWidget(btnPanelOK = button(QStringLiteral("确定"), "btnPanelOK", 72));
-        pl->addWidget(btnPanelExit = button(QStringLiteral("退出"), "btnPanelExit", 72));
-        pnlEdit->hide();
-        lay->addWidget(pnlEdit);
-        connectGuarded(btnPanelOK, &QPushButton::clicked, this, [this] { btnPanelOKClick(); });
-        connectGuarded(btnPanelExit, &QPushButton::clicked, this, [this] { btnPanelExitClick(); });
-    }
-    resize(usesPanel() ? 520 : 420, 380);
+QFrame *TF_CodeTable::buildEditPanel()
+{
+    const CodeTableUi &ui = jxc::ui(m_def.kind);
+    pnlEdit = named(new QFrame, "pnlEdit");
+    pnlEdit->setFrameShape(QFrame::StyledPanel);
+    auto *pl = new QHBoxLayout(pnlEdit);
+    pl->addWidget(new QLabel(u(ui.nameLabel)));
+    edtName = named(new QLineEdit, "edtName");
+    edtName->setMaxLength(m_def.nameMaxLength);
+    if (m_def.kind == CodeTableKind::GhsType)
+        refuseSpecialChars(edtName);
+    pl->addWidget(edtName, 1);
+    chkDefault = named(new QCheckBox(QStringLiteral("默认选择")), "chkDefault");
+    pl->addWidget(chkDefault);
+    pl->addWidget(btnPanelOK = button(QStringLiteral("确定"), "btnPanelOK", 72));
+    pl->addWidget(btnPanelExit = button(QStringLiteral("退出"), "btnPanelExit", 72));
+    pnlEdit->hide();
+    connectGuarded(btnPanelOK, &QPushButton::clicked, this, [this] { btnPanelOKClick(); });
+    connectGuarded(btnPanelExit, &QPushButton::clicked, this, [this] { btnPanelExitClick(); });
+    return pnlEdit;
+}
 
+void TF_CodeTable::connectSignals()
+{
     if (btnAdd)
         connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     if (btnModi)

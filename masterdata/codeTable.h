@@ -14,10 +14,12 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 
 namespace jxc {
 
@@ -101,6 +103,13 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The steps the constructor builds the window in.
+    QVBoxLayout *buildBody(); // inside a tab where the table has one
+    QHBoxLayout *buildToolbar();
+    void buildGrid();
+    QFrame *buildEditPanel();
+    void connectSignals();
+
     bool usesPanel() const;
     void openList();
     void setButtons();

@@ -133,6 +133,16 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     lay->setContentsMargins(12, 10, 12, 12);
     lay->setSpacing(8);
 
+    lay->addLayout(buildToolbar());
+    buildGrid();
+    lay->addWidget(grid, 1);
+    lay->addWidget(buildGoodsPanel(), 1);
+
+    connectSignals();
+}
+
+QHBoxLayout *TF_Khbj::buildToolbar()
+{
     auto *bar = new QHBoxLayout;
     btnAdd = button(QStringLiteral("增加"), "btnAdd", 64);
     btnModi = button(QStringLiteral("修改"), "btnModi", 64);
@@ -146,14 +156,16 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     edtGoods = named(new QLineEdit, "edtGoods");
     edtGoods->setReadOnly(true);
     edtGoods->setMinimumWidth(180);
-    btnGoods = named(new QPushButton(QStringLiteral("…")), "btnGoods");
-    btnGoods->setAutoDefault(false);
+    btnGoods = button(QStringLiteral("…"), "btnGoods");
     btnGoods->setFixedWidth(28);
     bar->addWidget(edtGoods);
     bar->addWidget(btnGoods);
     bar->addStretch(1);
-    lay->addLayout(bar);
+    return bar;
+}
 
+void TF_Khbj::buildGrid()
+{
     grid = named(new ListGrid, "grid");
     grid->setModel(&m_khbj);
     grid->setKeyField(QStringLiteral("id"));
@@ -169,8 +181,10 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     grid->setColumn(QStringLiteral("kb_date"), QStringLiteral("报价日期"), 90);
     grid->setFooterCount(QStringLiteral("g_sn"), QStringLiteral("记录数："));
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    lay->addWidget(grid, 1);
+}
 
+QFrame *TF_Khbj::buildGoodsPanel()
+{
     pnlGoods = named(new QFrame, "pnlGoods");
     pnlGoods->setFrameShape(QFrame::StyledPanel);
     auto *pl = new QVBoxLayout(pnlGoods);
@@ -199,8 +213,11 @@ TF_Khbj::TF_Khbj(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     pl->addLayout(pb);
     pnlGoods->setMinimumHeight(220);
     pnlGoods->hide();
-    lay->addWidget(pnlGoods, 1);
+    return pnlGoods;
+}
 
+void TF_Khbj::connectSignals()
+{
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connectGuarded(btnGoods, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connectGuarded(btnModi, &QPushButton::clicked, this, [this] { btnModiClick(); });

@@ -5,6 +5,7 @@
 #include "core/widgets/formBase.h"
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -96,6 +97,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The steps the constructor builds the window in.
+    QHBoxLayout *buildToolbar();
+    void buildGrid();
+    QFrame *buildGoodsPanel();
+    void connectSignals();
+
     void showSele(const QString &mode, const QString &goodsSn, qint64 id);
 
     TF_DataModule &m_dm;

@@ -48,6 +48,22 @@ KitSection::KitSection(TF_DataModule &dm, QWidget *parent) : QGroupBox(QStringLi
     Q_Plxx.setObjectName(QStringLiteral("Q_Plxx"));
     Q_Goods1.setObjectName(QStringLiteral("Q_Goods1"));
 
+    buildGrid();
+    QHBoxLayout *bar = buildToolbar();
+    buildGoodsPanel();
+
+    auto *body = new QHBoxLayout;
+    body->addWidget(grid, 1);
+    body->addWidget(pnlGoods);
+    auto *lay = new QVBoxLayout(this);
+    lay->addLayout(bar);
+    lay->addLayout(body, 1);
+
+    connectSignals();
+}
+
+void KitSection::buildGrid()
+{
     grid = named(new ListGrid, "gridKit");
     grid->setModel(&Q_Plxx);
     grid->setKeyField(QStringLiteral("id"));
@@ -65,7 +81,10 @@ KitSection::KitSection(TF_DataModule &dm, QWidget *parent) : QGroupBox(QStringLi
     grid->setFooterText(QStringLiteral("pl_gsn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
     grid->setMinimumSize(450, 150); // every column shown, also while the goods panel is open
+}
 
+QHBoxLayout *KitSection::buildToolbar()
+{
     btnAdd = button(QStringLiteral("添加"), "btnKitAdd");
     btnModi = button(QStringLiteral("修改"), "btnKitModi");
     btnDel = button(QStringLiteral("删除"), "btnKitDel");
@@ -84,7 +103,11 @@ KitSection::KitSection(TF_DataModule &dm, QWidget *parent) : QGroupBox(QStringLi
     bar->addWidget(new QLabel(QStringLiteral("商品编号：")));
     bar->addWidget(edtSearch, 1);
     bar->addWidget(btnSearch);
+    return bar;
+}
 
+void KitSection::buildGoodsPanel()
+{
     pnlGoods = named(new QFrame, "pnlKitGoods");
     pnlGoods->setFrameShape(QFrame::StyledPanel);
     gridGoods = named(new ListGrid, "gridKitGoods");
@@ -108,14 +131,10 @@ KitSection::KitSection(TF_DataModule &dm, QWidget *parent) : QGroupBox(QStringLi
     pl->addLayout(pb);
     pnlGoods->setMinimumWidth(360);
     pnlGoods->hide();
+}
 
-    auto *body = new QHBoxLayout;
-    body->addWidget(grid, 1);
-    body->addWidget(pnlGoods);
-    auto *lay = new QVBoxLayout(this);
-    lay->addLayout(bar);
-    lay->addLayout(body, 1);
-
+void KitSection::connectSignals()
+{
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connectGuarded(btnSearch, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connectGuarded(btnCopy, &QPushButton::clicked, this, [this] { btnCopyClick(); });

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +60,12 @@ public Q_SLOTS:
     void btnImportClick();
 
 private:
+    // The steps the constructor builds the section in.
+    void buildGrid();
+    QHBoxLayout *buildToolbar();
+    void buildGoodsPanel();
+    void connectSignals();
+
     void showPanel(KitPanelMode mode);
     void applyFormats();
 

@@ -65,124 +65,125 @@ TF_MasterImport::TF_MasterImport(MasterImportKind kind, TF_DataModule &dm, QWidg
     outer->addWidget(pages, 1);
     urlExcel = new TemplateLink(m_spec.templateFile);
 
-    // Instructions.
-    {
-        auto *page = new QWidget;
-        auto *lay = new QVBoxLayout(page);
-        auto *group = named(new QGroupBox(QStringLiteral("商品信息导入功能使用说明")), "grpIntro");
-        auto *g = new QVBoxLayout(group);
-        g->addWidget(new QLabel(QStringLiteral("使用方法：")));
-        for (const char *line :
-             {"1、按照软件提供的Excel模板的格式准备商品信息，第一行为标题，每一行为一种商品。",
-              "2、选择要导入的商品类别，每次只能导入一个类别的商品。",
-              "3、打开Excel文件，核对Excel文件的字段与数据库的字段的对应关系。",
-              "4、选择要导入的商品，点击“导入”，查看每一行的导入状态。"}) {
-            auto *l = new QLabel(QString::fromUtf8(line));
-            l->setWordWrap(true);
-            g->addWidget(l);
-        }
-        if (goods) {
-            auto *linkRow = new QHBoxLayout;
-            linkRow->addWidget(new QLabel(QStringLiteral("模板文件：")));
-            linkRow->addWidget(urlExcel);
-            linkRow->addStretch();
-            g->addLayout(linkRow);
-        }
-        g->addWidget(new QLabel(QStringLiteral("说明：该功能一般用于刚开始用软件时，快速导入商品基本信息，已解决手工")));
-        g->addWidget(new QLabel(QStringLiteral("输入速度慢，效率低的问题。")));
-        g->addStretch();
-        lay->addWidget(group, 1);
-        btnStart = button(QStringLiteral("准备开始"), "btnStart");
-        btnCancel1 = button(QStringLiteral("取消"), "btnCancel1");
-        lay->addLayout(dialogButtonRow({btnStart, btnCancel1}));
-        pages->addWidget(page);
-    }
-    // Category.
-    {
-        auto *page = new QWidget;
-        auto *lay = new QVBoxLayout(page);
-        auto *group = named(new QGroupBox(QStringLiteral("第一步：选择导入类别")), "grpClass");
-        auto *g = new QVBoxLayout(group);
-        auto *row = new QHBoxLayout;
-        row->addWidget(new QLabel(QStringLiteral("所选类别：")));
-        lblClass = named(new QLabel, "lblClass");
-        lblClass->setStyleSheet(QStringLiteral("color: blue;"));
-        row->addWidget(lblClass, 1);
-        g->addLayout(row);
-        tvClass = new GoodsClassTree(dm.ADOConn());
-        tvClass->setObjectName(QStringLiteral("tvClass"));
-        tvClass->setContextMenuPolicy(Qt::NoContextMenu);
-        tvClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->addWidget(tvClass, 1);
-        g->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。")));
-        lay->addWidget(group, 1);
-        btnPrev2 = button(QStringLiteral("上一步"), "btnPrev2");
-        btnCancel2 = button(QStringLiteral("取消"), "btnCancel2");
-        btnNext2 = button(QStringLiteral("下一步"), "btnNext2");
-        lay->addLayout(dialogButtonRow({btnNext2, btnPrev2, btnCancel2}));
-        pages->addWidget(page);
-    }
-    // Fields.
-    {
-        auto *page = new QWidget;
-        auto *lay = new QVBoxLayout(page);
-        grpFields = named(new QGroupBox(goods ? QStringLiteral("第二步：请选择要导入的字段")
-                                              : QStringLiteral("请选择要导入的字段")),
-                          "grpFields");
-        auto *g = new QVBoxLayout(grpFields);
-        gridFields = makeGrid({QString(), QString(), QStringLiteral("Excel文件的字段"), QStringLiteral("数据库的字段")},
-                              "gridFields");
-        gridFields->setColumnWidth(2, 180);
-        gridFields->setColumnHidden(1, true); // a field has no status picture
-        g->addWidget(gridFields, 1);
-        auto *row = new QHBoxLayout;
-        chkAutoSn = named(new QCheckBox(QStringLiteral("自动编号")), "chkAutoSn");
-        chkAutoSn->setChecked(true);
-        chkAutoSn->setVisible(goods);
-        row->addWidget(chkAutoSn);
-        row->addStretch();
-        if (!goods) {
-            row->addWidget(new QLabel(QStringLiteral("Excel表格的第一行为标题信息,即导入数据的项目名称")));
-            row->addWidget(urlExcel);
-        }
-        g->addLayout(row);
-        lay->addWidget(grpFields, 1);
-        btnOpen = button(QStringLiteral("打开文件"), "btnOpen");
-        btnPrev3 = button(QStringLiteral("上一步"), "btnPrev3");
-        btnNext3 = button(QStringLiteral("下一步"), "btnNext3");
-        btnCancel3 = button(QStringLiteral("取消"), "btnCancel3");
-        btnPrev3->setVisible(goods);
-        lay->addLayout(dialogButtonRow({btnOpen, btnPrev3, btnNext3, btnCancel3}));
-        pages->addWidget(page);
-    }
-    // Rows.
-    {
-        auto *page = new QWidget;
-        auto *lay = new QVBoxLayout(page);
-        grpRows = named(new QGroupBox(QStringLiteral("选择要导入的 ") + m_spec.listWord), "grpRows");
-        auto *g = new QVBoxLayout(grpRows);
-        gridRows = makeGrid({QString(), QString(), m_spec.listColumn, QStringLiteral("导入状态")}, "gridRows");
-        gridRows->setColumnWidth(2, 240);
-        g->addWidget(gridRows, 1);
-        auto *row = new QHBoxLayout;
-        chkAll = named(new QCheckBox(QStringLiteral("全选")), "chkAll");
-        chkAll->setChecked(true);
-        row->addWidget(chkAll);
-        chkUniqueName = named(new QCheckBox(QStringLiteral("商品名称不允许重复")), "chkUniqueName");
-        chkUniqueName->setVisible(goods);
-        row->addWidget(chkUniqueName);
-        row->addStretch();
-        if (!goods)
-            row->addWidget(new QLabel(QStringLiteral("说明：不能导入重复的%1名称").arg(m_spec.word)));
-        g->addLayout(row);
-        lay->addWidget(grpRows, 1);
-        btnPrev4 = button(QStringLiteral("上一步"), "btnPrev4");
-        btnImport = button(QStringLiteral("导入"), "btnImport");
-        btnCancel4 = button(QStringLiteral("取消"), "btnCancel4");
-        lay->addLayout(dialogButtonRow({btnImport, btnPrev4, btnCancel4}));
-        pages->addWidget(page);
-    }
+    pages->addWidget(buildIntroPage(goods));
+    pages->addWidget(buildClassPage());
+    pages->addWidget(buildFieldPage(goods));
+    pages->addWidget(buildRowPage(goods));
 
+    connectSignals();
+}
+
+// The instructions (goods only).
+QWidget *TF_MasterImport::buildIntroPage(bool goods)
+{
+    auto *group = named(new QGroupBox(QStringLiteral("商品信息导入功能使用说明")), "grpIntro");
+    auto *g = new QVBoxLayout(group);
+    g->addWidget(new QLabel(QStringLiteral("使用方法：")));
+    for (const char *line :
+         {"1、按照软件提供的Excel模板的格式准备商品信息，第一行为标题，每一行为一种商品。",
+          "2、选择要导入的商品类别，每次只能导入一个类别的商品。",
+          "3、打开Excel文件，核对Excel文件的字段与数据库的字段的对应关系。",
+          "4、选择要导入的商品，点击“导入”，查看每一行的导入状态。"}) {
+        auto *l = new QLabel(QString::fromUtf8(line));
+        l->setWordWrap(true);
+        g->addWidget(l);
+    }
+    if (goods) {
+        auto *linkRow = new QHBoxLayout;
+        linkRow->addWidget(new QLabel(QStringLiteral("模板文件：")));
+        linkRow->addWidget(urlExcel);
+        linkRow->addStretch();
+        g->addLayout(linkRow);
+    }
+    g->addWidget(new QLabel(QStringLiteral("说明：该功能一般用于刚开始用软件时，快速导入商品基本信息，已解决手工")));
+    g->addWidget(new QLabel(QStringLiteral("输入速度慢，效率低的问题。")));
+    g->addStretch();
+    btnStart = button(QStringLiteral("准备开始"), "btnStart");
+    btnCancel1 = button(QStringLiteral("取消"), "btnCancel1");
+    return importPage(group, {btnStart, btnCancel1});
+}
+
+// The category the goods go into (goods only).
+QWidget *TF_MasterImport::buildClassPage()
+{
+    auto *group = named(new QGroupBox(QStringLiteral("第一步：选择导入类别")), "grpClass");
+    auto *g = new QVBoxLayout(group);
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("所选类别：")));
+    lblClass = named(new QLabel, "lblClass");
+    lblClass->setStyleSheet(QStringLiteral("color: blue;"));
+    row->addWidget(lblClass, 1);
+    g->addLayout(row);
+    tvClass = new GoodsClassTree(m_dm.ADOConn());
+    tvClass->setObjectName(QStringLiteral("tvClass"));
+    tvClass->setContextMenuPolicy(Qt::NoContextMenu);
+    tvClass->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->addWidget(tvClass, 1);
+    g->addWidget(new QLabel(QStringLiteral("说明：每次只能导入一个类别的商品。")));
+    btnPrev2 = button(QStringLiteral("上一步"), "btnPrev2");
+    btnCancel2 = button(QStringLiteral("取消"), "btnCancel2");
+    btnNext2 = button(QStringLiteral("下一步"), "btnNext2");
+    return importPage(group, {btnNext2, btnPrev2, btnCancel2});
+}
+
+// The workbook and its fields.
+QWidget *TF_MasterImport::buildFieldPage(bool goods)
+{
+    grpFields = named(new QGroupBox(goods ? QStringLiteral("第二步：请选择要导入的字段")
+                                          : QStringLiteral("请选择要导入的字段")),
+                      "grpFields");
+    auto *g = new QVBoxLayout(grpFields);
+    gridFields = makeGrid({QString(), QString(), QStringLiteral("Excel文件的字段"), QStringLiteral("数据库的字段")},
+                          "gridFields");
+    gridFields->setColumnWidth(2, 180);
+    gridFields->setColumnHidden(1, true); // a field has no status picture
+    g->addWidget(gridFields, 1);
+    auto *row = new QHBoxLayout;
+    chkAutoSn = named(new QCheckBox(QStringLiteral("自动编号")), "chkAutoSn");
+    chkAutoSn->setChecked(true);
+    chkAutoSn->setVisible(goods);
+    row->addWidget(chkAutoSn);
+    row->addStretch();
+    if (!goods) {
+        row->addWidget(new QLabel(QStringLiteral("Excel表格的第一行为标题信息,即导入数据的项目名称")));
+        row->addWidget(urlExcel);
+    }
+    g->addLayout(row);
+    btnOpen = button(QStringLiteral("打开文件"), "btnOpen");
+    btnPrev3 = button(QStringLiteral("上一步"), "btnPrev3");
+    btnNext3 = button(QStringLiteral("下一步"), "btnNext3");
+    btnCancel3 = button(QStringLiteral("取消"), "btnCancel3");
+    btnPrev3->setVisible(goods);
+    return importPage(grpFields, {btnOpen, btnPrev3, btnNext3, btnCancel3});
+}
+
+// The rows to import.
+QWidget *TF_MasterImport::buildRowPage(bool goods)
+{
+    grpRows = named(new QGroupBox(QStringLiteral("选择要导入的 ") + m_spec.listWord), "grpRows");
+    auto *g = new QVBoxLayout(grpRows);
+    gridRows = makeGrid({QString(), QString(), m_spec.listColumn, QStringLiteral("导入状态")}, "gridRows");
+    gridRows->setColumnWidth(2, 240);
+    g->addWidget(gridRows, 1);
+    auto *row = new QHBoxLayout;
+    chkAll = named(new QCheckBox(QStringLiteral("全选")), "chkAll");
+    chkAll->setChecked(true);
+    row->addWidget(chkAll);
+    chkUniqueName = named(new QCheckBox(QStringLiteral("商品名称不允许重复")), "chkUniqueName");
+    chkUniqueName->setVisible(goods);
+    row->addWidget(chkUniqueName);
+    row->addStretch();
+    if (!goods)
+        row->addWidget(new QLabel(QStringLiteral("说明：不能导入重复的%1名称").arg(m_spec.word)));
+    g->addLayout(row);
+    btnPrev4 = button(QStringLiteral("上一步"), "btnPrev4");
+    btnImport = button(QStringLiteral("导入"), "btnImport");
+    btnCancel4 = button(QStringLiteral("取消"), "btnCancel4");
+    return importPage(grpRows, {btnImport, btnPrev4, btnCancel4});
+}
+
+void TF_MasterImport::connectSignals()
+{
     for (QPushButton *b : {btnCancel1, btnCancel2, btnCancel3, btnCancel4})
         connect(b, &QPushButton::clicked, this, &QDialog::reject);
     connectGuarded(btnStart, &QPushButton::clicked, this, [this] { btnStartClick(); });

@@ -63,6 +63,12 @@ public Q_SLOTS:
     void btnImportClick();
 
 private:
+    // The steps the constructor builds the window in.
+    QWidget *buildIntroPage(bool goods);
+    QWidget *buildClassPage();
+    QWidget *buildFieldPage(bool goods);
+    QWidget *buildRowPage(bool goods);
+    void connectSignals();
     void showPanel(Panel p);
     void fillFieldGrid();
     void fillRowGrid();

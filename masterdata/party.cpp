@@ -76,7 +76,6 @@ void addConfirmButtons(Dialog *dialog, QVBoxLayout *lay)
 TF_PartyEdit::TF_PartyEdit(PartyKind kind, Mode mode, TF_DataModule &dm, QWidget *parent)
     : TF_Form(parent), m_kind(kind), m_mode(mode), m_dm(dm)
 {
-    const PartyTraits &t = partyTraits(kind);
     const bool customer = kind == PartyKind::Customer;
     auto *lay = new QVBoxLayout(this);
     lay->setContentsMargins(14, 12, 14, 14);
@@ -85,6 +84,20 @@ TF_PartyEdit::TF_PartyEdit(PartyKind kind, Mode mode, TF_DataModule &dm, QWidget
     auto *form = new QGridLayout;
     form->setHorizontalSpacing(8);
     form->setVerticalSpacing(8);
+    createFields(customer);
+    layoutFields(form, customer);
+    lay->addLayout(form);
+
+    addConfirmButtons(this, lay);
+    resize(560, 0);
+
+    connectGuarded(btnType, &QPushButton::clicked, this, [this] { btnTypeClick(); });
+    connectGuarded(btnZone, &QPushButton::clicked, this, [this] { btnZoneClick(); });
+}
+
+void TF_PartyEdit::createFields(bool customer)
+{
+    const PartyTraits &t = partyTraits(m_kind);
     edtName = lineEdit("edtName", 64);
     edtLxr = lineEdit("edtLxr", 16);
     edtTele = lineEdit("edtTele", 32);
@@ -103,7 +116,11 @@ TF_PartyEdit::TF_PartyEdit(PartyKind kind, Mode mode, TF_DataModule &dm, QWidget
     memNote = named(new QPlainTextEdit, "memNote");
     memNote->setFixedHeight(72);
     limitText(memNote, t.noteEntryLimit);
+}
 
+void TF_PartyEdit::layoutFields(QGridLayout *form, bool customer)
+{
+    const PartyTraits &t = partyTraits(m_kind);
     auto label = [](const QString &text) {
         auto *l = new QLabel(text);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -146,13 +163,6 @@ TF_PartyEdit::TF_PartyEdit(PartyKind kind, Mode mode, TF_DataModule &dm, QWidget
     form->addWidget(memNote, 6, 1, 1, 3);
     form->setColumnStretch(1, 1);
     form->setColumnStretch(3, 1);
-    lay->addLayout(form);
-
-    addConfirmButtons(this, lay);
-    resize(560, 0);
-
-    connectGuarded(btnType, &QPushButton::clicked, this, [this] { btnTypeClick(); });
-    connectGuarded(btnZone, &QPushButton::clicked, this, [this] { btnZoneClick(); });
 }
 
 void TF_PartyEdit::fillTypes()
@@ -350,6 +360,17 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
     lay->setContentsMargins(12, 10, 12, 12);
     lay->setSpacing(8);
 
+    lay->addLayout(buildToolbar(customer));
+    lay->addLayout(buildFilterRow(customer));
+    buildGrid(customer);
+    lay->addWidget(grid, 1);
+    buildMenu();
+    resize(980, 540);
+    connectSignals();
+}
+
+QHBoxLayout *TF_PartyList::buildToolbar(bool customer)
+{
     auto *bar = new QHBoxLayout;
     btnAdd = button(QStringLiteral("增加"), "btnAdd");
     btnModi = button(QStringLiteral("修改"), "btnModi");
@@ -370,8 +391,12 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
         bar->addWidget(b);
     }
     bar->addStretch(1);
-    lay->addLayout(bar);
+    return bar;
+}
 
+QHBoxLayout *TF_PartyList::buildFilterRow(bool customer)
+{
+    const PartyTraits &t = partyTraits(m_kind);
     auto *keyRow = new QHBoxLayout;
     lblKey = named(new QLabel(QStringLiteral("请输入%1的相关信息进行查询：").arg(t.word)), "lblKey");
     edtKey = lineEdit("edtKey", 64);
@@ -385,8 +410,12 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
     keyRow->addWidget(edtKey, 1);
     keyRow->addWidget(btnSearch);
     keyRow->addWidget(lblNote);
-    lay->addLayout(keyRow);
+    return keyRow;
+}
 
+void TF_PartyList::buildGrid(bool customer)
+{
+    const PartyTraits &t = partyTraits(m_kind);
     grid = named(new ListGrid, "grid");
     grid->setModel(&m_query);
     grid->setKeyField(QStringLiteral("id"));
@@ -408,8 +437,10 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
     grid->setFormatter(t.field("forbid"), tick);
     grid->setFooterCount(t.field("name"), customer ? QStringLiteral("合计：") : QStringLiteral("合计：  "));
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    lay->addWidget(grid, 1);
+}
 
+void TF_PartyList::buildMenu()
+{
     popupMenu = new QMenu(this);
     miAdd = popupMenu->addAction(QStringLiteral("增加(&T)"));
     miModi = popupMenu->addAction(QStringLiteral("修改(&U)"));
@@ -420,8 +451,10 @@ TF_PartyList::TF_PartyList(PartyKind kind, TF_DataModule &dm, QWidget *parent)
     miAll = popupMenu->addAction(QStringLiteral("全部(&Y)"));
     miPrint = popupMenu->addAction(QStringLiteral("打印(&Z)"));
     grid->setContextMenu(popupMenu);
-    resize(980, 540);
+}
 
+void TF_PartyList::connectSignals()
+{
     connectGuarded(btnSearch, &QPushButton::clicked, this, [this] { btnSearchClick(); });
     connectGuarded(edtKey, &QLineEdit::returnPressed, this, [this] { btnSearchClick(); });
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });

@@ -9,6 +9,8 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -64,6 +66,10 @@ protected:
     TF_PartyEdit(PartyKind kind, Mode mode, TF_DataModule &dm, QWidget *parent);
 
 private:
+    // The steps the constructor builds the dialog in.
+    void createFields(bool customer);
+    void layoutFields(QGridLayout *form, bool customer);
+
     void fillTypes();
     void fillZones();
     // Opens a code-table list, then refills the box keeping its choice.
@@ -166,6 +172,13 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The steps the constructor builds the window in.
+    QHBoxLayout *buildToolbar(bool customer);
+    QHBoxLayout *buildFilterRow(bool customer);
+    void buildGrid(bool customer);
+    void buildMenu();
+    void connectSignals();
+
     // Opens the list on the parties passing `where` (all when empty).
     void openList(const QString &where = QString(), const Params &params = {});
     void setButtons();

@@ -58,28 +58,53 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
     Q_GoodsPrin.setObjectName(QStringLiteral("Q_GoodsPrin"));
     resize(1000, 620);
 
-    // Categories.
+    QGroupBox *grpClass = buildClassGroup();
+
+    auto *grpGoods = named(new QGroupBox(QStringLiteral("商品列表")), "grpGoods");
+    auto *gl = new QVBoxLayout(grpGoods);
+    gl->addLayout(buildToolbar());
+    gl->addLayout(buildFilterRow());
+    buildGrid();
+    gl->addWidget(grid, 1);
+    buildGoodsMenu();
+
+    auto *split = new QSplitter;
+    split->addWidget(grpClass);
+    split->addWidget(grpGoods);
+    split->setStretchFactor(1, 1);
+    split->setSizes({230, 770});
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->addWidget(split);
+
+    connectButtons();
+    connectListEvents();
+}
+
+// The categories: a search row over the tree.
+QGroupBox *TF_Spxxgl::buildClassGroup()
+{
     auto *grpClass = named(new QGroupBox(QStringLiteral("商品类别")), "grpClass");
     auto *cl = new QVBoxLayout(grpClass);
     auto *ck = new QHBoxLayout;
     edtClassKey = named(new QLineEdit, "edtClassKey");
-    btnClassKey = named(new QPushButton(QStringLiteral("查找")), "btnClassKey");
-    btnClassKey->setAutoDefault(false);
+    btnClassKey = button(QStringLiteral("查找"), "btnClassKey");
     ck->addWidget(new QLabel(QStringLiteral("类别名称：")));
     ck->addWidget(edtClassKey, 1);
     ck->addWidget(btnClassKey);
     cl->addLayout(ck);
-    tvClass = new GoodsClassTree(dm.ADOConn());
+    tvClass = new GoodsClassTree(m_dm.ADOConn());
     cl->addWidget(tvClass, 1);
     for (const char *hint : {"单击右键,在弹出菜单中选择不同", "菜单项进行类别的添加,删除,修改,", "移动等操作"}) {
         auto *l = new QLabel(QString::fromUtf8(hint));
         l->setStyleSheet(QStringLiteral("color: #1f4e99;"));
         cl->addWidget(l);
     }
+    return grpClass;
+}
 
-    // Goods.
-    auto *grpGoods = named(new QGroupBox(QStringLiteral("商品列表")), "grpGoods");
-    auto *gl = new QVBoxLayout(grpGoods);
+QHBoxLayout *TF_Spxxgl::buildToolbar()
+{
     auto *bar = new QHBoxLayout;
     btnAdd = button(QStringLiteral("增加"), "btnAdd", 64);
     btnModi = button(QStringLiteral("修改"), "btnModi", 64);
@@ -91,20 +116,27 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
     for (QPushButton *b : {btnAdd, btnModi, btnDel, btnExport, btnImport, btnExit, btnPrint})
         bar->addWidget(b);
     bar->addStretch(1);
-    gl->addLayout(bar);
+    return bar;
+}
+
+QHBoxLayout *TF_Spxxgl::buildFilterRow()
+{
     auto *keyRow = new QHBoxLayout;
     edtKey = named(new QLineEdit, "edtKey");
     edtKey->setToolTip(QStringLiteral("可以输入商品编号、商品名称、名称简码进行查询"));
     edtKey->setPlaceholderText(edtKey->toolTip());
     refuseSpecialChars(edtKey);
-    btnKey = named(new QPushButton(QStringLiteral("查询")), "btnKey");
-    btnKey->setAutoDefault(false);
+    btnKey = button(QStringLiteral("查询"), "btnKey");
     chkJy = named(new QCheckBox(QStringLiteral("显示禁用商品")), "chkJy");
     keyRow->addWidget(new QLabel(QStringLiteral("输入商品相关信息进行查询(F6)：")));
     keyRow->addWidget(edtKey, 1);
     keyRow->addWidget(btnKey);
     keyRow->addWidget(chkJy);
-    gl->addLayout(keyRow);
+    return keyRow;
+}
+
+void TF_Spxxgl::buildGrid()
+{
     grid = named(new ListGrid, "grid");
     grid->setModel(&Q_Goods);
     grid->setKeyField(QStringLiteral("id"));
@@ -120,8 +152,10 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
     grid->setFormatter(QStringLiteral("g_jy"), yes);
     grid->setFooterText(QStringLiteral("g_sn"), QStringLiteral("商品合计:"));
     grid->setFooterCount(QStringLiteral("g_name"));
-    gl->addWidget(grid, 1);
+}
 
+void TF_Spxxgl::buildGoodsMenu()
+{
     goodsMenu = new QMenu(this);
     actModi = goodsMenu->addAction(QStringLiteral("修改(&S)"));
     actDel = goodsMenu->addAction(QStringLiteral("删除(&T)"));
@@ -133,16 +167,10 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
     actTagAll = goodsMenu->addAction(QStringLiteral("打印所有商品的标价签(&Y)"));
     actPrint = goodsMenu->addAction(QStringLiteral("打印商品信息(&Z)"));
     grid->setContextMenu(goodsMenu);
+}
 
-    auto *split = new QSplitter;
-    split->addWidget(grpClass);
-    split->addWidget(grpGoods);
-    split->setStretchFactor(1, 1);
-    split->setSizes({230, 770});
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(8, 8, 8, 8);
-    outer->addWidget(split);
-
+void TF_Spxxgl::connectButtons()
+{
     connectGuarded(btnAdd, &QPushButton::clicked, this, [this] { btnAddClick(); });
     connectGuarded(btnModi, &QPushButton::clicked, this, [this] { btnModiClick(); });
     connectGuarded(actModi, &QAction::triggered, this, [this] { btnModiClick(); });
@@ -164,7 +192,11 @@ TF_Spxxgl::TF_Spxxgl(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm
     connectGuarded(actPrint, &QAction::triggered, this, [this] { printList(); });
     connectGuarded(actTagOne, &QAction::triggered, this, [this] { printPriceTags(false); });
     connectGuarded(actTagAll, &QAction::triggered, this, [this] { printPriceTags(true); });
-    // Goods written by a dialog opened from here (or from anywhere while this list is open).
+}
+
+// Goods written by a dialog opened from here (or from anywhere while this list is open).
+void TF_Spxxgl::connectListEvents()
+{
     connectGuarded(&GoodsEvents::instance(), &GoodsEvents::goodsChanged, this, [this] {
         if (isVisible() && Q_Goods.isOpen())
             reopenGoods();

@@ -7,6 +7,8 @@
 
 class QAction;
 class QCheckBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -64,6 +66,15 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The steps the constructor builds the window in.
+    QGroupBox *buildClassGroup();
+    QHBoxLayout *buildToolbar();
+    QHBoxLayout *buildFilterRow();
+    void buildGrid();
+    void buildGoodsMenu();
+    void connectButtons();
+    void connectListEvents();
+
     void loadGoods(GoodsView view);
     // Reopens the goods query, keeping the grid's filter and focused goods.
     void reopenGoods();

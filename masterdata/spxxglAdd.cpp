@@ -88,6 +88,23 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     auto *grid = new QGridLayout(grpGoods);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
+    auto *classRow = buildClassField();
+    createGoodsFields();
+    layoutGoodsFields(grid, classRow, tr.levelPrices);
+    QVBoxLayout *left = buildLeftColumn();
+    buildClassPanel();
+
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(12, 10, 12, 12);
+    outer->addLayout(left, 1);
+    outer->addWidget(pnlClass);
+    outer->setSizeConstraint(QLayout::SetFixedSize);
+
+    connectSignals();
+}
+
+QHBoxLayout *TF_GoodsDialog::buildClassField()
+{
     gc_name = named(new QLineEdit, "gc_name");
     gc_name->setReadOnly(true);
     gc_name->setPlaceholderText(QStringLiteral("请点击红色按钮,选择商品分类!"));
@@ -100,7 +117,11 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     classRow->setSpacing(2);
     classRow->addWidget(gc_name, 1);
     classRow->addWidget(btnClass);
+    return classRow;
+}
 
+void TF_GoodsDialog::createGoodsFields()
+{
     const auto amount = [](const char *name, AmountEdit::Kind k = AmountEdit::Kind::Amount) {
         return named(new AmountEdit(k), name);
     };
@@ -119,7 +140,10 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     comHjxx = named(new QComboBox, "comHjxx");
     chkZp = named(new QCheckBox(QStringLiteral("该商品可作为赠品")), "chkZp");
     g_sj = amount("g_sj");
+}
 
+void TF_GoodsDialog::layoutGoodsFields(QGridLayout *grid, QHBoxLayout *classRow, bool levelPrices)
+{
     auto label = [](const char *text) { return new QLabel(QString::fromUtf8(text)); };
     int row = 0;
     auto pair = [&](QLabel *l, QWidget *w, int col) {
@@ -150,7 +174,7 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     ++row;
     pair(lblHjxx = label("所在货架："), comHjxx, 0);
     grid->addWidget(chkZp, row, 3);
-    if (tr.levelPrices) {
+    if (levelPrices) {
         static const char *const captions[] = {"一级批发价：", "二级批发价：", "三级批发价：", "四级批发价：",
                                                "五级批发价："};
         static const char *const names[] = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
@@ -165,9 +189,12 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     }
     grid->setColumnMinimumWidth(1, 190);
     grid->setColumnMinimumWidth(3, 190);
+}
 
+QVBoxLayout *TF_GoodsDialog::buildLeftColumn()
+{
     chkTssp = named(new QCheckBox(QStringLiteral("该商品由其他配料组成")), "chkTssp");
-    grpKit = new KitSection(dm);
+    grpKit = new KitSection(m_dm);
     grpKit->hide();
     btnPic = button(QStringLiteral("点击查看或上传照片"), "btnPic");
     btnSave = named(new QPushButton(QStringLiteral("保存(F5)")), "btnSave");
@@ -183,11 +210,15 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     left->addWidget(grpKit);
     left->addStretch(1);
     left->addLayout(dialogButtonRow({btnSave, btnExit}));
+    return left;
+}
 
+void TF_GoodsDialog::buildClassPanel()
+{
     pnlClass = named(new QFrame, "pnlClass");
     pnlClass->setFrameShape(QFrame::StyledPanel);
     auto *pl = new QVBoxLayout(pnlClass);
-    tvClass = new GoodsClassTree(dm.ADOConn(), pnlClass);
+    tvClass = new GoodsClassTree(m_dm.ADOConn(), pnlClass);
     tvClass->setMinimumWidth(200);
     pl->addWidget(tvClass, 1);
     auto *pb = new QHBoxLayout;
@@ -198,13 +229,10 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
         pb->addWidget(b);
     pl->addLayout(pb);
     pnlClass->hide();
+}
 
-    auto *outer = new QHBoxLayout(this);
-    outer->setContentsMargins(12, 10, 12, 12);
-    outer->addLayout(left, 1);
-    outer->addWidget(pnlClass);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-
+void TF_GoodsDialog::connectSignals()
+{
     connectGuarded(btnSave, &QPushButton::clicked, this, [this] { btnSaveClick(); });
     connectGuarded(btnExit, &QPushButton::clicked, this, [this] { reject(); });
     connectGuarded(btnClass, &QPushButton::clicked, this, [this] { btnClassClick(); });

@@ -12,10 +12,13 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace jxc {
 
@@ -90,6 +93,14 @@ protected:
     TF_DataModule &m_dm;
 
 private:
+    // The steps the constructor builds the dialog in.
+    QHBoxLayout *buildClassField();
+    void createGoodsFields();
+    void layoutGoodsFields(QGridLayout *grid, QHBoxLayout *classRow, bool levelPrices);
+    QVBoxLayout *buildLeftColumn();
+    void buildClassPanel();
+    void connectSignals();
+
     GoodsDialogKind m_kind;
     QString m_cid, m_sn;
 };

@@ -57,12 +57,15 @@ QString kindLabels()
     return out + QStringLiteral(" ELSE '' END");
 }
 
-// The goods the filter asks for, other than the discount goods, with their category.
-QString goodsCte(const MovementFilter &f, QVariantMap *params)
+// The goods the filter asks for, other than the discount goods, with their category
+// (or only its code gc_sn, to be joined with the category later).
+QString goodsCte(const MovementFilter &f, QVariantMap *params, bool withCategory = true)
 {
-    QString sql = QStringLiteral(
-        "goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, c.gc_name"
-        " FROM jxc_goods g JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn WHERE g.g_sn <> '00000000'");
+    QString sql = withCategory
+        ? QStringLiteral("goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, c.gc_name"
+                         " FROM jxc_goods g JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn WHERE g.g_sn <> '00000000'")
+        : QStringLiteral("goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.gc_sn"
+                         " FROM jxc_goods g WHERE g.g_sn <> '00000000'");
     if (!f.classSn.isEmpty()) {
         sql += QStringLiteral(" AND substr(g.gc_sn, 1, length(:cls)) = :cls");
         params->insert(QStringLiteral("cls"), f.classSn);
@@ -121,7 +124,7 @@ StatsQuery movementDetailQuery(const MovementFilter &f)
     sql += QStringLiteral("SELECT l.id, l.gl_flag, l.gl_djh, l.gl_kdrq, l.ghs_name, l.g_sn, l.g_name, %1 AS dnote,"
                           " %2 AS rksl, %3 AS rkdj, %4 AS rkje, %5 AS cksl, %6 AS ckdj, %7 AS ckje,"
                           " l.gl_kc, l.gl_pjjj, l.gl_kczje, l.a_name, l.gl_checker, l.gl_chkrq, l.t_ph"
-                          " FROM jxc_goodslist l WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND l.gl_flag IN (%8)")
+                          " FROM jxc_goodslist l WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND +l.gl_flag IN (%8)")
                .arg(kindLabels(), sideValue(true, QStringLiteral("gl_sl")), sidePrice(true),
                     sideValue(true, QStringLiteral("gl_zje")), sideValue(false, QStringLiteral("gl_sl")),
                     sidePrice(false), sideValue(false, QStringLiteral("gl_zje")), allKinds);
@@ -132,9 +135,12 @@ StatsQuery movementDetailQuery(const MovementFilter &f)
                               " FROM goods g JOIN jxc_goodslist l ON l.id = %1 WHERE NOT %2")
                    .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
     }
-    sql += QStringLiteral(
-               ") SELECT %1 FROM goods g %2 JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id, g.g_sn")
-               .arg(detailColumns(), f.periodOnly ? QString() : QStringLiteral("LEFT"));
+    // The period's rows are read in the order of the date index (date, then id), which is the
+    // list's order, so whole rows are never sorted; the code test above is kept off that index
+    // ("+") for this reason. Goods without rows, listed when periodOnly is off, come first by number.
+    sql += QStringLiteral(") SELECT %1 FROM goods g %2 JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id%3")
+               .arg(detailColumns(), f.periodOnly ? QString() : QStringLiteral("LEFT"),
+                    f.periodOnly ? QString() : QStringLiteral(", g.g_sn"));
     return {sql, Params(params)};
 }
 
@@ -143,28 +149,35 @@ StatsQuery movementSummaryQuery(const MovementFilter &f)
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
     const QString in = codes([](const MovementKind &k) { return k.in; });
     const QString out = codes([](const MovementKind &k) { return !k.in; });
-    QString sql = QStringLiteral("WITH ") + goodsCte(f, &params);
-    // The period's movements per goods; a row's value is the change of stock value it made.
-    sql += QStringLiteral(", moves AS (SELECT l.g_sn, round(sum(%1), 6) AS rksl,"
+    QString sql = QStringLiteral("WITH ") + goodsCte(f, &params, false);
+    // Per goods that moved in the period: its movements summed, a row's value being the change
+    // of stock value it made, and the ids of its last rows before the period and up to its end.
+    // The goods are walked in number order ("CROSS JOIN" keeps them the outer loop) and their
+    // rows found by the goods and date index, so the sums need no sorting.
+    sql += QStringLiteral(", totals AS (SELECT g.g_sn AS g_sn, g.g_name AS g_name, g.dw_name AS dw_name,"
+                          " g.gg_name AS gg_name, g.color_name AS color_name, g.gc_sn AS gc_sn, round(sum(%1), 6) AS rksl,"
                           " round(sum(CASE WHEN l.gl_flag IN (%3) THEN l.gl_kczje - l.gl_sqje ELSE 0 END), 6) AS rkzje,"
                           " round(sum(%2), 6) AS cksl,"
-                          " round(sum(CASE WHEN l.gl_flag IN (%4) THEN l.gl_sqje - l.gl_kczje ELSE 0 END), 6) AS ckzje"
-                          " FROM jxc_goodslist l WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY l.g_sn)")
-               .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_sl")), in, out);
-    sql += QStringLiteral(", ends AS (SELECT g.*, %1 AS oid, %2 AS cid FROM goods g)")
-               .arg(lastRowId("<", "d1"), lastRowId("<=", "d2"));
+                          " round(sum(CASE WHEN l.gl_flag IN (%4) THEN l.gl_sqje - l.gl_kczje ELSE 0 END), 6) AS ckzje,"
+                          " %5 AS oid, %6 AS cid"
+                          " FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
+                          " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY g.g_sn")
+               .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_sl")), in, out,
+                    lastRowId("<", "d1"), lastRowId("<=", "d2"));
+    if (!f.periodOnly) {
+        // Goods that did not move in the period carry the balance of their last row before it.
+        sql += QStringLiteral(" UNION ALL SELECT g_sn, g_name, dw_name, gg_name, color_name, gc_sn, 0, 0, 0, 0, oid, oid"
+                              " FROM (SELECT g.*, %1 AS oid FROM goods g WHERE NOT %2) WHERE oid IS NOT NULL")
+                   .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
+    }
     sql += QStringLiteral(
-        " SELECT e.g_sn AS g_sn, e.g_name AS g_name, e.dw_name AS dw_name, e.gg_name AS gg_name,"
-        " e.color_name AS color_name, e.gc_name AS gc_name,"
+        ") SELECT t.g_sn AS g_sn, t.g_name AS g_name, t.dw_name AS dw_name, t.gg_name AS gg_name,"
+        " t.color_name AS color_name, k.gc_name AS gc_name,"
         " coalesce(o.gl_kc, 0) AS gl_kc, coalesce(o.gl_kczje, 0) AS gl_kczje,"
-        " coalesce(m.rksl, 0) AS rksl, coalesce(m.rkzje, 0) AS rkzje,"
-        " coalesce(m.cksl, 0) AS cksl, coalesce(m.ckzje, 0) AS ckzje,"
+        " t.rksl AS rksl, t.rkzje AS rkzje, t.cksl AS cksl, t.ckzje AS ckzje,"
         " coalesce(c.gl_kc, 0) AS glkc, coalesce(c.gl_kczje, 0) AS glkczje"
-        " FROM ends e LEFT JOIN moves m ON m.g_sn = e.g_sn"
-        " LEFT JOIN jxc_goodslist o ON o.id = e.oid LEFT JOIN jxc_goodslist c ON c.id = e.cid");
-    sql += f.periodOnly ? QStringLiteral(" WHERE m.g_sn IS NOT NULL")
-                        : QStringLiteral(" WHERE m.g_sn IS NOT NULL OR e.oid IS NOT NULL");
-    sql += QStringLiteral(" ORDER BY e.g_sn");
+        " FROM totals t CROSS JOIN jxc_goodsclass k ON k.gc_sn = t.gc_sn"
+        " LEFT JOIN jxc_goodslist o ON o.id = t.oid LEFT JOIN jxc_goodslist c ON c.id = t.cid ORDER BY t.g_sn");
     return {sql, Params(params)};
 }
 

@@ -167,33 +167,48 @@ const StatsMember &statsMember(const QString &windowClass)
 StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
                           const QString &key)
 {
-    QVariantMap params{{QStringLiteral("d1"), period.d1()}, {QStringLiteral("d2"), period.d2()}};
-    QString sql = QStringLiteral(
-        "SELECT id, gl_flag, gl_djh, gl_kdrq, ghs_sn, ghs_name, g_sn, g_name, g_jm, gl_dj, gl_sl, gl_zje, gl_lr,"
-        " dw_name, gg_name, color_name, t_ph, a_name, gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_note");
+    // The columns the window lists, the key and the code its filter menu reads, and on the
+    // gross-profit list the profit recorded at approval (a hidden column); nothing more, since
+    // every cell costs its conversion in the window.
+    QStringList columns{QStringLiteral("id"), QStringLiteral("gl_flag")};
+    for (const StatsColumn &c : member.columns) {
+        if (c.field == QLatin1String("glcbj"))
+            columns << QStringLiteral("round(coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS glcbj");
+        else if (c.field == QLatin1String("xslr"))
+            columns << QStringLiteral(
+                "round(coalesce(gl_zje, 0) - coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS xslr");
+        else
+            columns << c.field;
+    }
     if (member.profit)
-        sql += QStringLiteral(", round(coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS glcbj,"
-                              " round(coalesce(gl_zje, 0) - coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS xslr");
-    sql += QStringLiteral(" FROM jxc_goodslist WHERE gl_djh <> '' AND gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND ");
+        columns << QStringLiteral("gl_lr");
 
+    QVariantMap params{{QStringLiteral("d1"), period.d1()}, {QStringLiteral("d2"), period.d2()}};
+    QString flags;
+    QString outer = QStringLiteral("gl_djh <> ''");
     const QString party = partySn.trimmed();
     if (party.isEmpty()) {
-        sql += flagList(member.flags(), &params);
+        flags = flagList(member.flags(), &params);
     } else if (member.hasDepartments() && party.startsWith(kDepartmentMark)) {
-        sql += flagList(member.deptFlags, &params) + QStringLiteral(" AND ghs_sn = :party");
+        flags = flagList(member.deptFlags, &params);
+        outer += QStringLiteral(" AND ghs_sn = :party");
         params.insert(QStringLiteral("party"), party.mid(kDepartmentMark.size()));
     } else {
-        sql += flagList(member.partyFlags, &params) + QStringLiteral(" AND ghs_sn = :party");
+        flags = flagList(member.partyFlags, &params);
+        outer += QStringLiteral(" AND ghs_sn = :party");
         params.insert(QStringLiteral("party"), party);
     }
-
     const QString k = safeSqlText(key.trimmed());
     if (!k.isEmpty()) {
-        sql += QStringLiteral(" AND (g_sn LIKE :key ESCAPE '\\' OR g_name LIKE :key ESCAPE '\\'"
-                              " OR g_jm LIKE :key ESCAPE '\\')");
+        outer += QStringLiteral(" AND (g_sn LIKE :key ESCAPE '\\' OR g_name LIKE :key ESCAPE '\\'"
+                                " OR g_jm LIKE :key ESCAPE '\\')");
         params.insert(QStringLiteral("key"), likeContains(k));
     }
-    sql += QStringLiteral(" ORDER BY id DESC");
+    // The period's rows of the member's codes are found in the index of codes and dates alone;
+    // their ids, kept in order, give the rows newest first without sorting whole rows.
+    const QString sql = QStringLiteral("SELECT %1 FROM jxc_goodslist WHERE id IN (SELECT id FROM jxc_goodslist"
+                                       " WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %2) AND %3 ORDER BY id DESC")
+                            .arg(columns.join(QStringLiteral(", ")), flags, outer);
     return {sql, Params(params)};
 }
 

@@ -76,7 +76,8 @@ const QVector<StatsMember> &statsMembers();
 // The member of a window class; throws std::invalid_argument for another name.
 const StatsMember &statsMember(const QString &windowClass);
 
-// The member's movement rows of the period, newest first. `partySn` is the
+// The member's movement rows of the period, newest first, with the columns its
+// list shows, id, gl_flag, and on the gross-profit list gl_lr. `partySn` is the
 // number chosen in the party panel (empty for none; a department's begins with
 // kDepartmentMark, accounts/registrationLogic.h); `key` is the goods key as
 // typed: it is trimmed and sanitized like stored names and found literally in

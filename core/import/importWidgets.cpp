@@ -2,14 +2,18 @@
 
 #include "core/appPaths.h"
 #include "core/dataModule.h"
+#include "core/widgets/dialogParts.h"
 #include "core/widgets/icons.h"
 #include "core/widgets/msgBox.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QProgressDialog>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace jxc {
 
@@ -106,6 +110,15 @@ QWidget *importPicture()
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     picture->setMinimumWidth(110);
     return picture;
+}
+
+QWidget *importPage(QGroupBox *group, std::initializer_list<QPushButton *> buttons)
+{
+    auto *page = new QWidget;
+    auto *lay = new QVBoxLayout(page);
+    lay->addWidget(group, 1);
+    lay->addLayout(dialogButtonRow(buttons));
+    return page;
 }
 
 } // namespace jxc

@@ -7,9 +7,12 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+class QGroupBox;
 class QProgressDialog;
+class QPushButton;
 class QWidget;
 
 namespace jxc {
@@ -65,5 +68,9 @@ private:
 
 // The picture on the left of the import windows.
 QWidget *importPicture();
+
+// One page of an import window: `group` over the row of `buttons` (the first
+// is the default button).
+QWidget *importPage(QGroupBox *group, std::initializer_list<QPushButton *> buttons);
 
 } // namespace jxc

@@ -43,9 +43,16 @@ TF_LineImport::TF_LineImport(LineImportKind kind, TF_DataModule &dm, QWidget *pa
     pages = named(new QStackedWidget, "pages");
     outer->addWidget(pages, 1);
 
-    // Step one: the instructions and the file.
-    auto *page1 = new QWidget;
-    auto *lay1 = new QVBoxLayout(page1);
+    pages->addWidget(buildFilePage());
+    pages->addWidget(buildRowsPage());
+    buildGridColumns();
+
+    connectSignals();
+}
+
+// Step one: the instructions and the file.
+QWidget *TF_LineImport::buildFilePage()
+{
     grpStep1 = named(new QGroupBox(QStringLiteral("第一步：准备导入数据")), "grpStep1");
     auto *g1 = new QVBoxLayout(grpStep1);
     g1->addWidget(new QLabel(QStringLiteral("操作说明：")));
@@ -64,16 +71,15 @@ TF_LineImport::TF_LineImport(LineImportKind kind, TF_DataModule &dm, QWidget *pa
     lblFile->setWordWrap(true);
     g1->addWidget(lblFile);
     g1->addStretch();
-    lay1->addWidget(grpStep1, 1);
     btnOpen = button(QStringLiteral("打开文件(F2)"), "btnOpen");
     btnNext3 = button(QStringLiteral("下一步(&N)"), "btnNext3");
     btnExit3 = button(QStringLiteral("取消(Esc)"), "btnExit3");
-    lay1->addLayout(dialogButtonRow({btnOpen, btnNext3, btnExit3}));
-    pages->addWidget(page1);
+    return importPage(grpStep1, {btnOpen, btnNext3, btnExit3});
+}
 
-    // Step two: the staged rows.
-    auto *page2 = new QWidget;
-    auto *lay2 = new QVBoxLayout(page2);
+// Step two: the staged rows.
+QWidget *TF_LineImport::buildRowsPage()
+{
     grpStep2 = named(new QGroupBox(m_spec.listCaption), "grpStep2");
     auto *g2 = new QVBoxLayout(grpStep2);
     auto *legend = named(new QLabel(QStringLiteral("符号：%1表示数据正确　%2%3　%4表示不可导入　“提示信息”列有详细说明")
@@ -84,13 +90,14 @@ TF_LineImport::TF_LineImport(LineImportKind kind, TF_DataModule &dm, QWidget *pa
     grid = named(new ListGrid, "grid");
     grid->setModel(&Q_JhImport);
     g2->addWidget(grid, 1);
-    lay2->addWidget(grpStep2, 1);
     btnPrev4 = button(QStringLiteral("上一步(&P)"), "btnPrev4");
     btnImport = button(QStringLiteral("导入(F5)"), "btnImport");
     btnExit4 = button(QStringLiteral("取消(Esc)"), "btnExit4");
-    lay2->addLayout(dialogButtonRow({btnImport, btnPrev4, btnExit4}));
-    pages->addWidget(page2);
+    return importPage(grpStep2, {btnImport, btnPrev4, btnExit4});
+}
 
+void TF_LineImport::buildGridColumns()
+{
     Q_JhImport.setQuerySql(stagedLinesSql());
     QStringList shown{QStringLiteral("status"), QStringLiteral("g_sn"), QStringLiteral("g_name"),
                       QStringLiteral("dw_name"), QStringLiteral("gg_name")};
@@ -113,7 +120,10 @@ TF_LineImport::TF_LineImport(LineImportKind kind, TF_DataModule &dm, QWidget *pa
     grid->setRedRows([this](int row) { return Q_JhImport.text(row, QStringLiteral("status")) == QLatin1String("2"); });
     grid->setFooterText(QStringLiteral("g_sn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
+}
 
+void TF_LineImport::connectSignals()
+{
     connectGuarded(btnOpen, &QPushButton::clicked, this, [this] { btnOpenClick(); });
     connectGuarded(btnNext3, &QPushButton::clicked, this, [this] { btnNext3Click(); });
     connectGuarded(btnPrev4, &QPushButton::clicked, this, [this] { btnPrev4Click(); });

@@ -56,6 +56,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The steps the constructor builds the window in.
+    QWidget *buildFilePage();
+    QWidget *buildRowsPage();
+    void buildGridColumns();
+    void connectSignals();
+
     void showStep(int step);
     void resetCounts();
 

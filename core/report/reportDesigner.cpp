@@ -3,6 +3,7 @@
 #include "core/report/reportPreview.h"
 #include "core/report/reportRender.h"
 
+#include "core/widgets/dialogParts.h"
 #include "core/widgets/msgBox.h"
 
 #include <QCheckBox>
@@ -24,7 +25,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
-#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +46,17 @@ double mm(int pixels)
 }
 
 const QColor kAccent(0x2f, 0x7f, 0xd6);
+
+// A spin box of the properties panel: it takes a typed value when editing ends.
+QDoubleSpinBox *spin(double min, double max, double step, int decimals)
+{
+    auto *s = new QDoubleSpinBox;
+    s->setRange(min, max);
+    s->setSingleStep(step);
+    s->setDecimals(decimals);
+    s->setKeyboardTracking(false);
+    return s;
+}
 
 } // namespace
 
@@ -335,6 +346,32 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
 {
     setObjectName(QStringLiteral("F_ReportDesigner"));
     setModal(true);
+    const QString notice = adoptMissingTemplate(report, savePath);
+    QToolBar *bar = buildToolbar();
+    buildSheet(notice);
+
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(6, 6, 6, 6);
+    middle->setSpacing(6);
+    middle->addWidget(m_scroll, 1);
+    middle->addWidget(buildPropertiesArea());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(lblNotice);
+    layout->addLayout(middle, 1);
+    layout->addWidget(lblStatus);
+
+    connectSignals();
+    loadInitialState();
+}
+
+// A template that could not be read is replaced by a starter one; returns the
+// notice that says so and what saving will do (empty when the template was read).
+QString ReportDesigner::adoptMissingTemplate(const Report &report, const QString &savePath)
+{
     const QFileInfo info(savePath);
     QString notice;
     if (!report.missingTemplate().isEmpty()) {
@@ -346,7 +383,11 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
             notice = report.loadError() + QStringLiteral("。保存时新建该文件。");
         }
     }
+    return notice;
+}
 
+QToolBar *ReportDesigner::buildToolbar()
+{
     auto *bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto addButton = [bar](const QString &name, const QString &text, const QString &tip) {
@@ -381,7 +422,12 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
     btnAddBand->setMenu(bandMenu);
     btnDeleteBand = addButton(QStringLiteral("btnDeleteBand"), QStringLiteral("删除栏"),
                               QStringLiteral("删除选中的栏及其中的文本框"));
+    return bar;
+}
 
+// The notice over the sheet, the sheet in its scroll area, the status line under it.
+void ReportDesigner::buildSheet(const QString &notice)
+{
     lblNotice = new QLabel(notice, this);
     lblNotice->setObjectName(QStringLiteral("lblNotice"));
     lblNotice->setWordWrap(true);
@@ -398,12 +444,11 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setContentsMargins(8, 2, 8, 2);
+}
 
-    auto *middle = new QHBoxLayout;
-    middle->setContentsMargins(6, 6, 6, 6);
-    middle->setSpacing(6);
-    middle->addWidget(m_scroll, 1);
-    // The properties scroll when the screen is too low for all of them.
+// The properties scroll when the screen is too low for all of them.
+QScrollArea *ReportDesigner::buildPropertiesArea()
+{
     auto *properties = new QScrollArea(this);
     properties->setWidget(buildProperties());
     properties->setWidgetResizable(true);
@@ -412,31 +457,30 @@ ReportDesigner::ReportDesigner(const Report &report, const QString &savePath, QW
     properties->setFixedWidth(properties->widget()->width()
                               + properties->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4);
     properties->setMinimumHeight(200);
-    middle->addWidget(properties);
+    return properties;
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(bar);
-    layout->addWidget(lblNotice);
-    layout->addLayout(middle, 1);
-    layout->addWidget(lblStatus);
-
+void ReportDesigner::connectSignals()
+{
     connectGuarded(btnSave, &QToolButton::clicked, this, [this] { btnSaveClick(); });
     connectGuarded(btnPreview, &QToolButton::clicked, this, [this] { btnPreviewClick(); });
     connectGuarded(btnAddText, &QToolButton::clicked, this, [this] { btnAddTextClick(); });
     connectGuarded(btnDelete, &QToolButton::clicked, this, [this] { btnDeleteClick(); });
     connectGuarded(btnDeleteBand, &QToolButton::clicked, this, [this] { btnDeleteBandClick(); });
-    connect(new QShortcut(QKeySequence::Save, this), &QShortcut::activated, this, [this] { guard(this, [this] { btnSaveClick(); }); });
+    onKey(this, QKeySequence::Save, [this] { btnSaveClick(); });
     connectGuarded(sheet, &DesignSheet::deleteRequested, this, [this] { btnDeleteClick(); });
     connect(sheet, &DesignSheet::selectionChanged, this, [this] { loadProperties(); });
     connect(sheet, &DesignSheet::edited, this, [this] {
         loadProperties();
         markModified();
     });
+}
 
+void ReportDesigner::loadInitialState()
+{
     // As large as wanted where there is room; within the screen, frame and
     // title bar included, where there is not (down to 1366 x 768).
+    const QWidget *parent = parentWidget();
     const QScreen *where = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize room = where ? where->availableGeometry().size() - QSize(16, 48) : QSize(1180, 760);
     resize(QSize(1180, 760).boundedTo(room));
@@ -470,15 +514,24 @@ QWidget *ReportDesigner::buildProperties()
     col->setContentsMargins(0, 4, 0, 0);
     col->setSpacing(8);
 
-    auto spin = [](double min, double max, double step, int decimals) {
-        auto *s = new QDoubleSpinBox;
-        s->setRange(min, max);
-        s->setSingleStep(step);
-        s->setDecimals(decimals);
-        s->setKeyboardTracking(false);
-        return s;
-    };
+    col->addWidget(buildBandGroup(panel));
 
+    gbText = new QGroupBox(QStringLiteral("文本框"), panel);
+    auto *form = new QFormLayout(gbText);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    addTextRows(form);
+    addStyleRows(form);
+    addFormatAndPlaceRows(form);
+    col->addWidget(gbText);
+    col->addStretch(1);
+
+    connectProperties();
+    refillInsert();
+    return panel;
+}
+
+QGroupBox *ReportDesigner::buildBandGroup(QWidget *panel)
+{
     gbBand = new QGroupBox(QStringLiteral("栏"), panel);
     auto *bandForm = new QFormLayout(gbBand);
     lblBandType = new QLabel;
@@ -486,11 +539,11 @@ QWidget *ReportDesigner::buildProperties()
     spBandHeight->setSuffix(QStringLiteral(" 毫米"));
     bandForm->addRow(QStringLiteral("类型："), lblBandType);
     bandForm->addRow(QStringLiteral("高度："), spBandHeight);
-    col->addWidget(gbBand);
+    return gbBand;
+}
 
-    gbText = new QGroupBox(QStringLiteral("文本框"), panel);
-    auto *form = new QFormLayout(gbText);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+void ReportDesigner::addTextRows(QFormLayout *form)
+{
     lblTextName = new QLabel;
     form->addRow(QStringLiteral("名称："), lblTextName);
     edText = new QPlainTextEdit;
@@ -501,7 +554,10 @@ QWidget *ReportDesigner::buildProperties()
     cbInsert = new QComboBox;
     cbInsert->setObjectName(QStringLiteral("cbInsert"));
     form->addRow(QStringLiteral("插入："), cbInsert);
+}
 
+void ReportDesigner::addStyleRows(QFormLayout *form)
+{
     cbFont = new QComboBox;
     cbFont->setEditable(true);
     cbFont->addItems({QStringLiteral("宋体"), QStringLiteral("黑体"), QStringLiteral("微软雅黑"),
@@ -539,7 +595,10 @@ QWidget *ReportDesigner::buildProperties()
     spFrameWidth = spin(0.1, 5, 0.1, 1);
     spFrameWidth->setSuffix(QStringLiteral(" 毫米"));
     form->addRow(QStringLiteral("线宽："), spFrameWidth);
+}
 
+void ReportDesigner::addFormatAndPlaceRows(QFormLayout *form)
+{
     cbFormat = new QComboBox;
     cbFormat->setEditable(true);
     cbFormat->addItems({QString(), QStringLiteral("0"), QStringLiteral("0.00"), QStringLiteral("#,##0.00"),
@@ -565,10 +624,11 @@ QWidget *ReportDesigner::buildProperties()
     unit->setWordWrap(true);
     unit->setStyleSheet(QStringLiteral("QLabel{color:#6b7c90}"));
     form->addRow(unit);
-    col->addWidget(gbText);
-    col->addStretch(1);
+}
 
-    // Every control writes its value into the selected field.
+// Every control writes its value into the selected field.
+void ReportDesigner::connectProperties()
+{
     for (QCheckBox *c : {chkBold, chkItalic, chkUnderline, chkFrameLeft, chkFrameTop, chkFrameRight, chkFrameBottom,
                          chkWrap})
         connect(c, &QCheckBox::toggled, this, [this] { applyText(); });
@@ -589,8 +649,6 @@ QWidget *ReportDesigner::buildProperties()
         }
         cbInsert->setCurrentIndex(0);
     });
-    refillInsert();
-    return panel;
 }
 
 void ReportDesigner::refillInsert()

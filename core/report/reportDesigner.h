@@ -12,10 +12,12 @@
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
+class QToolBar;
 class QToolButton;
 
 namespace jxc {
@@ -151,7 +153,21 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The steps the constructor builds the window in.
+    QString adoptMissingTemplate(const Report &report, const QString &savePath);
+    QToolBar *buildToolbar();
+    void buildSheet(const QString &notice);
+    QScrollArea *buildPropertiesArea();
+    void connectSignals();
+    void loadInitialState();
+
+    // The properties panel: the band's group over the text field's.
     QWidget *buildProperties();
+    QGroupBox *buildBandGroup(QWidget *panel);
+    void addTextRows(QFormLayout *form);
+    void addStyleRows(QFormLayout *form);
+    void addFormatAndPlaceRows(QFormLayout *form);
+    void connectProperties();
     void loadProperties();
     void applyText();
     void applyGeometry();

@@ -1,15 +1,33 @@
 #include "core/widgets/editRules.h"
 
 #include <QLineEdit>
-#include <QRegularExpression>
-#include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace jxc {
 
+namespace {
+
+// Refuses a text holding one of the characters. It looks at the characters
+// themselves: a paste cut at the field's width inside an emoji leaves a lone
+// surrogate for keepWholeCharacters to drop, and is not refused for it.
+class RefusedCharacters : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        static const QString refused = QStringLiteral("!\"#$%&',?@");
+        for (const QChar c : input)
+            if (refused.contains(c))
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 void refuseSpecialChars(QLineEdit *edit)
 {
-    static const QRegularExpression allowed(QStringLiteral("[^!\"#$%&',?@]*"));
-    edit->setValidator(new QRegularExpressionValidator(allowed, edit));
+    edit->setValidator(new RefusedCharacters(edit));
 }
 
 void keepWholeCharacters(QWidget *window)

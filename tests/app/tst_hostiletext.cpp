@@ -2,9 +2,15 @@
 // brackets, full-width punctuation, overlong text and emoji are stored as typed
 // (names through the program's punctuation rule, overlong text cut at the
 // column width on a character boundary), found back by the searches with % and
-// _ taken literally, printed and exported as stored.
+// _ taken literally, printed and exported as stored. Through the logic
+// routines every string goes into every field; through the windows, opened
+// from the main window by a logged-in operator, each family of fields takes
+// the strings whose handling differs in an editor.
+#include "accounts/registration.h"
 #include "accounts/registrationLogic.h"
 #include "accounts/stats/movementLogic.h"
+#include "accounts/partyPeriodForm.h"
+#include "accounts/stats/rktj.h"
 #include "core/Comm.h"
 #include "core/files/xlsReader.h"
 #include "core/system/adminLogic.h"
@@ -12,11 +18,20 @@
 #include "core/system/ztglLogic.h"
 #include "core/QueryModel.h"
 #include "core/report/report.h"
+#include "core/widgets/amountEdit.h"
 #include "core/widgets/listGrid.h"
+#include "core/report/reportPreview.h"
 #include "documents/docLogic.h"
+#include "documents/documentWindow.h"
 #include "documents/docQueries.h"
+#include "core/system/admin.h"
+#include "core/system/role.h"
+#include "core/system/ztgl.h"
+#include "masterdata/codeTable.h"
 #include "masterdata/codeTableLogic.h"
+#include "masterdata/khbj.h"
 #include "masterdata/khbjLogic.h"
+#include "masterdata/party.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglAdd.h"
@@ -25,7 +40,13 @@
 #include "tests/support/programFixture.h"
 #include "tests/support/testSupport.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFrame>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -305,38 +326,56 @@ Field codeField(const char *name, CodeTableKind kind)
             {}};
 }
 
+// A goods to enter on documents.
+void ensureDocumentGoods(Database &db)
+{
+    db.exec(QStringLiteral("insert or ignore into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name,"
+                           " color_name, g_kc, g_pjjj, g_hyj, g_jj, g_scjj, g_jy, g_cgpl, g_xspl,"
+                           " ghs_sn, gc_sn, g_sptm) values ('G1', '货', 'H', '个', '', '', 100, 1,"
+                           " 100, 1, 0, 0, 0, 0, '100001', '', 'TM1')"));
+}
+
+// A pending document of `kind` with one line of `goods` and the note, for the
+// party given (else the built-in one); returns its number.
+QString saveNotedDocument(Database &db, DocKind kind, const QString &note, const QString &goods = QStringLiteral("G1"),
+                          const QString &party = QString())
+{
+    ensureDocumentGoods(db);
+    const QDate day(2026, 3, 9);
+    const QString number = provisionalNumber(db, kind, day);
+    LineValues v;
+    v.quantity = Decimal::fromString(QStringLiteral("1"));
+    v.price = Decimal::fromString(QStringLiteral("2"));
+    v.amount = v.price;
+    addLine(db, kind, number, goods, v, QStringLiteral("admin"));
+    SaveInput in;
+    in.number = number;
+    in.date = day;
+    const DocKindInfo &k = docKind(kind);
+    if (!party.isEmpty())
+        in.partySn = party;
+    else if (k.party == PartyType::Supplier || k.party == PartyType::Customer)
+        in.partySn = QStringLiteral("100001");
+    else if (k.party == PartyType::Department)
+        in.partySn = db.scalar(QStringLiteral("select de_sn from jxc_dept order by id")).toString();
+    in.partyText = partyName(db, kind, in.partySn);
+    in.note = note;
+    in.czyName = QStringLiteral("admin");
+    in.xsjgts = QStringLiteral("1");
+    const SaveResult r = saveDocument(db, kind, in);
+    if (!r.refusal.isEmpty())
+        throw DbError(r.refusal);
+    return r.number;
+}
+
 Field documentNote(const char *name, DocKind kind)
 {
     return {name, docKind(kind).noteSanitized ? Rule::Name : Rule::AsTyped, 100,
             [kind](Fixture &f, const QString &text) {
-                f.db().exec(QStringLiteral("insert or ignore into jxc_goods (g_sn, g_name, g_jm, dw_name, gg_name,"
-                                           " color_name, g_kc, g_pjjj, g_hyj, g_jj, g_scjj, g_jy, g_cgpl, g_xspl,"
-                                           " ghs_sn, gc_sn, g_sptm) values ('G1', '货', 'H', '个', '', '', 100, 1,"
-                                           " 100, 1, 0, 0, 0, 0, '100001', '', 'TM1')"));
-                const QDate day(2026, 3, 9);
-                const QString number = provisionalNumber(f.db(), kind, day);
-                LineValues v;
-                v.quantity = Decimal::fromString(QStringLiteral("1"));
-                v.price = Decimal::fromString(QStringLiteral("2"));
-                v.amount = v.price;
-                addLine(f.db(), kind, number, QStringLiteral("G1"), v, QStringLiteral("admin"));
-                SaveInput in;
-                in.number = number;
-                in.date = day;
-                const DocKindInfo &k = docKind(kind);
-                if (k.party == PartyType::Supplier || k.party == PartyType::Customer)
-                    in.partySn = QStringLiteral("100001");
-                else if (k.party == PartyType::Department)
-                    in.partySn = f.db().scalar(QStringLiteral("select de_sn from jxc_dept order by id")).toString();
-                in.partyText = partyName(f.db(), kind, in.partySn);
-                in.note = cutTo(text, 100); // the note field takes 100 characters
-                in.czyName = QStringLiteral("admin");
-                in.xsjgts = QStringLiteral("1");
-                const SaveResult r = saveDocument(f.db(), kind, in);
-                if (!r.refusal.isEmpty())
-                    throw DbError(r.refusal);
+                // The note field takes 100 characters.
+                const QString number = saveNotedDocument(f.db(), kind, cutTo(text, 100));
                 DocHeader h;
-                readHeader(f.db(), kind, r.number, &h);
+                readHeader(f.db(), kind, number, &h);
                 return h.note;
             },
             [kind](Fixture &f, const QString &key) {
@@ -486,6 +525,721 @@ const QVector<Field> &fields()
         registrationNote("receipt note", RegistrationKind::Receipt),
         registrationNote("payable note", RegistrationKind::Payable),
         registrationNote("payment note", RegistrationKind::Payment),
+    };
+    return all;
+}
+
+// ---- Window passes: the strings typed into the real editors of a window. ----
+
+// The strings whose handling differs in an editor: quotes and the refused
+// characters, LIKE wildcards, full-width punctuation, spaces, emoji, overlong
+// text and an emoji across the editor's width.
+const QStringList &windowStrings()
+{
+    static const QStringList tags{QStringLiteral("quotes"),     QStringLiteral("percent"),
+                                  QStringLiteral("lone underscore"), QStringLiteral("full-width"),
+                                  QStringLiteral("spaces"),     QStringLiteral("emoji"),
+                                  QStringLiteral("long"),       QStringLiteral("emoji-cut")};
+    return tags;
+}
+
+const Hostile &hostileNamed(const QString &tag)
+{
+    for (const Hostile &h : hostileStrings())
+        if (tag == QLatin1String(h.tag))
+            return h;
+    return hostileStrings().front();
+}
+
+// The characters the search and short-name editors refuse.
+bool refusedByEditor(const QString &text)
+{
+    static const QString refused = QStringLiteral("!\"#$%&',?@");
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return refused.contains(c); });
+}
+
+// Pastes `text` into an editor as a user does (the editor's width and refused
+// characters apply) and checks what the editor holds: the text cut at its width
+// on a character boundary, or nothing when the editor refuses a character.
+// Returns what it holds.
+QString paste(QLineEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->selectAll();
+    e->insert(text);
+    const QString held = e->text();
+    const bool refuses = e->validator() && refusedByEditor(text);
+    if (!refuses && held != cutTo(text, e->maxLength()))
+        QTest::qFail(qPrintable(QStringLiteral("%1 holds \"%2\"").arg(e->objectName(), held)), __FILE__, __LINE__);
+    if (refuses && !held.isEmpty())
+        QTest::qFail(qPrintable(QStringLiteral("%1 took refused text").arg(e->objectName())), __FILE__, __LINE__);
+    return held;
+}
+
+// A string made for an editor's width.
+QString typedFor(const Hostile &h, const QLineEdit *e)
+{
+    return hostileFor(h, e->maxLength());
+}
+
+// The values of `field` over the rows a grid shows.
+QStringList shown(const ListGrid *grid, const QString &field)
+{
+    QStringList out;
+    for (int r : grid->visibleRows())
+        out << grid->model()->text(r, field);
+    return out;
+}
+
+// The cells under `caption` as the window's 导出 button wrote them.
+QStringList exportedCells(test::Program &p, QAbstractButton *exportButton, const QString &caption)
+{
+    const QString path = p.dir.file(QStringLiteral("导出 [%1] 50%.xls").arg(caption));
+    QFile::remove(path);
+    {
+        test::SaveTo to(path);
+        QTest::mouseClick(exportButton, Qt::LeftButton);
+    }
+    const XlsSheet sheet = XlsWorkbook::open(path).sheet(0);
+    const int col = sheet.captions.indexOf(caption);
+    if (col < 0)
+        return {QStringLiteral("<no column %1>").arg(caption)};
+    QStringList out;
+    for (const QStringList &row : sheet.rows)
+        out << row.value(col);
+    return out;
+}
+
+// Customers and suppliers: the add dialog's name, contact, address and note,
+// shown again by the modify dialog, found by the list's key and its 查找
+// dialog (wildcards literal), printed and exported as stored.
+void partyPass(test::Program &p, PartyKind kind, const Hostile &h)
+{
+    const PartyTraits &t = partyTraits(kind);
+    // A neighbour every wildcard would find.
+    const QString neighbour = addParty(p.db(), kind, partyFields(kind, QStringLiteral("Zq9")), QStringLiteral("admin"));
+    const QString button = kind == PartyKind::Customer ? QStringLiteral("btn_Menu6_Btn3") : QStringLiteral("btn_Menu6_Btn2");
+    p.open<TF_PartyList>(button, [&](TF_PartyList *list) {
+        QString sn;
+        QStringList held;
+        test::whenModal([&] {
+            auto *d = test::modal<TF_PartyEdit>();
+            QVERIFY(d);
+            for (QLineEdit *e : {d->edtName, d->edtLxr, d->edtAddress})
+                held << paste(e, typedFor(h, e));
+            d->memNote->setPlainText(hostileFor(h, t.noteEntryLimit));
+            held << d->memNote->toPlainText();
+            QVERIFY2(wellFormed(held.last()), qPrintable(held.last()));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            sn = d->addedSn();
+        });
+        QTest::mouseClick(list->btnAdd, Qt::LeftButton);
+        QVERIFY2(!sn.isEmpty(), qPrintable(p.box.informations().join(QLatin1Char('|'))));
+        PartyRecord r;
+        QVERIFY(readParty(p.db(), kind, sn, &r));
+        const QStringList stored{r.name, r.lxr, r.address, r.note};
+        QStringList expect;
+        for (const QString &text : held)
+            expect << asName(text.trimmed());
+        expect.last() = asName(cutTo(held.last().trimmed(), t.noteLimit));
+        QCOMPARE(stored, expect);
+
+        // Shown again as stored.
+        QVERIFY(list->grid->locate(t.field("sn"), sn));
+        test::whenModal([&] {
+            auto *d = test::modal<TF_PartyEdit>();
+            QVERIFY(d);
+            QCOMPARE(QStringList({d->edtName->text(), d->edtLxr->text(), d->edtAddress->text(),
+                                  d->memNote->toPlainText()}),
+                     stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->btnModi, Qt::LeftButton);
+
+        // The list's key and the 查找 dialog find it, and not the neighbour.
+        const QString key = keyFor(r.name, 128);
+        if (!paste(list->edtKey, key).isEmpty()) {
+            QTest::mouseClick(list->btnSearch, Qt::LeftButton);
+            const QStringList found = shown(list->grid, t.field("sn"));
+            QVERIFY2(found.contains(sn) && !found.contains(neighbour), qPrintable(found.join(QLatin1Char('|'))));
+            list->edtKey->clear();
+            QTest::mouseClick(list->btnSearch, Qt::LeftButton);
+        }
+        test::whenModal([&] {
+            auto *d = test::modal<TF_PartySearch>();
+            QVERIFY(d);
+            paste(d->edtName, key);
+            paste(d->edtAddress, keyFor(r.address, 128));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(list->btnFind, Qt::LeftButton);
+        const QStringList found = shown(list->grid, t.field("sn"));
+        QCOMPARE(found, QStringList{sn});
+
+        // Printed and exported as stored.
+        QVERIFY(list->listReport().prepare().texts().contains(r.name));
+        const QStringList cells = exportedCells(p, list->btnExport, list->grid->caption(t.field("name")));
+        QVERIFY2(cells.contains(r.name), qPrintable(cells.join(QLatin1Char('|'))));
+    });
+}
+
+// A code-table list: a name typed into its add dialog or inline panel (the
+// modify dialog where the list adds nothing) is stored as the table's rule
+// says, listed, and shown again by its modify dialog where it has one.
+void codeTableStep(test::Program &p, TF_CodeTable *list, const Hostile &h)
+{
+    const CodeTableDef &d = list->def();
+    QPushButton *entry = list->btnAdd ? list->btnAdd : list->btnModi;
+    QString held;
+    if (list->pnlEdit) {
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QVERIFY(list->pnlEdit->isVisible());
+        held = paste(list->edtName, typedFor(h, list->edtName));
+        if (!held.trimmed().isEmpty())
+            QTest::mouseClick(list->btnPanelOK, Qt::LeftButton);
+        else
+            QTest::mouseClick(list->btnPanelExit, Qt::LeftButton);
+    } else {
+        test::whenModal([&] {
+            auto *dlg = test::modal<TF_CodeName>();
+            QVERIFY(dlg);
+            held = paste(dlg->edtName, typedFor(h, dlg->edtName));
+            QTest::mouseClick(held.trimmed().isEmpty() ? dlg->btnExit : dlg->btnSave, Qt::LeftButton);
+        });
+        QTest::mouseClick(entry, Qt::LeftButton);
+    }
+    if (QTest::currentTestFailed() || held.trimmed().isEmpty())
+        return; // the editor refused the text: nothing to store
+    const QString sn = list->grid->currentValue(d.snField).toString();
+    const QString stored =
+        p.value(QStringLiteral("select %1 from %2 where %3 = ?").arg(d.nameField, d.table, d.snField), {sn});
+    QCOMPARE(stored, asName(held.trimmed()));
+    QVERIFY(shown(list->grid, d.nameField).contains(stored));
+
+    if (!list->btnModi)
+        return;
+    if (list->pnlEdit) {
+        QTest::mouseClick(list->btnModi, Qt::LeftButton);
+        QCOMPARE(list->edtName->text(), stored);
+        QTest::mouseClick(list->btnPanelExit, Qt::LeftButton);
+        return;
+    }
+    test::whenModal([&] {
+        auto *dlg = test::modal<TF_CodeName>();
+        QVERIFY(dlg);
+        QCOMPARE(dlg->edtName->text(), stored);
+        QTest::mouseClick(dlg->btnExit, Qt::LeftButton);
+    });
+    QTest::mouseClick(list->btnModi, Qt::LeftButton);
+}
+
+// The code tables as the program opens them: departments from the main
+// window, the others from the ... buttons and <新增> items of the dialogs that
+// use them.
+void codeTablePass(test::Program &p, CodeTableKind kind, const Hostile &h)
+{
+    const auto step = [&p, &h](TF_CodeTable *list) { codeTableStep(p, list, h); };
+    const auto inModal = [&] {
+        test::whenModal([&] {
+            auto *list = test::modal<TF_CodeTable>();
+            QVERIFY(list);
+            step(list);
+            QTest::mouseClick(list->btnExit, Qt::LeftButton);
+        });
+    };
+    switch (kind) {
+    case CodeTableKind::Dept:
+        p.open<TF_CodeTable>(QStringLiteral("btn_Menu6_Btn4"), step);
+        return;
+    case CodeTableKind::Zone:
+    case CodeTableKind::KhType:
+    case CodeTableKind::GhsType: {
+        const bool customer = kind != CodeTableKind::GhsType;
+        p.open<TF_PartyList>(customer ? QStringLiteral("btn_Menu6_Btn3") : QStringLiteral("btn_Menu6_Btn2"),
+                             [&](TF_PartyList *parties) {
+                                 test::whenModal([&] {
+                                     auto *d = test::modal<TF_PartyEdit>();
+                                     QVERIFY(d);
+                                     inModal();
+                                     QTest::mouseClick(kind == CodeTableKind::Zone ? d->btnZone : d->btnType,
+                                                       Qt::LeftButton);
+                                     QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+                                 });
+                                 QTest::mouseClick(parties->btnAdd, Qt::LeftButton);
+                             });
+        return;
+    }
+    default:
+        p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *goods) {
+            test::whenModal([&] {
+                auto *d = test::modal<TF_GoodsAdd>();
+                QVERIFY(d);
+                QComboBox *box = kind == CodeTableKind::Color ? d->comColor
+                                 : kind == CodeTableKind::Dw  ? d->ComDw
+                                                              : d->comHjxx;
+                inModal();
+                Q_EMIT box->activated(0); // the box's first item, 新增
+                QTest::mouseClick(d->btnExit, Qt::LeftButton);
+            });
+            QTest::mouseClick(goods->btnAdd, Qt::LeftButton);
+        });
+    }
+}
+
+// Operators: the add dialog's name, shown again by the modify dialog and found
+// by the list's key. Roles: the add dialog's name, shown again.
+void operatorPass(test::Program &p, const Hostile &h)
+{
+    p.open<TF_Admin>(QStringLiteral("btn_Menu6_Btn6"), [&](TF_Admin *w) {
+        QString held;
+        test::whenModal([&] {
+            TF_Admin_Add *d = w->F_Admin_Add();
+            QVERIFY(d && d->isVisible());
+            held = paste(d->tname, typedFor(h, d->tname));
+            QTest::mouseClick(held.trimmed().isEmpty() ? d->btnCancel : d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+        if (QTest::currentTestFailed() || held.trimmed().isEmpty())
+            return;
+        const QString stored = p.value(QStringLiteral("select a_name from jxc_admin order by id desc limit 1"));
+        QCOMPARE(stored, asName(held.trimmed()));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("a_name"), stored));
+        test::whenModal([&] {
+            TF_Admin_Modi *d = w->F_Admin_Modi();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(d->tname->text(), stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnModi, Qt::LeftButton);
+        if (!paste(w->tkey, keyFor(stored, kOperatorEntryMax)).isEmpty()) {
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            QCOMPARE(shown(w->cxGrid1, QStringLiteral("a_name")), QStringList{stored});
+        }
+    });
+}
+
+void rolePass(test::Program &p, const Hostile &h)
+{
+    p.open<TF_Role>(QStringLiteral("btn_Menu6_Btn7"), [&](TF_Role *w) {
+        QString held;
+        test::whenModal([&] {
+            TF_Role_Add *d = w->F_Role_Add();
+            QVERIFY(d && d->isVisible());
+            held = paste(d->edtName, typedFor(h, d->edtName));
+            QTest::mouseClick(held.trimmed().isEmpty() ? d->btnCancel : d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+        if (QTest::currentTestFailed() || held.trimmed().isEmpty())
+            return;
+        const QString stored = p.value(QStringLiteral("select r_name from jxc_role order by id desc limit 1"));
+        QCOMPARE(stored, asName(held.trimmed()));
+        QVERIFY(w->grid->locate(QStringLiteral("r_name"), stored));
+        test::whenModal([&] {
+            TF_Role_Modi *d = w->F_Role_Modi();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(d->edtName->text(), stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnModi, Qt::LeftButton);
+    });
+}
+
+// Account sets: the add dialog's name and note, stored in the catalogue and
+// shown again by the modify dialog.
+void accountSetPass(test::Program &p, const Hostile &h)
+{
+    p.open<TF_Ztgl>(QStringLiteral("btn_Menu6_Btn8"), [&](TF_Ztgl *w) {
+        QString name, note, sn;
+        test::whenModal([&] {
+            TF_Ztgl_Add *d = w->F_Ztgl_Add();
+            QVERIFY(d && d->isVisible());
+            name = paste(d->tName, typedFor(h, d->tName));
+            note = paste(d->tNote, typedFor(h, d->tNote));
+            QTest::mouseClick(name.trimmed().isEmpty() ? d->btnExit : d->btnOK, Qt::LeftButton);
+            sn = d->newSn();
+        });
+        QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+        if (QTest::currentTestFailed() || name.trimmed().isEmpty())
+            return;
+        const auto row = findAccountSet(p.dm->ADOConnZT(), sn);
+        QVERIFY2(row, qPrintable(p.box.informations().join(QLatin1Char('|'))));
+        QCOMPARE(row->name, asName(name.trimmed()));
+        QCOMPARE(row->note, asName(note.trimmed()));
+        QVERIFY(w->cxGrid1->locate(QStringLiteral("zt_sn"), sn));
+        QCOMPARE(w->cxGrid1->currentValue(QStringLiteral("zt_name")).toString(), row->name);
+        test::whenModal([&] {
+            TF_Ztgl_Modi *d = w->F_Ztgl_Modi();
+            QVERIFY(d && d->isVisible());
+            QCOMPARE(QStringList({d->tName->text(), d->tNote->text()}), QStringList({row->name, row->note}));
+            QTest::mouseClick(d->btnExit, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btnModi, Qt::LeftButton);
+    });
+}
+
+// The main window's button of each document window.
+QString documentButton(DocKind kind)
+{
+    switch (kind) {
+    case DocKind::Cgjh: return QStringLiteral("btn_Menu1_Btn1");
+    case DocKind::Cgth: return QStringLiteral("btn_Menu1_Btn2");
+    case DocKind::Scrk: return QStringLiteral("btn_Menu1_Btn5");
+    case DocKind::Sctk: return QStringLiteral("btn_Menu1_Btn4");
+    case DocKind::Spxs: return QStringLiteral("btn_Menu2_Btn1");
+    case DocKind::Xsth: return QStringLiteral("btn_Menu2_Btn4");
+    case DocKind::Bmly: return QStringLiteral("btn_Menu2_Btn5");
+    case DocKind::Bmth: return QStringLiteral("btn_Menu2_Btn2");
+    default: return QStringLiteral("btn_Menu3_Btn4");
+    }
+}
+
+// A document's note typed into its window and saved; the window opened again
+// lists it on its pending tab with the note as stored, its key finds it (and
+// not a neighbour a wildcard would find), its preview prints the note and its
+// export holds it.
+void documentPass(test::Program &p, DocKind kind, const Hostile &h)
+{
+    const DocKindInfo &k = docKind(kind);
+    const QString neighbour = saveNotedDocument(p.db(), kind, QStringLiteral("Zq9"));
+    QString number, held;
+    p.open<DocumentWindow>(documentButton(kind), [&](DocumentWindow *w) {
+        number = w->provisionalNumber();
+        LineValues v;
+        v.quantity = Decimal::fromString(QStringLiteral("1"));
+        v.price = v.amount = Decimal::fromString(QStringLiteral("2"));
+        addLine(p.db(), kind, number, QStringLiteral("G1"), v, QStringLiteral("admin"));
+        w->openGridViewData();
+        if (w->tParty && w->partySn().isEmpty()) {
+            w->tParty->setText(partyName(p.db(), kind, QStringLiteral("100001")));
+            Q_EMIT w->tParty->textEdited(w->tParty->text());
+            test::activate(w);
+            QTest::keyClick(w, Qt::Key_F5);
+        }
+        held = paste(w->tnote, typedFor(h, w->tnote));
+        p.box.answer(MsgBox::Yes);
+        QTest::mouseClick(w->btnOK, Qt::LeftButton);
+    });
+    const QString stored =
+        p.value(QStringLiteral("select %1 from %2 where gl_djh = ?").arg(k.hNote, k.headerTable), {number});
+    QCOMPARE(stored, k.noteSanitized ? asName(held.trimmed()) : held.trimmed());
+    QVERIFY2(p.value(QStringLiteral("select count(*) from %1 where gl_djh = ?").arg(k.headerTable), {number}) == "1",
+             qPrintable(p.box.informations().join(QLatin1Char('|'))));
+
+    p.open<DocumentWindow>(documentButton(kind), [&](DocumentWindow *w) {
+        w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+        QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), number));
+        QCOMPARE(w->cxGrid2View->currentValue(k.hNote).toString(), stored);
+        if (!stored.isEmpty() && !paste(w->tPendingKey, keyFor(stored, 100)).isEmpty()) {
+            QTest::mouseClick(w->btnSearch2, Qt::LeftButton);
+            QCOMPARE(shown(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{number});
+        }
+        QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), number));
+        QStringList texts;
+        test::whenModal([&] {
+            auto *pv = test::modal<ReportPreview>();
+            QVERIFY(pv);
+            texts = pv->report().texts();
+        });
+        QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton);
+        QVERIFY2(texts.contains(QStringLiteral("备注：") + stored), qPrintable(texts.join(QLatin1Char('|'))));
+        const QStringList cells = exportedCells(p, w->btn_Export, w->cxGrid2View->caption(k.hNote));
+        QVERIFY2(cells.contains(stored), qPrintable(cells.join(QLatin1Char('|'))));
+        QVERIFY(!cells.contains(neighbour));
+    });
+}
+
+// Types into a field as an input method hands a text over: at once, then the
+// key is released.
+void typeAtOnce(QLineEdit *e, const QString &text)
+{
+    e->setFocus();
+    e->setText(text);
+    Q_EMIT e->textEdited(text);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text.right(1));
+    QApplication::sendEvent(e, &release);
+}
+
+// Registrations: a party with a hostile name is found by the window's party
+// box (not its neighbour) and taken; the note typed into the add dialog is
+// stored, listed, shown again by the modify dialog, printed and exported.
+void registrationPass(test::Program &p, RegistrationKind kind, const Hostile &h)
+{
+    const PartyKind partyKind =
+        kind == RegistrationKind::Receivable || kind == RegistrationKind::Receipt ? PartyKind::Customer
+                                                                                   : PartyKind::Supplier;
+    const PartyTraits &t = partyTraits(partyKind);
+    addParty(p.db(), partyKind, partyFields(partyKind, QStringLiteral("Zq9")), QStringLiteral("admin"));
+    const QString sn = addParty(p.db(), partyKind, partyFields(partyKind, cutTo(hostileFor(h, 64), 64)),
+                                QStringLiteral("admin"));
+    PartyRecord party;
+    QVERIFY(readParty(p.db(), partyKind, sn, &party));
+    static const char *const buttons[] = {"btn_Menu8_Btn1", "btn_Menu8_Btn2", "btn_Menu8_Btn4", "btn_Menu8_Btn5"};
+    p.open<TF_Registration>(QLatin1String(buttons[int(kind)]), [&](TF_Registration *w) {
+        typeAtOnce(w->partyBox, keyFor(party.name, 64));
+        QVERIFY(w->picker->isVisible());
+        QCOMPARE(shown(w->picker->grid, t.field("name")), QStringList{party.name});
+        QVERIFY(w->picker->grid->locate(t.field("sn"), sn));
+        QTest::mouseClick(w->picker->btnOK, Qt::LeftButton);
+        QCOMPARE(w->currentPartySn(), sn);
+
+        QString held;
+        test::whenModal([&] {
+            auto *d = test::modal<TF_RegistrationEdit>();
+            QVERIFY(d);
+            d->tgsj->setText(QStringLiteral("10"));
+            held = paste(d->tnote, typedFor(h, d->tnote));
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btn_Add, Qt::LeftButton);
+        const QString stored = p.value(QStringLiteral("select k_note from jxc_ysyfk order by id desc limit 1"));
+        QCOMPARE(stored, held.trimmed());
+        QVERIFY(w->grid->locate(QStringLiteral("k_note"), stored));
+        test::whenModal([&] {
+            auto *d = test::modal<TF_RegistrationEdit>();
+            QVERIFY(d);
+            QCOMPARE(d->tnote->text(), stored);
+            QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+        });
+        QTest::mouseClick(w->btn_Modi, Qt::LeftButton);
+        QVERIFY2(w->listReport().prepare().texts().contains(stored),
+                 qPrintable(w->listReport().prepare().texts().join(QLatin1Char('|'))));
+        const QStringList cells = exportedCells(p, w->btn_Export, w->grid->caption(QStringLiteral("k_note")));
+        QVERIFY2(cells.contains(stored), qPrintable(cells.join(QLatin1Char('|'))));
+    });
+}
+
+// A goods of the default category; returns its stored name.
+QString addNamedGoods(test::Program &p, const QString &sn, const QString &name)
+{
+    GoodsEntry e;
+    e.gcSn = QStringLiteral("1000");
+    e.gcCid = p.value(QStringLiteral("select gc_cid from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
+    e.gcName = p.value(QStringLiteral("select gc_name from jxc_goodsclass where gc_sn = ?"), {e.gcSn});
+    e.gSn = sn;
+    e.gName = name;
+    e.dwName = QStringLiteral("个");
+    addGoods(p.db(), e, {}, QStringLiteral("admin"), 2);
+    return p.value(QStringLiteral("select g_name from jxc_goods where g_sn = ?"), {sn});
+}
+
+// The statistics windows' filters: the goods key finds the goods with the
+// hostile name and not a neighbour a wildcard would find; the party box's panel
+// lists the supplier with the hostile name alone, and taking it narrows the
+// rows to its document. The rows print and export the names as stored.
+void statsPass(test::Program &p, const QString &button, const Hostile &h)
+{
+    const auto bought = [&p](const QString &goodsSn, const QString &supplier) {
+        const QString number = saveNotedDocument(p.db(), DocKind::Cgjh, QString(), goodsSn, supplier);
+        ApproveOptions o;
+        o.czyName = QStringLiteral("admin");
+        o.today = QDate(2026, 3, 9);
+        if (const ActionResult r = approveDocument(p.db(), DocKind::Cgjh, number, o); !r.done)
+            throw DbError(r.refusal);
+        return number;
+    };
+    const QString name = addNamedGoods(p, QStringLiteral("H1"), cutTo(hostileFor(h, 64), 64));
+    addNamedGoods(p, QStringLiteral("Z1"), QStringLiteral("Zq9"));
+    const QString supplier = addParty(p.db(), PartyKind::Supplier, partyFields(PartyKind::Supplier, name),
+                                      QStringLiteral("admin"));
+    const QString other = addParty(p.db(), PartyKind::Supplier, partyFields(PartyKind::Supplier, QStringLiteral("Zq9")),
+                                   QStringLiteral("admin"));
+    const QString number = bought(QStringLiteral("H1"), supplier);
+    bought(QStringLiteral("Z1"), other);
+    const QString supplierName = partyName(p.db(), DocKind::Cgjh, supplier);
+
+    p.open<TF_StatsForm>(button, [&](TF_StatsForm *w) {
+        w->setPeriod(QDate(2026, 1, 1), QDate(2026, 12, 31));
+        if (!paste(w->tKey, keyFor(name, 64)).isEmpty()) {
+            QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+            const QStringList names = shown(w->grid, QStringLiteral("g_name"));
+            QVERIFY2(!names.isEmpty() && names.count(name) == names.size(), qPrintable(names.join(QLatin1Char('|'))));
+            w->tKey->clear();
+        }
+        auto *s = qobject_cast<TF_StatsWindow *>(w);
+        if (s && s->member().parties == StatsParties::SuppliersAndDepartments) {
+            typeAtOnce(s->tGhsName, keyFor(supplierName, 64));
+            QVERIFY(s->partyPanel->isVisible());
+            QCOMPARE(shown(s->partyPanel->grid, QStringLiteral("ghs_name")), QStringList{supplierName});
+            QVERIFY(s->partyPanel->grid->locate(QStringLiteral("ghs_sn"), supplier));
+            QTest::mouseClick(s->partyPanel->btnOK, Qt::LeftButton);
+            QCOMPARE(s->chosenParty(), supplier);
+            const QStringList numbers = shown(w->grid, QStringLiteral("gl_djh"));
+            QVERIFY2(!numbers.isEmpty() && numbers.count(number) == numbers.size(),
+                     qPrintable(numbers.join(QLatin1Char('|'))));
+            QVERIFY2(s->listReport().prepare().texts().contains(name),
+                     qPrintable(s->listReport().prepare().texts().join(QLatin1Char('|'))));
+        }
+        QTest::mouseClick(w->btnSearch, Qt::LeftButton);
+        const QStringList cells = exportedCells(p, w->btn_Export, w->grid->caption(QStringLiteral("g_name")));
+        QVERIFY2(cells.contains(name), qPrintable(cells.join(QLatin1Char('|'))));
+    });
+}
+
+// The party boxes of a document window's pending and query tabs: the party
+// with the hostile name finds its documents alone, its neighbour's stay out.
+void documentPartyPass(test::Program &p, DocKind kind, const Hostile &h)
+{
+    const PartyKind partyKind = docKind(kind).party == PartyType::Customer ? PartyKind::Customer : PartyKind::Supplier;
+    const QString party = addParty(p.db(), partyKind, partyFields(partyKind, cutTo(hostileFor(h, 64), 64)),
+                                   QStringLiteral("admin"));
+    const QString other =
+        addParty(p.db(), partyKind, partyFields(partyKind, QStringLiteral("Zq9")), QStringLiteral("admin"));
+    const QString name = partyName(p.db(), kind, party);
+    addNamedGoods(p, QStringLiteral("P1"), QStringLiteral("货品"));
+    const auto approved = [&](const QString &sn) {
+        const QString number = saveNotedDocument(p.db(), kind, QString(), QStringLiteral("P1"), sn);
+        ApproveOptions o;
+        o.czyName = QStringLiteral("admin");
+        o.today = QDate(2026, 3, 9);
+        if (const ActionResult r = approveDocument(p.db(), kind, number, o); !r.done)
+            throw DbError(r.refusal);
+        return number;
+    };
+    const QString done = approved(party);
+    approved(other);
+    const QString pending = saveNotedDocument(p.db(), kind, QString(), QStringLiteral("P1"), party);
+    saveNotedDocument(p.db(), kind, QString(), QStringLiteral("P1"), other);
+
+    p.open<DocumentWindow>(documentButton(kind), [&](DocumentWindow *w) {
+        const QString key = keyFor(name, 64);
+        w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+        QCOMPARE(paste(w->tPendingParty, key), key);
+        QTest::mouseClick(w->btnSearch2, Qt::LeftButton);
+        QCOMPARE(shown(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{pending});
+
+        w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+        w->tdate1->setDate(QDate(2026, 1, 1));
+        w->tdate2->setDate(QDate(2026, 12, 31));
+        QCOMPARE(paste(w->tQueryParty, key), key);
+        QTest::mouseClick(w->btnSearch3, Qt::LeftButton);
+        QCOMPARE(shown(w->cxGrid1View, QStringLiteral("djh")), QStringList{done});
+    });
+}
+
+// A customer's prices, opened from the customer list: the price dialog's note
+// is stored as the logic keeps it, listed, shown again by 修改 and exported.
+void customerPricePass(test::Program &p, const Hostile &h)
+{
+    addNamedGoods(p, QStringLiteral("P1"), QStringLiteral("货品"));
+    p.open<TF_PartyList>(QStringLiteral("btn_Menu6_Btn3"), [&](TF_PartyList *parties) {
+        QVERIFY(parties->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("100001")));
+        test::whenModal([&] {
+            auto *w = test::modal<TF_Khbj>();
+            QVERIFY(w);
+            QString held;
+            QTest::mouseClick(w->btnAdd, Qt::LeftButton);
+            QVERIFY(w->gridGoods->locate(QStringLiteral("g_sn"), QStringLiteral("P1")));
+            test::whenModal([&] {
+                auto *d = test::modal<TF_Khbj_Sele>();
+                QVERIFY(d);
+                d->edtPrice->setValue(Decimal::fromString(QStringLiteral("3")));
+                held = paste(d->edtNote, typedFor(h, d->edtNote));
+                QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->btnGoodsOK, Qt::LeftButton);
+            const QString stored = p.value(QStringLiteral("select kb_note from jxc_khbj where g_sn = 'P1'"));
+            QCOMPARE(stored, asName(cutTo(held.trimmed(), kKhbjNoteLength)));
+            QVERIFY(w->grid->locate(QStringLiteral("g_sn"), QStringLiteral("P1")));
+            QCOMPARE(w->grid->currentValue(QStringLiteral("kb_note")).toString(), stored);
+            test::whenModal([&] {
+                auto *d = test::modal<TF_Khbj_Sele>();
+                QVERIFY(d);
+                QCOMPARE(d->edtNote->text(), stored);
+                QTest::mouseClick(d->btnCancel, Qt::LeftButton);
+            });
+            QTest::mouseClick(w->btnModi, Qt::LeftButton);
+            const QStringList cells = exportedCells(p, w->btnExport, w->grid->caption(QStringLiteral("kb_note")));
+            QVERIFY2(cells.contains(stored), qPrintable(cells.join(QLatin1Char('|'))));
+            QTest::mouseClick(w->btnExit, Qt::LeftButton);
+        });
+        QTest::mouseClick(parties->btnPrice, Qt::LeftButton);
+    });
+}
+
+// One family of fields passed through its windows.
+struct WindowFamily {
+    const char *name;
+    QStringList strings; // the strings that matter for it
+    std::function<void(test::Program &, const Hostile &)> pass;
+};
+
+// The strings for a search of stored names: wildcards, emoji and spaces.
+const QStringList &keyStrings()
+{
+    static const QStringList tags{QStringLiteral("percent"), QStringLiteral("lone underscore"),
+                                  QStringLiteral("full-width"), QStringLiteral("emoji"), QStringLiteral("spaces"),
+                                  QStringLiteral("emoji-cut")};
+    return tags;
+}
+
+// The strings for a name without a search: no wildcard cases.
+const QStringList &nameStrings()
+{
+    static const QStringList tags{QStringLiteral("quotes"), QStringLiteral("full-width"), QStringLiteral("spaces"),
+                                  QStringLiteral("long"), QStringLiteral("emoji-cut")};
+    return tags;
+}
+
+std::function<void(test::Program &, const Hostile &)> document(DocKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { documentPass(p, kind, h); };
+}
+
+std::function<void(test::Program &, const Hostile &)> registration(RegistrationKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { registrationPass(p, kind, h); };
+}
+
+std::function<void(test::Program &, const Hostile &)> statistics(const char *button)
+{
+    return [button](test::Program &p, const Hostile &h) { statsPass(p, QLatin1String(button), h); };
+}
+
+std::function<void(test::Program &, const Hostile &)> documentParty(DocKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { documentPartyPass(p, kind, h); };
+}
+
+std::function<void(test::Program &, const Hostile &)> codeTable(CodeTableKind kind)
+{
+    return [kind](test::Program &p, const Hostile &h) { codeTablePass(p, kind, h); };
+}
+
+const QVector<WindowFamily> &windowFamilies()
+{
+    static const QVector<WindowFamily> all{
+        {"customers", windowStrings(), [](test::Program &p, const Hostile &h) { partyPass(p, PartyKind::Customer, h); }},
+        {"suppliers", windowStrings(), [](test::Program &p, const Hostile &h) { partyPass(p, PartyKind::Supplier, h); }},
+        {"departments", nameStrings(), codeTable(CodeTableKind::Dept)},
+        {"regions", nameStrings(), codeTable(CodeTableKind::Zone)},
+        {"price levels", nameStrings(), codeTable(CodeTableKind::KhType)},
+        {"supplier types", nameStrings(), codeTable(CodeTableKind::GhsType)},
+        {"colours", nameStrings(), codeTable(CodeTableKind::Color)},
+        {"units", nameStrings(), codeTable(CodeTableKind::Dw)},
+        {"shelves", nameStrings(), codeTable(CodeTableKind::Hjxx)},
+        {"customer prices", nameStrings(), customerPricePass},
+        {"operators", windowStrings(), operatorPass},
+        {"roles", nameStrings(), rolePass},
+        {"account sets", nameStrings(), accountSetPass},
+        {"purchase notes", windowStrings(), document(DocKind::Cgjh)},
+        {"purchase return notes", windowStrings(), document(DocKind::Cgth)},
+        {"production notes", windowStrings(), document(DocKind::Scrk)},
+        {"production return notes", windowStrings(), document(DocKind::Sctk)},
+        {"sales notes", windowStrings(), document(DocKind::Spxs)},
+        {"sales return notes", windowStrings(), document(DocKind::Xsth)},
+        {"requisition notes", windowStrings(), document(DocKind::Bmly)},
+        {"requisition return notes", windowStrings(), document(DocKind::Bmth)},
+        {"stock-taking notes", windowStrings(), document(DocKind::Kcpd)},
+        {"purchase party boxes", keyStrings(), documentParty(DocKind::Cgjh)},
+        {"sales party boxes", keyStrings(), documentParty(DocKind::Spxs)},
+        {"stock-in statistics", windowStrings(), statistics("btn_Menu1_Btn3")},
+        {"receiving statement", windowStrings(), statistics("btn_Menu4_Btn3")},
+        {"movement detail", windowStrings(), statistics("btn_Menu4_Btn1")},
+        {"movement summary", windowStrings(), statistics("btn_Menu4_Btn2")},
+        {"receivables", windowStrings(), registration(RegistrationKind::Receivable)},
+        {"receipts", windowStrings(), registration(RegistrationKind::Receipt)},
+        {"payables", windowStrings(), registration(RegistrationKind::Payable)},
+        {"payments", windowStrings(), registration(RegistrationKind::Payment)},
     };
     return all;
 }
@@ -686,6 +1440,32 @@ private Q_SLOTS:
             }
             QCOMPARE(checked, hostileStrings().size());
         });
+    }
+
+private Q_SLOTS:
+    // Each family of fields through its windows, opened from the main window by
+    // a real operator: what the editors hold is stored, shown again, found,
+    // printed and exported as the logic's rule says.
+    void windowPassesTextThrough_data()
+    {
+        QTest::addColumn<int>("family");
+        QTest::addColumn<QString>("string");
+        for (int fi = 0; fi < windowFamilies().size(); ++fi)
+            for (const QString &tag : windowFamilies()[fi].strings)
+                QTest::newRow(qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(windowFamilies()[fi].name), tag)))
+                    << fi << tag;
+    }
+    void windowPassesTextThrough()
+    {
+        QFETCH(int, family);
+        QFETCH(QString, string);
+        test::Program p;
+        p.loginAs();
+        try {
+            windowFamilies()[family].pass(p, hostileNamed(string));
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(QStringLiteral("refused: ") + e.message()));
+        }
     }
 
     // A list exported to .xls reads back cell for cell as the grid holds it.

@@ -98,18 +98,45 @@ QString StockBook::kitSale(const QDate &date, const QString &customer, const QSt
     return saveAndApprove(DocKind::Spxs, number, date, customer, issued.note, std::nullopt);
 }
 
-QString StockBook::approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
-                            const QString &note, std::optional<Decimal> paid)
+void StockBook::addLines(DocKind kind, const QString &number, const QVector<BookLine> &lines)
 {
-    const DocKind kind = memberOf(doc);
-    const QString number = provisionalNumber(m_db, kind, date);
     for (const BookLine &l : lines) {
         LineValues v{l.price, l.qty, l.qty * l.price, l.note, {}};
         if (kind == DocKind::Spxs)
             v = l.gift ? giftLineValues(l.qty, l.note) : saleLineValues(l.price, 1, l.qty, l.note);
         addLine(m_db, kind, number, l.goods, v, m_czyName);
     }
+}
+
+QString StockBook::approved(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines,
+                            const QString &note, std::optional<Decimal> paid)
+{
+    const DocKind kind = memberOf(doc);
+    const QString number = provisionalNumber(m_db, kind, date);
+    addLines(kind, number, lines);
     return saveAndApprove(kind, number, date, party, note, paid);
+}
+
+QString StockBook::pending(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines)
+{
+    const DocKind kind = memberOf(doc);
+    const QString number = provisionalNumber(m_db, kind, date);
+    addLines(kind, number, lines);
+    return save(kind, number, date, party, QString(), std::nullopt);
+}
+
+void StockBook::unapprove(Doc doc, const QString &number, const QDate &today)
+{
+    const ActionResult done = unapproveDocument(m_db, memberOf(doc), number, options(today));
+    if (!done.done)
+        throw DbError(done.refusal);
+}
+
+void StockBook::approve(Doc doc, const QString &number, const QDate &today)
+{
+    const ActionResult done = approveDocument(m_db, memberOf(doc), number, options(today));
+    if (!done.done)
+        throw DbError(done.refusal);
 }
 
 QString StockBook::stockTaking(const QDate &date, const QVector<CountLine> &lines, const QString &note)
@@ -123,8 +150,8 @@ QString StockBook::stockTaking(const QDate &date, const QVector<CountLine> &line
     return saveAndApprove(DocKind::Kcpd, number, date, QString(), note, std::nullopt);
 }
 
-QString StockBook::saveAndApprove(DocKind kind, const QString &number, const QDate &date, const QString &party,
-                                  const QString &note, std::optional<Decimal> paid)
+QString StockBook::save(DocKind kind, const QString &number, const QDate &date, const QString &party,
+                        const QString &note, std::optional<Decimal> paid)
 {
     SaveInput in;
     in.number = number;
@@ -142,15 +169,27 @@ QString StockBook::saveAndApprove(DocKind kind, const QString &number, const QDa
     const SaveResult saved = saveDocument(m_db, kind, in);
     if (!saved.refusal.isEmpty())
         throw DbError(saved.refusal);
+    return saved.number;
+}
+
+ApproveOptions StockBook::options(const QDate &today) const
+{
     ApproveOptions options;
     options.czyName = m_czyName;
-    options.today = date;
+    options.today = today;
     options.jeDecimals = m_jeDecimals;
-    options.xsjgts = in.xsjgts;
-    const ActionResult approved = approveDocument(m_db, kind, saved.number, options);
+    options.xsjgts = QStringLiteral("1");
+    return options;
+}
+
+QString StockBook::saveAndApprove(DocKind kind, const QString &number, const QDate &date, const QString &party,
+                                  const QString &note, std::optional<Decimal> paid)
+{
+    const QString saved = save(kind, number, date, party, note, paid);
+    const ActionResult approved = approveDocument(m_db, kind, saved, options(date));
     if (!approved.done)
         throw DbError(approved.refusal);
-    return saved.number;
+    return saved;
 }
 
 } // namespace jxc::test

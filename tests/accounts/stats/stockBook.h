@@ -7,6 +7,7 @@
 #include "core/Database.h"
 #include "core/Decimal.h"
 #include "documents/docKinds.h"
+#include "documents/docLogic.h"
 
 #include <QDate>
 #include <QString>
@@ -56,12 +57,21 @@ public:
     QString stockTaking(const QDate &date, const QVector<CountLine> &lines, const QString &note = QString());
     // A sale whose lines are a kit's components times `kits` (the kit issue).
     QString kitSale(const QDate &date, const QString &customer, const QString &kit, Decimal kits);
+    // A document saved with its lines and left pending (not approved).
+    QString pending(Doc doc, const QDate &date, const QString &party, const QVector<BookLine> &lines);
+    // Un-approves an approved document, or approves a pending one, as of `today`.
+    void unapprove(Doc doc, const QString &number, const QDate &today);
+    void approve(Doc doc, const QString &number, const QDate &today);
 
     Database &db() { return m_db; }
 
 private:
     QString saveAndApprove(DocKind kind, const QString &number, const QDate &date, const QString &party,
                            const QString &note, std::optional<Decimal> paid);
+    QString save(DocKind kind, const QString &number, const QDate &date, const QString &party, const QString &note,
+                 std::optional<Decimal> paid);
+    void addLines(DocKind kind, const QString &number, const QVector<BookLine> &lines);
+    ApproveOptions options(const QDate &today) const;
 
     Database &m_db;
     QString m_czyName;

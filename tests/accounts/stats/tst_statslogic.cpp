@@ -12,6 +12,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace jxc;
@@ -65,6 +66,11 @@ class TstStatsLogic : public QObject {
 
     std::unique_ptr<test::AccountSet> set;
     std::unique_ptr<StatsBook> b;
+    // The same book where the ledger's id order leaves its date order: a purchase dated back
+    // and approved after everything, the kit sale and the gift sale un-approved and approved
+    // again (their rows come back with new ids), and a sale left pending (no rows).
+    std::unique_ptr<test::AccountSet> mixedSet;
+    std::unique_ptr<StatsBook> mixed;
 
     ResultSet run(const StatsQuery &q) { return set->db().query(q.sql, q.params); }
     ResultSet rows(const QString &member, const StatsPeriod &p, const QString &party = QString(),
@@ -89,9 +95,22 @@ private Q_SLOTS:
     {
         set = std::make_unique<test::AccountSet>();
         b = std::make_unique<StatsBook>(set->db());
+
+        using D = test::StockBook::Doc;
+        mixedSet = std::make_unique<test::AccountSet>();
+        mixed = std::make_unique<StatsBook>(mixedSet->db());
+        test::StockBook &book = mixed->book;
+        book.approved(D::Purchase, StatsBook::d(3, 27), mixed->s1, {{"A001", 4, 9}, {"C001", 3, 2}});
+        book.unapprove(D::Sale, mixed->xs2, StatsBook::d(5, 2));
+        book.unapprove(D::Sale, mixed->xs3, StatsBook::d(5, 2));
+        book.approve(D::Sale, mixed->xs3, StatsBook::d(5, 3));
+        book.approve(D::Sale, mixed->xs2, StatsBook::d(5, 3));
+        book.pending(D::Sale, StatsBook::d(3, 27), mixed->c1, {{"A001", 1, 15}, {"G001", 1, 0, true}});
     }
     void cleanupTestCase()
     {
+        mixed.reset();
+        mixedSet.reset();
         b.reset();
         set.reset();
     }
@@ -460,6 +479,153 @@ private Q_SLOTS:
                                                         " ORDER BY gl_kdrq DESC, id DESC LIMIT 1",
                                                         {g})));
             }
+        }
+    }
+
+    // Every list over the mixed book against the ledger read row by row: which rows, in which
+    // order, with which sides, and each goods' opening and closing balance taken from its last
+    // row in date order (not id order) before the period and up to its end.
+    void listsFollowTheLedger_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("appliances"); // only the category 电器, else every category
+        QTest::newRow("march") << StatsBook::d(3, 1) << StatsBook::d(3, 31) << false;
+        QTest::newRow("the back-dated day") << StatsBook::d(3, 27) << StatsBook::d(3, 27) << false;
+        QTest::newRow("after the back-dated day") << StatsBook::d(3, 28) << StatsBook::d(4, 30) << false;
+        QTest::newRow("april, appliances") << StatsBook::d(4, 1) << StatsBook::d(4, 30) << true;
+        QTest::newRow("the year") << StatsBook::d(1, 1) << StatsBook::d(12, 31) << false;
+        QTest::newRow("before any document") << QDate(2010, 1, 1) << StatsBook::d(2, 28) << false;
+    }
+
+    void listsFollowTheLedger()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, appliances);
+        Database &db = mixedSet->db();
+        const StatsPeriod p = period(from, to);
+        const QString d1 = p.d1();
+        const QString d2 = p.d2();
+        struct Line {
+            qint64 id;
+            QString flag, djh, date, goods, party;
+            Decimal sl, zje, kc, kczje, sqje;
+        };
+        QVector<Line> ledger;
+        const ResultSet all = db.query("SELECT id, gl_flag, gl_djh, gl_kdrq, g_sn, ghs_sn, gl_sl, gl_zje, gl_kc,"
+                                       " gl_kczje, gl_sqje FROM jxc_goodslist");
+        for (const auto &r : all.rows)
+            ledger.append({r[0].toLongLong(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(),
+                           r[5].toString(), Decimal::fromVariant(r[6]), Decimal::fromVariant(r[7]),
+                           Decimal::fromVariant(r[8]), Decimal::fromVariant(r[9]), Decimal::fromVariant(r[10])});
+        // Walk order: date, then id.
+        std::sort(ledger.begin(), ledger.end(), [](const Line &a, const Line &b) {
+            return a.date != b.date ? a.date < b.date : a.id < b.id;
+        });
+        const auto inPeriod = [&](const Line &l) { return l.date >= d1 && l.date <= d2; };
+        QVERIFY2(!std::is_sorted(ledger.begin(), ledger.end(), [](const Line &a, const Line &b) { return a.id < b.id; }),
+                 "the mixed book must leave id order");
+
+        // The statistics lists: the member's codes in the period, newest id first.
+        for (const StatsMember &m : statsMembers()) {
+            for (const QString &party : {QString(), m.supplierSide() ? mixed->s1 : mixed->c1}) {
+                const QStringList flags = party.isEmpty() ? m.flags() : m.partyFlags;
+                QVector<const Line *> want;
+                for (const Line &l : ledger)
+                    if (inPeriod(l) && !l.djh.isEmpty() && flags.contains(l.flag)
+                        && (party.isEmpty() || l.party == party))
+                        want.append(&l);
+                std::sort(want.begin(), want.end(), [](const Line *a, const Line *b) { return a->id > b->id; });
+                const StatsQuery q = statsRowsQuery(m, p, party, QString());
+                const ResultSet rs = db.query(q.sql, q.params);
+                QCOMPARE(rs.rowCount(), want.size());
+                for (int r = 0; r < rs.rowCount(); ++r) {
+                    QCOMPARE(rs.value(r, "id").toLongLong(), want[r]->id);
+                    QCOMPARE(dec(rs, r, "gl_sl"), want[r]->sl);
+                    QCOMPARE(dec(rs, r, "gl_zje"), want[r]->zje);
+                }
+            }
+        }
+
+        const QString cls = appliances ? mixed->applianceSn : QString();
+        QStringList goods = texts(db.query("SELECT g.g_sn FROM jxc_goods g JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn"
+                                           " WHERE g.g_sn <> '00000000' AND substr(g.gc_sn, 1, length(?)) = ?",
+                                           {cls, cls}),
+                                  "g_sn");
+        // Numbers in the database's order (letters without regard to case).
+        std::sort(goods.begin(), goods.end(),
+                  [](const QString &a, const QString &b) { return a.toLower() < b.toLower(); });
+        const QStringList in{"cj", "sc", "pd", "xt", "lt"};
+        const QStringList negated{"ct", "st", "xt", "lt"};
+        const auto side = [&](const Line &l, bool inSide, const Decimal &v) {
+            if (in.contains(l.flag) != inSide)
+                return Decimal(0);
+            return negated.contains(l.flag) ? -v : v;
+        };
+
+        for (bool periodOnly : {true, false}) {
+            // The detail: the period's rows of those goods in walk order, each on its side.
+            QVector<const Line *> want;
+            for (const Line &l : ledger)
+                if (inPeriod(l) && goods.contains(l.goods))
+                    want.append(&l);
+            const StatsQuery dq = movementDetailQuery({p, cls, QString(), periodOnly});
+            const ResultSet detail = db.query(dq.sql, dq.params);
+            QVector<qint64> dated;
+            for (int r = 0; r < detail.rowCount(); ++r) {
+                if (detail.text(r, "gl_kdrq").isEmpty())
+                    continue; // carried balances, checked by detailCarriedBalances
+                const Line &l = *want.value(dated.size(), &ledger.first());
+                dated.append(detail.value(r, "id").toLongLong());
+                QCOMPARE(dated.last(), l.id);
+                QCOMPARE(QStringList({dec(detail, r, "rksl").toString(), dec(detail, r, "rkje").toString(),
+                                      dec(detail, r, "cksl").toString(), dec(detail, r, "ckje").toString()}),
+                         QStringList({side(l, true, l.sl).toString(), side(l, true, l.zje).toString(),
+                                      side(l, false, l.sl).toString(), side(l, false, l.zje).toString()}));
+            }
+            QCOMPARE(dated.size(), want.size());
+
+            // The summary: per goods, the last rows before and up to the period, and its movements.
+            QStringList listed;
+            const StatsQuery sq = movementSummaryQuery({p, cls, QString(), periodOnly});
+            const ResultSet summary = db.query(sq.sql, sq.params);
+            for (const QString &g : goods) {
+                const Line *opening = nullptr;
+                const Line *closing = nullptr;
+                Decimal rksl, rkzje, cksl, ckzje;
+                bool moved = false;
+                for (const Line &l : ledger) {
+                    if (l.goods != g)
+                        continue;
+                    if (l.date < d1)
+                        opening = &l;
+                    if (l.date <= d2)
+                        closing = &l;
+                    if (inPeriod(l)) {
+                        moved = true;
+                        rksl += side(l, true, l.sl);
+                        cksl += side(l, false, l.sl);
+                        (in.contains(l.flag) ? rkzje : ckzje) += in.contains(l.flag) ? l.kczje - l.sqje
+                                                                                       : l.sqje - l.kczje;
+                    }
+                }
+                if (!moved && (periodOnly || !opening))
+                    continue;
+                listed << g;
+                const int r = rowOf(summary, "g_sn", g);
+                QVERIFY2(r >= 0, qPrintable(g));
+                const auto kcOf = [](const Line *l) { return l ? l->kc : Decimal(0); };
+                const auto valueOf = [](const Line *l) { return l ? l->kczje : Decimal(0); };
+                QStringList got;
+                for (const char *f : {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
+                    got << dec(summary, r, f).toString();
+                const QStringList expected{kcOf(opening).toString(), valueOf(opening).toString(), rksl.toString(),
+                                           rkzje.toString(),         cksl.toString(),            ckzje.toString(),
+                                           kcOf(closing).toString(), valueOf(closing).toString()};
+                QCOMPARE(got.join('|'), expected.join('|'));
+            }
+            QCOMPARE(texts(summary, "g_sn"), listed);
         }
     }
 
