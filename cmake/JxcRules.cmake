@@ -47,6 +47,10 @@ function(jxc_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;JXC_SOURCE_DIR=${PROJECT_SOURCE_DIR};JXC_RESOURCES_DIR=${JXC_OUTPUT_DIR}"
     TIMEOUT 600)
+  if(JXC_SANITIZE)
+    # The sanitizers make a suite several times slower.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 2400)
+  endif()
 endfunction()
 
 # The libraries `item` links, directly and through the libraries it links, as

@@ -110,7 +110,7 @@ void TF_Xtcs::buildParameterSwitches(QGridLayout *grid)
     chkXt = named(new QCheckBox(QStringLiteral("销售退货时只能退向该客户销售过的商品")), "chkXt");
     chkTx = named(new QCheckBox(QStringLiteral("程序启动时弹出提醒窗口")), "chkTx");
     chkMryt = named(new QCheckBox(QStringLiteral("程序启动时显示每日一贴")), "chkMryt");
-    chkZjbj = named(new QCheckBox(QStringLiteral("销售时使用客户的最近报价")), "chkZjbj");
+    chkZjbj = named(new QCheckBox(QStringLiteral("销售时使用客户的最近报价"), this), "chkZjbj");
     chkZjbj->setVisible(false);
     chkPossk = named(new QCheckBox(QStringLiteral("出入库时显示商品备注信息")), "chkPossk");
     chkYs = named(new QCheckBox(QStringLiteral("在商品信息中加入颜色信息")), "chkYs");

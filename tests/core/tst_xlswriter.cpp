@@ -1,6 +1,7 @@
 #include "core/Database.h"
 #include "core/Decimal.h"
 #include "core/files/xlsReader.h"
+#include "core/files/xlsWire.h"
 #include "core/files/xlsWriter.h"
 #include "tests/support/testSupport.h"
 
@@ -29,6 +30,11 @@ QString mixedText(int i, int n)
 class TstXlsWriter : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The workbooks here run to 131,000 rows; reading them back is what is tested,
+    // not how long the reading process takes on a busy machine.
+    void initTestCase() { xlswire::setReader(QString(), 600000); }
+    void cleanupTestCase() { xlswire::setReader(QString()); }
+
     void cellsReadBackAsShown_data()
     {
         QTest::addColumn<QVariant>("value");
