@@ -217,6 +217,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<quint32>("rows");
         QTest::addColumn<int>("cols");
+        QTest::addColumn<QString>("says");
         QTest::newRow("rows past 65,536") << quint32(70000) << 2 << QStringLiteral("65536行");
         QTest::newRow("columns past 256") << quint32(4) << 300 << QStringLiteral("256列");
         QTest::newRow("cells past the budget") << quint32(65536) << 100 << QStringLiteral("单元格太多");
