@@ -130,7 +130,7 @@ struct ThreeYears {
     void recompute()
     {
         for (const auto &row : db().query("SELECT g_sn FROM jxc_goods").rows)
-            updateKcPjjj(db(), QStringLiteral("无此单据"), row.at(0).toString(), QStringLiteral("0"), 2);
+            updateKcPjjj(db(), QStringLiteral("无此单据"), row.at(0).toString(), QStringLiteral("0"));
         for (const auto &row : db().query("SELECT DISTINCT k_ghskh, k_type FROM jxc_ysyfk").rows)
             updateLjje(db(), row.at(0).toString(), row.at(1).toString(), QString(QLatin1String("")));
     }

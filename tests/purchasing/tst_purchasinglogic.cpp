@@ -475,7 +475,7 @@ private Q_SLOTS:
                   " WHERE gl_kdrq <> ''");
         db().exec("UPDATE jxc_goods SET g_kc = 0, g_pjjj = 0, g_hyj = 0");
         for (const QString g : {"G1", "G2"})
-            recomputeStockLedger(db(), g, QString(), 2);
+            recomputeStockLedger(db(), g, QString());
         QCOMPARE(state(), incremental);
     }
 };

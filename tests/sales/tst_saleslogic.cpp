@@ -560,7 +560,7 @@ private Q_SLOTS:
         db().exec("UPDATE jxc_goodslist SET gl_sqsl = 0, gl_sqje = 0, gl_kc = 0, gl_pjjj = 0, gl_kczje = 0, gl_lr = 0"
                   " WHERE gl_kdrq <> ''");
         db().exec("UPDATE jxc_goods SET g_kc = 0, g_pjjj = 0, g_hyj = 0");
-        recomputeStockLedger(db(), "G1", QString(), 2);
+        recomputeStockLedger(db(), "G1", QString());
         QCOMPARE(f->snapshot({"jxc_goodslist"}) + f->goods("G1"), incremental);
 
         // Un-approving the earlier purchase gives the sale its old cost and profit back.
