@@ -78,9 +78,8 @@ void TF_Spxxgl_Modi::FormActivate()
     chkZp->setChecked(e.iszp);
     m_oldSn = e.gSn;
     // Once an approved document has moved the goods, its stock, cost and value are the ledger's.
-    g_kc->setEnabled(!r.stockLocked);
-    g_pjjj->setReadOnly(r.stockLocked);
-    tcbze->setReadOnly(r.stockLocked);
+    for (AmountEdit *e : {g_kc, g_pjjj, tcbze})
+        e->setEnabled(!r.stockLocked);
     grpKit->setOwner(m_oldSn.trimmed());
     grpKit->reload();
     grpKit->setVisible(e.tssp);

@@ -113,7 +113,7 @@ QByteArray head(const QString &path, int n)
 class TstGoodsE2e : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // A goods with business shows the ledger's cost and value read-only and keeps
+    // A goods with business shows the ledger's cost and value unchangeable and keeps
     // them whatever the fields hold; a goods without business has its opening
     // stock rewritten and its value follow the opening row.
     void goodsCostIsTheLedgers()
@@ -147,8 +147,7 @@ private Q_SLOTS:
             whenModal([&] {
                 auto *d = modal<TF_Spxxgl_Modi>();
                 QVERIFY(d);
-                QVERIFY(!d->g_kc->isEnabled());
-                QVERIFY(d->g_pjjj->isReadOnly() && d->tcbze->isReadOnly());
+                QVERIFY(!d->g_kc->isEnabled() && !d->g_pjjj->isEnabled() && !d->tcbze->isEnabled());
                 QCOMPARE(d->g_pjjj->value(), Decimal::fromString("5.090909"));
                 QCOMPARE(d->tcbze->value(), Decimal(56));
                 test::keepScreenshot(d, "spxxgl_modi_ledger_cost.png", p.dir);
@@ -171,7 +170,7 @@ private Q_SLOTS:
             whenModal([&] {
                 auto *d = modal<TF_Spxxgl_Modi>();
                 QVERIFY(d);
-                QVERIFY(d->g_kc->isEnabled() && !d->g_pjjj->isReadOnly() && !d->tcbze->isReadOnly());
+                QVERIFY(d->g_kc->isEnabled() && d->g_pjjj->isEnabled() && d->tcbze->isEnabled());
                 QCOMPARE(d->tcbze->value(), Decimal(50));
                 d->g_kc->setText("12");
                 emit d->g_kc->textEdited("12");

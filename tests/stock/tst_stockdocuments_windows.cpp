@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("movement");
 
         QTest::newRow("production receipt") << "btn_Menu1_Btn5" << "jxc::TF_Scrk" << int(DocKind::Scrk) << "6.5"
-                                            << "4" << "14|5.43" << "sc 4 26";
+                                            << "4" << "14|5.428571" << "sc 4 26";
         QTest::newRow("defective rework") << "btn_Menu1_Btn4" << "jxc::TF_Sctk" << int(DocKind::Sctk) << ""
                                           << "1" << "9|5" << "st -1 -5";
         QTest::newRow("department requisition") << "btn_Menu2_Btn5" << "jxc::TF_Bmly" << int(DocKind::Bmly) << ""
