@@ -1,5 +1,6 @@
 #include "documents/invariants.h"
 
+#include "core/Comm.h"
 #include "core/Decimal.h"
 #include "core/ledgers.h"
 #include "documents/docKinds.h"
@@ -40,7 +41,7 @@ void checkGoods(Database &db, QStringList &out)
         " FROM jxc_goods g LEFT JOIN jxc_goodslist l ON l.id = (SELECT m.id FROM jxc_goodslist m"
         " WHERE m.g_sn = g.g_sn ORDER BY m.gl_kdrq DESC, m.id DESC LIMIT 1)"
         " WHERE g.g_sn <> ? ORDER BY g.g_sn"),
-        {kDiscountGoods});
+        {kDiscountGoodsSn});
     for (const auto &r : rs.rows) {
         const QString sn = r.at(0).toString();
         if (!same(r.at(1), r.at(4)))
@@ -56,7 +57,7 @@ void checkGoods(Database &db, QStringList &out)
     const ResultSet empty = db.query(QStringLiteral(
         "SELECT g_sn, coalesce(gl_djh, ''), id, gl_kczje FROM jxc_goodslist"
         " WHERE coalesce(gl_kc, 0) = 0 AND coalesce(gl_kczje, 0) <> 0 AND g_sn <> ? ORDER BY id LIMIT 20"),
-        {kDiscountGoods});
+        {kDiscountGoodsSn});
     for (const auto &r : empty.rows)
         out << QStringLiteral("商品‘%1’在单据‘%2’(#%3)之后已无库存，结存金额却为%4")
                    .arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), amountText(r.at(3)));
