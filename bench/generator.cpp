@@ -287,7 +287,6 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     const int docCount = std::max(1, (size.rows - size.goods) / linesPerDoc);
     ApproveOptions options;
     options.czyName = kClerk;
-    options.jeDecimals = 2;
     options.xsjgts = QStringLiteral("1");
     QStringList pending;
     int refused = 0;

@@ -325,7 +325,7 @@ int main(int argc, char **argv)
             // The generated books must keep their rules, or the timings measure a wrong set.
             QElapsedTimer t;
             t.start();
-            const QStringList broken = checkInvariants(db, 2);
+            const QStringList broken = checkInvariants(db);
             std::fprintf(stderr, "books checked in %.1f s: %s\n", t.elapsed() / 1000.0,
                          broken.isEmpty() ? "sound" : "broken");
             for (const QString &b : broken.mid(0, 20))
@@ -336,7 +336,6 @@ int main(int argc, char **argv)
         QVector<Row> rows;
         ApproveOptions options;
         options.czyName = QStringLiteral("admin");
-        options.jeDecimals = 2;
         options.xsjgts = QStringLiteral("1");
         options.today = today;
 
@@ -447,7 +446,7 @@ int main(int argc, char **argv)
                 rawExec(raw, "COMMIT");
             }, [&] {
                 for (const QString &g : set.hotGoods)
-                    recomputeStockLedger(db, g, back.toString(Qt::ISODate), options.jeDecimals);
+                    recomputeStockLedger(db, g, back.toString(Qt::ISODate));
             });
             r.goal = kApprovalGoal;
             rows << r;

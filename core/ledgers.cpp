@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -14,26 +15,40 @@ namespace {
 
 using i128 = __int128;
 
-// num / den rounded once to `places` decimals (0..6), halves away from zero.
-// (Dividing first and rounding the six-decimal quotient again could round twice.)
-Decimal divideRounded(Decimal num, Decimal den, int places)
+// n / d rounded to a whole number, halves away from zero.
+i128 quotientRounded(i128 n, i128 d)
 {
-    if (den.isZero())
+    if (d == 0)
         throw std::domain_error("division by zero");
-    places = std::clamp(places, 0, Decimal::kScale);
-    std::int64_t step = 1;
-    for (int i = places; i < Decimal::kScale; ++i)
-        step *= 10;
-    // Quotient in units of 10^-places: num * 10^places / den.
-    const i128 n = i128(num.units()) * (Decimal::kOne / step);
-    const i128 d = den.units();
     const bool neg = (n < 0) != (d < 0);
     const i128 an = n < 0 ? -n : n;
     const i128 ad = d < 0 ? -d : d;
     i128 q = an / ad;
     if ((an % ad) * 2 >= ad)
         ++q;
-    return Decimal::fromUnits(std::int64_t((neg ? -q : q) * step));
+    return neg ? -q : q;
+}
+
+// num / den rounded once to `places` decimals (0..6), halves away from zero.
+// (Dividing first and rounding the six-decimal quotient again could round twice.)
+Decimal divideRounded(Decimal num, Decimal den, int places)
+{
+    places = std::clamp(places, 0, Decimal::kScale);
+    std::int64_t step = 1;
+    for (int i = places; i < Decimal::kScale; ++i)
+        step *= 10;
+    // Quotient in units of 10^-places: num * 10^places / den.
+    const i128 q = quotientRounded(i128(num.units()) * (Decimal::kOne / step), den.units());
+    return Decimal::fromUnits(std::int64_t(q * step));
+}
+
+// a x b / c rounded once to six decimals, halves away from zero.
+Decimal mulDiv(Decimal a, Decimal b, Decimal c)
+{
+    const i128 q = quotientRounded(i128(a.units()) * b.units(), c.units());
+    if (q > i128(std::numeric_limits<std::int64_t>::max()) || q < i128(std::numeric_limits<std::int64_t>::min()))
+        throw DecimalOverflow();
+    return Decimal::fromUnits(std::int64_t(q));
 }
 
 // What a movement code does to the running values.
@@ -99,12 +114,35 @@ struct WalkRow {
 
 } // namespace
 
-void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, int jeDecimals,
-                          const QString &leaveOutDjh)
+Decimal movedValue(const StockPosition &before, Decimal change)
+{
+    if ((before.stock + change).isZero())
+        return -before.value;
+    if (before.stock.isZero())
+        return change * before.cost;
+    return mulDiv(before.value, change, before.stock);
+}
+
+StockPosition stockPositionAt(Database &db, const QString &goodsSn, const QString &date, const QString &leaveOutDjh)
+{
+    QString sql = QStringLiteral("SELECT gl_kc, gl_kczje, gl_pjjj FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq <= ?");
+    QVariantList params{goodsSn, date};
+    if (!leaveOutDjh.isEmpty()) {
+        sql += QStringLiteral(" AND gl_djh IS NOT ?");
+        params << leaveOutDjh;
+    }
+    sql += QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1");
+    const ResultSet rs = db.query(sql, params);
+    if (rs.isEmpty())
+        return {};
+    return {Decimal::fromVariant(rs.value(0, 0)), Decimal::fromVariant(rs.value(0, 1)),
+            Decimal::fromVariant(rs.value(0, 2))};
+}
+
+void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, const QString &leaveOutDjh)
 {
     if (goodsSn == kDiscountGoodsSn)
         return;
-    jeDecimals = std::clamp(jeDecimals, 0, Decimal::kScale);
     // Opening-stock rows carry '' as their date and lie before every document.
     const QString date = fromDate.isEmpty() ? QString(QLatin1String("")) : fromDate;
     const bool leaveOut = !leaveOutDjh.isEmpty();
@@ -161,25 +199,28 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
                                                 " SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?, gl_kczje = ?,"
                                                 " gl_lr = coalesce(?, gl_lr) WHERE id = ?"));
     for (const WalkRow &row : std::as_const(rows)) {
-        const Decimal stockBefore = stock;
-        const Decimal valueBefore = value;
-        if (row.rule.sign > 0)
-            stock += row.qty;
-        else if (row.rule.sign < 0)
-            stock -= row.qty;
-        if (row.rule.changesCost) {
-            if (stockBefore > Decimal(0) && stock > Decimal(0))
-                cost = divideRounded(valueBefore + row.amount, stock, jeDecimals);
-            else if (!row.qty.isZero())
-                cost = divideRounded(row.amount, row.qty, jeDecimals);
+        const StockPosition before{stock, value, cost};
+        const Decimal change = row.rule.sign > 0 ? row.qty : row.rule.sign < 0 ? -row.qty : Decimal();
+        stock = before.stock + change;
+        if (row.rule.changesCost && before.stock > Decimal(0)) {
+            // A receipt onto stock adds exactly what it cost.
+            value = before.value + row.amount;
+            cost = stock.isZero() ? before.cost : value / stock;
+        } else if (row.rule.changesCost && !row.qty.isZero()) {
+            // A receipt onto no stock (or less) values the stock after it at its own unit cost.
+            value = mulDiv(stock, row.amount, row.qty);
+            cost = stock.isZero() ? row.amount / row.qty : value / stock;
+        } else {
+            value = before.value + movedValue(before, change);
+            if (!stock.isZero())
+                cost = value / stock;
         }
-        value = stock * cost;
-        // The profit of a sale or sales-return row: its amount less its
-        // quantity at the cost the ledger gives it (returns are stored negative).
+        // The profit of a sale or sales-return row: its amount less the value
+        // it moved out of the stock (returns are stored negative).
         const bool profitRow = row.rule.carriesProfit;
-        const Decimal profit = row.amount - row.qty * cost;
+        const Decimal profit = row.amount - (before.value - value);
         // A row that already holds these values is not written again.
-        const Decimal computed[] = {stockBefore, valueBefore, stock, cost, value, profit};
+        const Decimal computed[] = {before.stock, before.value, stock, cost, value, profit};
         const int checked = profitRow ? 6 : 5;
         bool same = true;
         for (int c = 0; c < checked && same; ++c)
@@ -202,8 +243,7 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
     tx.commit();
 }
 
-void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, const QString &flag,
-                  int jeDecimals)
+void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, const QString &flag)
 {
     if (flag != QLatin1String("0") && flag != QLatin1String("1"))
         throw std::invalid_argument("updateKcPjjj: flag must be \"0\" or \"1\"");
@@ -211,7 +251,7 @@ void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, cons
         QStringLiteral("SELECT gl_kdrq FROM jxc_goodslist WHERE gl_djh = ? AND g_sn = ? ORDER BY id LIMIT 1"),
         {djh, goodsSn});
     const QString date = dateValue.isNull() ? QString() : dateValue.toString();
-    recomputeStockLedger(db, goodsSn, date, jeDecimals, flag == QLatin1String("1") ? djh : QString());
+    recomputeStockLedger(db, goodsSn, date, flag == QLatin1String("1") ? djh : QString());
 }
 
 QString getLjje(Database &db, const QString &partySn, const QString &partyKind,

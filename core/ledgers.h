@@ -17,28 +17,57 @@ namespace jxc {
 // The guards' answer when nothing stands in the way.
 inline const QString kGuardOk = QStringLiteral("ok");
 
+// A goods' running stock, stock value and average cost after one movement row.
+struct StockPosition {
+    Decimal stock;
+    Decimal value;
+    Decimal cost;
+};
+
+// The running values of goods `goodsSn` after its last movement row dated on or
+// before `date` (the opening-stock row, dated '', counts as before every date),
+// leaving out the rows of document `leaveOutDjh` when it is not empty; all 0
+// when there is no such row.
+StockPosition stockPositionAt(Database &db, const QString &goodsSn, const QString &date,
+                              const QString &leaveOutDjh = QString());
+
+// The value a movement that is not a receipt moves into the stock (negative:
+// out of it) when it changes the stock of position `before` by `change`: the
+// whole value when it leaves no stock, else `change` at the running cost of the
+// position (its value / its stock, rounded once to six decimals; its stored
+// cost when its stock is 0).
+Decimal movedValue(const StockPosition &before, Decimal change);
+
 // Recomputes the running columns (gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje) of
 // goods `goodsSn` in jxc_goodslist, walking its rows dated `fromDate` or later
 // in the order gl_kdrq then id, and sets the goods' stock g_kc, average cost
 // g_pjjj and stock value g_hyj from its last row.
 // The walk starts from the running stock, value and cost of the last row
 // before `fromDate` (the opening-stock row, dated '', comes before every date;
-// stock, value and cost 0 when the goods has no such row). An empty
-// `fromDate` recomputes every dated row. Opening-stock rows are never rewritten.
-// Each row: stock before, value before; the stock moves by the row's quantity
-// with the sign of its movement code; a purchase ("cj") or production ("sc")
-// row sets the average cost to (value before + amount) / stock after, rounded
-// to `jeDecimals` decimals halves away from zero, when the stock before it is
-// above 0, and to its own unit cost (amount / quantity, rounded alike) when the
-// stock before is 0 or below; every other row carries the cost; value = stock x cost.
+// stock, value and cost 0 when the goods has no such row), so walking from any
+// row gives the rows a walk from the start gives. An empty `fromDate`
+// recomputes every dated row. Opening-stock rows are never rewritten.
+// The running value is the source and the average cost follows from it:
+// - the stock moves by the row's quantity with the sign of its movement code;
+// - a purchase ("cj") or production ("sc") row adds exactly its amount to the
+//   value when the stock before it is above 0; when the stock before it is 0 or
+//   below, the stock after it is valued at the row's own unit cost
+//   (amount / quantity);
+// - every other row moves the value by movedValue() (at the running cost of the
+//   row before it; a row that leaves no stock leaves a value of exactly 0);
+// - the cost is value / stock, kept to six decimals like every amount (the
+//   amount decimals of the settings only say how it is shown); a row that leaves
+//   no stock keeps the cost before it, or a receipt's own unit cost.
+// The cost is never used to derive the value again.
 // A sale ("xs") or sales-return ("xt") row also gets its gross profit
-// gl_lr = gl_zje - gl_sl x its cost, so a back-dated sale's profit follows the
-// cost at its date (in date order that is the goods' cost at approval).
+// gl_lr = gl_zje - the value it moved out of the stock (returns are stored
+// negative, so they move value back in), so a back-dated sale's profit follows
+// the stock at its date.
 // `leaveOutDjh`, when not empty, leaves that document's rows out of the walk
 // and out of the goods' values, as if they were already deleted.
 // So the ledger after any order of approvals and un-approvals equals the
 // ledger recomputed from scratch. The discount goods is never recomputed.
-void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, int jeDecimals,
+void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate,
                           const QString &leaveOutDjh = QString());
 
 // The recomputation for one document line: from the date of document `djh`'s
@@ -47,8 +76,7 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
 // flag "1" (un-approval, called before the rows are deleted): the document's rows
 // are left out, as if they were already gone.
 // Any other flag throws std::invalid_argument.
-void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, const QString &flag,
-                  int jeDecimals);
+void updateKcPjjj(Database &db, const QString &djh, const QString &goodsSn, const QString &flag);
 
 // A party's running balance at `date`: k_ljje of its last account-ledger row with
 // k_rq <= date (order k_rq then id), only among rows with id below `earlierThanId`

@@ -4,6 +4,56 @@ namespace jxc {
 
 namespace {
 
+// The columns a stock-taking line adds (LineColumns): book quantity zmsl, difference cysl, cost
+// g_pjjj and value ykje. A pending document (or one without a header yet) is valued
+// against the movement ledger's running stock, value and cost of the goods at its
+// date as the ledger stands now (see stockCountOf in stock/stockLogic.h); an
+// approved one shows what its approval booked.
+enum class StockTakingSql { LineColumns, PendingBook };
+
+QString stockTakingSql(StockTakingSql part)
+{
+    const auto ledger = [](const char *column) {
+        return QStringLiteral("(SELECT m.%1 FROM jxc_goodslist m WHERE m.g_sn = l.g_sn AND m.gl_djh IS NOT l.gl_djh"
+                              " AND m.gl_kdrq <= coalesce((SELECT pdh.pd_rq FROM jxc_kcpd pdh WHERE pdh.gl_djh = l.gl_djh"
+                              " ORDER BY pdh.id LIMIT 1), '9999') ORDER BY m.gl_kdrq DESC, m.id DESC LIMIT 1)")
+            .arg(QLatin1String(column));
+    };
+    const auto booked = [](const char *column) {
+        return QStringLiteral("coalesce((SELECT m.%1 FROM jxc_goodslist m WHERE m.gl_djh = l.gl_djh AND m.g_sn = l.g_sn"
+                              " AND m.gl_flag = 'pd' AND abs(m.gl_sl - (coalesce(l.pd_sl, 0) - coalesce(l.kc_sl, 0)))"
+                              " < 0.0000005 ORDER BY m.id LIMIT 1), 0)")
+            .arg(QLatin1String(column));
+    };
+    const QString stock = QStringLiteral("coalesce(%1, 0)").arg(ledger("gl_kc"));
+    const QString value = QStringLiteral("coalesce(%1, 0)").arg(ledger("gl_kczje"));
+    const QString storedCost = QStringLiteral("coalesce(%1, 0)").arg(ledger("gl_pjjj"));
+    // A goods counted twice: the count of its line before.
+    const QString earlier = QStringLiteral("(SELECT coalesce(e.pd_sl, 0) FROM jxc_kcpdsp e WHERE e.gl_djh = l.gl_djh"
+                                           " AND e.g_sn = l.g_sn AND e.id < l.id ORDER BY e.id DESC LIMIT 1)");
+    const QString approved = QStringLiteral("coalesce((SELECT pdh.pd_status FROM jxc_kcpd pdh WHERE pdh.gl_djh = l.gl_djh"
+                                            " ORDER BY pdh.id LIMIT 1), 0) <> 0");
+    const QString book = QStringLiteral("coalesce(%1, %2)").arg(earlier, stock);
+    if (part == StockTakingSql::PendingBook)
+        return book;
+    const QString counted = QStringLiteral("coalesce(l.pd_sl, 0)");
+    const QString cost = QStringLiteral("CASE WHEN %1 = 0 THEN %2 ELSE round(1.0 * %3 / %1, 6) END").arg(stock, storedCost, value);
+    const QString diff = QStringLiteral("(%1 - %2)").arg(counted, book);
+    // The value moved: all of it when nothing is left, else the difference at the
+    // running cost (value / stock, the stored cost at no stock).
+    const QString moved = QStringLiteral("CASE WHEN %1 IS NULL AND %2 = 0 THEN -%3"
+                                         " WHEN %4 = 0 THEN round(%5 * %6, 6)"
+                                         " WHEN %1 IS NULL THEN round(1.0 * %5 * %3 / %4, 6)"
+                                         " ELSE round(%5 * (%7), 6) END")
+                              .arg(earlier, counted, value, stock, diff, storedCost, cost);
+    return QStringLiteral("CASE WHEN %1 THEN coalesce(l.kc_sl, 0) ELSE %2 END AS zmsl,"
+                          " %3 - CASE WHEN %1 THEN coalesce(l.kc_sl, 0) ELSE %2 END AS cysl,"
+                          " CASE WHEN %1 THEN %4 ELSE %5 END AS g_pjjj,"
+                          " CASE WHEN %1 THEN %6 ELSE %7 END AS ykje")
+        .arg(approved, book, counted, booked("gl_dj"), cost, booked("gl_zje"), moved);
+}
+
+
 const QString kNoLines = QStringLiteral("单据中没有业务发生，不能保存！");
 const QString kPendingQuestion = QStringLiteral(
     "单据保存后处于“未审核”状态，是否确认保存？\r\n\r\n处于“未审核”状态的单据，可以在“待审核\r\n\r\n单据”面板中，进行修改及审核操作！");
@@ -260,13 +310,18 @@ QList<DocKindInfo> buildKinds()
         k.lQuantity = QStringLiteral("pd_sl");
         k.lExtra = {QStringLiteral("kc_sl")};
         k.scratchPriceTo = QStringLiteral("kc_sl");
-        // The difference, and its value at the goods' current cost.
-        k.lDerived = QStringLiteral("coalesce(l.pd_sl, 0) - coalesce(l.kc_sl, 0) AS cysl,"
-                                    " coalesce(g.g_pjjj, 0) AS g_pjjj,"
-                                    " round(coalesce(g.g_pjjj, 0) * (coalesce(l.pd_sl, 0) - coalesce(l.kc_sl, 0)), 6)"
-                                    " AS ykje");
+        // Book quantity (zmsl), difference, cost and value as approval books them: a
+        // pending document against the movement ledger's stock, value and cost at its
+        // date now (a goods counted twice: its second line from the first line's
+        // count, at the same cost); an approved one as it was booked.
+        k.lDerived = stockTakingSql(StockTakingSql::LineColumns);
         k.hTotals = {QStringLiteral("pd_sl"), QStringLiteral("kc_sl")};
-        k.hDerived = QStringLiteral("coalesce(h.pd_sl, 0) - coalesce(h.kc_sl, 0) AS cysl");
+        // The header's book quantity and difference: a pending document's as its lines show them now.
+        const QString book = QStringLiteral("CASE WHEN coalesce(h.pd_status, 0) <> 0 THEN coalesce(h.kc_sl, 0)"
+                                            " ELSE (SELECT coalesce(sum(%1), 0) FROM jxc_kcpdsp l"
+                                            " WHERE l.gl_djh = h.gl_djh) END")
+                                 .arg(stockTakingSql(StockTakingSql::PendingBook));
+        k.hDerived = QStringLiteral("%1 AS zmsl, coalesce(h.pd_sl, 0) - %1 AS cysl").arg(book);
         k.deleteTakesGoods = true;
         setParty(k, PartyType::None);
         k.saveLogPrefix = QStringLiteral("增加库存盘点单");

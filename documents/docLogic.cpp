@@ -2,6 +2,7 @@
 
 #include "core/Comm.h"
 #include "core/ledgers.h"
+#include "documents/docQueries.h"
 
 #include <QHash>
 
@@ -121,11 +122,11 @@ std::map<QString, QString> movedGoods(Database &db, const QString &number)
     return goods;
 }
 
-void recompute(Database &db, const std::map<QString, QString> &goods, int jeDecimals)
+void recompute(Database &db, const std::map<QString, QString> &goods)
 {
     for (const auto &[sn, date] : goods)
         if (sn != kDiscountGoodsSn)
-            recomputeStockLedger(db, sn, date, jeDecimals);
+            recomputeStockLedger(db, sn, date);
 }
 
 bool isOk(const QString &guard)
@@ -229,10 +230,15 @@ Decimal entryDue(Database &db, DocKind kind, const QString &number)
 Decimal lineTotal(Database &db, DocKind kind, const QString &number, const QString &column)
 {
     const DocKindInfo &k = docKind(kind);
-    if (column != k.lQuantity && column != k.lAmount && !k.lExtra.contains(column))
+    if (column == k.lQuantity || column == k.lAmount || k.lExtra.contains(column))
+        return Decimal::fromVariant(
+            db.scalar(QStringLiteral("SELECT sum(%1) FROM %2 WHERE gl_djh = ?").arg(column, k.lineTable), {number}));
+    // A column the member's line query derives (such as a stock-taking's book quantity).
+    if (!k.lDerived.contains(QStringLiteral(" AS ") + column))
         throw DbError(QStringLiteral("%1没有合计列‘%2’").arg(k.caption, column));
+    const SqlQuery lines = documentLinesQuery(kind, number);
     return Decimal::fromVariant(
-        db.scalar(QStringLiteral("SELECT sum(%1) FROM %2 WHERE gl_djh = ?").arg(column, k.lineTable), {number}));
+        db.scalar(QStringLiteral("SELECT sum(x.%1) FROM (%2) x").arg(column, lines.sql), lines.params));
 }
 
 int entryLineCount(Database &db, DocKind kind, const QString &number, const QString &czyName)
@@ -637,12 +643,12 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
     }
     if (approving) {
         hooks->approve(db, ctx);
-        recompute(db, movedGoods(db, number), options.jeDecimals);
+        recompute(db, movedGoods(db, number));
     } else {
         const std::map<QString, QString> touched = movedGoods(db, number);
         hooks->unapprove(db, ctx);
         db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?"), {number});
-        recompute(db, touched, options.jeDecimals);
+        recompute(db, touched);
     }
     tx.commit();
     result.done = true;

@@ -80,9 +80,9 @@ void deleteEntryLines(Database &db, DocKind kind, const QString &number, const Q
 // `number` (every operator's), without discount-goods lines for members whose
 // due leaves them out. 0 for members without an amount column.
 Decimal entryDue(Database &db, DocKind kind, const QString &number);
-// The sum of line column `column` (the member's quantity, amount or one of
-// its extra columns) over every line of `number`; throws DbError for any
-// other column.
+// The sum of line column `column` (the member's quantity, amount, one of its
+// extra columns or a column its line query derives) over every line of
+// `number`; throws DbError for any other column.
 Decimal lineTotal(Database &db, DocKind kind, const QString &number, const QString &column);
 // Number of lines of `number` entered by `czyName`.
 int entryLineCount(Database &db, DocKind kind, const QString &number, const QString &czyName);
@@ -203,7 +203,6 @@ struct ApprovalDialogValues {
 struct ApproveOptions {
     QString czyName;
     QDate today = QDate::currentDate();
-    int jeDecimals = 2;   // cs_xsws: decimals of average costs
     QString xsjgts;       // cs_xsjgts of the payment-difference rule
     // Values of the approval dialog; absent for "审核数据" and the like.
     std::optional<ApprovalDialogValues> dialog;

@@ -125,7 +125,6 @@ ApproveOptions operatorApproveOptions()
     const LoginState &ls = loginState();
     ApproveOptions o;
     o.czyName = ls.czyName;
-    o.jeDecimals = ls.jeDecimals;
     o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
     o.today = clockNow().date();
     return o;

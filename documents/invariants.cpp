@@ -32,24 +32,35 @@ bool same(const QVariant &a, const QVariant &b)
     return Decimal::fromVariant(a) == Decimal::fromVariant(b);
 }
 
-// Each goods' stock, average cost and value against the last row of its movement ledger.
+// Each goods' stock, average cost and value against the last row of its movement
+// ledger, and each row that leaves no stock holding no value.
 void checkGoods(Database &db, QStringList &out)
 {
     const ResultSet rs = db.query(QStringLiteral(
-        "SELECT g.g_sn, g.g_kc, g.g_hyj,"
-        " (SELECT l.gl_kc FROM jxc_goodslist l WHERE l.g_sn = g.g_sn ORDER BY l.gl_kdrq DESC, l.id DESC LIMIT 1),"
-        " (SELECT l.gl_kczje FROM jxc_goodslist l WHERE l.g_sn = g.g_sn ORDER BY l.gl_kdrq DESC, l.id DESC LIMIT 1)"
-        " FROM jxc_goods g WHERE g.g_sn <> ? ORDER BY g.g_sn"),
+        "SELECT g.g_sn, g.g_kc, g.g_hyj, g.g_pjjj, l.gl_kc, l.gl_kczje, l.gl_pjjj, l.id IS NOT NULL"
+        " FROM jxc_goods g LEFT JOIN jxc_goodslist l ON l.id = (SELECT m.id FROM jxc_goodslist m"
+        " WHERE m.g_sn = g.g_sn ORDER BY m.gl_kdrq DESC, m.id DESC LIMIT 1)"
+        " WHERE g.g_sn <> ? ORDER BY g.g_sn"),
         {kDiscountGoodsSn});
     for (const auto &r : rs.rows) {
         const QString sn = r.at(0).toString();
-        if (!same(r.at(1), r.at(3)))
+        if (!same(r.at(1), r.at(4)))
             out << QStringLiteral("商品‘%1’的库存%2与出入库明细的结存%3不符")
-                       .arg(sn, amountText(r.at(1)), amountText(r.at(3)));
-        if (!same(r.at(2), r.at(4)))
+                       .arg(sn, amountText(r.at(1)), amountText(r.at(4)));
+        if (!same(r.at(2), r.at(5)))
             out << QStringLiteral("商品‘%1’的库存金额%2与出入库明细的结存金额%3不符")
-                       .arg(sn, amountText(r.at(2)), amountText(r.at(4)));
+                       .arg(sn, amountText(r.at(2)), amountText(r.at(5)));
+        if (r.at(7).toBool() && !same(r.at(3), r.at(6)))
+            out << QStringLiteral("商品‘%1’的成本均价%2与出入库明细的结存单价%3不符")
+                       .arg(sn, amountText(r.at(3)), amountText(r.at(6)));
     }
+    const ResultSet empty = db.query(QStringLiteral(
+        "SELECT g_sn, coalesce(gl_djh, ''), id, gl_kczje FROM jxc_goodslist"
+        " WHERE coalesce(gl_kc, 0) = 0 AND coalesce(gl_kczje, 0) <> 0 AND g_sn <> ? ORDER BY id LIMIT 20"),
+        {kDiscountGoodsSn});
+    for (const auto &r : empty.rows)
+        out << QStringLiteral("商品‘%1’在单据‘%2’(#%3)之后已无库存，结存金额却为%4")
+                   .arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), amountText(r.at(3)));
 }
 
 // Each document of every kind: approved with its movement rows (one per line) and its
@@ -123,8 +134,6 @@ QStringList ledgerState(Database &db)
     add(QStringLiteral("SELECT g_sn || ' ' || coalesce(gl_djh, '') || ' #' || id, gl_sqsl, gl_sqje, gl_kc, gl_pjjj,"
                        " gl_kczje, gl_lr FROM jxc_goodslist ORDER BY id"),
         QStringLiteral("出入库明细"));
-    // A goods' average cost is left out: the goods dialog may set it by hand (the ledger
-    // rows keep their own running cost, compared above).
     add(QStringLiteral("SELECT g_sn, g_kc, g_hyj FROM jxc_goods ORDER BY g_sn"), QStringLiteral("商品"));
     add(QStringLiteral("SELECT k_type || ' ' || k_ghskh || ' ' || coalesce(gl_djh, '') || ' #' || id, k_ljje"
                        " FROM jxc_ysyfk ORDER BY id"),
@@ -138,12 +147,12 @@ QStringList ledgerState(Database &db)
 
 // Recomputes every ledger from its start inside a transaction that is rolled back, and
 // names what the recomputation would change.
-void checkRecomputation(Database &db, int jeDecimals, QStringList &out)
+void checkRecomputation(Database &db, QStringList &out)
 {
     const QStringList before = ledgerState(db);
     Transaction tx(db);
     for (const auto &r : db.query(QStringLiteral("SELECT g_sn FROM jxc_goods ORDER BY g_sn")).rows)
-        recomputeStockLedger(db, r.at(0).toString(), QString(), jeDecimals);
+        recomputeStockLedger(db, r.at(0).toString(), QString());
     for (const PartyKind &p : kPartyKinds) {
         const ResultSet parties = db.query(
             QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(p.sn), QLatin1String(p.table)));
@@ -166,15 +175,13 @@ void checkRecomputation(Database &db, int jeDecimals, QStringList &out)
 
 } // namespace
 
-QStringList checkInvariants(Database &db, int jeDecimals)
+QStringList checkInvariants(Database &db)
 {
-    if (jeDecimals < 0)
-        jeDecimals = db.scalar(QStringLiteral("SELECT cs_xsws FROM jxc_xtcs ORDER BY id LIMIT 1")).toInt();
     QStringList out;
     checkGoods(db, out);
     checkDocuments(db, out);
     checkParties(db, out);
-    checkRecomputation(db, jeDecimals, out);
+    checkRecomputation(db, out);
     return out;
 }
 

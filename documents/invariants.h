@@ -1,7 +1,8 @@
 #pragma once
 // The rules that tie the books together, checked over a whole account set: every goods
 // agrees with its movement ledger, every document is whole (an approved one has its movement
-// rows and account row, a pending one has none), every party agrees with its account ledger,
+// rows and account row, a pending one has none), no movement row that leaves no stock holds
+// a value, every party agrees with its account ledger,
 // and recomputing every ledger from the start changes nothing. Used after anything that may
 // have been cut off half-way, and by the benchmark's check.
 #include "core/Database.h"
@@ -12,8 +13,7 @@
 namespace jxc {
 
 // Every broken rule, one Chinese line each naming the goods, party or document; empty when
-// the set is sound. `jeDecimals` are the amount decimals the recomputation rounds costs to;
-// below 0: the set's own parameter (cs_xsws). Changes nothing in the set.
-QStringList checkInvariants(Database &db, int jeDecimals = -1);
+// the set is sound. Changes nothing in the set.
+QStringList checkInvariants(Database &db);
 
 } // namespace jxc

@@ -1,6 +1,7 @@
 #include "masterdata/goodsModiLogic.h"
 
 #include "core/Comm.h"
+#include "core/ledgers.h"
 #include "masterdata/goodsPictureLogic.h"
 
 namespace jxc {
@@ -107,12 +108,13 @@ void modifyGoods(Database &db, qint64 id, const GoodsEntry &e, const QString &cz
     const QString oldSn = db.scalar(QStringLiteral("select g_sn from jxc_goods where id = ?"), {id}).toString();
     const QString newSn = e.gSn.trimmed();
     const QString name = safeSqlName(e.gName.trimmed());
-    const Decimal pjjj = e.pjjj.isZero() ? e.jj : e.pjjj.round(jeDecimals);
 
     Transaction tx(db);
-    // Once an approved document has moved the goods its stock belongs to the
-    // movement ledger: the field shows it, but it is never written back.
+    // Once an approved document has moved the goods, its stock, cost and value
+    // belong to the movement ledger: the fields show them, but they are never
+    // written back. Before that they are the opening row's, written below.
     const bool locked = goodsHasBusiness(db, oldSn);
+    const OpeningStock opening = openingStockOf(e, e.pjjj.isZero() ? e.jj : e.pjjj.round(jeDecimals), jeDecimals);
     QVector<QPair<QString, QVariant>> set{
         {QStringLiteral("gc_cid"), e.gcCid.toLongLong()},
         {QStringLiteral("gc_sn"), e.gcSn},
@@ -125,11 +127,9 @@ void modifyGoods(Database &db, qint64 id, const GoodsEntry &e, const QString &cz
         {QStringLiteral("g_zdkc"), e.zdkc},
         {QStringLiteral("g_jj"), e.jj.toVariant()},
         {QStringLiteral("g_scjj"), e.jj.toVariant()},
-        {QStringLiteral("g_pjjj"), pjjj.toVariant()},
         {QStringLiteral("g_sj"), e.sj.toVariant()},
         {QStringLiteral("g_sccs"), e.sccs.trimmed()},
         {QStringLiteral("g_bz"), e.bz.trimmed()},
-        {QStringLiteral("g_hyj"), e.hyj.toVariant()},
         {QStringLiteral("g_tssp"), e.tssp ? 1 : 0},
         {QStringLiteral("g_iszp"), e.iszp ? 1 : 0},
         {QStringLiteral("g_sn"), newSn},
@@ -138,8 +138,11 @@ void modifyGoods(Database &db, qint64 id, const GoodsEntry &e, const QString &cz
     const Decimal levels[] = {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5};
     for (int i = 0; i < 5; ++i)
         set.push_back({QStringLiteral("g_sj%1").arg(i + 1), levels[i].round(2).toVariant()});
-    if (!locked)
-        set.push_back({QStringLiteral("g_kc"), e.kc.toVariant()});
+    if (!locked) {
+        set.push_back({QStringLiteral("g_kc"), opening.kc.toVariant()});
+        set.push_back({QStringLiteral("g_pjjj"), opening.cost.toVariant()});
+        set.push_back({QStringLiteral("g_hyj"), opening.value.toVariant()});
+    }
     QStringList assignments;
     Params p;
     for (const auto &[column, value] : set) {
@@ -154,19 +157,23 @@ void modifyGoods(Database &db, qint64 id, const GoodsEntry &e, const QString &cz
 
     if (!locked) {
         // The opening stock row still carries the old code at this step.
-        const Decimal cost = e.pjjj.isZero() ? e.jj : e.pjjj;
         const int rows = db.exec(QStringLiteral("update jxc_goodslist set gl_sl = ?, gl_sysl = ?, gl_kc = ?, gl_dj = ?,"
                                                 " gl_zje = ?, gl_pjjj = ?, gl_kczje = ?"
                                                 " where gl_flag = 'qc' and g_sn = ?"),
-                                 {e.kc.toVariant(), e.kc.toVariant(), e.kc.toVariant(), e.jj.toVariant(),
-                                  (e.kc * e.jj).toVariant(), cost.toVariant(), (e.kc * cost).toVariant(), oldSn});
+                                 {opening.kc.toVariant(), opening.kc.toVariant(), opening.kc.toVariant(),
+                                  e.jj.toVariant(), (opening.kc * e.jj).toVariant(), opening.cost.toVariant(),
+                                  opening.value.toVariant(), oldSn});
         if (rows == 0)
             insertOpeningStockRow(db, newSn, czyName, true);
     }
 
     const bool codeChanged = newSn != oldSn;
-    if (codeChanged) {
+    if (codeChanged)
         changeGoodsCode(db, oldSn, newSn);
+    // The goods' stock, cost and value follow its ledger again from the opening row on.
+    if (!locked)
+        recomputeStockLedger(db, newSn, QString());
+    if (codeChanged) {
         QString error;
         if (!moveGoodsPicture(oldSn, newSn, &error))
             throw DbError(error);

@@ -11,7 +11,7 @@ namespace jxc {
 struct GoodsRecord {
     qint64 id = 0;
     GoodsEntry entry;      // the stored values (gcName: the category's name)
-    bool stockLocked = false; // an approved document has moved it: the opening stock is fixed
+    bool stockLocked = false; // an approved document has moved it: the opening stock, cost and value are fixed
 };
 // Reads the goods `id`; false when there is none.
 bool readGoods(Database &db, qint64 id, GoodsRecord *out);
@@ -23,8 +23,10 @@ bool readGoods(Database &db, qint64 id, GoodsRecord *out);
 QString goodsModifyRefusal(Database &db, qint64 id, const GoodsEntry &entry);
 
 // Stores the changed goods `id`: the goods row; its kit rows deleted when it is
-// no longer a kit; its opening stock row (rewritten, or written when missing)
-// while no approved document has moved it, else its stock is left alone; and,
+// no longer a kit; while no approved document has moved it, its opening stock
+// row (rewritten, or written when missing, as openingStockOf() says) and its
+// stock, cost and value recomputed from it; once one has, its stock, average
+// cost and stock value are the ledger's and are left alone; and,
 // when the code changed, the new code in every table of goodsCodeColumns() and
 // the picture moved to it. One transaction; throws DbError on a refusal and
 // leaves everything as it was on any failure.

@@ -72,6 +72,17 @@ bool goodsAvgCost(Decimal total, Decimal kc, Decimal *avg)
     return true;
 }
 
+OpeningStock openingStockOf(const GoodsEntry &e, Decimal cost, int jeDecimals)
+{
+    OpeningStock o{e.kc, cost, Decimal()};
+    if (e.kc.isZero())
+        return o;
+    const bool totalAgrees = !e.hyj.isZero() && (e.hyj / e.kc).round(jeDecimals) == cost.round(jeDecimals);
+    o.value = totalAgrees ? e.hyj : cost * e.kc;
+    o.cost = o.value / e.kc;
+    return o;
+}
+
 QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, const QString &czyName,
                  int jeDecimals)
 {
@@ -82,7 +93,8 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
     Decimal jj = e.jj;
     if (mode.copyAvgToJj && jj.isZero() && !e.pjjj.isZero())
         jj = e.pjjj;
-    const Decimal pjjj = e.pjjj.isZero() ? jj : e.pjjj.round(jeDecimals);
+    // The goods' cost and value are its opening row's.
+    const OpeningStock opening = openingStockOf(e, e.pjjj.isZero() ? jj : e.pjjj.round(jeDecimals), jeDecimals);
     const QString jm = cutText(getPyjm(name), 32);
 
     Transaction tx(db);
@@ -102,9 +114,9 @@ QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, co
         {QStringLiteral("g_jj"), jj.toVariant()},
         {QStringLiteral("g_scjj"), jj.toVariant()},
         {QStringLiteral("g_cbj"), jj.toVariant()},
-        {QStringLiteral("g_pjjj"), pjjj.toVariant()},
-        {QStringLiteral("g_hyj"), e.hyj.toVariant()},
-        {QStringLiteral("g_kc"), e.kc.toVariant()},
+        {QStringLiteral("g_pjjj"), opening.cost.toVariant()},
+        {QStringLiteral("g_hyj"), opening.value.toVariant()},
+        {QStringLiteral("g_kc"), opening.kc.toVariant()},
         {QStringLiteral("g_zdkc"), e.zdkc},
         {QStringLiteral("g_sj"), e.sj.toVariant()},
         {QStringLiteral("g_iszp"), e.iszp ? 1 : 0},
@@ -148,13 +160,16 @@ void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyN
 {
     const ResultSet rs = db.query(
         QStringLiteral("select g.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name, g.g_jj, g.g_kc,"
-                       " g.g_pjjj, g.ghs_sn, h.ghs_name from jxc_goods g join jxc_ghsxx h on h.ghs_sn = g.ghs_sn"
+                       " g.g_pjjj, g.g_hyj, g.ghs_sn, h.ghs_name from jxc_goods g join jxc_ghsxx h on h.ghs_sn = g.ghs_sn"
                        " where g.g_sn = ? order by g.id, h.id"),
         {gSn});
     for (int r = 0; r < rs.rowCount(); ++r) {
         const Decimal jj = Decimal::fromVariant(rs.value(r, QStringLiteral("g_jj")));
         const Decimal kc = Decimal::fromVariant(rs.value(r, QStringLiteral("g_kc")));
         const Decimal pjjj = Decimal::fromVariant(rs.value(r, QStringLiteral("g_pjjj")));
+        // The goods' stock value (a goods stored without one: its cost x stock).
+        const Decimal hyj = Decimal::fromVariant(rs.value(r, QStringLiteral("g_hyj")));
+        const Decimal value = kc.isZero() ? Decimal() : hyj.isZero() ? pjjj * kc : hyj;
         QVariantMap g{
             {QStringLiteral("gl_flag"), QStringLiteral("qc")},
             {QStringLiteral("gl_djh"), QString()},
@@ -178,7 +193,7 @@ void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyN
             {QStringLiteral("gl_sqje"), 0},
             {QStringLiteral("gl_note"), t("期初数")},
             {QStringLiteral("gl_pjjj"), pjjj.toVariant()},
-            {QStringLiteral("gl_kczje"), (pjjj * kc).toVariant()},
+            {QStringLiteral("gl_kczje"), value.toVariant()},
         };
         for (const char *c : {"g_sn", "g_name", "g_jm", "dw_name", "gg_name", "color_name", "ghs_sn", "ghs_name"})
             g.insert(QString::fromLatin1(c), rs.value(r, QString::fromLatin1(c)));

@@ -52,8 +52,23 @@ bool goodsClassUsable(Database &db, const QString &gcCid, const QString &gcSn);
 // The refusal of a category that is gone: "所选商品类别已不存在，请重新选择！".
 QString goodsClassGoneMessage();
 
+// A goods' opening stock as its opening row holds it: the stock, its value and
+// its cost. `cost` is the average cost as the goods stores it when typed (else
+// its purchase price). The value is the total cost field when the goods has
+// stock and the total over the stock gives `cost` at `jeDecimals` decimals (the
+// two fields agree, as the dialog couples them), else `cost` x stock; no stock
+// holds no value. The cost is value / stock (six decimals) when there is
+// stock, else `cost`.
+struct OpeningStock {
+    Decimal kc;
+    Decimal cost;
+    Decimal value;
+};
+OpeningStock openingStockOf(const GoodsEntry &entry, Decimal cost, int jeDecimals);
+
 // Writes the opening stock row of the stored goods `gSn` from its goods row
-// joined with its supplier (no row when the supplier does not exist).
+// joined with its supplier (no row when the supplier does not exist): its
+// stock g_kc, cost g_pjjj and value g_hyj.
 // `writeTph`: the line remark column t_ph is written (empty) too.
 void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyName, bool writeTph);
 

@@ -77,8 +77,9 @@ void TF_Spxxgl_Modi::FormActivate()
     chkTssp->setChecked(e.tssp);
     chkZp->setChecked(e.iszp);
     m_oldSn = e.gSn;
-    // Once an approved document has moved the goods, its stock is the ledger's.
-    g_kc->setEnabled(!r.stockLocked);
+    // Once an approved document has moved the goods, its stock, cost and value are the ledger's.
+    for (AmountEdit *e : {g_kc, g_pjjj, tcbze})
+        e->setEnabled(!r.stockLocked);
     grpKit->setOwner(m_oldSn.trimmed());
     grpKit->reload();
     grpKit->setVisible(e.tssp);

@@ -142,13 +142,13 @@ const DocWindowConfig &kcpdWindowConfig()
         c.lineCountsStock = true;
         c.lineHasAmount = false;
         c.lineColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, ColumnValue::Quantity},
-                         {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity}};
-        c.entryTotals = {{QStringLiteral("库存数量："), QStringLiteral("kc_sl")},
+                         {QStringLiteral("zmsl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity}};
+        c.entryTotals = {{QStringLiteral("库存数量："), QStringLiteral("zmsl")},
                          {QStringLiteral("盘点数量："), QStringLiteral("pd_sl")}};
         c.listDateCaption = QStringLiteral("盘点日期");
         c.documentDateCaption = c.listDateCaption;
         c.headerTotalColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, ColumnValue::Quantity},
-                                {QStringLiteral("kc_sl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity},
+                                {QStringLiteral("zmsl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity},
                                 {QStringLiteral("cysl"), QStringLiteral("差异数量"), 80, ColumnValue::Quantity}};
         c.pendingLineExtraColumns = {{QStringLiteral("cysl"), QStringLiteral("差异数量"), 70, ColumnValue::Quantity},
                                      {QStringLiteral("g_pjjj"), QStringLiteral("核算单价"), 80, ColumnValue::Price},

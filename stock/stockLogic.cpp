@@ -145,33 +145,34 @@ void approveStockTaking(Database &db, const HookContext &ctx)
                 " :cost, :diff, :amount, 0, :a, g.ghs_sn, '库存盘点', :diff, '', 0, '库存盘点',"
                 " 0, :cost, 0, :checker, :today, 0, 0, ''"
                 " FROM jxc_goods g WHERE g.g_sn = :g ORDER BY g.id LIMIT 1"));
-    // The book quantity of a goods is the ledger's stock at the date; a goods
+    // The book quantity of a goods is the ledger's stock at the date, and the
+    // difference is booked at the value the ledger moves for it; a goods
     // counted twice on the document starts its second line from the first
     // line's count, so the last count stands.
-    QHash<QString, Decimal> running;
+    QHash<QString, StockPosition> running;
     const ResultSet lines = db.query(
-        QStringLiteral("SELECT l.id, l.g_sn, l.pd_sl, l.a_name, g.g_pjjj, g.g_sn FROM jxc_kcpdsp l"
+        QStringLiteral("SELECT l.id, l.g_sn, l.pd_sl, l.a_name, g.g_sn FROM jxc_kcpdsp l"
                        " LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = ? ORDER BY l.id"),
         {number});
     for (const auto &line : lines.rows) {
         const QString goods = line.at(1).toString();
-        if (line.at(5).isNull())
+        if (line.at(4).isNull())
             throw DbError(QStringLiteral("单据‘%1’中的商品‘%2’已不存在，不能审核！").arg(number, goods));
         const Decimal counted = Decimal::fromVariant(line.at(2));
-        const Decimal book = running.contains(goods) ? running.value(goods) : ledgerStockAt(db, goods, date, number);
-        const Decimal cost = Decimal::fromVariant(line.at(4));
-        const Decimal diff = counted - book;
-        setBook.exec({book, line.at(0)});
+        const StockPosition book =
+            running.contains(goods) ? running.value(goods) : stockPositionAt(db, goods, date, number);
+        const StockCount c = stockCountOf(book, counted);
+        setBook.exec({book.stock, line.at(0)});
         insertRow.exec(QVariantMap{{QStringLiteral("n"), number},
                                    {QStringLiteral("d"), date},
-                                   {QStringLiteral("cost"), cost.toVariant()},
-                                   {QStringLiteral("diff"), diff.toVariant()},
-                                   {QStringLiteral("amount"), (cost * diff).toVariant()},
+                                   {QStringLiteral("cost"), c.cost.toVariant()},
+                                   {QStringLiteral("diff"), c.difference.toVariant()},
+                                   {QStringLiteral("amount"), c.value.toVariant()},
                                    {QStringLiteral("a"), line.at(3)},
                                    {QStringLiteral("checker"), ctx.options.czyName},
                                    {QStringLiteral("today"), dateText(ctx.options.today)},
                                    {QStringLiteral("g"), goods}});
-        running.insert(goods, counted);
+        running.insert(goods, c.after);
     }
     stockTakingTotals(db, ctx.info, number);
     writeLog(db, ctx.options.czyName,
@@ -248,16 +249,16 @@ QString kitRequisition(Database &db, const QString &number, const QString &kitSn
 // ---------------------------------------------------------------------------
 // Stock-taking
 
-Decimal ledgerStockAt(Database &db, const QString &goodsSn, const QString &date, const QString &leaveOutDjh)
+StockCount stockCountOf(const StockPosition &book, Decimal counted)
 {
-    QString sql = QStringLiteral("SELECT gl_kc FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq <= ?");
-    QVariantList params{goodsSn, date};
-    if (!leaveOutDjh.isEmpty()) {
-        sql += QStringLiteral(" AND gl_djh <> ?");
-        params << leaveOutDjh;
-    }
-    sql += QStringLiteral(" ORDER BY gl_kdrq DESC, id DESC LIMIT 1");
-    return Decimal::fromVariant(db.scalar(sql, params));
+    StockCount c;
+    c.difference = counted - book.stock;
+    c.cost = book.stock.isZero() ? book.cost : book.value / book.stock;
+    c.value = movedValue(book, c.difference);
+    c.after.stock = counted;
+    c.after.value = book.value + c.value;
+    c.after.cost = counted.isZero() ? book.cost : c.after.value / counted;
+    return c;
 }
 
 QString stockTakingApprovalRefusal(Database &db, const QString &number, const QString &date)

@@ -21,6 +21,7 @@
 // approval guards.
 #include "core/Database.h"
 #include "core/Decimal.h"
+#include "core/ledgers.h"
 #include "documents/docLogic.h"
 
 #include <QDate>
@@ -47,10 +48,18 @@ QString kitRequisition(Database &db, const QString &number, const QString &kitSn
 // ---------------------------------------------------------------------------
 // Stock-taking
 
-// The stock of goods `goodsSn` at the end of day `date` ("yyyy-MM-dd") as the
-// movement ledger runs it, leaving out the rows of document `leaveOutDjh`.
-Decimal ledgerStockAt(Database &db, const QString &goodsSn, const QString &date,
-                      const QString &leaveOutDjh = QString());
+// What a stock-taking line books when it counts `counted` against the book
+// position `book` (the ledger's running stock, value and cost): the difference,
+// the running cost it is valued at (value / stock; the stored cost at no stock),
+// the value it moves (movedValue in core/ledgers.h, so the ledger's own walk
+// books the same) and the position after it.
+struct StockCount {
+    Decimal difference;
+    Decimal cost;
+    Decimal value;
+    StockPosition after;
+};
+StockCount stockCountOf(const StockPosition &book, Decimal counted);
 
 // Approval refusal of a stock-taking: a movement dated after it.
 QString stockTakingApprovalRefusal(Database &db, const QString &number, const QString &date);

@@ -232,6 +232,9 @@ TF_Jxchz::TF_Jxchz(TF_DataModule &dm, QWidget *parent)
                     {QStringLiteral("期末存量"), {"glkc", "glkczje"}}});
     grid->setFooterText(QStringLiteral("g_sn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
+    // The amounts are changes of stock value, not document amounts (the detail shows those).
+    lblCostNote = named(new QLabel(QString::fromUtf8(kMovementSummaryCostNote)), "lblCostNote");
+    buttonRow()->addWidget(lblCostNote);
 }
 
 StatsQuery TF_Jxchz::query(const MovementFilter &filter) const
@@ -248,6 +251,7 @@ void TF_Jxchz::setColumns()
     // Stock values are at cost: shown with the cost right only.
     for (const QString &f : amounts)
         grid->setColumnHidden(f, !costRight());
+    lblCostNote->setVisible(costRight());
 }
 
 Report TF_Jxchz::listReport() const

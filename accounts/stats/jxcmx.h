@@ -69,6 +69,9 @@ public:
     QueryModel &Q_Jxchz() { return m_query; }
     Report listReport() const override;
 
+    // Says that the in and out amounts are at cost.
+    QLabel *lblCostNote = nullptr;
+
 protected:
     StatsQuery query(const MovementFilter &filter) const override;
     void setColumns() override;

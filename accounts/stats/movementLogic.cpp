@@ -219,6 +219,7 @@ Report movementSummaryReport(const StatsPeriod &period, const ResultSet &rows, c
         b.addColumn(statsPrintColumn(QStringLiteral("数量"), qty, 22, ListColumn::Sum, true, g));
         b.addColumn(statsPrintColumn(QStringLiteral("金额"), amount, 24, ListColumn::Sum, true, g));
     }
+    b.addFooterLine(QString::fromUtf8(kMovementSummaryCostNote));
     return statsPrint(b, QStringLiteral("进销存汇总表"), true, period, rows, printedAt);
 }
 

@@ -43,7 +43,11 @@ StatsQuery movementSummaryQuery(const MovementFilter &filter);
 
 // The print of the detail rows shown (A4 landscape, bands 商品信息, 入库, 出库, 结存).
 Report movementDetailReport(const StatsPeriod &period, const ResultSet &rows, const QDateTime &printedAt);
-// The print of the summary rows shown; the opening columns are not printed.
+// What the summary's window and print say of its amounts.
+inline constexpr char kMovementSummaryCostNote[] = "出入库金额按成本计算";
+
+// The print of the summary rows shown; the opening columns are not printed; a
+// line under the rows says the amounts are at cost (kMovementSummaryCostNote).
 Report movementSummaryReport(const StatsPeriod &period, const ResultSet &rows, const QDateTime &printedAt);
 
 } // namespace jxc

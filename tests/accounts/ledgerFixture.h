@@ -153,7 +153,7 @@ inline QString writeFixtureDocument(Database &db, FixtureDoc kind, const QDate &
         if (done.contains(l.goods))
             continue;
         done << l.goods;
-        updateKcPjjj(db, djh, l.goods, QStringLiteral("0"), 2);
+        updateKcPjjj(db, djh, l.goods, QStringLiteral("0"));
         // The goods' stock, cost and value are those of its last ledger row.
         const ResultSet last = db.query(QStringLiteral("SELECT gl_kc, gl_pjjj, gl_kczje FROM jxc_goodslist "
                                                        "WHERE g_sn = ? ORDER BY gl_kdrq DESC, id DESC LIMIT 1"),

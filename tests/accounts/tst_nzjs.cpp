@@ -133,7 +133,7 @@ struct ThreeYears {
     void recompute()
     {
         for (const auto &row : db().query("SELECT g_sn FROM jxc_goods").rows)
-            updateKcPjjj(db(), QStringLiteral("无此单据"), row.at(0).toString(), QStringLiteral("0"), 2);
+            updateKcPjjj(db(), QStringLiteral("无此单据"), row.at(0).toString(), QStringLiteral("0"));
         for (const auto &row : db().query("SELECT DISTINCT k_ghskh, k_type FROM jxc_ysyfk").rows)
             updateLjje(db(), row.at(0).toString(), row.at(1).toString(), QString(QLatin1String("")));
     }
@@ -176,7 +176,7 @@ private Q_SLOTS:
         const QString opening = "gl_flag = 'qc' AND gl_kdrq = '' AND gl_note = '期初数'";
         QCOMPARE(f.value("SELECT group_concat(g_sn || ':' || gl_sl || '/' || gl_kc || '/' || gl_pjjj || '/' || gl_kczje "
                          "|| '/' || a_name, ' ') FROM (SELECT * FROM jxc_goodslist WHERE " + opening + " ORDER BY g_sn)"),
-                 QStringLiteral("A001:23/23/10.71/246.33/王五 B001:0/0/5/0/王五 C001:18/18/6/108/王五 "
+                 QStringLiteral("A001:23/23/10.714286/246.428572/王五 B001:0/0/5/0/王五 C001:18/18/6/108/王五 "
                                 "D001:5/5/3/15/admin E001:0/0/2/0/admin"));
         QCOMPARE(f.value("SELECT group_concat(g_sn || ':' || n, ' ') FROM (SELECT g_sn, count(*) AS n FROM "
                          "jxc_goodslist GROUP BY g_sn ORDER BY g_sn)"),

@@ -39,7 +39,6 @@ class TstLedgers : public QObject {
 
     std::unique_ptr<test::TempProgramDir> m_dir;
     Database m_db;
-    int m_jeDecimals = 2;
 
     // --- stock ledger fixture: approvals as the document windows make them -----
 
@@ -66,7 +65,7 @@ class TstLedgers : public QObject {
                   " gl_kczje, gl_sqsl, gl_sqje) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0)",
                   {flag, djh, date, goods, qty, amount});
         m_db.exec("UPDATE jxc_goods SET g_kc = g_kc + ? WHERE g_sn = ?", {qty * Decimal(movementSign(flag)), goods});
-        updateKcPjjj(m_db, djh, goods, "0", m_jeDecimals);
+        updateKcPjjj(m_db, djh, goods, "0");
     }
 
     // Un-approval: the goods' stock back, the recomputation without the
@@ -79,7 +78,7 @@ class TstLedgers : public QObject {
             const QString goods = row.at(0).toString();
             m_db.exec("UPDATE jxc_goods SET g_kc = g_kc - ? WHERE g_sn = ?",
                       {Decimal::fromVariant(row.at(2)) * Decimal(movementSign(row.at(1).toString())), goods});
-            updateKcPjjj(m_db, djh, goods, "1", m_jeDecimals);
+            updateKcPjjj(m_db, djh, goods, "1");
         }
         m_db.exec("DELETE FROM jxc_goodslist WHERE gl_djh = ?", {djh});
     }
@@ -203,9 +202,31 @@ class TstLedgers : public QObject {
                       " WHERE gl_djh = ?",
                       {w[1]});
         else if (w[0] == "recompute")
-            updateKcPjjj(m_db, w[1], kGoods, "0", m_jeDecimals);
+            updateKcPjjj(m_db, w[1], kGoods, "0");
         else
             QFAIL(qPrintable("unknown step " + step));
+    }
+
+    // Checks "DJH sqsl sqje kc pjjj kczje" (a document's first row of the goods; "QC": the
+    // opening row), "g_kc n", "g_pjjj n", "g_hyj n", "rows DJH n", "lr DJH n" (its profit).
+    void verifyChecks(const QStringList &checks)
+    {
+        for (const QString &check : checks) {
+            const QStringList w = check.split(' ');
+            if (w[0] == "g_kc")
+                QCOMPARE(goodsKc(), w[1]);
+            else if (w[0] == "g_pjjj" || w[0] == "g_hyj")
+                QCOMPARE(dec(m_db.scalar("SELECT " + w[0] + " FROM jxc_goods WHERE g_sn = ?", {kGoods})), w[1]);
+            else if (w[0] == "rows")
+                QCOMPARE(m_db.scalar("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {w[1]}).toInt(),
+                         w[2].toInt());
+            else if (w[0] == "lr")
+                QCOMPARE(dec(m_db.scalar("SELECT gl_lr FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id LIMIT 1",
+                                         {w[1]})),
+                         w[2]);
+            else
+                QCOMPARE(running(w[0]), QStringList(w.mid(1)).join(' '));
+        }
     }
 
     // Full table contents as text, to compare before and after a failure.
@@ -227,7 +248,6 @@ private Q_SLOTS:
         m_dir = std::make_unique<test::TempProgramDir>();
         m_db.open(m_dir->file("ledgers.db"), QString(), true);
         initDatabase(m_db);
-        m_jeDecimals = 2;
         addGoods(kGoods, 0, 0);
     }
 
@@ -245,112 +265,138 @@ private Q_SLOTS:
 
     void stockLedger_data()
     {
-        QTest::addColumn<int>("jeDecimals");
         QTest::addColumn<QString>("opening"); // "qty value" of the opening-stock row, or empty
         QTest::addColumn<QStringList>("steps");
-        QTest::addColumn<QStringList>("checks"); // "DJH sqsl sqje kc pjjj kczje", "g_kc n", "rows DJH n"
+        QTest::addColumn<QStringList>("checks"); // "DJH sqsl sqje kc pjjj kczje", "g_kc n", "rows DJH n", "lr DJH n"
 
         QTest::newRow("opening stock plus a purchase")
-            << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100"}
+            << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100"}
             << QStringList{"QC 0 0 10 8 80", "CJ1 10 80 20 9 180", "g_kc 20"};
         QTest::newRow("first purchase without earlier rows")
-            << 2 << "" << QStringList{"+ cj CJ1 2024-03-01 3 10"} << QStringList{"CJ1 0 0 3 3.33 9.99", "g_kc 3"};
-        // The walk starts from the cost of the row before the sale (8), not from
-        // the goods' current cost (9).
+            << "" << QStringList{"+ cj CJ1 2024-03-01 3 10"} << QStringList{"CJ1 0 0 3 3.333333 10", "g_kc 3"};
+        // The walk starts from the row before the sale, not from the goods' current cost (9).
         QTest::newRow("back-dated sale approved after a later purchase")
-            << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "cost 9", "+ xs XS1 2024-03-05 4 60"}
+            << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "cost 9", "+ xs XS1 2024-03-05 4 60"}
             << QStringList{"QC 0 0 10 8 80", "XS1 10 80 6 8 48", "CJ1 6 48 16 9.25 148", "g_kc 16", "g_pjjj 9.25",
-                           "g_hyj 148"};
+                           "g_hyj 148", "lr XS1 28"};
         QTest::newRow("back-dated sale of five between opening and a receipt")
-            << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-05 10 100", "+ xs XS1 2024-03-03 5 50"}
-            << QStringList{"XS1 10 80 5 8 40", "CJ1 5 40 15 9.33 139.95", "g_pjjj 9.33"};
+            << "10 80" << QStringList{"+ cj CJ1 2024-03-05 10 100", "+ xs XS1 2024-03-03 5 50"}
+            << QStringList{"XS1 10 80 5 8 40", "CJ1 5 40 15 9.333333 140", "g_pjjj 9.333333", "g_hyj 140"};
         QTest::newRow("two lines of one goods in one receipt, then a sale")
-            << 2 << "2 300" << QStringList{"+ cj CJ1 2024-03-05 1 200", "+ cj CJ1 2024-03-05 1 200",
-                                           "+ xs XS1 2024-03-06 1 250"}
-            << QStringList{"CJ1 2 300 3 166.67 500.01", "XS1 4 700 3 175 525", "g_kc 3", "g_pjjj 175", "g_hyj 525"};
+            << "2 300" << QStringList{"+ cj CJ1 2024-03-05 1 200", "+ cj CJ1 2024-03-05 1 200",
+                                      "+ xs XS1 2024-03-06 1 250"}
+            << QStringList{"CJ1 2 300 3 166.666667 500", "XS1 4 700 3 175 525", "g_kc 3", "g_pjjj 175", "g_hyj 525",
+                           "lr XS1 75"};
         QTest::newRow("receipt into negative stock takes its own unit cost")
-            << 2 << "1 5" << QStringList{"+ xs XS1 2024-03-01 11 60", "+ cj CJ1 2024-03-02 12 24"}
-            << QStringList{"XS1 1 5 -10 5 -50", "CJ1 -10 -50 2 2 4", "g_pjjj 2", "g_hyj 4"};
-        QTest::newRow("receipt onto zero stock takes its own unit cost")
-            << 2 << "" << QStringList{"+ cj CJ1 2024-03-01 5 12.345"} << QStringList{"CJ1 0 0 5 2.47 12.35"};
+            << "1 5" << QStringList{"+ xs XS1 2024-03-01 11 60", "+ cj CJ1 2024-03-02 12 24"}
+            << QStringList{"XS1 1 5 -10 5 -50", "CJ1 -10 -50 2 2 4", "g_pjjj 2", "g_hyj 4", "lr XS1 5"};
+        QTest::newRow("receipt onto zero stock is valued at its amount")
+            << "" << QStringList{"+ cj CJ1 2024-03-01 5 12.345"} << QStringList{"CJ1 0 0 5 2.469 12.345"};
         QTest::newRow("receipt onto stock 10 at 5.00")
-            << 2 << "10 50" << QStringList{"+ cj CJ1 2024-03-01 10 60"}
+            << "10 50" << QStringList{"+ cj CJ1 2024-03-01 10 60"}
             << QStringList{"CJ1 10 50 20 5.5 110", "g_pjjj 5.5", "g_hyj 110"};
         QTest::newRow("un-approving the only receipt returns to the opening cost")
-            << 2 << "5 20" << QStringList{"+ cj CJ1 2024-03-01 5 30", "- CJ1"}
+            << "5 20" << QStringList{"+ cj CJ1 2024-03-01 5 30", "- CJ1"}
             << QStringList{"g_kc 5", "g_pjjj 4", "g_hyj 20"};
         QTest::newRow("un-approving the later of two same-day sales")
-            << 2 << "10 80" << QStringList{"+ xs XS1 2024-03-05 2 30", "+ xs XS2 2024-03-05 3 45", "- XS2"}
+            << "10 80" << QStringList{"+ xs XS1 2024-03-05 2 30", "+ xs XS2 2024-03-05 3 45", "- XS2"}
             << QStringList{"XS1 10 80 8 8 64", "g_kc 8", "rows XS2 0"};
         QTest::newRow("un-approving the earlier of two same-day sales")
-            << 2 << "10 80" << QStringList{"+ xs XS1 2024-03-05 2 30", "+ xs XS2 2024-03-05 3 45", "- XS1"}
-            << QStringList{"XS2 10 80 7 8 56", "g_kc 7"};
+            << "10 80" << QStringList{"+ xs XS1 2024-03-05 2 30", "+ xs XS2 2024-03-05 3 45", "- XS1"}
+            << QStringList{"XS2 10 80 7 8 56", "g_kc 7", "lr XS2 21"};
         QTest::newRow("un-approving the only document leaves the opening stock")
-            << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "- CJ1"}
+            << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "- CJ1"}
             << QStringList{"QC 0 0 10 8 80", "g_kc 10", "rows CJ1 0"};
-        QTest::newRow("purchase return lowers the stock at the current cost")
-            << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "cost 9", "+ ct CT1 2024-03-12 -5 -60"}
+        QTest::newRow("purchase return lowers the stock at the running cost")
+            << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "cost 7", "+ ct CT1 2024-03-12 -5 -60"}
             << QStringList{"CT1 20 180 15 9 135", "g_kc 15"};
         QTest::newRow("every movement code moves the stock its way")
-            << 2 << "10 80"
+            << "10 80"
             << QStringList{"+ xt XT1 2024-03-02 -2 -20", "+ ly LY1 2024-03-03 5 0", "+ lt LT1 2024-03-04 -1 0",
                            "+ st ST1 2024-03-05 -3 0", "+ sc SC1 2024-03-06 5 60"}
             << QStringList{"XT1 10 80 12 8 96", "LY1 12 96 7 8 56", "LT1 7 56 8 8 64", "ST1 8 64 5 8 40",
-                           "SC1 5 40 10 10 100", "g_kc 10"};
+                           "SC1 5 40 10 10 100", "g_kc 10", "lr XT1 -4"};
         QTest::newRow("stock-taking counted below book")
-            << 2 << "10 80" << QStringList{"+ pd PD1 2024-03-15 -3 0"} << QStringList{"PD1 10 80 7 8 56", "g_kc 7"};
+            << "10 80" << QStringList{"+ pd PD1 2024-03-15 -3 0"} << QStringList{"PD1 10 80 7 8 56", "g_kc 7"};
         QTest::newRow("purchase onto negative stock takes its own unit cost")
-            << 2 << "10 80" << QStringList{"+ xs XS1 2024-03-01 15 150", "+ cj CJ1 2024-03-02 3 12"}
+            << "10 80" << QStringList{"+ xs XS1 2024-03-01 15 150", "+ cj CJ1 2024-03-02 3 12"}
             << QStringList{"XS1 10 80 -5 8 -40", "CJ1 -5 -40 -2 4 -8", "g_kc -2"};
-        QTest::newRow("jeDecimals 0 rounds a half up")
-            << 0 << "" << QStringList{"+ cj CJ1 2024-03-01 2 5"} << QStringList{"CJ1 0 0 2 3 6"};
-        QTest::newRow("jeDecimals 0 rounds a negative half down")
-            << 0 << "" << QStringList{"+ cj CJ1 2024-03-01 2 -5"} << QStringList{"CJ1 0 0 2 -3 -6"};
-        QTest::newRow("average cost rounds once")
-            << 0 << "" << QStringList{"+ cj CJ1 2024-03-01 3 7.499999"} << QStringList{"CJ1 0 0 3 2 6"};
+        // Costs keep six decimals whatever the amount decimals of the settings.
+        QTest::newRow("a half cent of cost is kept")
+            << "" << QStringList{"+ cj CJ1 2024-03-01 2 5"} << QStringList{"CJ1 0 0 2 2.5 5"};
+        QTest::newRow("a negative receipt onto no stock")
+            << "" << QStringList{"+ cj CJ1 2024-03-01 2 -5"} << QStringList{"CJ1 0 0 2 -2.5 -5"};
+        QTest::newRow("the cost is the value over the stock, rounded once")
+            << "" << QStringList{"+ cj CJ1 2024-03-01 3 7.499999"} << QStringList{"CJ1 0 0 3 2.5 7.499999"};
         // Between two rows of one day: un-approving and approving a back-dated
         // sale again gives the same ledger as approving it once.
         QTest::newRow("back-dated sale un-approved and approved again before same-day rows")
-            << 2 << "10 80"
+            << "10 80"
             << QStringList{"+ cj CJ1 2024-03-05 10 100", "+ xs XS1 2024-03-05 2 30", "+ xs XS0 2024-03-03 4 40",
                            "- XS0", "+ xs XS0 2024-03-03 4 40"}
             << QStringList{"XS0 10 80 6 8 48", "CJ1 6 48 16 9.25 148", "XS1 16 148 14 9.25 129.5", "g_kc 14",
                            "g_pjjj 9.25", "g_hyj 129.5"};
         QTest::newRow("codes in capitals and with blanks move the stock as the plain codes")
-            << 2 << "10 80" << QStringList{"+ CJ CJ1 2024-03-05 10 100", "+ \tXs\t XS1 2024-03-06 4 60",
-                                           "+ \u3000cj\u3000 CJ2 2024-03-07 2 30", "+ Pd PD1 2024-03-08 -1 0"}
-            << QStringList{"CJ1 10 80 20 9 180", "XS1 20 180 16 9 144", "CJ2 16 144 18 9.67 174.06",
-                           "PD1 18 174.06 17 9.67 164.39", "g_kc 17"};
+            << "10 80" << QStringList{"+ CJ CJ1 2024-03-05 10 100", "+ \tXs\t XS1 2024-03-06 4 60",
+                                      "+ \u3000cj\u3000 CJ2 2024-03-07 2 30", "+ Pd PD1 2024-03-08 -1 0"}
+            << QStringList{"CJ1 10 80 20 9 180", "XS1 20 180 16 9 144", "CJ2 16 144 18 9.666667 174",
+                           "PD1 18 174 17 9.666667 164.333333", "g_kc 17"};
         QTest::newRow("document without its own row leaves the opening row alone")
-            << 2 << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "stale CJ1", "recompute NOPE"}
+            << "10 80" << QStringList{"+ cj CJ1 2024-03-10 10 100", "stale CJ1", "recompute NOPE"}
             << QStringList{"QC 0 0 10 8 80", "CJ1 10 80 20 9 180", "g_kc 20"};
     }
 
     void stockLedger()
     {
-        QFETCH(int, jeDecimals);
         QFETCH(QString, opening);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, checks);
-        m_jeDecimals = jeDecimals;
         if (!opening.isEmpty()) {
             const QStringList o = opening.split(' ');
             addOpening(kGoods, Decimal::fromString(o[0]), Decimal::fromString(o[1]));
         }
         for (const QString &step : steps)
             runStockStep(step);
-        for (const QString &check : checks) {
-            const QStringList w = check.split(' ');
-            if (w[0] == "g_kc")
-                QCOMPARE(goodsKc(), w[1]);
-            else if (w[0] == "g_pjjj" || w[0] == "g_hyj")
-                QCOMPARE(dec(m_db.scalar("SELECT " + w[0] + " FROM jxc_goods WHERE g_sn = ?", {kGoods})), w[1]);
-            else if (w[0] == "rows")
-                QCOMPARE(m_db.scalar("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {w[1]}).toInt(),
-                         w[2].toInt());
-            else
-                QCOMPARE(running(w[0]), QStringList(w.mid(1)).join(' '));
-        }
+        verifyChecks(checks);
+    }
+
+    // The running value is the source: a receipt onto stock adds exactly its
+    // amount, every other row moves value at the running cost and a row that
+    // leaves no stock leaves no value; a sale's profit is its amount less the
+    // value it moved out.
+    void stockValueFollowsTheMoney_data()
+    {
+        QTest::addColumn<QString>("opening");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("checks");
+
+        QTest::newRow("4 at 5.00, a receipt of 10 at 7.00, sold out, oversold, received again")
+            << "4 20"
+            << QStringList{"+ cj CJ1 2024-03-01 10 70", "+ xs XS1 2024-03-02 14 126", "+ xs XS2 2024-03-03 2 30",
+                           "+ cj CJ2 2024-03-04 4 32"}
+            << QStringList{"CJ1 4 20 14 6.428571 90", "XS1 14 90 0 6.428571 0", "lr XS1 36",
+                           "XS2 0 0 -2 6.428571 -12.857142", "lr XS2 17.142858", "CJ2 -2 -12.857142 2 8 16",
+                           "g_kc 2", "g_pjjj 8", "g_hyj 16"};
+        QTest::newRow("a return into no stock takes the kept cost")
+            << ""
+            << QStringList{"+ cj CJ1 2024-03-01 2 25.33", "+ xs XS1 2024-03-02 2 40", "+ xt XT1 2024-03-03 -2 -40"}
+            << QStringList{"CJ1 0 0 2 12.665 25.33", "XS1 2 25.33 0 12.665 0", "lr XS1 14.67",
+                           "XT1 0 0 2 12.665 25.33", "lr XT1 -14.67", "g_hyj 25.33"};
+        QTest::newRow("a receipt onto 997 units adds exactly its amount")
+            << "997 6879.3" << QStringList{"+ cj CJ1 2024-03-01 83 570.43"}
+            << QStringList{"CJ1 997 6879.3 1080 6.897898 7449.73", "g_hyj 7449.73"};
+        QTest::newRow("selling part moves value at value over stock")
+            << "3 10" << QStringList{"+ xs XS1 2024-03-01 1 5", "+ ly LY1 2024-03-02 1 0", "+ pd PD1 2024-03-03 -1 0"}
+            << QStringList{"XS1 3 10 2 3.333334 6.666667", "lr XS1 1.666667", "LY1 2 6.666667 1 3.333333 3.333333",
+                           "PD1 1 3.333333 0 3.333333 0"};
+        QTest::newRow("a back-dated sale leaves the later receipt's amount whole")
+            << "4 20" << QStringList{"+ cj CJ1 2024-03-05 10 70", "+ xs XS1 2024-03-02 4 30"}
+            << QStringList{"XS1 4 20 0 5 0", "lr XS1 10", "CJ1 0 0 10 7 70", "g_hyj 70"};
+    }
+
+    void stockValueFollowsTheMoney()
+    {
+        stockLedger();
     }
 
     // Approving and un-approving back-dated documents in any order leaves the
@@ -383,6 +429,8 @@ private Q_SLOTS:
             {{"sc", "SC1", "2024-03-02", "G2", 5, 40}},
             {{"xs", "XS3", "2024-03-08", "G1", 30, 400}},
             {{"cj", "CJ3", "2024-03-10", "G1", 20, 150}},
+            {{"ly", "LY1", "2024-03-04", "G1", 3, 0}, {"xs", "LY1", "2024-03-04", "G2", 7, 70}},
+            {{"xt", "XT1", "2024-03-06", "G2", -2, -23}},
         };
         QRandomGenerator rng(seed);
         QSet<int> approved;
@@ -409,7 +457,7 @@ private Q_SLOTS:
                   " gl_kczje = NULL WHERE gl_kdrq <> ''");
         m_db.exec("UPDATE jxc_goods SET g_kc = 0, g_pjjj = 0, g_hyj = 0");
         for (const QString &g : {kGoods, QStringLiteral("G2")})
-            recomputeStockLedger(m_db, g, QString(), m_jeDecimals);
+            recomputeStockLedger(m_db, g, QString());
         QCOMPARE(incremental, ledger());
     }
 
@@ -427,7 +475,7 @@ private Q_SLOTS:
 
     void stockLedgerRejectsUnknownFlag()
     {
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, updateKcPjjj(m_db, "CJ1", kGoods, "2", 2));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, updateKcPjjj(m_db, "CJ1", kGoods, "2"));
     }
 
     // A failure part-way through any recomputation leaves every running value as
@@ -462,7 +510,7 @@ private Q_SLOTS:
             m_db.exec("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje)"
                       " VALUES ('xs', 'XS0', '2024-03-05', 'G1', 2, 20)");
             failingTable = "jxc_goods";
-            run = [this] { updateKcPjjj(m_db, "XS0", kGoods, "0", 2); };
+            run = [this] { updateKcPjjj(m_db, "XS0", kGoods, "0"); };
         } else if (routine == "account") {
             m_db.exec("INSERT INTO jxc_ysyfk (k_rq, k_yfje, k_type, k_ghskh) VALUES ('2024-03-01', 40, 'ghs', ?)",
                       {kParty});
@@ -496,7 +544,7 @@ private Q_SLOTS:
             m_db.exec("UPDATE jxc_goods SET g_kc = g_kc - 2 WHERE g_sn = 'G1'");
         run();
         if (routine == "stock")
-            QCOMPARE(running("XS1"), QStringLiteral("18 163.98 13 9.11 118.43"));
+            QCOMPARE(running("XS1"), QStringLiteral("18 164 13 9.111111 118.444444"));
         else if (routine == "account")
             QCOMPARE(outstanding("ghs"), QStringLiteral("290"));
     }
@@ -523,7 +571,7 @@ private Q_SLOTS:
             const QString first =
                 m_db.scalar("SELECT gl_djh FROM jxc_goodslist WHERE g_sn = ? ORDER BY gl_kdrq, id LIMIT 1", {sn})
                     .toString();
-            updateKcPjjj(m_db, first, sn, "0", 2);
+            updateKcPjjj(m_db, first, sn, "0");
             const QString expected =
                 m_db.scalar("SELECT sum(CASE WHEN gl_flag = 'xs' THEN -gl_sl ELSE gl_sl END) FROM jxc_goodslist"
                             " WHERE g_sn = ?",

@@ -81,6 +81,12 @@ private Q_SLOTS:
                                      << "商品‘A1’的库存";
         QTest::newRow("goods stock value") << "UPDATE jxc_goods SET g_hyj = g_hyj + 1 WHERE g_sn = 'A2'"
                                            << "商品‘A2’的库存金额";
+        QTest::newRow("goods average cost") << "UPDATE jxc_goods SET g_pjjj = g_pjjj + 1 WHERE g_sn = 'A2'"
+                                            << "商品‘A2’的成本均价";
+        QTest::newRow("value left where no stock is")
+            << "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, gl_kc, gl_pjjj, gl_kczje)"
+               " VALUES ('xs', 'XS9', '2000-01-01', 'A1', 0, 0, 0, 5, 0.01)"
+            << "在单据‘XS9’(#";
         QTest::newRow("approved without a movement row")
             << "DELETE FROM jxc_goodslist WHERE id = (SELECT max(id) FROM jxc_goodslist WHERE gl_flag = 'ly')"
             << "已审核部门领用单据‘LY";

@@ -2,6 +2,7 @@
 // three components made in the add dialog, one quantity changed to 1.5 in the
 // modify dialog, the kit copied into a new goods, the kit's code changed, and
 // price tags and the goods list printed to the preview and to a PDF file.
+#include "core/ledgers.h"
 #include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
 #include "core/widgets/amountEdit.h"
@@ -112,6 +113,82 @@ QByteArray head(const QString &path, int n)
 class TstGoodsE2e : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A goods with business shows the ledger's cost and value unchangeable and keeps
+    // them whatever the fields hold; a goods without business has its opening
+    // stock rewritten and its value follow the opening row.
+    void goodsCostIsTheLedgers()
+    {
+        test::Program p;
+        p.addRole(QStringLiteral("200"), {{"qtcz", "1000000000001"}});
+        p.addOperator(QStringLiteral("clerk"), QStringLiteral("200"));
+        p.db().exec("update jxc_xtcs set cs_spbh=0, cs_pyjm=0, cs_xsws=2, cs_cbjs=2");
+        GoodsEntry e;
+        e.gcCid = QStringLiteral("2");
+        e.gcSn = QStringLiteral("1000");
+        e.gcName = QStringLiteral("默认类别");
+        e.dwName = QStringLiteral("个");
+        for (const char *sn : {"G1", "G2"}) {
+            e.gSn = QString::fromLatin1(sn);
+            e.gName = QStringLiteral("商品") + e.gSn;
+            e.jj = Decimal(5);
+            e.kc = Decimal(10);
+            addGoods(p.db(), e, {}, QStringLiteral("admin"), 2);
+        }
+        // G1 has been received once more: 11 worth 56.
+        p.db().exec("insert into jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje)"
+                    " values ('cj', 'CJ1', '2026-12-01', 'G1', 1, 6)");
+        recomputeStockLedger(p.db(), QStringLiteral("G1"), QString());
+        const QString g1 = QStringLiteral("select g_kc||'|'||g_pjjj||'|'||g_hyj from jxc_goods where g_sn='G1'");
+        QCOMPARE(p.value(g1), QStringLiteral("11|5.090909|56"));
+        p.loginAs(QStringLiteral("clerk"));
+
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
+            QVERIFY(list->grid->locate("g_sn", "G1"));
+            whenModal([&] {
+                auto *d = modal<TF_Spxxgl_Modi>();
+                QVERIFY(d);
+                QVERIFY(!d->g_kc->isEnabled() && !d->g_pjjj->isEnabled() && !d->tcbze->isEnabled());
+                QCOMPARE(d->g_pjjj->value(), Decimal::fromString("5.090909"));
+                QCOMPARE(d->tcbze->value(), Decimal(56));
+                test::keepScreenshot(d, "spxxgl_modi_ledger_cost.png", p.dir);
+                d->g_name->setText(QStringLiteral("改名"));
+                // Whatever the fields came to hold, the ledger's figures stand.
+                d->g_pjjj->setText("7");
+                emit d->g_pjjj->textEdited("7");
+                d->tcbze->setText("77");
+                emit d->tcbze->textEdited("77");
+                test::activate(d);
+                QTest::keyClick(d, Qt::Key_F5);
+                QVERIFY(!d->isVisible());
+            });
+            click(list->btnModi);
+            QCOMPARE(p.value(g1), QStringLiteral("11|5.090909|56"));
+            QCOMPARE(p.value("select g_name from jxc_goods where g_sn='G1'"), QStringLiteral("改名"));
+
+            // G2 has no business yet: its opening stock and cost are the fields'.
+            QVERIFY(list->grid->locate("g_sn", "G2"));
+            whenModal([&] {
+                auto *d = modal<TF_Spxxgl_Modi>();
+                QVERIFY(d);
+                QVERIFY(d->g_kc->isEnabled() && d->g_pjjj->isEnabled() && d->tcbze->isEnabled());
+                QCOMPARE(d->tcbze->value(), Decimal(50));
+                d->g_kc->setText("12");
+                emit d->g_kc->textEdited("12");
+                d->g_pjjj->setText("6");
+                emit d->g_pjjj->textEdited("6");
+                QCOMPARE(d->tcbze->value(), Decimal(72));
+                test::activate(d);
+                QTest::keyClick(d, Qt::Key_F5);
+                QVERIFY(!d->isVisible());
+            });
+            click(list->btnModi);
+            QCOMPARE(p.value("select g_kc||'|'||g_pjjj||'|'||g_hyj from jxc_goods where g_sn='G2'"),
+                     QStringLiteral("12|6|72"));
+            QCOMPARE(p.value("select gl_kc||'|'||gl_pjjj||'|'||gl_kczje from jxc_goodslist where g_sn='G2'"),
+                     QStringLiteral("12|6|72"));
+        });
+    }
+
     void kitModifyCodeAndPrint()
     {
         test::Program p;

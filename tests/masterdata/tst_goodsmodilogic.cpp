@@ -125,13 +125,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pjjj");
         QTest::addColumn<bool>("rowMissing");
         QTest::addColumn<QString>("row");   // gl_sl gl_sysl gl_kc gl_dj gl_zje gl_pjjj gl_kczje
-        QTest::addColumn<QString>("goods"); // g_kc g_jj g_pjjj
-        QTest::newRow("10 to 12 at an average") << "12" << "4" << "5" << false << "12|12|12|4|48|5|60" << "12|4|5";
-        QTest::newRow("no average: the price") << "12" << "4" << "0" << false << "12|12|12|4|48|4|48" << "12|4|4";
-        // The row carries the average as entered; the goods stores it rounded.
-        QTest::newRow("average unrounded in the row") << "3" << "3" << (Decimal(10) / Decimal(3)).toString() << false
-                                                      << "3|3|3|3|9|3.333333|9.999999" << "3|3|3.33";
-        QTest::newRow("a missing row is written") << "12" << "4" << "5" << true << "12|12|12|4|48|5|60" << "12|4|5";
+        QTest::addColumn<QString>("goods"); // g_kc g_jj g_pjjj g_hyj: the opening row's
+        QTest::newRow("10 to 12 at an average") << "12" << "4" << "5" << false << "12|12|12|4|48|5|60" << "12|4|5|60";
+        QTest::newRow("no average: the price") << "12" << "4" << "0" << false << "12|12|12|4|48|4|48" << "12|4|4|48";
+        // The average is stored at the amount decimals; row and goods hold the same.
+        QTest::newRow("average rounded in row and goods")
+            << "3" << "3" << (Decimal(10) / Decimal(3)).toString() << false << "3|3|3|3|9|3.33|9.99" << "3|3|3.33|9.99";
+        QTest::newRow("a missing row is written") << "12" << "4" << "5" << true << "12|12|12|4|48|5|60" << "12|4|5|60";
     }
     void openingStockRow()
     {
@@ -153,25 +153,27 @@ private Q_SLOTS:
         modifyGoods(g.db(), id, e, "admin", 2);
         QCOMPARE(g.value("select count(*) from jxc_goodslist where g_sn='G1'"), QStringLiteral("1"));
         QCOMPARE(g.openingRow("G1"), row);
-        QCOMPARE(g.value("select g_kc||'|'||g_jj||'|'||g_pjjj from jxc_goods where id=?", {id}), goods);
+        QCOMPARE(g.value("select g_kc||'|'||g_jj||'|'||g_pjjj||'|'||g_hyj from jxc_goods where id=?", {id}), goods);
     }
 
-    // Once an approved document has moved the goods, its stock is never written
-    // back from the field (which shows it rounded); the average cost still is.
+    // Once an approved document has moved the goods, its stock, average cost and
+    // stock value are the ledger's: never written back from the fields (which
+    // show them rounded, or as typed over them).
     void lockedStockIsNotWrittenBack()
     {
         Goods g;
         const qint64 id = g.add("G1", "10", "4");
         g.approvedRow("G1");
-        g.db().exec("update jxc_goods set g_kc=3.456 where id=?", {id});
+        g.db().exec("update jxc_goods set g_kc=3.456, g_pjjj=5.123456, g_hyj=17.705 where id=?", {id});
         const QString row = g.openingRow("G1");
         GoodsEntry e = g.stored(id);
         e.kc = Decimal::fromString("3.46"); // as a two-decimal field shows it
-        e.pjjj = Decimal::fromString("7.5");
+        e.pjjj = Decimal::fromString("7");
+        e.hyj = Decimal::fromString("77");
         e.gName = QStringLiteral("改名");
         modifyGoods(g.db(), id, e, "admin", 2);
-        QCOMPARE(g.value("select g_kc||'|'||g_pjjj||'|'||g_name from jxc_goods where id=?", {id}),
-                 QStringLiteral("3.456|7.5|改名"));
+        QCOMPARE(g.value("select g_kc||'|'||g_pjjj||'|'||g_hyj||'|'||g_name from jxc_goods where id=?", {id}),
+                 QStringLiteral("3.456|5.123456|17.705|改名"));
         QCOMPARE(g.openingRow("G1"), row);
     }
 

@@ -139,8 +139,9 @@ private Q_SLOTS:
                                           << QStringLiteral("5 12.5 100 8 9 9");
         QTest::newRow("price stands for cost") << all << QStringList{"C1", "甲", "6", "", "", "10", ""}
                                                << QStringLiteral("6 6 60 10 0 0");
+        // No stock holds no value: the total is not kept without a stock (as its opening row).
         QTest::newRow("zero written as 0.00") << all << QStringList{"C1", "甲", "0.00", "4", "50", "0.00", "0.0"}
-                                              << QStringLiteral("4 4 50 0 0 0");
+                                              << QStringLiteral("4 4 0 0 0 0");
         QTest::newRow("no price column")
             << QStringList{"商品编号", "商品名称", "成本总额", "期初库存"} << QStringList{"C1", "甲", "30", "4"}
             << QStringLiteral("7.5 7.5 30 4 0 0");

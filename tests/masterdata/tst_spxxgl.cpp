@@ -57,9 +57,14 @@ private Q_SLOTS:
         // goods g_jj, g_scjj, g_cbj, g_pjjj, g_hyj, g_kc; row gl_dj, gl_sl, gl_zje, gl_pjjj, gl_kczje
         QTest::addColumn<QString>("goods");
         QTest::addColumn<QString>("row");
-        // The average cost of a total of 10 over 3: stored rounded, the total unrounded.
+        // A total of 10 over 3: the value as typed, the cost the value over the stock;
+        // the goods holds what its opening row holds.
         QTest::newRow("average from total") << false << "3" << "3" << (Decimal(10) / Decimal(3)).toString() << "10"
-                                            << "3|3|3|3.33|10|3" << "3|3|9|3.33|9.99";
+                                            << "3|3|3|3.333333|10|3" << "3|3|9|3.333333|10";
+        QTest::newRow("price and stock only: the value of the opening row")
+            << false << "5" << "10" << "0" << "0" << "5|5|5|5|50|10" << "5|10|50|5|50";
+        QTest::newRow("a total that disagrees with the average: average x stock")
+            << false << "2" << "4" << "2.5" << "7" << "2|2|2|2.5|10|4" << "2|4|8|2.5|10";
         QTest::newRow("zero price takes the average") << false << "0" << "2" << "5" << "10" << "5|5|5|5|10|2"
                                                       << "5|2|10|5|10";
         QTest::newRow("quick dialog keeps the zero price") << true << "0" << "2" << "5" << "10" << "0|0|0|5|10|2"

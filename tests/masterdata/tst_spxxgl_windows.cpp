@@ -143,9 +143,9 @@ private Q_SLOTS:
         QCOMPARE(f.value("select g_name||'|'||gc_sn||'|'||dw_name||'|'||g_pjjj||'|'||g_hyj||'|'||g_sj1||'|'||g_iszp"
                          " from jxc_goods where g_sn=?",
                          {first}),
-                 QStringLiteral("绿茶|1000|%1|3.33|10|8.5|1").arg(unit));
+                 QStringLiteral("绿茶|1000|%1|3.333333|10|8.5|1").arg(unit));
         QCOMPARE(f.value("select gl_zje||'|'||gl_kczje from jxc_goodslist where g_sn=?", {first}),
-                 QStringLiteral("9|9.99"));
+                 QStringLiteral("9|10"));
         // The dialog stays open for the next goods: fields reset, the next number
         // proposed, category, unit and gift tick kept.
         QVERIFY(dlg.isVisible());

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("after");   // "g_kc g_pjjj g_hyj"
         QTest::newRow("onto stock 10 at 5.00") << "10 5" << QStringList{"G1 10 6"} << "20 5.5 110";
-        QTest::newRow("onto zero stock") << "0 0" << QStringList{"G1 5 2.469"} << "5 2.47 12.35";
+        QTest::newRow("onto zero stock") << "0 0" << QStringList{"G1 5 2.469"} << "5 2.469 12.345";
         QTest::newRow("onto negative stock: the line's price") << "-5 3" << QStringList{"G1 3 4"} << "-2 4 -8";
         QTest::newRow("stock -10 at 5.00 receiving 12 for 24") << "-10 5" << QStringList{"G1 12 2"} << "2 2 4";
         // Two lines of one goods: the second line averages with the first.
@@ -475,7 +475,7 @@ private Q_SLOTS:
                   " WHERE gl_kdrq <> ''");
         db().exec("UPDATE jxc_goods SET g_kc = 0, g_pjjj = 0, g_hyj = 0");
         for (const QString g : {"G1", "G2"})
-            recomputeStockLedger(db(), g, QString(), 2);
+            recomputeStockLedger(db(), g, QString());
         QCOMPARE(state(), incremental);
     }
 };

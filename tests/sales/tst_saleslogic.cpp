@@ -547,8 +547,8 @@ private Q_SLOTS:
         QVERIFY(approve(sale).done);
         const QString rowsSql = "SELECT gl_flag, gl_kdrq, gl_sqsl, gl_sl, gl_kc, gl_pjjj, gl_kczje, gl_lr FROM jxc_goodslist"
                                 " WHERE g_sn = 'G1' AND gl_kdrq <> '' ORDER BY gl_kdrq, id";
-        QCOMPARE(f->rows(rowsSql), (QStringList{"xs 2024-03-05 10 4 6 5 30 20", "cj 2024-03-10 6 10 16 6.88 110.08 0"}));
-        QCOMPARE(f->goods("G1"), QStringLiteral("16 6.88 110.08"));
+        QCOMPARE(f->rows(rowsSql), (QStringList{"xs 2024-03-05 10 4 6 5 30 20", "cj 2024-03-10 6 10 16 6.875 110 0"}));
+        QCOMPARE(f->goods("G1"), QStringLiteral("16 6.875 110"));
 
         // A purchase back-dated before the sale changes the cost the sale carries, and its profit.
         const QString earlier = f->saved(DocKind::Cgjh, day(3), {"G1 10 11"});
@@ -560,12 +560,12 @@ private Q_SLOTS:
         db().exec("UPDATE jxc_goodslist SET gl_sqsl = 0, gl_sqje = 0, gl_kc = 0, gl_pjjj = 0, gl_kczje = 0, gl_lr = 0"
                   " WHERE gl_kdrq <> ''");
         db().exec("UPDATE jxc_goods SET g_kc = 0, g_pjjj = 0, g_hyj = 0");
-        recomputeStockLedger(db(), "G1", QString(), 2);
+        recomputeStockLedger(db(), "G1", QString());
         QCOMPARE(f->snapshot({"jxc_goodslist"}) + f->goods("G1"), incremental);
 
         // Un-approving the earlier purchase gives the sale its old cost and profit back.
         QVERIFY(unapprove(earlier, DocKind::Cgjh).done);
-        QCOMPARE(f->rows(rowsSql), (QStringList{"xs 2024-03-05 10 4 6 5 30 20", "cj 2024-03-10 6 10 16 6.88 110.08 0"}));
+        QCOMPARE(f->rows(rowsSql), (QStringList{"xs 2024-03-05 10 4 6 5 30 20", "cj 2024-03-10 6 10 16 6.875 110 0"}));
     }
 };
 

@@ -75,7 +75,7 @@ protected:
         db().exec("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, gl_sl, gl_zje, gl_kc, gl_pjjj, gl_kczje,"
                   " gl_sqsl, gl_sqje) VALUES ('xs', ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)",
                   {QStringLiteral("XS%1").arg(d), day(d).toString("yyyy-MM-dd"), goods, qty});
-        recomputeStockLedger(db(), goods, day(d).toString("yyyy-MM-dd"), 2);
+        recomputeStockLedger(db(), goods, day(d).toString("yyyy-MM-dd"));
     }
 
     // "flag qty amount party" of a document's movement rows.
@@ -102,7 +102,7 @@ protected:
                                      " LIMIT 1",
                                      {goods});
         QCOMPARE(f->goods(goods).section(' ', 0, 0), last);
-        recomputeStockLedger(db(), goods, QString(), 2);
+        recomputeStockLedger(db(), goods, QString());
         QCOMPARE(f->snapshot({"jxc_goodslist", "jxc_goods"}), before);
     }
 

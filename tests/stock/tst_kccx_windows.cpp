@@ -54,7 +54,6 @@ class TstStockWindows : public QObject {
         ApproveOptions o;
         o.czyName = QStringLiteral("admin");
         o.today = kNow.date();
-        o.jeDecimals = 2;
         return o;
     }
 

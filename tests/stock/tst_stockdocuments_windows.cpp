@@ -89,7 +89,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("movement");
 
         QTest::newRow("production receipt") << "btn_Menu1_Btn5" << "jxc::TF_Scrk" << int(DocKind::Scrk) << "6.5"
-                                            << "4" << "14|5.43" << "sc 4 26";
+                                            << "4" << "14|5.428571" << "sc 4 26";
         QTest::newRow("defective rework") << "btn_Menu1_Btn4" << "jxc::TF_Sctk" << int(DocKind::Sctk) << ""
                                           << "1" << "9|5" << "st -1 -5";
         QTest::newRow("department requisition") << "btn_Menu2_Btn5" << "jxc::TF_Bmly" << int(DocKind::Bmly) << ""
@@ -341,7 +341,7 @@ private Q_SLOTS:
         p.loginAs(QStringLiteral("张仓管"));
         p.open<TF_Kcpd>(QStringLiteral("btn_Menu3_Btn4"), [&](TF_Kcpd *w) {
             QCOMPARE(w->tTotals.size(), 2);
-            QCOMPARE(w->tTotals.at(0)->objectName(), QStringLiteral("tkc_sl"));
+            QCOMPARE(w->tTotals.at(0)->objectName(), QStringLiteral("tzmsl"));
             QCOMPARE(w->tTotals.at(1)->objectName(), QStringLiteral("tpd_sl"));
             for (QLineEdit *t : w->tTotals) {
                 QVERIFY(t->isVisible() && t->isReadOnly());
@@ -368,11 +368,11 @@ private Q_SLOTS:
 
             w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
             QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{number});
-            for (const char *field : {"pd_sl", "kc_sl", "cysl"})
+            for (const char *field : {"pd_sl", "zmsl", "cysl"})
                 QVERIFY(!w->cxGrid2View->isColumnHidden(QString::fromLatin1(field)));
             QCOMPARE(w->cxGrid2View->caption(QStringLiteral("cysl")), QStringLiteral("差异数量"));
             QCOMPARE(w->cxGrid2View->caption(QStringLiteral("pd_rq")), QStringLiteral("盘点日期"));
-            QCOMPARE(column(w->cxGrid2View, QStringLiteral("pd_sl")) + column(w->cxGrid2View, QStringLiteral("kc_sl"))
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("pd_sl")) + column(w->cxGrid2View, QStringLiteral("zmsl"))
                          + column(w->cxGrid2View, QStringLiteral("cysl")),
                      (QStringList{"12", "14", "-2"}));
             QCOMPARE(w->cxGrid3View->caption(QStringLiteral("g_pjjj")), QStringLiteral("核算单价"));
@@ -389,7 +389,7 @@ private Q_SLOTS:
             QVERIFY(!w->rHzb->isVisibleTo(w));
             QVERIFY(w->rDjb->isVisibleTo(w) && w->rMxb->isVisibleTo(w));
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{number});
-            QCOMPARE(column(w->cxGrid1View, QStringLiteral("pd_sl")) + column(w->cxGrid1View, QStringLiteral("kc_sl"))
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("pd_sl")) + column(w->cxGrid1View, QStringLiteral("zmsl"))
                          + column(w->cxGrid1View, QStringLiteral("cysl")),
                      (QStringList{"12", "14", "-2"}));
             test::keepScreenshot(w, "kcpd_totals_query.png", p.dir);

@@ -384,7 +384,7 @@ private Q_SLOTS:
         f->addGoods("G2", 4, Decimal::fromString("3.5"));
         const QString n = saveTaking(10, {"G1 7 10", "G2 5 4"});
         QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "pd_sl"), QStringList{"12"});
-        QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "kc_sl"), QStringList{"14"});
+        QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "zmsl"), QStringList{"14"});
         QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "cysl"), QStringList{"-2"});
         const SqlQuery lines = documentLinesQuery(DocKind::Kcpd, n);
         QCOMPARE(column(lines, "cysl"), (QStringList{"-3", "1"}));
@@ -395,6 +395,49 @@ private Q_SLOTS:
         QCOMPARE(column(docs, "djh"), QStringList{n});
         QCOMPARE(column(docs, "pd_sl") + column(docs, "kc_sl") + column(docs, "cysl"),
                  (QStringList{"12", "14", "-2"}));
+    }
+
+    // A requisition approved after the goods were picked: the entry and pending
+    // tabs show the book, difference and value approval books now, and the
+    // approved document keeps what its approval booked.
+    void stockTakingShowsWhatApprovalBooks()
+    {
+        f->addGoods("G1", 10, Decimal::fromString("2.25"));
+        const QString n = saveTaking(10, {"G1 12 10"});
+        const QString ly = saveDept(DocKind::Bmly, 10, {"G1 1 2.25"});
+        QVERIFY(approve(DocKind::Bmly, ly).done);
+        const auto shown = [this](const SqlQuery &q) {
+            return QStringList{column(q, "zmsl").join(','), column(q, "cysl").join(','), column(q, "g_pjjj").join(','),
+                               column(q, "ykje").join(',')}
+                .join(' ');
+        };
+        QCOMPARE(shown(entryLinesQuery(DocKind::Kcpd, n, f->clerk)), QStringLiteral("9 3 2.25 6.75"));
+        QCOMPARE(shown(documentLinesQuery(DocKind::Kcpd, n)), QStringLiteral("9 3 2.25 6.75"));
+        QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "zmsl") + column(pendingListQuery(DocKind::Kcpd, "", ""), "cysl"),
+                 (QStringList{"9", "3"}));
+
+        QVERIFY(approve(DocKind::Kcpd, n).done);
+        QCOMPARE(movements(n), QStringList{"pd 3 6.75 库存盘点"});
+        QCOMPARE(f->goods("G1"), QStringLiteral("12 2.25 27"));
+        // A cost set by hand afterwards does not change what was booked.
+        db().exec("UPDATE jxc_goods SET g_pjjj = 9 WHERE g_sn = 'G1'");
+        QCOMPARE(shown(documentLinesQuery(DocKind::Kcpd, n)), QStringLiteral("9 3 2.25 6.75"));
+        const SqlQuery docs = approvedDocumentsQuery(DocKind::Kcpd, day(1), day(20), "");
+        QCOMPARE(column(docs, "zmsl") + column(docs, "cysl"), (QStringList{"9", "3"}));
+    }
+
+    // Counted to nothing: the whole stock value goes, however the cost rounds.
+    void stockTakingToNothingTakesTheWholeValue()
+    {
+        f->addGoods("G1", 3, Decimal::fromString("3.333333"));
+        db().exec("UPDATE jxc_goods SET g_hyj = 10 WHERE g_sn = 'G1'");
+        db().exec("UPDATE jxc_goodslist SET gl_zje = 10, gl_kczje = 10 WHERE g_sn = 'G1'");
+        const QString n = saveTaking(10, {"G1 0 3"});
+        QCOMPARE(column(documentLinesQuery(DocKind::Kcpd, n), "ykje"), QStringList{"-10"});
+        QVERIFY(approve(DocKind::Kcpd, n).done);
+        QCOMPARE(movements(n), QStringList{"pd -3 -10 库存盘点"});
+        QCOMPARE(f->goods("G1"), QStringLiteral("0 3.333333 0"));
+        verifyLedger("G1");
     }
 
     // A goods counted on two lines: the last count stands.
@@ -448,7 +491,7 @@ private Q_SLOTS:
                  QStringLiteral("在【2024-03-10】日期之后已发生业务，不能盘点，该盘点单 %1 已作废！").arg(n));
         QCOMPARE(allState(), before);
         db().exec("DELETE FROM jxc_goodslist WHERE gl_djh = 'XS11'");
-        recomputeStockLedger(db(), "G1", QString(), 2);
+        recomputeStockLedger(db(), "G1", QString());
         QVERIFY(approve(DocKind::Kcpd, n).done);
 
         // Un-approval: refused after a later movement ...
@@ -456,7 +499,7 @@ private Q_SLOTS:
         QCOMPARE(unapprove(DocKind::Kcpd, n).refusal,
                  QStringLiteral("在【2024-03-10】日期之后已发生业务，该盘点单 %1 不能撤销！").arg(n));
         db().exec("DELETE FROM jxc_goodslist WHERE gl_djh = 'XS12'");
-        recomputeStockLedger(db(), "G1", QString(), 2);
+        recomputeStockLedger(db(), "G1", QString());
         // ... and while a stock-taking of the same day approved after it stands.
         const QString second = saveTaking(10, {"G1 6 8"});
         QVERIFY(approve(DocKind::Kcpd, second).done);

@@ -39,7 +39,6 @@ struct BooksWriter {
         ApproveOptions o;
         o.czyName = clerk;
         o.today = today;
-        o.jeDecimals = 2;
         o.xsjgts = xsjgts;
         return o;
     }

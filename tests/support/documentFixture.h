@@ -92,7 +92,6 @@ struct DocumentFixture {
         ApproveOptions o;
         o.czyName = QStringLiteral("checker");
         o.today = day(today);
-        o.jeDecimals = 2;
         o.xsjgts = QStringLiteral("1");
         return o;
     }

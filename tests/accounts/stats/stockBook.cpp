@@ -177,7 +177,6 @@ ApproveOptions StockBook::options(const QDate &today) const
     ApproveOptions options;
     options.czyName = m_czyName;
     options.today = today;
-    options.jeDecimals = m_jeDecimals;
     options.xsjgts = QStringLiteral("1");
     return options;
 }

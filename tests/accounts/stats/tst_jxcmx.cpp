@@ -243,6 +243,28 @@ private Q_SLOTS:
         }
     }
 
+    // The summary's amounts are changes of stock value: a receipt's in-amount is
+    // exactly what it cost, and a sale's out-amount the value it took.
+    void summaryInIsTheReceiptsAmount()
+    {
+        test::AccountSet own;
+        test::StockBook book(own.db());
+        book.addGoods(QStringLiteral("W001"), QStringLiteral("水杯"), 2, QString(), 4, 5);
+        const QString supplier = book.addSupplier(QStringLiteral("杯厂"));
+        const QString customer = book.addCustomer(QStringLiteral("张三"));
+        using D = test::StockBook::Doc;
+        book.approved(D::Purchase, StatsBook::d(3, 2), supplier, {{QStringLiteral("W001"), 10, 7}});
+        book.approved(D::Sale, StatsBook::d(3, 3), customer, {{QStringLiteral("W001"), 7, 9}});
+        const ResultSet rs = own.db().query(movementSummaryQuery({kMarch, QString(), QString(), true}).sql,
+                                            movementSummaryQuery({kMarch, QString(), QString(), true}).params);
+        const int r = rowOf(rs, "g_sn", "W001");
+        QVERIFY(r >= 0);
+        QStringList got;
+        for (const char *f : {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
+            got << dec(rs, r, f).toString();
+        QCOMPARE(got.join('|'), QStringLiteral("4|20|10|70|7|45|7|45"));
+    }
+
     void movementPrints()
     {
         const QDateTime at(StatsBook::d(5, 1), QTime(8, 0));
@@ -253,7 +275,7 @@ private Q_SLOTS:
         for (const char *want : {"进销存明细表", "商品信息", "入库", "出库", "结存", "12", "30.00", "20.00"})
             QVERIFY2(detail.contains(QString::fromUtf8(want)), want);
         const QStringList sum = movementSummaryReport(kMarch, summary(kMarch), at).prepare().texts();
-        for (const char *want : {"进销存汇总表", "本期入库", "本期出库", "期末存量", "商品类别"})
+        for (const char *want : {"进销存汇总表", "本期入库", "本期出库", "期末存量", "商品类别", "出入库金额按成本计算"})
             QVERIFY2(sum.contains(QString::fromUtf8(want)), want);
         QVERIFY(!sum.contains(QStringLiteral("上期结存")));
     }

@@ -427,6 +427,12 @@ private Q_SLOTS:
             for (const char *c : {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
                 figures << w->grid->displayText(0, QString::fromLatin1(c));
             QCOMPARE(figures.join('|'), QStringLiteral("5|￥50.00|10|￥100.00|4|￥40.00|11|￥110.00"));
+            // The window and its print say the amounts are at cost.
+            auto *summary = qobject_cast<TF_Jxchz *>(w);
+            QVERIFY(summary && summary->lblCostNote->isVisible());
+            QCOMPARE(summary->lblCostNote->text(), QStringLiteral("出入库金额按成本计算"));
+            const QStringList printed = previewTexts([&] { QTest::mouseClick(w->btn_Prin, Qt::LeftButton); });
+            QVERIFY(printed.contains(QStringLiteral("出入库金额按成本计算")));
             keepScreenshot(w, QStringLiteral("TF_Jxchz_key.png"), p.dir);
             w->reject();
         });
