@@ -8,6 +8,7 @@
 #include "core/dataModule.h"
 #include "core/ledgers.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
 #include "core/widgets/msgBox.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
@@ -148,6 +149,8 @@ void TF_RegistrationEdit::FormActivate()
 
 void TF_RegistrationEdit::btnOKClick()
 {
+    if (!acceptTypedDecimals(this, {{tgsj, registrationTraits(m_kind).amountCaption, loginState().jeDecimals}}))
+        return;
     const Decimal amount = Decimal::fromString(tgsj->text());
     if (const QString refusal = registrationRefusal(m_kind, amount); !refusal.isEmpty()) {
         msg::info(this, refusal);

@@ -271,7 +271,8 @@ inline constexpr const char *kCurrentSchemaStamp = "2013-12-15";
 
 // Brings an account set of an older layout up to date. Each dated step writes
 // its stamp together with its changes in one transaction, so a failed step is
-// run again next time.
+// run again next time. Then, every time, sales lines stored without a rate or
+// gift mark get rate 1 and an empty mark.
 void upgradeDatabase(Database &db);
 // Clears the business data and keeps the master data; every goods' stock and
 // stock value and every party's outstanding amount become 0. One transaction.

@@ -81,6 +81,23 @@ void upgrade20131215(Database &db)
     }
 }
 
+// Sales lines stored without a discount rate or gift mark (barcode lines of
+// earlier versions) were sold at their full price and are no gifts: they get
+// rate 1 and an empty mark, as every line written now has. Lines with a rate
+// or a mark keep theirs.
+void repairSaleLines(Database &db)
+{
+    const QString lines = QStringLiteral("jxc_lsxssp");
+    if (!db.tableExists(lines))
+        return;
+    Transaction tx(db);
+    if (hasColumn(db, lines, QStringLiteral("ls_dzl")))
+        db.exec(QStringLiteral("update jxc_lsxssp set ls_dzl = 1 where ls_dzl is null"));
+    if (hasColumn(db, lines, QStringLiteral("t_zp")))
+        db.exec(QStringLiteral("update jxc_lsxssp set t_zp = '' where t_zp is null"));
+    tx.commit();
+}
+
 } // namespace
 
 void upgradeDatabase(Database &db)
@@ -103,6 +120,7 @@ void upgradeDatabase(Database &db)
         step.run(db);
         tx.commit();
     }
+    repairSaleLines(db);
     // Indexes the lookups by category, movement code and party name need;
     // account sets made before them get them here (named as new sets name them).
     // Each entry: table, leading column, the index's columns.

@@ -4,6 +4,7 @@
 #include "core/widgets/comboFill.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
 #include "core/widgets/msgBox.h"
 #include "documents/docLogic.h"
 #include "documents/docWidgets.h"
@@ -107,6 +108,8 @@ void ApprovalDialog::FormActivate()
 
 void ApprovalDialog::btnOKClick()
 {
+    if (!acceptTypedDecimals(this, {{tsfje, QString(m_config.paidCaption).remove(QStringLiteral("：")), loginState().jeDecimals}}))
+        return;
     ApproveOptions o = operatorApproveOptions();
     ApprovalDialogValues v;
     v.paid = Decimal::fromString(tsfje->text());

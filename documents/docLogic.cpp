@@ -1,5 +1,6 @@
 #include "documents/docLogic.h"
 
+#include "core/amounts.h"
 #include "core/Comm.h"
 #include "core/ledgers.h"
 #include "documents/docQueries.h"
@@ -295,7 +296,13 @@ BarcodeResult barcodeEntry(Database &db, DocKind kind, const QString &number, co
     LineValues line;
     line.price = price;
     line.quantity = 1;
-    line.amount = price;
+    line.amount = amountFromPrice(price, line.quantity, amountDecimals(db));
+    // A member with a discount rate sells the line at its full price, and the
+    // gift mark of a line sold is empty.
+    if (!k.lRate.isEmpty())
+        line.extra.insert(k.lRate, 1);
+    if (!k.lNameSuffix.isEmpty())
+        line.extra.insert(k.lNameSuffix, QString(QLatin1String("")));
     result.lineId = addLine(db, kind, number, result.goodsSn, line, czyName);
     return result;
 }

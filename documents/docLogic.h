@@ -102,8 +102,10 @@ QString lineRefusal(DocKind kind, const LineValues &values, std::optional<Decima
 // discount goods and not disabled (unless the member accepts disabled goods),
 // else "没有找到与该条码匹配的商品，请检查！"; a goods already on the document
 // (any operator's line) gives "该商品已加入，不能重复加入！". Otherwise one line
-// is appended: quantity 1, price and amount from the member's barcode price
-// column (or the member's barcode-price hook), the operator's name.
+// is appended: quantity 1, price from the member's barcode price column (or
+// the member's barcode-price hook), the amount from it at the amount decimals
+// of the settings, rate 1 and an empty gift mark for members with them, the
+// operator's name.
 struct BarcodeResult {
     QString refusal;   // empty when a line was added
     qint64 lineId = 0;

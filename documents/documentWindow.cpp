@@ -800,6 +800,8 @@ void DocumentWindow::btnOKClick()
 {
     Database &db = m_dm.ADOConn();
     const LoginState &ls = loginState();
+    if (!acceptTypedDecimals(this, {{tsfje, lblPaid->text().remove(QStringLiteral("：")), ls.jeDecimals}}))
+        return;
     SaveInput in;
     in.number = m_number;
     in.date = dateCg->date();

@@ -1,6 +1,7 @@
 #include "documents/lineDialog.h"
 
 #include "core/Comm.h"
+#include "core/amounts.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/editRules.h"
@@ -248,10 +249,11 @@ void LineDialog::hideEvent(QHideEvent *event)
     TF_Form::hideEvent(event);
 }
 
+// The amount follows the price at the amount decimals of the settings.
 void LineDialog::setAmountFromPrice()
 {
-    const Decimal amount = Decimal::fromString(tsl->text()) * Decimal::fromString(tgpjjj->text()) * rate();
-    setDecimalText(tzje, amount);
+    setDecimalText(tzje, amountFromPrice(Decimal::fromString(tgpjjj->text()), Decimal::fromString(tsl->text()), rate(),
+                                         loginState().jeDecimals));
 }
 
 void LineDialog::tgpjjjPropertiesChange()
@@ -282,7 +284,8 @@ LineValues LineDialog::values() const
     // A count keeps the stock shown as its book quantity.
     v.price = m_config.lineCountsStock ? m_stock : Decimal::fromString(tgpjjj->text());
     v.quantity = Decimal::fromString(tsl->text());
-    v.amount = m_config.lineHasAmount ? Decimal::fromString(tzje->text()) : v.quantity * v.price;
+    v.amount = m_config.lineHasAmount ? Decimal::fromString(tzje->text())
+                                      : amountFromPrice(v.price, v.quantity, loginState().jeDecimals);
     v.note = tnote->text().trimmed();
     return v;
 }
@@ -297,8 +300,19 @@ bool LineDialog::confirm(const LineValues &v)
     return true;
 }
 
+bool LineDialog::typedFiguresAccepted()
+{
+    const auto what = [](const QLabel *caption) { return caption->text().remove(QStringLiteral("：")).trimmed(); };
+    const LoginState &ls = loginState();
+    return acceptTypedDecimals(this, {{tsl, what(lblQuantity), ls.slDecimals},
+                                      {tgpjjj, what(lblPrice), ls.jeDecimals},
+                                      {tzje, what(lblAmount), ls.jeDecimals}});
+}
+
 void LineDialog::btnOKClick()
 {
+    if (!typedFiguresAccepted())
+        return;
     const LineValues v = values();
     if (!confirm(v))
         return;

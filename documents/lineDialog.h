@@ -85,7 +85,12 @@ protected:
     virtual SqlQuery historyQuery(const QString &goodsSn) const;
     virtual QList<DocColumn> historyColumns() const;
     void hideEvent(QHideEvent *event) override;
+    // amount := price x quantity x rate at the amount decimals of the settings.
     void setAmountFromPrice();
+    // The rule of typed figures: a quantity typed with more decimals than the
+    // quantity decimals of the settings, or a price or amount with more than
+    // the amount decimals, is refused with its message; false then.
+    bool typedFiguresAccepted();
     void setDecimalText(QLineEdit *edit, Decimal value);
 
     LineMode mode() const { return m_mode; }

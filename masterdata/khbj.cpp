@@ -3,6 +3,7 @@
 #include "core/Comm.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
 #include "core/widgets/listGrid.h"
 #include "core/widgets/msgBox.h"
 #include "core/widgets/windowRegistry.h"
@@ -101,6 +102,8 @@ void TF_Khbj_Sele::FormActivate()
 
 void TF_Khbj_Sele::btnOKClick()
 {
+    if (!acceptTypedDecimals(this, {{edtPrice, QStringLiteral("商品价格")}}))
+        return;
     const Decimal price = edtPrice->value();
     Database &db = m_dm.ADOConn();
     const QString refusal =

@@ -8,6 +8,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "core/widgets/amountEdit.h"
 #include "core/widgets/displayFormats.h"
+#include "core/widgets/editRules.h"
 #include "masterdata/goodsInfoGroup.h"
 
 #include <QFrame>
@@ -307,6 +308,8 @@ void TF_Spxxgl_Sele::FormActivate()
 
 void TF_Spxxgl_Sele::btnOKClick()
 {
+    if (!acceptTypedDecimals(this, {{pl_sl, QStringLiteral("配料数量")}}))
+        return;
     Database &db = m_dm.ADOConn();
     const Decimal qty = pl_sl->value();
     if (m_args.openMode == QLatin1String("add")) {

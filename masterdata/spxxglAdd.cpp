@@ -8,6 +8,7 @@
 #include "core/widgets/windowRegistry.h"
 #include "core/widgets/amountEdit.h"
 #include "core/widgets/displayFormats.h"
+#include "core/widgets/editRules.h"
 #include "masterdata/codeTable.h"
 #include "masterdata/goodsClassTree.h"
 #include "masterdata/goodsEvents.h"
@@ -183,7 +184,7 @@ void TF_GoodsDialog::layoutGoodsFields(QGridLayout *grid, QHBoxLayout *classRow,
                 ++row;
             g_sjN[i] = numberEdit(names[i]);
             g_sjN[i]->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,2})?")), g_sjN[i]));
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,6})?")), g_sjN[i]));
             pair(label(captions[i]), g_sjN[i], i % 2);
         }
     }
@@ -342,6 +343,19 @@ GoodsEntry TF_GoodsDialog::collect() const
     return e;
 }
 
+bool TF_GoodsDialog::typedFiguresAccepted()
+{
+    QList<TypedNumber> fields{{g_jj, QStringLiteral("预设进价")},  {g_kc, QStringLiteral("期初库存")},
+                              {g_pjjj, QStringLiteral("商品均价")}, {tcbze, QStringLiteral("成本总额")},
+                              {g_sj, QStringLiteral("预设售价")}};
+    // The level prices keep two decimals.
+    static const char *const levelCaptions[] = {"一级批发价", "二级批发价", "三级批发价", "四级批发价", "五级批发价"};
+    for (int i = 0; i < 5; ++i)
+        if (g_sjN[i])
+            fields.append({g_sjN[i], QString::fromUtf8(levelCaptions[i]), 2});
+    return acceptTypedDecimals(this, fields);
+}
+
 void TF_GoodsDialog::refuse(const QString &refusal)
 {
     msg::info(this, refusal);
@@ -469,6 +483,8 @@ void TF_GoodsAdd::resetFields()
 
 void TF_GoodsAdd::btnSaveClick()
 {
+    if (!typedFiguresAccepted())
+        return;
     Database &db = m_dm.ADOConn();
     const GoodsEntry e = collect();
     if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty()) {

@@ -85,6 +85,9 @@ protected:
     void setClass(const QString &cid, const QString &sn, const QString &name);
     // Shows a refusal and puts the focus on the field it is about.
     void refuse(const QString &refusal);
+    // The rule of typed figures over the price, stock and cost fields
+    // (acceptTypedDecimals); false when one was refused.
+    bool typedFiguresAccepted();
 
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

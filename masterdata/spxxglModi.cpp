@@ -90,6 +90,8 @@ void TF_Spxxgl_Modi::btnSaveClick()
 {
     if (m_id == 0)
         return reject();
+    if (!typedFiguresAccepted())
+        return;
     Database &db = m_dm.ADOConn();
     const GoodsEntry e = collect();
     if (const QString refusal = goodsModifyRefusal(db, m_id, e); !refusal.isEmpty()) {

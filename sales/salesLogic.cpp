@@ -1,6 +1,7 @@
 #include "sales/salesLogic.h"
 
 #include "core/Comm.h"
+#include "core/amounts.h"
 #include "core/ledgers.h"
 
 #include <array>
@@ -203,12 +204,13 @@ Decimal proposedSalePrice(Database &db, const QString &goodsSn, const QString &c
     return levelPrice(db, goodsSn, customerSn);
 }
 
-LineValues saleLineValues(Decimal price, Decimal rate, Decimal quantity, const QString &note, bool scratch)
+LineValues saleLineValues(Decimal price, Decimal rate, Decimal quantity, const QString &note, bool scratch,
+                          int amountDecimals)
 {
     LineValues v;
     v.price = price;
     v.quantity = quantity;
-    v.amount = price * rate * quantity;
+    v.amount = amountFromPrice(price, quantity, rate, amountDecimals);
     v.note = note;
     v.extra.insert(scratch ? QStringLiteral("ts_dzl") : QStringLiteral("ls_dzl"), rate.toVariant());
     v.extra.insert(scratch ? QStringLiteral("ts_zhdj") : QStringLiteral("ls_zhje"), (price * rate).toVariant());
@@ -285,12 +287,14 @@ KitIssueResult issueKit(Database &db, const QString &number, const QString &kitS
         return result;
     const QString kitName =
         db.scalar(QStringLiteral("SELECT g_name FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {kitSn}).toString();
+    const int decimals = amountDecimals(db);
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM jxc_lsxssp WHERE gl_djh = ?"), {number});
     for (const auto &c : components.rows) {
         const Decimal quantity = Decimal::fromVariant(c.at(2)) * count;
         const Decimal price = Decimal::fromVariant(c.at(6));
-        addLine(db, DocKind::Spxs, number, c.at(1).toString(), saleLineValues(price, 1, quantity, QString()), czyName);
+        addLine(db, DocKind::Spxs, number, c.at(1).toString(),
+                saleLineValues(price, 1, quantity, QString(), false, decimals), czyName);
         ++result.lines;
     }
     tx.commit();

@@ -56,10 +56,13 @@ Decimal proposedSalePrice(Database &db, const QString &goodsSn, const QString &c
 // The gift mark of gift lines.
 inline const QString kGiftMark = QStringLiteral("(赠品)");
 
-// A sales line as the line dialog writes it: amount = price x rate x quantity,
-// the rate and net price among the extras, no gift mark. `scratch` gives the
-// scratch list's column names (ts_dzl, ts_zhdj) instead of the line's.
-LineValues saleLineValues(Decimal price, Decimal rate, Decimal quantity, const QString &note, bool scratch = false);
+// A sales line as the line dialog writes it: amount = price x rate x quantity
+// rounded to `amountDecimals` (the amount decimals of the settings, cs_xsws;
+// the six stored decimals unless told), the rate and net price among the
+// extras, no gift mark. `scratch` gives the scratch list's column names
+// (ts_dzl, ts_zhdj) instead of the line's.
+LineValues saleLineValues(Decimal price, Decimal rate, Decimal quantity, const QString &note, bool scratch = false,
+                          int amountDecimals = Decimal::kScale);
 // A gift line: price 0, amount 0, rate 1, the gift mark.
 LineValues giftLineValues(Decimal quantity, const QString &note, bool scratch = false);
 
@@ -100,7 +103,8 @@ struct KitIssueResult {
 };
 // Replaces every line of document `number` (any operator's) by the kit's
 // components times `count`: price the component's preset sales price g_sj,
-// quantity pl_sl x count, amount price x quantity, rate 1, no gift mark, the
+// quantity pl_sl x count, amount price x quantity at the amount decimals of
+// the settings, rate 1, no gift mark, the
 // operator `czyName`; in component order, in one transaction. A kit without
 // components (or no kit) changes nothing.
 KitIssueResult issueKit(Database &db, const QString &number, const QString &kitSn, Decimal count,

@@ -115,6 +115,9 @@ SaleLineDialog::SaleLineDialog(const DocWindowConfig &config, TF_DataModule &dm,
     lblAmount->setText(QStringLiteral("总计："));
 
     connectGuarded(tdzl, &QLineEdit::textChanged, this, [this] { setLabelCaption(); });
+    // A typed amount sets the price (the pattern's handler, connected first):
+    // the net price follows it.
+    connectGuarded(tzje, &QLineEdit::textEdited, this, [this] { showNetPrice(); });
     connectGuarded(tgpjjj, &QLineEdit::textChanged, this, [this] { setLabelCaption(); });
     connectGuarded(tsl, &QLineEdit::textChanged, this, [this] { setLabelCaption(); });
 }
@@ -138,6 +141,10 @@ void SaleLineDialog::FormActivate()
     }
     tdzl->setText(r.toString(4));
     setLabelCaption();
+    // A line changed shows its amount as stored: typed by the operator, it
+    // stays what was typed.
+    if (changing() && !m_gift)
+        setDecimalText(tzje, current().amount);
     lblHint->hide();
     lblLastPrice->hide();
     // A gift has no price: only its quantity and note are asked.
@@ -147,10 +154,14 @@ void SaleLineDialog::FormActivate()
             w->hide();
 }
 
+void SaleLineDialog::showNetPrice()
+{
+    lblNet->setText(amountText(Decimal::fromString(tgpjjj->text()) * rate()));
+}
+
 void SaleLineDialog::setLabelCaption()
 {
-    const Decimal net = Decimal::fromString(tgpjjj->text()) * rate();
-    lblNet->setText(amountText(net));
+    showNetPrice();
     setAmountFromPrice();
 }
 
@@ -178,7 +189,12 @@ LineValues SaleLineDialog::values() const
     const QString note = tnote->text().trimmed();
     if (m_gift)
         return giftLineValues(quantity, note, scratchMode());
-    return saleLineValues(Decimal::fromString(tgpjjj->text()), rate(), quantity, note, scratchMode());
+    LineValues v = saleLineValues(Decimal::fromString(tgpjjj->text()), rate(), quantity, note, scratchMode(),
+                                  loginState().jeDecimals);
+    // The amount as the field holds it: computed from the price, or typed by
+    // the operator (the price then follows it) and kept as typed.
+    v.amount = Decimal::fromString(tzje->text());
+    return v;
 }
 
 bool SaleLineDialog::confirm(const LineValues &v)

@@ -42,6 +42,8 @@ public:
 public Q_SLOTS:
     void FormActivate() override;
     void setLabelCaption();
+    // The net price label: price x rate.
+    void showNetPrice();
 
 protected:
     Decimal proposedPrice(const QString &goodsSn) override;

@@ -1,5 +1,6 @@
 #include "stock/stockLogic.h"
 
+#include "core/amounts.h"
 #include "core/Comm.h"
 #include "core/ledgers.h"
 
@@ -235,11 +236,12 @@ QString kitRequisition(Database &db, const QString &number, const QString &kitSn
         QStringLiteral("SELECT p.pl_gsn, p.pl_sl, g.g_pjjj FROM jxc_plxx p JOIN jxc_goods g ON g.g_sn = p.pl_gsn"
                        " WHERE p.g_sn = ? ORDER BY p.id"),
         {kitSn});
+    const int decimals = amountDecimals(db);
     for (const auto &part : parts.rows) {
         LineValues v;
         v.price = Decimal::fromVariant(part.at(2));
         v.quantity = Decimal::fromVariant(part.at(1)) * kitCount;
-        v.amount = v.price * v.quantity;
+        v.amount = amountFromPrice(v.price, v.quantity, decimals);
         addLine(db, DocKind::Bmly, number, part.at(0).toString(), v, czyName);
     }
     tx.commit();

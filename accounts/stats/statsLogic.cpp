@@ -259,22 +259,6 @@ Report statsListReport(const StatsMember &member, const QString &title, const St
 // ---------------------------------------------------------------------------
 // Source documents
 
-namespace {
-
-// A sale prints its lines with a discount rate above 0. The document's line
-// query already puts the gift mark after the goods name and gives the price
-// after discount as sj.
-void saleLines(ResultSet *lines)
-{
-    const int rate = lines->column(QStringLiteral("ls_dzl"));
-    for (int r = lines->rowCount() - 1; r >= 0; --r) {
-        if (Decimal::fromVariant(lines->rows[r].at(rate)) <= Decimal(0))
-            lines->rows.removeAt(r);
-    }
-}
-
-} // namespace
-
 std::optional<StatsDocument> statsDocument(Database &db, const StatsMember &member, const QString &djh,
                                            bool costRight, const StatsCompany &company)
 {
@@ -283,10 +267,10 @@ std::optional<StatsDocument> statsDocument(Database &db, const StatsMember &memb
         return std::nullopt;
     StatsDocument doc;
     doc.templateFile = costRight ? kind->printTemplate : kind->printTemplateNoPrice;
+    // The saved document's print lines: a sale's lines with a rate above 0, a
+    // line without a stored rate counting as sold at full price.
     const SqlQuery lines = savedPrintLinesQuery(kind->kind, djh);
     doc.lines = db.query(lines.sql, lines.params);
-    if (kind->kind == DocKind::Spxs)
-        saleLines(&doc.lines);
     doc.variables = savedDocumentVariables(db, kind->kind, djh);
     // A sales return stores its amounts negative; its print shows them turned.
     if (kind->kind == DocKind::Xsth && !doc.variables.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "core/import/lineImportLogic.h"
 
 #include "core/Comm.h"
+#include "core/amounts.h"
 #include "core/Decimal.h"
 
 #include <QSet>
@@ -188,6 +189,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
     if (const QString refusal = lineSheetRefusal(kind, sheet); !refusal.isEmpty())
         throw DbError(refusal);
 
+    const int decimals = amountDecimals(db);
     Transaction tx(db);
     clearTempspxf(db, czyName);
     PreparedStatement goodsOf(db, QStringLiteral("SELECT g_name, g_kc, g_sj, g_jy FROM jxc_goods WHERE g_sn = ? "
@@ -313,7 +315,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
             priceValue = exists ? Decimal::fromVariant(g.value(0, QStringLiteral("g_sj"))).toVariant() : QVariant(0);
             amount = exists ? Decimal::fromVariant(g.value(0, QStringLiteral("g_kc"))).toVariant() : QVariant(0);
         } else if (s.colPrice >= 0) {
-            amount = (rate * (qtyValid ? qty : Decimal()) * price).toVariant();
+            amount = amountFromPrice(price, qtyValid ? qty : Decimal(), rate, decimals).toVariant();
         }
         insert.exec({goods, priceValue, qtyValue, amount, rate.toVariant(), (price * rate).toVariant(), message,
                      QString::number(status), czyName});

@@ -1,6 +1,7 @@
 #include "core/widgets/amountEdit.h"
 
 #include "core/Comm.h"
+#include "core/amounts.h"
 
 #include <QRegularExpressionValidator>
 
@@ -11,11 +12,8 @@ namespace {
 // What the numeric columns hold: twelve whole digits keep every entered figure
 // well inside NUMERIC(19,6) and the Decimal range.
 constexpr int kWholeDigits = 12;
-
-bool validDecimals(int n)
-{
-    return n >= 0 && n <= Decimal::kScale;
-}
+// The longest number the entry takes: sign, whole digits, point, six decimals.
+constexpr int kEntryLength = 1 + kWholeDigits + 1 + Decimal::kScale;
 
 } // namespace
 
@@ -28,15 +26,17 @@ AmountEdit::AmountEdit(Kind kind, QWidget *parent) : QLineEdit(parent), m_kind(k
         QString plain = text;
         plain.remove(QChar(0xFFE5)).remove(QLatin1Char(','));
         m_value = Decimal::fromString(plain);
+        m_typed = true;
         emit valueEdited(m_value);
     });
 }
 
+// The entry takes the point and every decimal the books keep, whatever the
+// decimals of the field: a figure with more decimals than the field allows is
+// refused with a message (decimalsRefusal), never cut to another figure.
 void AmountEdit::applyValidator()
 {
-    const int n = validDecimals(m_decimals) ? m_decimals : Decimal::kScale;
-    const QString pattern = n > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(kWholeDigits).arg(n)
-                                  : QStringLiteral("-?\\d{0,%1}").arg(kWholeDigits);
+    const QString pattern = QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(kWholeDigits).arg(Decimal::kScale);
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
@@ -56,7 +56,13 @@ void AmountEdit::setDecimals(int decimals)
 void AmountEdit::setValue(Decimal value)
 {
     m_value = value;
+    m_typed = false;
     showValue();
+}
+
+QString AmountEdit::decimalsRefusal(const QString &what) const
+{
+    return m_typed ? jxc::decimalsRefusal(what, m_value, m_decimals) : QString();
 }
 
 QString AmountEdit::displayText() const
@@ -69,7 +75,7 @@ void AmountEdit::showValue()
 {
     const QSignalBlocker block(this);
     if (m_editing) {
-        setMaxLength(editMaxLength(validDecimals(m_decimals) ? m_decimals : Decimal::kScale));
+        setMaxLength(kEntryLength);
         setText(m_value.toString());
     } else {
         setMaxLength(32767); // the formatted text may be longer than what can be typed

@@ -21,14 +21,21 @@ public:
     void setKind(Kind kind);
     Kind kind() const { return m_kind; }
 
-    // The decimals of the settings (jeDecimals or slDecimals): the entry takes at
-    // most that many and the display shows that many; outside 0..6 the field
-    // takes six and shows the value as it is.
+    // The decimals of the settings (jeDecimals or slDecimals): the display shows
+    // that many; outside 0..6 it shows the value as it is. The entry takes up
+    // to six (a figure is never cut); decimalsRefusal tells a typed figure with
+    // more than `decimals`.
     void setDecimals(int decimals);
     int decimals() const { return m_decimals; }
 
     Decimal value() const { return m_value; }
+    // Sets the value shown; it counts as not typed.
     void setValue(Decimal value);
+    // Whether the operator typed the value (since the last setValue).
+    bool typed() const { return m_typed; }
+    // The refusal of a typed value with more decimals than the field's
+    // decimals, naming the field `what` ("数量"); empty text otherwise.
+    QString decimalsRefusal(const QString &what) const;
     // The text shown while the field is not being edited.
     QString displayText() const;
 
@@ -48,6 +55,7 @@ private:
     int m_decimals = -1;
     Decimal m_value;
     bool m_editing = false;
+    bool m_typed = false;
 };
 
 } // namespace jxc

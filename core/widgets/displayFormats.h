@@ -9,11 +9,12 @@
 
 namespace jxc {
 
-// Amount edits: decimals jeDecimals, maximum length jeDecimals + 13, display
-// format "￥,0.00;-￥,0.00" (for 2 decimals).
+// Amount edits: decimals jeDecimals (shown; a figure typed with more is
+// refused, AmountEdit::decimalsRefusal), display format "￥,0.00;-￥,0.00"
+// (for 2 decimals).
 void setEditJeFormat(AmountEdit *edit);
-// Quantity edits: decimals slDecimals, maximum length slDecimals + 13, display
-// format "#0.00;-#.00" (for 2 decimals).
+// Quantity edits: decimals slDecimals (as amount edits), display format
+// "#0.00;-#.00" (for 2 decimals).
 void setEditSlFormat(AmountEdit *edit);
 
 // Grid columns: the cells of an amount or quantity column in its display format.

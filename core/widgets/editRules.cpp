@@ -1,5 +1,9 @@
 #include "core/widgets/editRules.h"
 
+#include "core/amounts.h"
+#include "core/widgets/amountEdit.h"
+#include "core/widgets/msgBox.h"
+
 #include <QLineEdit>
 #include <QValidator>
 
@@ -24,6 +28,24 @@ public:
 };
 
 } // namespace
+
+bool acceptTypedDecimals(QWidget *parent, const QList<TypedNumber> &fields)
+{
+    for (const TypedNumber &f : fields) {
+        QString refusal;
+        if (const auto *amount = qobject_cast<const AmountEdit *>(f.edit))
+            refusal = amount->decimalsRefusal(f.what);
+        else if (f.edit->isModified())
+            refusal = decimalsRefusal(f.what, Decimal::fromString(f.edit->text()), f.decimals);
+        if (!refusal.isEmpty()) {
+            msg::info(parent, refusal);
+            f.edit->setFocus();
+            f.edit->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
 
 void refuseSpecialChars(QLineEdit *edit)
 {

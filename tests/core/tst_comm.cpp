@@ -1,6 +1,7 @@
 // Shared routines that need no database: amounts in capitals, pinyin initials,
 // sanitizers, display formats, the password rule and the parameter readings.
 #include "core/Comm.h"
+#include "core/amounts.h"
 #include "tests/support/testSupport.h"
 
 #include <QtTest>
@@ -10,6 +11,59 @@ using namespace jxc;
 class TstComm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // An amount from a price keeps the amount decimals of the settings,
+    // halves away from zero; outside 0..6 it keeps the stored six.
+    void amountFromPrice_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("49.818 to the fen") << "16.606" << "3" << "1" << 2 << "49.82";
+        QTest::newRow("rate first") << "55.353" << "1" << "0.9" << 2 << "49.82";
+        QTest::newRow("half up") << "0.125" << "1" << "1" << 2 << "0.13";
+        QTest::newRow("half away from zero, negative") << "-0.125" << "1" << "1" << 2 << "-0.13";
+        QTest::newRow("whole yuan") << "3.5" << "1" << "1" << 0 << "4";
+        QTest::newRow("three decimals") << "3.33333" << "3" << "1" << 3 << "10";
+        QTest::newRow("six kept") << "3.333333" << "3" << "1" << 6 << "9.999999";
+        QTest::newRow("out of range keeps six") << "3.333333" << "3" << "1" << 9 << "9.999999";
+    }
+    void amountFromPrice()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, quantity);
+        QFETCH(QString, rate);
+        QFETCH(int, decimals);
+        QFETCH(QString, amount);
+        QCOMPARE(jxc::amountFromPrice(Decimal::fromString(price), Decimal::fromString(quantity),
+                                      Decimal::fromString(rate), decimals)
+                     .toString(),
+                 amount);
+    }
+
+    // A typed figure with more decimals than its field allows is refused,
+    // naming the field and the decimals; trailing zeros are no decimals.
+    void decimalsRefusal_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("2.5 with none") << "2.5" << 0 << "数量最多只能输入0位小数，请重新输入！";
+        QTest::newRow("2.5 with one") << "2.5" << 1 << "";
+        QTest::newRow("2.50 with one") << "2.50" << 1 << "";
+        QTest::newRow("-0.125 with two") << "-0.125" << 2 << "数量最多只能输入2位小数，请重新输入！";
+        QTest::newRow("whole with none") << "25" << 0 << "";
+        QTest::newRow("outside 0..6 takes six") << "0.123456" << 7 << "";
+    }
+    void decimalsRefusal()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, refusal);
+        QCOMPARE(jxc::decimalsRefusal(QStringLiteral("数量"), Decimal::fromString(value), decimals), refusal);
+    }
+
     void rmbDx_data()
     {
         QTest::addColumn<QString>("amount");

@@ -188,6 +188,22 @@ private Q_SLOTS:
         QCOMPARE(a.value("select g_sj1 || '/' || g_iszp from jxc_goods where g_sn = '20000001'"), QStringLiteral("7/1"));
     }
 
+    // Sales lines stored without a rate or gift mark (barcode lines of an
+    // earlier version) get rate 1 and an empty mark at the next login; every
+    // other line keeps what it has.
+    void saleLinesWithoutRateAreRepaired()
+    {
+        AccountSet a;
+        upgradeDatabase(a.db());
+        a.db().exec("insert into jxc_lsxssp (gl_djh, g_sn, ls_dj, ls_sl, ls_zje, ls_dzl, t_zp) values"
+                    " ('XS1', 'G1', 5, 1, 5, null, null), ('XS1', 'G2', 10, 1, 9, 0.9, ''),"
+                    " ('XS1', 'G3', 0, 1, 0, 1, '(赠品)'), ('XS1', 'G4', 8, 1, 0, 0, '')");
+        upgradeDatabase(a.db());
+        QCOMPARE(a.value("select group_concat(g_sn || ':' || ls_dzl || ':' || t_zp, ' ') from jxc_lsxssp"),
+                 QStringLiteral("G1:1: G2:0.9: G3:1:(赠品) G4:0:"));
+        QCOMPARE(a.value("select cs_employdate from jxc_xtcs"), QStringLiteral("2013-12-15"));
+    }
+
     void failedStepLeavesNoStampAndRunsAgain()
     {
         AccountSet a;

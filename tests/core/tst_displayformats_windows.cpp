@@ -101,8 +101,9 @@ private Q_SLOTS:
     }
 
     // The amount and quantity edits take their kind and decimals from the
-    // settings: the display format outside editing, the plain number and the
-    // entry limit while editing.
+    // settings: the display format outside editing, the plain number while
+    // editing. The entry takes the point and every decimal the books keep; a
+    // typed figure with more decimals than the field's is told, never cut.
     void editsFollowTheSettings()
     {
         setDecimals(2, 3);
@@ -119,18 +120,25 @@ private Q_SLOTS:
         qty->setFocus();
         price->setValue(Decimal::fromString("12345.5"));
         QCOMPARE(price->text(), QStringLiteral("￥12,345.50"));
+        QVERIFY(!price->typed());
         price->setFocus();
-        QCOMPARE(price->maxLength(), 15);
+        QCOMPARE(price->maxLength(), 20);
         QTest::keyClicks(price, "-7.125");
-        QCOMPARE(price->text(), QStringLiteral("-7.12")); // a third decimal is refused
+        QCOMPARE(price->text(), QStringLiteral("-7.125")); // the third decimal stays
         qty->setFocus();
-        QCOMPARE(price->text(), QStringLiteral("-￥7.12"));
-        QCOMPARE(price->value(), Decimal::fromString("-7.12"));
-        QCOMPARE(qty->maxLength(), 16);
+        QCOMPARE(price->text(), QStringLiteral("-￥7.13"));
+        QCOMPARE(price->value(), Decimal::fromString("-7.125"));
+        QVERIFY(price->typed());
+        QCOMPARE(price->decimalsRefusal(QStringLiteral("单价")), QStringLiteral("单价最多只能输入2位小数，请重新输入！"));
+        QCOMPARE(qty->maxLength(), 20);
         QTest::keyClicks(qty, "3.5");
         price->setFocus();
         QCOMPARE(qty->text(), QStringLiteral("3.500"));
         QCOMPARE(qty->value(), Decimal::fromString("3.5"));
+        QCOMPARE(qty->decimalsRefusal(QStringLiteral("数量")), QString());
+        // A figure the window sets is not the operator's: nothing to tell.
+        price->setValue(Decimal::fromString("3.333333"));
+        QCOMPARE(price->decimalsRefusal(QStringLiteral("单价")), QString());
 
         // Decimals outside 0..6 leave an edit as it was set up.
         setDecimals(9, 9);

@@ -102,12 +102,26 @@ private Q_SLOTS:
         const BarcodeResult r = barcodeEntry(db(), DocKind::Spxs, number, " G1 ", f->clerk, "200002");
         QCOMPARE(r.refusal, QString());
         QCOMPARE(f->rows("SELECT ls_dj, ls_sl, ls_zje FROM jxc_lsxssp"), QStringList{"9.5 1 9.5"});
+        // It sells at full price and is no gift: rate 1, an empty mark.
+        QCOMPARE(f->rows("SELECT ls_dzl || '/' || t_zp FROM jxc_lsxssp"), QStringList{"1/"});
+        // An amount from a price of more decimals is rounded to the fen.
+        f->setCustomerPrice("200002", "G2", Decimal::fromString("2.345"));
+        f->addGoods("G2", 10, 1);
+        QCOMPARE(barcodeEntry(db(), DocKind::Spxs, number, "G2", f->clerk, "200002").refusal, QString());
+        QCOMPARE(f->rows("SELECT ls_dj, ls_zje FROM jxc_lsxssp WHERE g_sn = 'G2'"), QStringList{"2.345 2.35"});
     }
 
     void lineValues()
     {
         const LineValues v = saleLineValues(100, Decimal::fromString("0.9"), 2, "  备注 ");
         QCOMPARE(v.amount.toString(), QStringLiteral("180"));
+        // Computed at the amount decimals: 16.606 x 3 = 49.818 and 55.353 x 0.9 = 49.8177 store 49.82.
+        QCOMPARE(saleLineValues(Decimal::fromString("16.606"), 1, 3, QString(), false, 2).amount.toString(),
+                 QStringLiteral("49.82"));
+        const LineValues rated = saleLineValues(Decimal::fromString("55.353"), Decimal::fromString("0.9"), 1, QString(),
+                                                false, 2);
+        QCOMPARE(rated.amount.toString(), QStringLiteral("49.82"));
+        QCOMPARE(Decimal::fromVariant(rated.extra.value("ls_zhje")).toString(), QStringLiteral("49.8177"));
         QCOMPARE(Decimal::fromVariant(v.extra.value("ls_zhje")).toString(), QStringLiteral("90"));
         QCOMPARE(v.extra.value("t_zp").toString(), QString());
         const LineValues gift = giftLineValues(3, QString(), true);
@@ -309,6 +323,9 @@ private Q_SLOTS:
         QTest::newRow("two kits") << "2" << QStringList{"A 4 5 20", "B 6 2 12"} << "套件甲：【数量：2】 配料出库。";
         QTest::newRow("two and a half kits") << "2.50" << QStringList{"A 5 5 25", "B 7.5 2 15"}
                                              << "套件甲：【数量：2.5】 配料出库。";
+        // Amounts at the amount decimals: 3.999 x 2 = 7.998 stores 8.
+        QTest::newRow("1.333 kits") << "1.333" << QStringList{"A 2.666 5 13.33", "B 3.999 2 8"}
+                                    << "套件甲：【数量：1.333】 配料出库。";
     }
 
     void kitIssue()

@@ -259,6 +259,88 @@ private Q_SLOTS:
         });
     }
 
+    // What the clerk typed is what the books hold: an amount typed for three
+    // pieces stays and the price follows it; an amount computed from a price
+    // is rounded to the fen (16.606 x 3 = 49.82, not 49.818); a barcode line
+    // sells at full price (rate 1, no gift mark). The receivable carries the
+    // same figures.
+    void typedAndComputedAmounts()
+    {
+        SalesProgram p;
+        const QString cup = p.addGoods("300004", QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString lamp = p.addGoods("300005", QStringLiteral("护眼台灯"), 6, "20");
+        const QString tea = p.addGoods("300007", QStringLiteral("茶叶"), 10, "2");
+        p.prices(cup, "15", "16.606");
+        p.prices(lamp, "40", "30");
+        p.prices(tea, "4", "4");
+        p.loginAs(QStringLiteral("李销售"));
+        const QString xs1 = number(QStringLiteral("XS"), 1);
+
+        p.openSales([&](TF_Spxs *w) {
+            chooseCustomer(w);
+            w->tSptm->setText(lamp);
+            QTest::keyClick(w->tSptm, Qt::Key_Return);
+            QCOMPARE(w->cxGridView->displayText(0, QStringLiteral("ls_dzl")), QStringLiteral("1.0000"));
+            QCOMPARE(w->cxGridView->displayText(0, QStringLiteral("sj")), QStringLiteral("￥30.00"));
+            QCOMPARE(w->cxGridView->displayText(0, QStringLiteral("g_name")), QStringLiteral("护眼台灯"));
+
+            whenModal([&] {
+                auto *picker = test::modal<TF_Spxs_Add>();
+                QVERIFY(picker);
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), cup));
+                whenModal([&] {
+                    auto *d = test::modal<TF_Spxs_Sele>();
+                    QVERIFY(d);
+                    QCOMPARE(d->tgpjjj->text(), QStringLiteral("16.606"));
+                    d->tsl->setText("3");
+                    QCOMPARE(d->tzje->text(), QStringLiteral("49.82"));
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), tea));
+                whenModal([&] {
+                    auto *d = test::modal<TF_Spxs_Sele>();
+                    QVERIFY(d);
+                    d->tsl->setText("3");
+                    d->tzje->setFocus();
+                    d->tzje->selectAll();
+                    QTest::keyClicks(d->tzje, "10");
+                    QCOMPARE(d->tgpjjj->text(), QStringLiteral("3.333333"));
+                    QCOMPARE(d->lblNet->text(), QStringLiteral("3.33"));
+                    QCOMPARE(d->tzje->text(), QStringLiteral("10"));
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                click(picker->btnOK);
+            });
+            click(w->btnAddOld);
+            QCOMPARE(column(w->cxGridView, QStringLiteral("ls_zje")), (QStringList{"30", "49.82", "10"}));
+            QCOMPARE(w->tyfje->text(), QStringLiteral("￥89.82"));
+
+            // The tea's line opened again shows the amount as typed.
+            QVERIFY(w->cxGridView->locate(QStringLiteral("g_sn"), tea));
+            whenModal([&] {
+                auto *d = test::modal<TF_Spxs_Sele>();
+                QVERIFY(d);
+                QCOMPARE(d->tzje->text(), QStringLiteral("10"));
+                click(d->btnOK);
+            });
+            click(w->btnModi);
+
+            w->comJsfs->setCurrentIndex(1);
+            w->tsfje->setText("50");
+            p.box.answer(MsgBox::Yes);
+            click(w->btnOK);
+        });
+        QCOMPARE(p.value("SELECT group_concat(ls_dj || '|' || ls_sl || '|' || ls_zje || '|' || ls_dzl || '|' || t_zp, ' ')"
+                         " FROM jxc_lsxssp WHERE gl_djh = ?",
+                         {xs1}),
+                 QStringLiteral("30|1|30|1| 16.606|3|49.82|1| 3.333333|3|10|1|"));
+        QCOMPARE(p.amounts(xs1), QStringLiteral("89.82|50"));
+        QVERIFY(p.approve(DocKind::Spxs, xs1, QStringLiteral("李销售")));
+        QCOMPARE(p.customerBalance(), QStringLiteral("39.82"));
+    }
+
     void saleFromEntryToReturn()
     {
         SalesProgram p;

@@ -409,6 +409,25 @@ private Q_SLOTS:
         QCOMPARE(texts(doc->lines, "gl_djh").value(0), numbers.value(which));
     }
 
+    // A sales line stored without a rate (a barcode line of an earlier
+    // version) sold at full price and prints; a line of rate 0 does not.
+    void saleLineWithoutRatePrints()
+    {
+        Database &db = set->db();
+        const QString pencil = QStringLiteral("SELECT id FROM jxc_lsxssp WHERE gl_djh = ? AND coalesce(t_zp, '') = ''");
+        const QVariant id = db.scalar(pencil, {b->xs1});
+        const QVariant rate = db.scalar(QStringLiteral("SELECT ls_dzl FROM jxc_lsxssp WHERE id = ?"), {id});
+        const StatsCompany company{QStringLiteral("晨光文具"), QString(), QString()};
+        const auto linesWithRate = [&](const QVariant &r) {
+            db.exec(QStringLiteral("UPDATE jxc_lsxssp SET ls_dzl = ? WHERE id = ?"), {r, id});
+            const auto doc = statsDocument(db, statsMember("TF_Cktj"), b->xs1, true, company);
+            return doc ? texts(doc->lines, "g_name").join(',') : QStringLiteral("no document");
+        };
+        QCOMPARE(linesWithRate(QVariant()), QStringLiteral("铅笔,笔记本(赠品)"));
+        QCOMPARE(linesWithRate(0), QStringLiteral("笔记本(赠品)"));
+        QCOMPARE(linesWithRate(rate), QStringLiteral("铅笔,笔记本(赠品)"));
+    }
+
     void documentGone()
     {
         // A document removed by the year-end settlement previews empty.
