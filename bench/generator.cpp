@@ -8,9 +8,8 @@
 #include "masterdata/kitLogic.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
-#include "purchasing/purchasingLogic.h"
+#include "app/documentMembers.h"
 #include "sales/salesLogic.h"
-#include "stock/stockLogic.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -25,8 +24,7 @@ namespace {
 
 const QString kClerk = QStringLiteral("admin");
 
-// One line per document kind: its share of the documents and its lines. A kind
-// whose approval rules are not built yet is listed and skipped with a note.
+// One line per document kind: its share of the documents and its lines.
 struct KindRow {
     DocKind kind;
     int share;          // documents of this kind per 100
@@ -102,13 +100,6 @@ SetSize SetSize::forRows(int rows)
     s.customers = std::clamp(s.rows / 50, 10, 2000);
     s.suppliers = std::clamp(s.rows / 200, 5, 500);
     return s;
-}
-
-void registerDocumentRules()
-{
-    registerPurchasingLogic();
-    registerSalesLogic();
-    registerStockLogic();
 }
 
 SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const QDate &date, const QString &partySn,
@@ -276,15 +267,10 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     }
 
     // Documents: the kinds whose rules are built share the documents out.
-    registerDocumentRules();
+    registerDocumentLogic();
     QVector<DocKind> deck;
     for (const KindRow &row : kKinds) {
         const DocKindInfo &k = docKind(row.kind);
-        if (!docHooks(row.kind)) {
-            set.notes << QStringLiteral("%1 (%2): approval rules not built yet, none generated")
-                             .arg(k.caption, k.className);
-            continue;
-        }
         for (int i = 0; i < row.share; ++i)
             deck << row.kind;
         set.notes << QStringLiteral("%1 (%2): generated").arg(k.caption, k.className);
@@ -293,6 +279,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     const int docCount = std::max(1, (size.rows - size.goods) / linesPerDoc);
     ApproveOptions options;
     options.czyName = kClerk;
+    options.roleSn = QStringLiteral("100001"); // the built-in role: every right
     options.jeDecimals = 2;
     options.xsjgts = QStringLiteral("1");
     QStringList pending;

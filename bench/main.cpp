@@ -31,6 +31,7 @@
 #include "masterdata/masterImportLogic.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglLogic.h"
+#include "app/documentMembers.h"
 #include "sales/salesLogic.h"
 
 #include <QApplication>
@@ -319,7 +320,7 @@ int main(int argc, char **argv)
         upgradeDatabase(db);
         sqlite3 *raw = db.handle();
         set = readSet(dm, size);
-        registerDocumentRules();
+        registerDocumentLogic();
         const qint64 movementRows = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist")).toLongLong();
         if (cl.isSet(QStringLiteral("check"))) {
             // The generated books must keep their rules, or the timings measure a wrong set.
@@ -336,6 +337,7 @@ int main(int argc, char **argv)
         QVector<Row> rows;
         ApproveOptions options;
         options.czyName = QStringLiteral("admin");
+        options.roleSn = QStringLiteral("100001"); // the built-in role: every right
         options.jeDecimals = 2;
         options.xsjgts = QStringLiteral("1");
         options.today = today;
@@ -407,8 +409,7 @@ int main(int argc, char **argv)
         // 2. Approve a back-dated document of goods with many later movement rows.
         if (wanted(2)) {
             std::fprintf(stderr, "2. back-dated approval\n");
-            const bool sales = docHooks(DocKind::Spxs) != nullptr;
-            const DocKind kind = sales ? DocKind::Spxs : DocKind::Cgjh;
+            const DocKind kind = DocKind::Spxs;
             const QDate back = today.addDays(-365);
             const QString number = saveDoc(kind, back, set.hotGoods, 0);
             qint64 later = 0;
@@ -416,11 +417,7 @@ int main(int argc, char **argv)
                 later += db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq >= ?"),
                                    {g, back.toString(Qt::ISODate)})
                              .toLongLong();
-            Row r{sales ? QStringLiteral("2. approve a sale dated a year back")
-                        : QStringLiteral("2. approve a receipt dated a year back"),
-                  later};
-            if (!sales)
-                r.note = QStringLiteral("sales approval not built yet: a purchase receipt stands in (same recomputation)");
+            Row r{QStringLiteral("2. approve a sale dated a year back"), later};
             r.programMs = timeMedian(
                 5, [&] { mustDo(approveDocument(db, kind, number, options)); },
                 [&] { mustDo(unapproveDocument(db, kind, number, options)); });

@@ -57,10 +57,11 @@ struct ThreeYears {
         doc("S3", FixtureDoc::Sale, {2024, 5, 1}, {}, bh, {{"B001", 20, 200}}, 50);
         doc("S5", FixtureDoc::Sale, {2024, 6, 1}, {}, bh, {{"C001", 2, 20}});
         docs["PP"] = test::writeFixtureDocument(db, FixtureDoc::Purchase, {2024, 8, 1}, {}, hd, {{"A001", 1, 9}});
-        doc("S4", FixtureDoc::Sale, {2024, 12, 31}, {}, hl, {{"C001", 5, 60}});
-        // Dated in 2024, approved in 2025: they stay with their rows.
-        doc("P4", FixtureDoc::Purchase, {2024, 12, 30}, {2025, 1, 2}, jx, {{"C001", 10, 80}});
+        // The stock-taking of 12-28 comes before the business after its date.
         doc("T2", FixtureDoc::StockTaking, {2024, 12, 28}, {2025, 1, 3}, "", {{"D001", 5, 5}});
+        doc("S4", FixtureDoc::Sale, {2024, 12, 31}, {}, hl, {{"C001", 5, 60}});
+        // Dated in 2024, approved in 2025: it stays with its rows (and the stock-taking above).
+        doc("P4", FixtureDoc::Purchase, {2024, 12, 30}, {2025, 1, 2}, jx, {{"C001", 10, 80}});
         doc("P5", FixtureDoc::Purchase, {2025, 2, 1}, {}, hd, {{"A001", 5, 75}});
         doc("S6", FixtureDoc::Sale, {2025, 3, 1}, {}, hl, {{"A001", 3, 60}});
         doc("P6", FixtureDoc::Purchase, {2025, 3, 10}, {}, jx, {{"E001", 10, 30}});

@@ -6,6 +6,7 @@
 // function button of the main window and runs a step in the window it opens,
 // so a window is always tried the way the program opens it, with a real
 // operator's rights.
+#include "app/documentMembers.h"
 #include "app/programWindows.h"
 #include "core/Comm.h"
 #include "core/appTimer.h"
@@ -51,6 +52,7 @@ public:
         w = std::make_unique<TF_MainForm>();
         w->attachDataModule(dm.get());
         w->setEndProgram([this] { ended = true; });
+        registerDocumentLogic();
         registerWindows(WindowRegistry::instance(), *dm);
     }
     ~Program()
