@@ -29,6 +29,14 @@
 
 namespace jxc::test {
 
+// What the program registers at start: every member of the document pattern,
+// then every window.
+inline void registerProgram(WindowRegistry &registry, TF_DataModule &dm)
+{
+    registerDocumentLogic();
+    registerProgramWindows(registry, dm);
+}
+
 class Program {
 public:
     TempProgramDir dir;
@@ -41,8 +49,8 @@ public:
 
     // `now` fixes the program's clock while the fixture lives (an invalid one
     // keeps the real clock). `registerWindows` registers the windows the main
-    // window can open: every window of the program unless a test asks for fewer.
-    explicit Program(const QDateTime &now = QDateTime(), Registration registerWindows = registerProgramWindows)
+    // window can open: what the program registers unless a test asks for fewer.
+    explicit Program(const QDateTime &now = QDateTime(), Registration registerWindows = registerProgram)
     {
         loginState().clear();
         if (now.isValid())
@@ -52,7 +60,6 @@ public:
         w = std::make_unique<TF_MainForm>();
         w->attachDataModule(dm.get());
         w->setEndProgram([this] { ended = true; });
-        registerDocumentLogic();
         registerWindows(WindowRegistry::instance(), *dm);
     }
     ~Program()
