@@ -33,7 +33,7 @@ QString TF_Nzjs::noticeText()
     return QStringLiteral("年终结算前一定要备份数据库。结算年份及之前的数据将被删除。\n"
                           "年终结算将结算年份及之前的所有营业数据合并成一条综合数据，并删除营业数据；"
                           "结算后不能再查询该年及之前的营业数据。\n"
-                          "进行年终结算可以提高系统运行速度。结算年份及之前的应收应付款合并为一条期初金额，"
+                          "进行年终结算可以提高系统运行速度。结算年份及之前的应收应付款合并为期初金额，"
                           "各往来单位的余额不变；单据以审核日期确定所属年份。");
 }
 
@@ -197,6 +197,10 @@ void TF_Nzjs::btn_OKClick()
         ~Enable() { b->setEnabled(true); }
     } enableAgain{btn_OK};
     ProgressBar1->setValue(0);
+    // The question and the backup's boxes have just closed over the window, and
+    // the settlement keeps the event loop busy until it ends: paint the whole
+    // window now, so its progress shows on the window and not under their remains.
+    repaint();
     try {
         settleYear(db, year, loginState().czyName, clockNow().date(), [this](int percent) {
             if (percent != ProgressBar1->value()) {

@@ -17,6 +17,7 @@ struct SettledKind {
     const char *prefix;    // number prefix within a shared header table, "" for all
     const char *status;    // status column (1 approved)
     const char *chkrq;     // approval date column
+    const char *date;      // document date column
     const char *amount;    // header column totalled as the amount
     int amountSign;        // returns are totalled negated
     const char *quantity;  // column totalled as the quantity
@@ -25,15 +26,15 @@ struct SettledKind {
 
 // In the order the totals rows are written.
 constexpr SettledKind kKinds[] = {
-    {"采购进货单", "jxc_jhd", "jxc_jhsp", "", "j_status", "j_chkrq", "j_yfje", 1, "jh_sl", false},
-    {"采购退货单", "jxc_thd", "jxc_thsp", "", "th_status", "th_chkrq", "th_yfje", -1, "th_sl", false},
-    {"商品销售单", "jxc_lsxsd", "jxc_lsxssp", "", "ls_status", "ls_chkrq", "ls_yfje", 1, "ls_sl", false},
-    {"顾客退货单", "jxc_xsthd", "jxc_xsthsp", "", "th_status", "th_chkrq", "th_yfje", -1, "th_sl", false},
-    {"库存盘点单", "jxc_kcpd", "jxc_kcpdsp", "", "pd_status", "pd_chkrq", "kc_sl", 1, "pd_sl", true},
-    {"部门领用单", "jxc_bmlyd", "jxc_bmlysp", "LY", "ly_status", "ly_chkrq", "ly_zje", 1, "ly_sl", false},
-    {"部门退回单", "jxc_bmlyd", "jxc_bmlysp", "LT", "ly_status", "ly_chkrq", "ly_zje", -1, "ly_sl", false},
-    {"生产入库单", "jxc_scrkd", "jxc_scrksp", "SC", "sc_status", "sc_chkrq", "sc_yfje", 1, "sc_sl", false},
-    {"生产退库单", "jxc_scrkd", "jxc_scrksp", "ST", "sc_status", "sc_chkrq", "sc_yfje", -1, "sc_sl", false},
+    {"采购进货单", "jxc_jhd", "jxc_jhsp", "", "j_status", "j_chkrq", "j_jhrq", "j_yfje", 1, "jh_sl", false},
+    {"采购退货单", "jxc_thd", "jxc_thsp", "", "th_status", "th_chkrq", "th_thrq", "th_yfje", -1, "th_sl", false},
+    {"商品销售单", "jxc_lsxsd", "jxc_lsxssp", "", "ls_status", "ls_chkrq", "ls_xsrq", "ls_yfje", 1, "ls_sl", false},
+    {"顾客退货单", "jxc_xsthd", "jxc_xsthsp", "", "th_status", "th_chkrq", "th_xsrq", "th_yfje", -1, "th_sl", false},
+    {"库存盘点单", "jxc_kcpd", "jxc_kcpdsp", "", "pd_status", "pd_chkrq", "pd_rq", "kc_sl", 1, "pd_sl", true},
+    {"部门领用单", "jxc_bmlyd", "jxc_bmlysp", "LY", "ly_status", "ly_chkrq", "ly_rq", "ly_zje", 1, "ly_sl", false},
+    {"部门退回单", "jxc_bmlyd", "jxc_bmlysp", "LT", "ly_status", "ly_chkrq", "ly_rq", "ly_zje", -1, "ly_sl", false},
+    {"生产入库单", "jxc_scrkd", "jxc_scrksp", "SC", "sc_status", "sc_chkrq", "sc_rq", "sc_yfje", 1, "sc_sl", false},
+    {"生产退库单", "jxc_scrkd", "jxc_scrksp", "ST", "sc_status", "sc_chkrq", "sc_rq", "sc_yfje", -1, "sc_sl", false},
 };
 
 QString s(const char *text)
@@ -100,11 +101,40 @@ QVector<YearTotal> yearTotals(Database &db, int year)
     return totals;
 }
 
+QStringList pendingDocumentsOfSettledYears(Database &db, int year)
+{
+    QStringList parts;
+    QStringList done;
+    for (const SettledKind &k : kKinds) {
+        if (done.contains(s(k.header)))
+            continue;
+        done << s(k.header);
+        parts << QStringLiteral("SELECT gl_djh, %1 AS rq FROM %2 WHERE COALESCE(%3, 0) <> 1 AND COALESCE(%1, '') < :next")
+                     .arg(s(k.date), s(k.header), s(k.status));
+    }
+    QStringList numbers;
+    const ResultSet rs = db.query(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY rq, gl_djh"),
+                                  QVariantMap{{QStringLiteral("next"), nextYear(year)}});
+    for (const auto &row : rs.rows)
+        numbers << row.at(0).toString();
+    return numbers;
+}
+
 QString settlementRefusal(Database &db, int year)
 {
     if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_nj WHERE nj_year = ? LIMIT 1"), {QString::number(year)}).isValid())
         return QStringLiteral("%1年已经结算过了，不能重复结算！").arg(year);
-    return {};
+    const QStringList pending = pendingDocumentsOfSettledYears(db, year);
+    if (pending.isEmpty())
+        return {};
+    // Name the first few; a long list would not fit the message.
+    constexpr int kNamed = 10;
+    QString names = pending.mid(0, kNamed).join(QStringLiteral("、"));
+    if (pending.size() > kNamed)
+        names += QStringLiteral(" 等%1张单据").arg(pending.size());
+    return QStringLiteral("以下单据的日期在%1年及之前，尚未审核：\n\n%2\n\n请先审核或删除这些单据，再进行年终结算！")
+        .arg(year)
+        .arg(names);
 }
 
 void settleYear(Database &db, int year, const QString &czyName, const QDate &today, const SettlementProgress &progress)
@@ -217,18 +247,31 @@ void foldStockLedger(Database &db, int year, const QString &czyName, const Settl
     report(progress, 100);
 }
 
+namespace {
+
+// An account row of the settled years as the fold reads it.
+struct AccountRow {
+    qint64 id;
+    QString date;
+    QString text;
+    Decimal qc, raised, lowered, balance;
+};
+
+} // namespace
+
 void foldAccountLedger(Database &db, int year, const QString &czyName, const SettlementProgress &progress)
 {
     Transaction tx(db);
     const QString next = nextYear(year);
-    const QString lastDay = QStringLiteral("%1-12-31").arg(year, 4, 10, QLatin1Char('0'));
     const QDate lastDate(year, 12, 31);
     const QString note = QStringLiteral("%1年结转余额").arg(year);
     // A party's rows of the year and earlier come first in its order (date, then
-    // id). They fold into one opening row dated the year's last day that carries
-    // the balance after them, except the rows of documents that stay (approved
-    // after the year): those keep their place, so un-approving such a document
-    // later still removes exactly its own amount.
+    // id). The rows of documents that stay (approved after the year) keep their
+    // place and their running balance, so un-approving such a document later
+    // still removes exactly its own amount. Each run of other rows between them
+    // folds into its last row, which becomes an opening row carrying the run's
+    // amount: it keeps its date, id and running balance, so every row after it,
+    // and the balance before any date from its own on, stay what they were.
     QStringList stays;
     for (const SettledKind &k : kKinds)
         stays << QStringLiteral("EXISTS (SELECT 1 FROM %1 h WHERE h.gl_djh = y.gl_djh)").arg(s(k.header));
@@ -240,48 +283,55 @@ void foldAccountLedger(Database &db, int year, const QString &czyName, const Set
             .arg(stays.join(QStringLiteral(" OR "))),
         {next});
     PreparedStatement remove(db, QStringLiteral("DELETE FROM jxc_ysyfk WHERE id = ?"));
-    PreparedStatement insert(
-        db, QStringLiteral("INSERT INTO jxc_ysyfk (gl_djh, k_rq, k_fkfs, k_yfje, k_sfje, k_qcje, k_yhje, k_ljje, "
-                           "k_flag, k_type, k_djlx, k_djtxt, k_note, u_sn, a_name, k_ghskh) "
-                           "VALUES (?, ?, '', 0, 0, ?, 0, ?, 1, ?, ?, ?, ?, '', ?, ?)"));
+    PreparedStatement opening(
+        db, QStringLiteral("UPDATE jxc_ysyfk SET gl_djh = ?, k_fkfs = '', k_yfje = 0, k_sfje = 0, k_qcje = ?, "
+                           "k_yhje = 0, k_flag = 1, k_djlx = ?, k_djtxt = ?, k_note = ?, u_sn = '', a_name = ? "
+                           "WHERE id = ?"));
     const int total = rows.rowCount();
     int r = 0;
     while (r < total) {
         const QString type = rows.text(r, QStringLiteral("k_type"));
         const QString sn = rows.text(r, QStringLiteral("k_ghskh"));
-        QVector<qint64> folded;
-        Decimal keptEffect;
-        QString firstKept;
-        Decimal balance;
-        bool carried = false;
+        const QString prefix = type == QLatin1String("ghs") ? QStringLiteral("YF") : QStringLiteral("YS");
+        Decimal before; // the stored balance of the row before the run
+        QVector<AccountRow> run;
+        const auto fold = [&] {
+            if (run.isEmpty())
+                return;
+            const AccountRow last = run.last();
+            const Decimal amount = last.balance - before;
+            // One opening row that carries its run already stays as it is.
+            const bool carried = run.size() == 1 && last.text == kOpeningText && last.raised.isZero()
+                && last.lowered.isZero() && last.qc == amount;
+            if (!carried) {
+                for (int i = 0; i + 1 < run.size(); ++i)
+                    remove.exec({run.at(i).id});
+                const QDate date = QDate::fromString(last.date.left(10), QStringLiteral("yyyy-MM-dd"));
+                const QString djh = getNewDjhByDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), prefix,
+                                                    date.isValid() ? date : lastDate);
+                opening.exec({djh, amount, prefix, kOpeningText, note, czyName, last.id});
+            }
+            before = last.balance;
+            run.clear();
+        };
         for (; r < total && rows.text(r, QStringLiteral("k_type")) == type && rows.text(r, QStringLiteral("k_ghskh")) == sn;
              ++r) {
-            const Decimal qc = Decimal::fromVariant(rows.value(r, QStringLiteral("k_qcje")));
-            const Decimal raised = Decimal::fromVariant(rows.value(r, QStringLiteral("k_yfje")));
-            const Decimal lowered = Decimal::fromVariant(rows.value(r, QStringLiteral("k_sfje")));
-            balance = Decimal::fromVariant(rows.value(r, QStringLiteral("k_ljje")));
+            const AccountRow row{rows.value(r, QStringLiteral("id")).toLongLong(),
+                                 rows.text(r, QStringLiteral("k_rq")),
+                                 rows.text(r, QStringLiteral("k_djtxt")),
+                                 Decimal::fromVariant(rows.value(r, QStringLiteral("k_qcje"))),
+                                 Decimal::fromVariant(rows.value(r, QStringLiteral("k_yfje"))),
+                                 Decimal::fromVariant(rows.value(r, QStringLiteral("k_sfje"))),
+                                 Decimal::fromVariant(rows.value(r, QStringLiteral("k_ljje")))};
             if (rows.value(r, QStringLiteral("stays")).toInt() != 0) {
-                keptEffect += qc + raised - lowered;
-                if (firstKept.isNull())
-                    firstKept = rows.text(r, QStringLiteral("k_rq"));
-                continue;
+                fold();
+                before = row.balance;
+            } else {
+                run << row;
             }
-            folded << rows.value(r, QStringLiteral("id")).toLongLong();
-            carried = rows.text(r, QStringLiteral("k_djtxt")) == kOpeningText && raised.isZero() && lowered.isZero()
-                && qc == balance;
         }
+        fold();
         report(progress, int(qint64(r) * 100 / total));
-        // Nothing to fold, or one opening row that carries the balance already.
-        if (folded.isEmpty() || (folded.size() == 1 && carried && firstKept.isNull()))
-            continue;
-        for (qint64 id : folded)
-            remove.exec({id});
-        const QString prefix = type == QLatin1String("ghs") ? QStringLiteral("YF") : QStringLiteral("YS");
-        const QString djh = getNewDjhByDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), prefix, lastDate);
-        insert.exec({djh, lastDay, balance - keptEffect, balance, type, prefix, kOpeningText, note, czyName, sn});
-        // The rows that stayed now open the party's ledger: chain them again.
-        if (!firstKept.isNull())
-            updateLjje(db, sn, type, firstKept);
     }
     tx.commit();
     report(progress, 100);

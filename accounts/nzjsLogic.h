@@ -7,8 +7,11 @@
 // The fold keeps every figure: each goods' movement rows that the stock walk
 // (date, then id) meets before its first row of a later year become one
 // opening-stock row carrying the running stock, average cost and stock value
-// after them; each party's account rows of Y and earlier become one opening
-// row dated the last day of Y carrying the balance. Stock, running stock, stock
+// after them; each party's account rows of Y and earlier become opening rows
+// carrying the balance: each run of them between rows of documents approved
+// after Y (which stay in place) folds into its last row, keeping that row's
+// date, id and running balance. Every remaining row's running balance, and the
+// balance before any date from a folded run's last date on, stay. Stock, running stock, stock
 // value and outstanding amounts are the same before and after, and a
 // recomputation afterwards changes none of them. A document's year is that of
 // its approval date.
@@ -17,6 +20,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -35,7 +39,14 @@ struct YearTotal {
 // documents whose approval year is `year` or earlier.
 QVector<YearTotal> yearTotals(Database &db, int year);
 
-// "<year>年已经结算过了，不能重复结算！" when jxc_nj holds rows of that year, else empty text.
+// The numbers of the documents not yet approved whose document date lies in
+// `year` or earlier, by date then number. A settlement would fold the movements
+// around them, so approving one afterwards would cost it wrongly.
+QStringList pendingDocumentsOfSettledYears(Database &db, int year);
+
+// Empty text when `year` may be settled; else "<year>年已经结算过了，不能重复结算！"
+// when jxc_nj holds rows of that year, or the refusal naming the pending
+// documents dated in the year or earlier ("请先审核或删除").
 QString settlementRefusal(Database &db, int year);
 
 // Reports how far the settlement has come, as a share 0..100.

@@ -6,6 +6,7 @@
 #include "core/Comm.h"
 #include "core/appTimer.h"
 #include "core/dataModule.h"
+#include "core/ledgers.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/msgBox.h"
 #include "core/report/report.h"
@@ -154,6 +155,12 @@ void TF_RegistrationEdit::btnOKClick()
         return;
     }
     const RegistrationEntry entry{m_partySn, dateCg->date(), amount, tnote->text()};
+    if (const QString refusal = settledYearRefusal(m_dm.ADOConn(), entry.date.toString(QStringLiteral("yyyy-MM-dd")));
+        !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        dateCg->setFocus();
+        return;
+    }
     if (m_openMode == QLatin1String("modi"))
         modifyRegistration(m_dm.ADOConn(), m_kind, m_id, entry, loginState().czyName);
     else
@@ -288,8 +295,13 @@ void TF_Registration::btn_ModiClick()
     const int row = grid->currentRow();
     if (Q_Yskdj.rowCount() == 0 || row < 0)
         return;
+    const qint64 id = Q_Yskdj.value(row, QStringLiteral("id")).toLongLong();
+    if (const QString refusal = registrationRowRefusal(m_dm.ADOConn(), id); !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
     TF_RegistrationEdit *d = openDialog();
-    d->prepareModify(Q_Yskdj.value(row, QStringLiteral("id")).toLongLong());
+    d->prepareModify(id);
     if (d->exec() == QDialog::Accepted) {
         Q_Yskdj.reopen();
         setButtons();
@@ -301,9 +313,14 @@ void TF_Registration::btn_DeleClick()
     const int row = grid->currentRow();
     if (Q_Yskdj.rowCount() == 0 || row < 0)
         return;
+    const qint64 id = Q_Yskdj.value(row, QStringLiteral("id")).toLongLong();
+    if (const QString refusal = registrationRowRefusal(m_dm.ADOConn(), id); !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
     if (msg::ask(this, registrationTraits(m_kind).deleteQuestion) == MsgBox::No)
         return;
-    deleteRegistration(m_dm.ADOConn(), Q_Yskdj.value(row, QStringLiteral("id")).toLongLong());
+    deleteRegistration(m_dm.ADOConn(), id);
     Q_Yskdj.reopen();
     setButtons();
 }

@@ -131,6 +131,8 @@ QString addRegistration(Database &db, RegistrationKind kind, const RegistrationE
         throw DbError(QStringLiteral("开单日期无效"));
     const QString type = t.partyTraits().ledgerType;
     const QString date = dateText(entry.date);
+    if (const QString refusal = settledYearRefusal(db, date); !refusal.isEmpty())
+        throw DbError(refusal);
     Transaction tx(db);
     const Decimal balance = Decimal::fromString(getLjje(db, entry.partySn, type, QStringLiteral("0"), date));
     const QString djh = getNewDjhByDate(db, QStringLiteral("jxc_ysyfk"), QStringLiteral("gl_djh"), t.djlx, today);
@@ -160,6 +162,9 @@ void modifyRegistration(Database &db, RegistrationKind kind, qint64 id, const Re
     const QString type = row.text(0, QStringLiteral("k_type"));
     const QString oldDate = row.text(0, QStringLiteral("k_rq"));
     const QString newDate = dateText(entry.date);
+    for (const QString &date : {oldDate, newDate})
+        if (const QString refusal = settledYearRefusal(db, date); !refusal.isEmpty())
+            throw DbError(refusal);
     QString sql = QStringLiteral("UPDATE jxc_ysyfk SET a_name = ?, u_sn = '', %1 = ?, k_note = ?, k_rq = ?")
                       .arg(t.amountField());
     if (t.clearsFkfs)
@@ -175,10 +180,17 @@ void deleteRegistration(Database &db, qint64 id)
     const ResultSet row = db.query(QStringLiteral("SELECT k_ghskh, k_type, k_rq FROM jxc_ysyfk WHERE id = ?"), {id});
     if (row.isEmpty())
         return;
+    if (const QString refusal = settledYearRefusal(db, row.text(0, QStringLiteral("k_rq"))); !refusal.isEmpty())
+        throw DbError(refusal);
     db.exec(QStringLiteral("DELETE FROM jxc_ysyfk WHERE id = ?"), {id});
     updateLjje(db, row.text(0, QStringLiteral("k_ghskh")), row.text(0, QStringLiteral("k_type")),
                row.text(0, QStringLiteral("k_rq")));
     tx.commit();
+}
+
+QString registrationRowRefusal(Database &db, qint64 id)
+{
+    return settledYearRefusal(db, db.scalar(QStringLiteral("SELECT k_rq FROM jxc_ysyfk WHERE id = ?"), {id}).toString());
 }
 
 bool readRegistration(Database &db, RegistrationKind kind, qint64 id, RegistrationRow *out)

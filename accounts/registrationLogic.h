@@ -56,6 +56,14 @@ struct RegistrationEntry {
 // The refusal that keeps the dialog open (an amount of 0), or empty text.
 QString registrationRefusal(RegistrationKind kind, Decimal amount);
 
+// Nothing dated in a year a year-end settlement has closed is added, changed or
+// deleted: the three routines below throw DbError with the refusal of
+// settledYearRefusal (core/ledgers.h) for the date, and changes nothing.
+
+// The refusal that keeps the stored registration `id` from being changed or
+// deleted (its date lies in a settled year), or empty text.
+QString registrationRowRefusal(Database &db, qint64 id);
+
 // Appends a registration of `entry.partySn` numbered by today's date, with the
 // running balance at its date, then recomputes the party's balances from that
 // date on; one transaction. Returns the new number.

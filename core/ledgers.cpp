@@ -273,6 +273,24 @@ QString canCheckDj(Database &db, const QString &djh, const QString &date)
     return kGuardOk;
 }
 
+int settledYearOf(Database &db, const QString &date)
+{
+    bool ok = false;
+    const int year = date.left(4).toInt(&ok);
+    if (!ok || date.size() < 10 || date.at(4) != QLatin1Char('-'))
+        return 0;
+    const int last = db.scalar(QStringLiteral("SELECT max(CAST(nj_year AS INTEGER)) FROM jxc_nj")).toInt();
+    return year <= last ? year : 0;
+}
+
+QString settledYearRefusal(Database &db, const QString &date)
+{
+    const int year = settledYearOf(db, date);
+    if (year == 0)
+        return {};
+    return QStringLiteral("%1年已经做过年终结算，不能再审核、取消审核或登记日期为%2的单据！").arg(year).arg(date.left(10));
+}
+
 QString canUnCheckDj(Database &db, const QString &djh)
 {
     qlonglong lastId = 0;

@@ -65,6 +65,17 @@ void updateLjje(Database &db, const QString &partySn, const QString &partyKind, 
 // `date` (yyyy-MM-dd) exists (a pending one is named first).
 QString canCheckDj(Database &db, const QString &djh, const QString &date);
 
+// A year-end settlement of year Y closes Y and every year before it: nothing
+// dated then may be approved, un-approved or registered any more, since the
+// settlement has folded those years' ledger rows. The year of `date`
+// ("yyyy-MM-dd", a time may follow) when a settlement has closed it, else 0
+// (also for an empty or malformed date).
+int settledYearOf(Database &db, const QString &date);
+
+// Empty text when something dated `date` may still be approved, un-approved or
+// registered; else the refusal naming the settled year.
+QString settledYearRefusal(Database &db, const QString &date);
+
 // Un-approval guard: "ok", or the refusal text when a stock-taking row was
 // approved after the document's last movement row, dated on or after it.
 QString canUnCheckDj(Database &db, const QString &djh);

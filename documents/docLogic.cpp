@@ -897,7 +897,9 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
         result.refusal = QStringLiteral("单据‘%1’不存在！").arg(number);
     else if (header.status != (approving ? 0 : 1))
         result.refusal = (approving ? QStringLiteral("单据‘%1’已审核！") : QStringLiteral("单据‘%1’尚未审核！")).arg(number);
-    else if (approving)
+    else
+        result.refusal = settledYearRefusal(db, header.date);
+    if (result.refusal.isEmpty() && approving)
         result.refusal = missingPartyRefusal(db, k, header);
     if (result.refusal.isEmpty() && approving)
         result.refusal = missingGoodsRefusal(db, k, number);

@@ -13,13 +13,15 @@
 // Approval and un-approval are the pattern's, driven by the member's row of
 // the kinds table and the values the member registers (DocHooks):
 //   approve:   check pending -> the operator's approval right -> the
+//              document's date in no settled year -> the
 //              document's party and goods still exist -> refusal hook
 //              (default: canCheckDj at the document date) -> settlement,
 //              header, account row, movement rows, goods counters, the
 //              member's further step, log -> one stock recomputation per goods
 //              of the document's movement rows from the document date
 //   unapprove: check approved and that the number is this member's -> the
-//              operator's approval right -> refusal hook (default:
+//              operator's approval right -> the document's date in no
+//              settled year -> refusal hook (default:
 //              canUnCheckDj) -> goods counters, header, account rows, log ->
 //              the document's movement rows deleted -> one stock
 //              recomputation per goods the deleted rows touched
@@ -230,11 +232,13 @@ struct ActionResult {
 
 // Approves pending document `number` in one transaction. Refused, with
 // nothing written: an operator without the member's approval right
-// ("您没有权限进行采购入库审核！"), a document whose supplier or customer or one
-// of whose goods no longer exists, and the member's guards. A database error
+// ("您没有权限进行采购入库审核！"), a document dated in a settled year
+// (settledYearRefusal, naming the year), a document whose supplier or
+// customer or one of whose goods no longer exists, and the member's guards. A database error
 // rolls back and throws DbError.
 ActionResult approveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
-// Un-approves approved document `number` in one transaction. A number of
+// Un-approves approved document `number` in one transaction; refused like
+// approval for a missing right or a settled year. A number of
 // another member (a return's row in a receipt window) is refused with
 // "单据‘…’是…单据，请在…窗口中取消审核！".
 ActionResult unapproveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);

@@ -31,7 +31,8 @@ const PartyTraits &partyTraits(PartyKind kind)
                                       QStringLiteral("kt_name"),
                                       QStringLiteral("kh_lwje"),
                                       200,
-                                      200};
+                                      200,
+                                      {QStringLiteral("jxc_lsxsd"), QStringLiteral("jxc_xsthd")}};
     static const PartyTraits supplier{PartyKind::Supplier,
                                       QStringLiteral("jxc_ghsxx"),
                                       QStringLiteral("ghs"),
@@ -41,7 +42,8 @@ const PartyTraits &partyTraits(PartyKind kind)
                                       QStringLiteral("gt_name"),
                                       QStringLiteral("ghs_lwje2"),
                                       64,
-                                      255};
+                                      255,
+                                      {QStringLiteral("jxc_jhd"), QStringLiteral("jxc_thd")}};
     return kind == PartyKind::Customer ? customer : supplier;
 }
 
@@ -196,6 +198,21 @@ QString partyDeleteRefusal(Database &db, PartyKind kind, const QString &sn)
                   {t.ledgerType, sn}));
     if (business > 0 || (openingAmount && !balance.isZero()))
         return QStringLiteral("该%1已发生过业务，不能删除！").arg(t.word);
+    QStringList named;
+    for (const QString &table : t.documents)
+        named << QStringLiteral("SELECT gl_djh FROM %1 WHERE %2 = :sn").arg(table, t.field("sn"));
+    const ResultSet docs = db.query(named.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY gl_djh"),
+                                    QVariantMap{{QStringLiteral("sn"), sn}});
+    if (!docs.isEmpty()) {
+        constexpr int kNamed = 5;
+        QStringList numbers;
+        for (int r = 0; r < docs.rowCount() && r < kNamed; ++r)
+            numbers << docs.value(r, 0).toString();
+        QString names = numbers.join(QStringLiteral("、"));
+        if (docs.rowCount() > kNamed)
+            names += QStringLiteral(" 等%1张单据").arg(docs.rowCount());
+        return QStringLiteral("该%1已被单据使用（%2），不能删除！").arg(t.word, names);
+    }
     if (sn == kBuiltinPartySn)
         return QStringLiteral("该%1为系统内置%1，不能删除！").arg(t.word);
     return {};
@@ -210,6 +227,8 @@ void deleteParty(Database &db, PartyKind kind, const QString &sn)
 {
     const PartyTraits &t = partyTraits(kind);
     Transaction tx(db);
+    if (const QString refusal = partyDeleteRefusal(db, kind, sn); !refusal.isEmpty())
+        throw DbError(refusal);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(t.table, t.field("sn")), {sn});
     db.exec(QStringLiteral("DELETE FROM jxc_ysyfk WHERE k_type=? AND k_ghskh=?"), {t.ledgerType, sn});
     tx.commit();

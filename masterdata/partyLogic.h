@@ -26,6 +26,7 @@ struct PartyTraits {
     QString amountField;   // the outstanding amount the windows show: kh_lwje, ghs_lwje2
     int noteLimit;         // characters of the note that are stored
     int noteEntryLimit;    // characters the note field takes
+    QStringList documents; // header tables of the documents that name such a party (by field("sn"))
 
     // A column of the party table: field("name") is "kh_name" or "ghs_name".
     QString field(const char *name) const;
@@ -75,12 +76,15 @@ void modifyParty(Database &db, PartyKind kind, const QString &sn, const PartyFie
 
 // "该客户已发生过业务，不能删除！" when the account ledger holds a row of the party
 // other than an opening row, or an opening row with an amount while the party's
-// balance is not 0; "该客户为系统内置客户，不能删除！" for the built-in
-// party (the supplier texts likewise); else empty text.
+// balance is not 0; "该客户已被单据使用，不能删除！" naming the documents, pending
+// or approved, that name the party (approving one would book to a party that is
+// gone); "该客户为系统内置客户，不能删除！" for the built-in party (the supplier
+// texts likewise); else empty text.
 QString partyDeleteRefusal(Database &db, PartyKind kind, const QString &sn);
 // The question asked before a delete.
 QString partyDeleteQuestion(PartyKind kind);
-// Deletes the party and its account-ledger rows in one transaction.
+// Deletes the party and its account-ledger rows in one transaction; throws
+// DbError with the refusal, deleting nothing, when partyDeleteRefusal refuses.
 void deleteParty(Database &db, PartyKind kind, const QString &sn);
 
 void setPartyForbid(Database &db, PartyKind kind, const QString &sn, bool forbid);

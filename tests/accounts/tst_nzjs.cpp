@@ -2,10 +2,12 @@
 // returns, stock-takings and registrations, settling the middle year: every
 // figure survives and a recomputation afterwards changes nothing; the totals,
 // the documents and log kept, the refusals, and one transaction for it all.
+#include "accounts/accountLedgerLogic.h"
 #include "accounts/nzjsLogic.h"
 #include "accounts/registrationLogic.h"
 #include "core/Comm.h"
 #include "core/ledgers.h"
+#include "documents/invariants.h"
 #include "masterdata/partyLogic.h"
 #include "tests/accounts/ledgerFixture.h"
 #include "tests/support/testSupport.h"
@@ -56,7 +58,6 @@ struct ThreeYears {
         doc("T1", FixtureDoc::StockTaking, {2024, 4, 1}, {}, "", {{"A001", 23, 24}});
         doc("S3", FixtureDoc::Sale, {2024, 5, 1}, {}, bh, {{"B001", 20, 200}}, 50);
         doc("S5", FixtureDoc::Sale, {2024, 6, 1}, {}, bh, {{"C001", 2, 20}});
-        docs["PP"] = test::writeFixtureDocument(db, FixtureDoc::Purchase, {2024, 8, 1}, {}, hd, {{"A001", 1, 9}});
         // The stock-taking of 12-28 comes before the business after its date.
         doc("T2", FixtureDoc::StockTaking, {2024, 12, 28}, {2025, 1, 3}, "", {{"D001", 5, 5}});
         doc("S4", FixtureDoc::Sale, {2024, 12, 31}, {}, hl, {{"C001", 5, 60}});
@@ -68,6 +69,8 @@ struct ThreeYears {
         reg(RegistrationKind::Payment, hd, {2025, 4, 1}, 100);
         reg(RegistrationKind::Receivable, hl, {2025, 4, 2}, 50);
         doc("S7", FixtureDoc::Sale, {2025, 5, 1}, {}, hl, {{"C001", 1, 12}});
+        // Pending, of the next year: a settlement of 2024 leaves it alone.
+        docs["PP"] = test::writeFixtureDocument(db, FixtureDoc::Purchase, {2025, 5, 10}, {}, hd, {{"A001", 1, 9}});
         for (const QDateTime &when : {QDateTime({2023, 12, 31}, {23, 0}), QDateTime({2024, 12, 31}, {23, 59, 59}),
                                       QDateTime({2025, 1, 1}, {0, 0})})
             writeLog(db, QStringLiteral("admin"), QStringLiteral("登录系统"), when);
@@ -163,6 +166,7 @@ private Q_SLOTS:
         QVector<int> seen;
         settleYear(f.db(), 2024, QStringLiteral("王五"), kSettledOn, [&](int p) { seen << p; });
         QCOMPARE(f.figures(), before);
+        QCOMPARE(checkInvariants(f.db(), 2), QStringList());
         f.recompute();
         QCOMPARE(f.figures(), before);
         QCOMPARE(seen.first(), 0);
@@ -182,16 +186,145 @@ private Q_SLOTS:
                  QStringLiteral("A001:3 B001:1 C001:4 D001:2 E001:2"));
         QCOMPARE(f.value("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {f.docs["S4"]}), QStringLiteral("1"));
 
-        // Each party's rows of 2024 and earlier are one opening row dated 2024-12-31; the row of the
-        // purchase approved in 2025 stays before it.
-        QCOMPARE(f.value("SELECT group_concat(k_type || k_ghskh || ':' || k_djlx || '/' || k_qcje || '/' || k_ljje || "
-                         "'/' || k_note, ' ') FROM (SELECT * FROM jxc_ysyfk WHERE k_rq = '2024-12-31' "
-                         "ORDER BY k_type, k_ghskh)"),
-                 QStringLiteral("ghs100002:YF/266/266/2024年结转余额 ghs100003:YF/0/80/2024年结转余额 "
-                                "kh100002:YS/270/270/2024年结转余额 kh100003:YS/170/170/2024年结转余额 "
-                                "kh100004:YS/0/0/2024年结转余额"));
-        QCOMPARE(f.value("SELECT group_concat(gl_djh || ':' || k_ljje) FROM jxc_ysyfk WHERE k_rq < '2024-12-31'"),
-                 f.docs["P4"] + ":80");
+        // Each party's rows of 2024 and earlier are one opening row in the place of the last of
+        // them, with its balance; the row of the purchase approved in 2025 stays, and the
+        // rows before it fold into their own opening row ahead of it.
+        QCOMPARE(f.value("SELECT group_concat(k_type || k_ghskh || ':' || k_rq || '/' || k_djlx || '/' || k_qcje || '/' "
+                         "|| k_ljje || '/' || k_note || '/' || a_name, ' ') FROM (SELECT * FROM jxc_ysyfk "
+                         "WHERE k_rq < '2025' ORDER BY k_type, k_ghskh, k_rq, id)"),
+                 QStringLiteral("ghs100002:2024-02-10/YF/266/266/2024年结转余额/王五 "
+                                "ghs100003:2023-05-01/YF/0/0/2024年结转余额/王五 ghs100003:2024-12-30/CJ/0/80//admin "
+                                "kh100002:2024-12-31/YS/270/270/2024年结转余额/王五 "
+                                "kh100003:2024-06-01/YS/170/170/2024年结转余额/王五 "
+                                "kh100004:2023-09-01/YS/0/0/2024年结转余额/王五"));
+        QCOMPARE(f.value("SELECT group_concat(gl_djh) FROM jxc_ysyfk WHERE k_rq < '2025' AND k_djlx NOT IN ('YS', 'YF')"),
+                 f.docs["P4"]);
+    }
+
+    // A customer whose sales of 2024 were partly approved in 2025: the rows of those
+    // sales stay in place among the folded ones, and every row left keeps its
+    // running balance, as does the ledger's opening of every period that starts
+    // on or after a folded run's last date.
+    void keptRowsKeepTheirBalances()
+    {
+        test::AccountSet set;
+        Database &db = set.db();
+        const QString hl = test::addFixtureParty(db, PartyKind::Customer, QStringLiteral("华联"), {2023, 1, 1});
+        test::addFixtureGoods(db, "A001", "甲商品", 100, 5);
+        QMap<QString, QString> docs;
+        const auto sale = [&](const QString &name, const QDate &date, const QDate &approved, int amount, int paid) {
+            docs[name] =
+                test::writeFixtureDocument(db, FixtureDoc::Sale, date, approved, hl, {{"A001", 1, amount}}, Decimal(paid));
+        };
+        const auto reg = [&](RegistrationKind kind, const QDate &date, int amount) {
+            addRegistration(db, kind, {hl, date, Decimal(amount), QString()}, QStringLiteral("admin"), date);
+        };
+        // In the order they were approved.
+        reg(RegistrationKind::Receivable, {2024, 1, 10}, 500);   // 500
+        sale("S1", {2024, 3, 1}, {2024, 3, 1}, 500, 0);         // 1000
+        reg(RegistrationKind::Receipt, {2024, 8, 1}, 300);       // 700
+        reg(RegistrationKind::Receivable, {2024, 10, 1}, 50);    // 750, after S3 850
+        sale("S2", {2024, 6, 15}, {2025, 1, 5}, 200, 200);       // 1000, paid at once
+        sale("S3", {2024, 9, 1}, {2025, 1, 6}, 100, 0);          // 800
+        sale("S4", {2025, 2, 1}, {2025, 2, 1}, 100, 0);          // 950
+
+        const auto rows = [&] {
+            QMap<qint64, QString> out;
+            for (const auto &r : db.query("SELECT id, k_ljje FROM jxc_ysyfk WHERE k_type = 'kh' AND k_ghskh = ?", {hl}).rows)
+                out[r.at(0).toLongLong()] = Decimal::fromVariant(r.at(1)).toString();
+            return out;
+        };
+        // Each period's opening and closing as the receivables ledger shows them.
+        const QVector<QPair<QDate, QDate>> periods{
+            {{2024, 1, 1}, {2024, 12, 31}}, {{2024, 3, 2}, {2024, 3, 31}},  {{2024, 6, 1}, {2024, 6, 30}},
+            {{2024, 6, 15}, {2024, 8, 31}}, {{2024, 8, 2}, {2024, 9, 30}},  {{2024, 10, 2}, {2024, 12, 31}},
+            {{2025, 1, 1}, {2025, 12, 31}}};
+        const auto ledger = [&] {
+            QStringList out;
+            for (const auto &p : periods) {
+                const ResultSet detail = db.query(accountDetailSql(PartyKind::Customer, true),
+                                                  accountLedgerParams(PartyKind::Customer, p.first, p.second, hl));
+                const ResultSet summary = db.query(accountSummarySql(PartyKind::Customer, true),
+                                                   accountLedgerParams(PartyKind::Customer, p.first, p.second, hl));
+                const QString opening = detail.rowCount() && detail.value(0, QStringLiteral("dsort")).toInt() == 1
+                                            ? Decimal::fromVariant(detail.value(0, QStringLiteral("k_ljje"))).toString()
+                                            : QStringLiteral("0");
+                out << p.first.toString(Qt::ISODate) + QStringLiteral(": ") + opening + QStringLiteral(" → ")
+                           + (summary.isEmpty() ? QStringLiteral("0")
+                                                : Decimal::fromVariant(summary.value(0, QStringLiteral("wfje"))).toString());
+            }
+            return out;
+        };
+        const QMap<qint64, QString> before = rows();
+        const QStringList periodsBefore = ledger();
+        QCOMPARE(periodsBefore, (QStringList{"2024-01-01: 0 → 850", "2024-03-02: 1000 → 1000",
+                                             "2024-06-01: 1000 → 1000", "2024-06-15: 1000 → 700",
+                                             "2024-08-02: 700 → 800", "2024-10-02: 850 → 850",
+                                             "2025-01-01: 850 → 950"}));
+
+        settleYear(db, 2024, QStringLiteral("王五"), kSettledOn);
+        const QMap<qint64, QString> after = rows();
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            QVERIFY2(before.contains(it.key()), "the fold wrote a row of its own");
+            QCOMPARE(it.value(), before.value(it.key()));
+        }
+        // S2 on 06-15 still shows the 1,000 owed, S3 on 09-01 the 800.
+        QCOMPARE(set.value("SELECT group_concat(k_rq || ' ' || k_djlx || ' ' || k_qcje || ' ' || k_yfje || ' ' || k_sfje "
+                           "|| ' ' || k_ljje, ' | ') FROM (SELECT * FROM jxc_ysyfk ORDER BY k_rq, id)"),
+                 QStringLiteral("2024-03-01 YS 1000 0 0 1000 | 2024-06-15 XS 0 200 200 1000 | "
+                                "2024-08-01 YS -300 0 0 700 | 2024-09-01 XS 0 100 0 800 | "
+                                "2024-10-01 YS 50 0 0 850 | 2025-02-01 XS 0 100 0 950"));
+        QCOMPARE(set.value("SELECT group_concat(gl_djh) FROM jxc_ysyfk WHERE k_rq >= '2024-06-15' AND k_djlx = 'XS'"),
+                 QStringList({docs["S2"], docs["S3"], docs["S4"]}).join(','));
+        QCOMPARE(ledger(), periodsBefore);
+        QCOMPARE(set.value("SELECT kh_lwje FROM jxc_khxx WHERE kh_sn = ?", {hl}), QStringLiteral("950"));
+        updateLjje(db, hl, QStringLiteral("kh"), QString(QLatin1String("")));
+        QCOMPARE(rows(), after);
+        QCOMPARE(checkInvariants(db, 2), QStringList());
+    }
+
+    // A pending document dated in the year or earlier would be approved after
+    // the movements around it were folded: the settlement names them and waits.
+    void pendingDocumentsStopTheSettlement()
+    {
+        ThreeYears f;
+        const QString xs = test::writeFixtureDocument(f.db(), FixtureDoc::Sale, {2024, 11, 1}, {}, "100002",
+                                                      {{"A001", 1, 10}});
+        // A stock-taking behind later business is refused at its save, so it is
+        // written as an older set may hold it.
+        const QString pd = QStringLiteral("PD23050500001");
+        f.db().exec("INSERT INTO jxc_kcpd (gl_djh, pd_rq, pd_status) VALUES (?, '2023-05-05', 0)", {pd});
+        f.db().exec("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl) VALUES (?, 'A001', 1, 1)", {pd});
+        f.db().exec("INSERT INTO jxc_bmlyd (gl_djh, ly_rq, ly_status) VALUES ('LY24120500001', '2024-12-05', 0)");
+        f.db().exec("INSERT INTO jxc_scrkd (gl_djh, sc_rq, sc_status) VALUES ('SC25010100001', '2025-01-01', 0)");
+        const QString expected = QStringLiteral("以下单据的日期在2024年及之前，尚未审核：\n\n%1、%2、LY24120500001\n\n"
+                                                "请先审核或删除这些单据，再进行年终结算！")
+                                     .arg(pd, xs);
+        QCOMPARE(settlementRefusal(f.db(), 2024), expected);
+        const QString before = f.everything();
+        try {
+            settleYear(f.db(), 2024, QStringLiteral("admin"), kSettledOn);
+            QFAIL("settled around pending documents");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), expected);
+        }
+        QCOMPARE(f.everything(), before);
+        // Pending documents of earlier years only: settling 2022 is fine.
+        QCOMPARE(settlementRefusal(f.db(), 2022), QString());
+
+        // A long list names the first ten and counts them all.
+        for (int i = 1; i <= 9; ++i)
+            f.db().exec("INSERT INTO jxc_jhd (gl_djh, j_jhrq, j_status) VALUES (?, '2024-12-30', 0)",
+                        {QStringLiteral("CJ2412300000%1").arg(i)});
+        QVERIFY(settlementRefusal(f.db(), 2024).contains(QStringLiteral("CJ24123000007 等12张单据\n\n")));
+
+        for (const char *table : {"jxc_lsxsd", "jxc_lsxssp", "jxc_kcpd", "jxc_kcpdsp", "jxc_bmlyd", "jxc_jhd"})
+            f.db().exec(QStringLiteral("DELETE FROM %1 WHERE gl_djh IN (?, ?, 'LY24120500001') OR gl_djh LIKE 'CJ241230%'")
+                            .arg(QLatin1String(table)),
+                        {xs, pd});
+        QCOMPARE(settlementRefusal(f.db(), 2024), QString());
+        settleYear(f.db(), 2024, QStringLiteral("admin"), kSettledOn);
+        QCOMPARE(f.value("SELECT count(*) FROM jxc_scrkd"), QStringLiteral("1"));
     }
 
     void totalsOfTheSettledYears()
@@ -269,7 +402,10 @@ private Q_SLOTS:
                  ledgers);
         QCOMPARE(f.figures(), figures);
 
-        // The next year folds onto the carried rows and keeps the figures again.
+        // The next year folds onto the carried rows and keeps the figures again,
+        // once its pending purchase is gone.
+        f.db().exec("DELETE FROM jxc_jhsp WHERE gl_djh = ?", {f.docs["PP"]});
+        f.db().exec("DELETE FROM jxc_jhd WHERE gl_djh = ?", {f.docs["PP"]});
         const QStringList balances = f.balances();
         settleYear(f.db(), 2025, QStringLiteral("admin"), kSettledOn);
         QCOMPARE(f.balances(), balances);
@@ -284,7 +420,7 @@ private Q_SLOTS:
     void failureLeavesEverythingAsItWas_data()
     {
         QTest::addColumn<QString>("trigger");
-        QTest::newRow("account ledger fold") << "BEFORE INSERT ON jxc_ysyfk";
+        QTest::newRow("account ledger fold") << "BEFORE UPDATE ON jxc_ysyfk";
         QTest::newRow("stock ledger fold") << "BEFORE DELETE ON jxc_goodslist";
         QTest::newRow("document deletion") << "BEFORE DELETE ON jxc_lsxssp";
     }

@@ -234,6 +234,63 @@ private Q_SLOTS:
     }
 
     // The party lists of the dialogs and panels: forbidden parties are not offered.
+    // Nothing dated in a settled year (2024 here, and so every year before it) is
+    // added, moved into or out of it, or deleted; the next year is open.
+    void settledYearsAreClosed_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<QString>("refusedDate"); // empty: allowed
+        QTest::newRow("add in the settled year") << "add 2024-12-31" << "2024-12-31";
+        QTest::newRow("add in an earlier year") << "add 2023-05-01" << "2023-05-01";
+        QTest::newRow("add in the next year") << "add 2025-01-01" << "";
+        QTest::newRow("change a row of the settled year") << "mod 2024-06-01 2025-02-01" << "2024-06-01";
+        QTest::newRow("move a row into the settled year") << "mod 2025-03-01 2024-12-01" << "2024-12-01";
+        QTest::newRow("change a row of the next year") << "mod 2025-03-01 2025-04-01" << "";
+        QTest::newRow("delete a row of the settled year") << "del 2024-06-01" << "2024-06-01";
+        QTest::newRow("delete a row of the next year") << "del 2025-03-01" << "";
+    }
+    void settledYearsAreClosed()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, refusedDate);
+        Fixture f;
+        const auto add = [&](const QString &date) {
+            return addRegistration(f.db(), RegistrationKind::Receivable,
+                                   {f.customer, QDate::fromString(date, Qt::ISODate), Decimal(100), QString()}, "admin",
+                                   kToday);
+        };
+        add("2024-06-01");
+        add("2025-03-01");
+        f.db().exec("INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je) "
+                    "VALUES ('2025-01-10', '2024', '采购进货单', 0, 0, 0)");
+        const QString before = f.ledger(PartyKind::Customer, f.customer);
+        const QStringList w = step.split(' ');
+        const qint64 id = w[0] == "add" ? 0
+                                        : f.value("SELECT id FROM jxc_ysyfk WHERE k_djlx = 'YS' AND k_rq = ?", {w[1]})
+                                              .toLongLong();
+        const QString refusal =
+            refusedDate.isEmpty()
+                ? QString()
+                : QStringLiteral("%1年已经做过年终结算，不能再审核、取消审核或登记日期为%2的单据！")
+                      .arg(refusedDate.left(4), refusedDate);
+        if (id)
+            QCOMPARE(registrationRowRefusal(f.db(), id), w[0] == "del" || w[1] == refusedDate ? refusal : QString());
+        try {
+            if (w[0] == "add")
+                add(w[1]);
+            else if (w[0] == "mod")
+                modifyRegistration(f.db(), RegistrationKind::Receivable, id,
+                                   {f.customer, QDate::fromString(w[2], Qt::ISODate), Decimal(70), QString()}, "admin");
+            else
+                deleteRegistration(f.db(), id);
+            QVERIFY2(refusal.isEmpty(), "a settled year took a registration");
+            QVERIFY(f.ledger(PartyKind::Customer, f.customer) != before);
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), refusal);
+            QCOMPARE(f.ledger(PartyKind::Customer, f.customer), before);
+        }
+    }
+
     void pickableParties()
     {
         Fixture f;

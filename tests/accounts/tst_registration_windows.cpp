@@ -38,6 +38,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -119,6 +120,20 @@ struct Program {
         });
         QTest::mouseClick(w->button(QLatin1String(button)), Qt::LeftButton);
         QVERIFY2(ran, button);
+    }
+};
+
+// Notes a paint of the whole of a window (not only of a child's area).
+struct WholePaintWatch : QObject {
+    QWidget *window;
+    bool painted = false;
+    explicit WholePaintWatch(QWidget *w) : window(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == window && e->type() == QEvent::Paint
+            && static_cast<QPaintEvent *>(e)->rect().contains(window->rect()))
+            painted = true;
+        return false;
     }
 };
 
@@ -350,9 +365,26 @@ private Q_SLOTS:
             QVERIFY(p.box.errors().first().startsWith(QStringLiteral("数据库备份失败")));
             QCOMPARE(p.value("SELECT count(*) FROM jxc_nj"), QStringLiteral("0"));
 
+            // The question's box has closed over the window when the settlement starts, and
+            // the settlement keeps the event loop busy: the whole window is painted before
+            // its progress first moves, so the bar shows on the window, not on the box's remains.
             w->backupPath->edit->setText(p.dir.file("bak"));
+            QApplication::processEvents();
+            WholePaintWatch watch(w);
+            bool paintedBeforeProgress = false, progressed = false;
+            const QMetaObject::Connection onProgress =
+                QObject::connect(w->ProgressBar1, &QProgressBar::valueChanged, w, [&](int value) {
+                    if (value == 0 || progressed)
+                        return;
+                    progressed = true;
+                    paintedBeforeProgress = watch.painted;
+                    keepScreenshot(w, "nzjs_progress.png", p.dir);
+                });
             p.box.answer(MsgBox::Yes);
             QTest::mouseClick(w->btn_OK, Qt::LeftButton);
+            QObject::disconnect(onProgress);
+            QVERIFY(progressed);
+            QVERIFY(paintedBeforeProgress);
             QCOMPARE(p.box.informations(), (QStringList{"备份完成！", "结算完成！"}));
             QCOMPARE(w->grid->rowCount(), 9);
             QCOMPARE(w->ProgressBar1->value(), 100);

@@ -649,6 +649,42 @@ private Q_SLOTS:
         QCOMPARE(canCheckDj(m_db, "CJ140705010001", date), expected);
     }
 
+    // A settlement of a year closes it and every year before it; the rows of
+    // jxc_nj are its only mark, written per document kind.
+    void settledYearGuard_data()
+    {
+        QTest::addColumn<QStringList>("settled");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("year");
+        QTest::newRow("no settlement") << QStringList{} << "2014-07-05" << 0;
+        QTest::newRow("the settled year") << QStringList{"2014"} << "2014-07-05" << 2014;
+        QTest::newRow("its last day, with a time") << QStringList{"2014"} << "2014-12-31 23:59:59" << 2014;
+        QTest::newRow("an earlier year") << QStringList{"2014"} << "2012-01-01" << 2012;
+        QTest::newRow("the next year") << QStringList{"2014"} << "2015-01-01" << 0;
+        QTest::newRow("an earlier settlement after a later one") << QStringList{"2014", "2012"} << "2013-06-30"
+                                                                 << 2013;
+        QTest::newRow("empty date") << QStringList{"2014"} << "" << 0;
+        QTest::newRow("malformed date") << QStringList{"2014"} << "20140705" << 0;
+    }
+
+    void settledYearGuard()
+    {
+        QFETCH(QStringList, settled);
+        QFETCH(QString, date);
+        QFETCH(int, year);
+        for (const QString &y : settled)
+            for (const char *item : {"采购进货单", "商品销售单"})
+                m_db.exec("INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je) VALUES "
+                          "('2015-03-01', ?, ?, 0, 0, 0)",
+                          {y, QString::fromUtf8(item)});
+        QCOMPARE(settledYearOf(m_db, date), year);
+        QCOMPARE(settledYearRefusal(m_db, date),
+                 year ? QStringLiteral("%1年已经做过年终结算，不能再审核、取消审核或登记日期为%2的单据！")
+                            .arg(year)
+                            .arg(date.left(10))
+                      : QString());
+    }
+
     void unApprovalGuard_data()
     {
         QTest::addColumn<QStringList>("steps");

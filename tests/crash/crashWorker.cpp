@@ -143,6 +143,7 @@ struct Worker {
             return;
         }
         const int year = day.year() - 1;
+        books.deletePendingUpTo(year);
         if (settlementRefusal(db, year).isEmpty())
             settleYear(db, year, books.clerk, day);
     }

@@ -1,9 +1,10 @@
 // The document pattern's approval over every member: settlement and account
 // rows of the members with a party, the discount that outlives an
-// un-approval, refusals of documents whose party or goods is gone, and the
-// approval right of each member at logic level.
+// un-approval, refusals of documents whose party or goods is gone or whose
+// year is settled, and the approval right of each member at logic level.
 #include "app/documentMembers.h"
 #include "core/Comm.h"
+#include "core/ledgers.h"
 #include "documents/docLogic.h"
 #include "tests/support/booksWriter.h"
 #include "tests/support/documentFixture.h"
@@ -253,6 +254,44 @@ private Q_SLOTS:
         QVERIFY(!r.done);
         QCOMPARE(r.refusal, refusal.arg(n));
         QCOMPARE(f->snapshot({k.headerTable, k.lineTable, "jxc_goods", "jxc_goodslist", "jxc_ysyfk", "jxc_log"}), before);
+    }
+
+    // Nothing dated in a settled year is approved or un-approved, by any
+    // member; the refusal names the year, and a later year is open.
+    void settledYear_data()
+    {
+        QTest::addColumn<QString>("member");
+        for (const DocKindInfo *k : docKinds())
+            QTest::newRow(qPrintable(k->caption)) << k->caption;
+    }
+
+    void settledYear()
+    {
+        QFETCH(QString, member);
+        const DocKind kind = kindOf(member);
+        const DocKindInfo &k = docKind(kind);
+        const auto save = [&](const QString &goods) {
+            return kind == DocKind::Kcpd ? books->save(kind, kDay, {goods + " 6 100"})
+                                         : books->save(kind, kDay, {goods + " 6 10"});
+        };
+        const QString approved = save(QStringLiteral("G1"));
+        const QString pending = save(QStringLiteral("G2"));
+        QVERIFY(approveDocument(db(), kind, approved, books->options(QDate(2024, 3, 20))).done);
+        db().exec("INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je)"
+                  " VALUES ('2025-01-05', '2024', '年终结算', 0, 0, 0)");
+        const QStringList tables{k.headerTable, k.lineTable, "jxc_goods", "jxc_goodslist", "jxc_ysyfk", "jxc_log"};
+        const QString before = f->snapshot(tables);
+        const QString refusal = settledYearRefusal(db(), QStringLiteral("2024-03-05"));
+        QVERIFY(refusal.contains(QStringLiteral("2024年")));
+        ActionResult r = approveDocument(db(), kind, pending, books->options(QDate(2025, 2, 1)));
+        QVERIFY(!r.done);
+        QCOMPARE(r.refusal, refusal);
+        r = unapproveDocument(db(), kind, approved, books->options(QDate(2025, 2, 1)));
+        QVERIFY(!r.done);
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(f->snapshot(tables), before);
+        db().exec("UPDATE jxc_nj SET nj_year = '2023'");
+        QVERIFY(unapproveDocument(db(), kind, approved, books->options(QDate(2025, 2, 1))).done);
     }
 
     // Each member's approval right, wherever approval is asked for: one

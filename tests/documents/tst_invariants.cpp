@@ -59,10 +59,13 @@ private Q_SLOTS:
     {
         QFETCH(int, operation);
         test::AccountSet set;
-        test::BooksWriter(set.db()).writeSample();
-        if (operation < 0)
+        test::BooksWriter books(set.db());
+        books.writeSample();
+        if (operation < 0) {
+            // A settlement waits for the year's pending documents: they go first.
+            books.deletePendingUpTo(2024);
             settleYear(set.db(), 2024, QStringLiteral("admin"), QDate(2025, 1, 10));
-        else
+        } else
             clearAccountSet(set.db(), ClearMode(operation));
         const QStringList broken = checkInvariants(set.db());
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));

@@ -191,24 +191,51 @@ private Q_SLOTS:
         QTest::addColumn<PartyKind>("kind");
         QTest::addColumn<QString>("ledgerText"); // an extra ledger row of the new party, or none
         QTest::addColumn<bool>("builtin");
+        QTest::addColumn<QStringList>("documents"); // "header-table number status" naming the new party
         QTest::addColumn<QString>("refusal");
         const auto C = PartyKind::Customer, S = PartyKind::Supplier;
-        QTest::newRow("only opening row") << C << "" << false << "";
-        QTest::newRow("approved sale") << C << "销售出货" << false << "该客户已发生过业务，不能删除！";
-        QTest::newRow("built-in customer") << C << "" << true << "该客户为系统内置客户，不能删除！";
-        QTest::newRow("supplier with receipt") << S << "采购进货" << false << "该供货商已发生过业务，不能删除！";
-        QTest::newRow("built-in supplier") << S << "" << true << "该供货商为系统内置供货商，不能删除！";
-        QTest::newRow("supplier opening only") << S << "" << false << "";
+        QTest::newRow("only opening row") << C << "" << false << QStringList{} << "";
+        QTest::newRow("approved sale") << C << "销售出货" << false << QStringList{} << "该客户已发生过业务，不能删除！";
+        QTest::newRow("built-in customer") << C << "" << true << QStringList{} << "该客户为系统内置客户，不能删除！";
+        QTest::newRow("supplier with receipt") << S << "采购进货" << false << QStringList{}
+                                               << "该供货商已发生过业务，不能删除！";
+        QTest::newRow("built-in supplier") << S << "" << true << QStringList{} << "该供货商为系统内置供货商，不能删除！";
+        QTest::newRow("supplier opening only") << S << "" << false << QStringList{} << "";
+        // A document naming the party, pending or approved (its account row
+        // folded away by a year-end settlement), keeps it.
+        QTest::newRow("pending sale") << C << "" << false << QStringList{"jxc_lsxsd XS250301001 0"}
+                                      << "该客户已被单据使用（XS250301001），不能删除！";
+        QTest::newRow("approved sales return") << C << "" << false << QStringList{"jxc_xsthd XT250301001 1"}
+                                               << "该客户已被单据使用（XT250301001），不能删除！";
+        QTest::newRow("pending purchase") << S << "" << false << QStringList{"jxc_jhd CJ250301001 0"}
+                                          << "该供货商已被单据使用（CJ250301001），不能删除！";
+        QTest::newRow("approved purchase return") << S << "" << false << QStringList{"jxc_thd CT250301001 1"}
+                                                  << "该供货商已被单据使用（CT250301001），不能删除！";
+        QTest::newRow("many documents") << S << "" << false
+                                        << QStringList{"jxc_jhd CJ1 0", "jxc_jhd CJ2 0", "jxc_jhd CJ3 1", "jxc_thd CT1 0",
+                                                       "jxc_thd CT2 1", "jxc_thd CT3 0"}
+                                        << "该供货商已被单据使用（CJ1、CJ2、CJ3、CT1、CT2 等6张单据），不能删除！";
+        // Documents of the other party kind under the same number never count.
+        QTest::newRow("customer, supplier documents") << C << "" << false
+                                                      << QStringList{"jxc_jhd CJ1 0", "jxc_thd CT1 1"} << "";
     }
     void deleteRules()
     {
         QFETCH(PartyKind, kind);
         QFETCH(QString, ledgerText);
         QFETCH(bool, builtin);
+        QFETCH(QStringList, documents);
         QFETCH(QString, refusal);
         const PartyTraits &t = partyTraits(kind);
         test::AccountSet set;
         const QString sn = builtin ? kBuiltinPartySn : addParty(set.db(), kind, named(QStringLiteral("甲"), kind), "admin");
+        for (const QString &doc : documents) {
+            const QStringList d = doc.split(' ');
+            const QString party = d[0] == "jxc_jhd" || d[0] == "jxc_thd" ? "ghs_sn" : "kh_sn";
+            const QString status = d[0] == "jxc_jhd" ? "j_status" : d[0] == "jxc_lsxsd" ? "ls_status" : "th_status";
+            set.db().exec(QStringLiteral("INSERT INTO %1 (gl_djh, %2, %3) VALUES (?, ?, ?)").arg(d[0], party, status),
+                          {d[1], sn, d[2].toInt()});
+        }
         // A row of the other kind under the same number never counts.
         set.db().exec("INSERT INTO jxc_ysyfk (k_ghskh, k_type, k_djtxt) VALUES (?, ?, '收款')",
                       {sn, kind == PartyKind::Customer ? "ghs" : "kh"});
@@ -216,8 +243,18 @@ private Q_SLOTS:
             set.db().exec("INSERT INTO jxc_ysyfk (k_ghskh, k_type, k_djtxt) VALUES (?, ?, ?)",
                           {sn, t.ledgerType, ledgerText});
         QCOMPARE(partyDeleteRefusal(set.db(), kind, sn), refusal);
-        if (!refusal.isEmpty())
+        if (!refusal.isEmpty()) {
+            // The delete itself refuses too, whatever path calls it.
+            try {
+                deleteParty(set.db(), kind, sn);
+                QFAIL("a refused party was deleted");
+            } catch (const DbError &e) {
+                QCOMPARE(e.message(), refusal);
+            }
+            QCOMPARE(set.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(t.table, t.field("sn")), {sn}),
+                     QStringLiteral("1"));
             return;
+        }
         deleteParty(set.db(), kind, sn);
         QCOMPARE(set.value(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(t.table, t.field("sn")), {sn}),
                  QStringLiteral("0"));

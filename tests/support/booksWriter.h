@@ -3,6 +3,7 @@
 // suppliers and customers, documents of every kind entered, saved (with the payment-
 // difference rule), approved and un-approved, stock-takings and hand registrations.
 // Used by the tests that check the books' rules and by the crash worker.
+#include "accounts/nzjsLogic.h"
 #include "accounts/registrationLogic.h"
 #include "core/Decimal.h"
 #include "documents/docLogic.h"
@@ -113,6 +114,16 @@ struct BooksWriter {
         e.amount = amount;
         e.note = QStringLiteral("登记");
         return addRegistration(db, kind, e, clerk, date);
+    }
+
+    // Deletes the pending documents dated in `year` or earlier, as an operator
+    // must before settling that year.
+    void deletePendingUpTo(int year)
+    {
+        for (const QString &number : pendingDocumentsOfSettledYears(db, year))
+            for (const DocKindInfo *k : docKinds())
+                if (number.startsWith(k->prefix))
+                    deletePendingDocument(db, k->kind, number);
     }
 
     // A set with documents of every kind in March 2024, some approved and some pending,
