@@ -150,7 +150,7 @@ GeneratedSet readSet(TF_DataModule &dm, const SetSize &size)
     Database &db = dm.ADOConn();
     GeneratedSet set;
     const QStringList goods = column(
-        db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sn <> ? AND g_tssp = 0 ORDER BY id"), {kDiscountGoods});
+        db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sn <> ? AND g_tssp = 0 ORDER BY id"), {kDiscountGoodsSn});
     set.kits = column(db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_tssp <> 0 ORDER BY id"));
     set.hotGoods = goods.mid(0, size.hotGoods);
     set.goods = goods.mid(size.hotGoods);
@@ -266,7 +266,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
         }
     }
 
-    // Documents: the kinds whose rules are built share the documents out.
+    // Documents: every kind takes its share.
     registerDocumentLogic();
     QVector<DocKind> deck;
     for (const KindRow &row : kKinds) {
