@@ -1,5 +1,6 @@
 // Program entry: one copy at a time, the loading window, then the main window
 // (hidden) and the data module, then the event loop until the main window closes.
+#include "app/documentMembers.h"
 #include "app/programWindows.h"
 #include "core/dataModule.h"
 #include "core/loading.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     mainForm.attachDataModule(dataModule.get());
+    jxc::registerDocumentLogic();
     jxc::registerProgramWindows(jxc::WindowRegistry::instance(), *dataModule);
 
     // The program ends when the main window says so (after a login given up, or the exit question).

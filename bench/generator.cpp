@@ -8,9 +8,8 @@
 #include "masterdata/kitLogic.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
-#include "purchasing/purchasingLogic.h"
+#include "app/documentMembers.h"
 #include "sales/salesLogic.h"
-#include "stock/stockLogic.h"
 
 #include <QElapsedTimer>
 #include <QMap>
@@ -101,13 +100,6 @@ SetSize SetSize::forRows(int rows)
     s.customers = std::clamp(s.rows / 50, 10, 2000);
     s.suppliers = std::clamp(s.rows / 200, 5, 500);
     return s;
-}
-
-void registerDocumentRules()
-{
-    registerPurchasingLogic();
-    registerSalesLogic();
-    registerStockLogic();
 }
 
 SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const QDate &date, const QString &partySn,
@@ -275,7 +267,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     }
 
     // Documents: every kind takes its share.
-    registerDocumentRules();
+    registerDocumentLogic();
     QVector<DocKind> deck;
     for (const KindRow &row : kKinds) {
         const DocKindInfo &k = docKind(row.kind);
@@ -287,6 +279,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
     const int docCount = std::max(1, (size.rows - size.goods) / linesPerDoc);
     ApproveOptions options;
     options.czyName = kClerk;
+    options.roleSn = QStringLiteral("100001"); // the built-in role: every right
     options.xsjgts = QStringLiteral("1");
     QStringList pending;
     int refused = 0;

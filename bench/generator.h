@@ -1,6 +1,6 @@
 #pragma once
 // The benchmark's account set: categories, goods, customers, suppliers,
-// documents of every kind whose approval rules are built, and registrations,
+// documents of every kind, and registrations,
 // all written through the program's own routines, as a shop's two years look:
 // dates spread over the two years, some documents back-dated and approved out
 // of date order, a few un-approved and approved again, some left pending.
@@ -66,8 +66,5 @@ SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const 
 // Throws DbError when the save is refused.
 QString enterDocument(Database &db, DocKind kind, const QDate &date, const QVector<EnteredLine> &lines,
                       const QString &partySn, const QString &clerk);
-
-// Registers the approval rules of every document kind the program has.
-void registerDocumentRules();
 
 } // namespace jxc::bench

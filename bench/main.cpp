@@ -31,6 +31,7 @@
 #include "masterdata/masterImportLogic.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglLogic.h"
+#include "app/documentMembers.h"
 #include "sales/salesLogic.h"
 
 #include <QApplication>
@@ -319,7 +320,7 @@ int main(int argc, char **argv)
         upgradeDatabase(db);
         sqlite3 *raw = db.handle();
         set = readSet(dm, size);
-        registerDocumentRules();
+        registerDocumentLogic();
         const qint64 movementRows = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist")).toLongLong();
         if (cl.isSet(QStringLiteral("check"))) {
             // The generated books must keep their rules, or the timings measure a wrong set.
@@ -336,6 +337,7 @@ int main(int argc, char **argv)
         QVector<Row> rows;
         ApproveOptions options;
         options.czyName = QStringLiteral("admin");
+        options.roleSn = QStringLiteral("100001"); // the built-in role: every right
         options.xsjgts = QStringLiteral("1");
         options.today = today;
 

@@ -5,8 +5,8 @@
 // stock-taking). A row says everything in which the members differ: tables and
 // columns, number prefix, party, rights, texts, templates and optional
 // features. The document life (docLogic.h) and the list queries
-// (docQueries.h) work from this table; a member's own approval rules are its
-// hooks (docLogic.h, registerDocHooks).
+// (docQueries.h) work from this table; approval is the pattern's, driven by
+// this row and the values a member registers (docLogic.h, DocHooks).
 //
 // Column names are identifiers written here in code, never taken from input.
 // An empty column name means the member has no such column.

@@ -111,6 +111,11 @@ QString ownerRefusal(const DocKindInfo &k, const QString &number, const QString 
     return QStringLiteral("单据‘%1’是%2单据，请在%2窗口中%3！").arg(number, owner->caption, action);
 }
 
+QString rightRefusal(Database &db, DocKind kind, const ApproveOptions &options)
+{
+    return approvalRightRefusal(db, kind, options.roleSn);
+}
+
 // The goods of a document's movement rows with the earliest date of each.
 std::map<QString, QString> movedGoods(Database &db, const QString &number)
 {
@@ -209,6 +214,16 @@ void deleteEntryLines(Database &db, DocKind kind, const QString &number, const Q
 }
 
 namespace {
+
+// The payment-difference rule of the member's lines (sales, or purchase receipts).
+void balancePayment(Database &db, DocKind kind, const QString &number, Decimal due, Decimal paid,
+                    const QString &xsjgts, const QString &czyName)
+{
+    if (kind == DocKind::Spxs)
+        balanceXsJe(db, number, due, paid, xsjgts, czyName);
+    else
+        balanceCgJe(db, number, due, paid, xsjgts, czyName);
+}
 
 Decimal lineSum(Database &db, const DocKindInfo &k, const QString &number, bool withoutDiscountGoods)
 {
@@ -477,12 +492,8 @@ SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &input)
 
     // The payment-difference rule runs here, once: the approval only balances
     // what the lines do not balance already.
-    if (settles && paid != due) {
-        if (kind == DocKind::Spxs)
-            balanceXsJe(db, input.number, due, paid, input.xsjgts, input.czyName);
-        else
-            balanceCgJe(db, input.number, due, paid, input.xsjgts, input.czyName);
-    }
+    if (settles && paid != due)
+        balancePayment(db, kind, input.number, due, paid, input.xsjgts, input.czyName);
 
     result.number = input.number;
     result.due = due;
@@ -571,15 +582,23 @@ bool deletePendingDocument(Database &db, DocKind kind, const QString &number)
 // ---------------------------------------------------------------------------
 // Approval and un-approval
 
+QString approvalRightRefusal(Database &db, DocKind kind, const QString &roleSn)
+{
+    const DocKindInfo &k = docKind(kind);
+    if (checkRight(db, roleSn, k.rightsGroup, k.approveRight))
+        return {};
+    return QStringLiteral("您没有权限进行%1审核！").arg(k.caption);
+}
+
 bool readHeader(Database &db, DocKind kind, const QString &number, DocHeader *out)
 {
     const DocKindInfo &k = docKind(kind);
     const auto col = [](const QString &c) { return c.isEmpty() ? QStringLiteral("NULL") : c; };
     const ResultSet rs = db.query(
-        QStringLiteral("SELECT gl_djh, %1, %2, %3, %4, %5, %6, a_name, %7 FROM %8 WHERE gl_djh = ? AND %9"
+        QStringLiteral("SELECT gl_djh, %1, %2, %3, %4, %5, %6, a_name, %7, %8 FROM %9 WHERE gl_djh = ? AND %10"
                        " ORDER BY id LIMIT 1")
             .arg(k.hDate, col(k.hParty), col(k.hDue), col(k.hPaid), col(k.hSettlement), k.hNote, k.hStatus,
-                 k.headerTable, memberCondition(k)),
+                 col(k.hDiscount), k.headerTable, memberCondition(k)),
         {number});
     if (rs.isEmpty())
         return false;
@@ -594,6 +613,7 @@ bool readHeader(Database &db, DocKind kind, const QString &number, DocHeader *ou
     h.note = r.at(6).toString();
     h.aName = r.at(7).toString();
     h.status = r.at(8).toInt();
+    h.discount = Decimal::fromVariant(r.at(9));
     if (k.hasParty() && !h.partySn.isEmpty())
         h.partyName = db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY id LIMIT 1")
                                     .arg(k.partyNameColumn, k.partyTable, k.partySnColumn),
@@ -616,18 +636,270 @@ const DocHooks *docHooks(DocKind kind)
 
 namespace {
 
+// What approval books: the header's amounts, mode and note, or those of the
+// approval dialog.
+struct Settlement {
+    Decimal due;
+    Decimal paid;
+    int mode = 0;
+    QString note;
+    QString uSn;
+    bool dialog = false;
+};
+
+void updateHeader(Database &db, const HookContext &ctx, const Columns &c)
+{
+    c.update(db, ctx.info.headerTable, QStringLiteral("gl_djh = ? AND ") + memberCondition(ctx.info),
+             {ctx.header.number});
+}
+
+// Members with a settlement mode: the approval dialog's amount paid, mode and
+// note are stored and the payment-difference rule balances what the lines do
+// not balance already (a document balanced at its save is not balanced a
+// second time); under mode 0 the amount due becomes the amount paid and the
+// difference is added to the discount.
+Settlement settle(Database &db, const HookContext &ctx)
+{
+    const DocKindInfo &k = ctx.info;
+    const DocHeader &h = ctx.header;
+    const ApproveOptions &o = ctx.options;
+    Settlement s{h.due, h.paid, h.settlement, h.note};
+    if (!k.features.settlement)
+        return s;
+    if (o.dialog) {
+        s.dialog = true;
+        s.paid = o.dialog->paid;
+        s.mode = o.dialog->settlement;
+        s.note = cutText(safeSqlName(o.dialog->note.trimmed()), 100);
+        s.uSn = db.scalar(QStringLiteral("SELECT u_sn FROM %1 WHERE gl_djh = ? AND %2 ORDER BY id LIMIT 1")
+                              .arg(k.headerTable, memberCondition(k)),
+                          {h.number})
+                    .toString();
+        Columns c;
+        c.add(k.hPaid, s.paid);
+        c.add(k.hDiscount, 0);
+        c.add(k.hSettlement, s.mode);
+        c.add(k.hNote, s.note);
+        updateHeader(db, ctx, c);
+        if (s.mode == 0) {
+            const Decimal lines = lineSum(db, k, h.number, false);
+            if (s.paid != lines)
+                balancePayment(db, k.kind, h.number, lines, s.paid, o.xsjgts, o.czyName);
+        }
+    }
+    if (s.mode == 0) {
+        // The discount granted at an earlier approval stays: un-approval
+        // leaves the amount due at the amount paid, so a second approval
+        // adds only what is still owed beyond the amount paid.
+        Columns c;
+        c.add(k.hDue, s.paid);
+        c.add(k.hDiscount, h.discount + s.due - s.paid);
+        updateHeader(db, ctx, c);
+    }
+    return s;
+}
+
+// Sets the header approved (status 1, approver, today) or pending (0, empty).
+void setHeaderApproved(Database &db, const HookContext &ctx, bool approved)
+{
+    const DocKindInfo &k = ctx.info;
+    Columns c;
+    c.add(k.hStatus, approved ? 1 : 0);
+    c.add(k.hChecker, approved ? ctx.options.czyName : QString(QLatin1String("")));
+    c.add(k.hCheckDate, approved ? dateText(ctx.options.today) : QString(QLatin1String("")));
+    updateHeader(db, ctx, c);
+}
+
+// The account ledger row of an approved party document: under settlement
+// mode 0 the amount due is the amount paid and the balance stays; otherwise
+// the balance at the document date grows by due - paid. The party's balances
+// are recomputed from the document date (getLjje / updateLjje).
+void writeAccountRow(Database &db, const HookContext &ctx, const DocHooks &m, const Settlement &s)
+{
+    const DocKindInfo &k = ctx.info;
+    const DocHeader &h = ctx.header;
+    const Decimal before = Decimal::fromString(getLjje(db, h.partySn, k.accountType, QStringLiteral("0"), h.date));
+    Columns c;
+    c.add(QStringLiteral("k_ghskh"), h.partySn);
+    c.add(QStringLiteral("a_name"), h.aName);
+    c.add(QStringLiteral("u_sn"), s.uSn);
+    c.add(QStringLiteral("k_fkfs"), QString(QLatin1String("")));
+    c.add(QStringLiteral("k_sfje"), s.paid);
+    c.add(QStringLiteral("k_yhje"), 0);
+    c.add(QStringLiteral("k_qcje"), 0);
+    c.add(QStringLiteral("k_ljje"), s.mode == 0 ? before : before + s.due - s.paid);
+    c.add(QStringLiteral("k_yfje"), s.mode == 0 ? s.paid : s.due);
+    c.add(QStringLiteral("k_type"), k.accountType);
+    c.add(QStringLiteral("k_djlx"), k.accountRowKind);
+    c.add(QStringLiteral("k_djtxt"), s.dialog && !m.dialogAccountText.isEmpty() ? m.dialogAccountText : m.accountText);
+    c.add(QStringLiteral("k_note"), s.note);
+    c.add(QStringLiteral("k_flag"), 1);
+    c.add(QStringLiteral("k_rq"), h.date);
+    c.add(QStringLiteral("gl_djh"), h.number);
+    c.insertInto(db, QStringLiteral("jxc_ysyfk"));
+    updateLjje(db, h.partySn, k.accountType, h.date);
+}
+
+// Deletes the document's account rows and recomputes the party's balances.
+void deleteAccountRows(Database &db, const HookContext &ctx)
+{
+    const DocKindInfo &k = ctx.info;
+    db.exec(QStringLiteral("DELETE FROM jxc_ysyfk WHERE gl_djh = ? AND k_type = ?"), {ctx.header.number, k.accountType});
+    updateLjje(db, ctx.header.partySn, k.accountType, ctx.header.date);
+}
+
+// One stock movement row per line of the document, in line id order, built
+// from the line, its goods and the header: gl_flag the member's movement flag;
+// gl_sl and gl_zje the line's quantity and amount with the member's sign;
+// gl_sysl the line's quantity; gl_dj the price; the party's number and name;
+// gl_note the settlement's note; gl_checker, gl_chkrq the approver and today;
+// gl_pjjj the goods' current cost; running columns 0 (the recomputation fills
+// them); the gift mark after the goods name, and for members that keep them
+// the serial numbers and the line's gross profit
+// (gl_zje - gl_sl x the goods' current cost).
+void writeMovementRows(Database &db, const HookContext &ctx, const DocHooks &m, const Settlement &s)
+{
+    const DocKindInfo &k = ctx.info;
+    const auto col = [](const QString &c, const char *fallback) {
+        return c.isEmpty() ? QString::fromLatin1(fallback) : QStringLiteral("l.") + c;
+    };
+    const QString qty = col(k.lQuantity, "0");
+    const QString name = k.lNameSuffix.isEmpty()
+                             ? QStringLiteral("g.g_name")
+                             : QStringLiteral("coalesce(g.g_name, '') || coalesce(l.%1, '')").arg(k.lNameSuffix);
+    const QString serial = m.movementSerials ? QStringLiteral("l.g_xlh") : QStringLiteral("NULL");
+    const QString profit = m.movementProfit
+                               ? QStringLiteral("coalesce(%1, 0) * :sign - coalesce(%2, 0) * :sign * coalesce(g.g_pjjj, 0)")
+                                     .arg(col(k.lAmount, "0"), qty)
+                               : QStringLiteral("0");
+    db.exec(QStringLiteral(
+                "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name,"
+                " gl_dj, gl_sl, gl_zje, gl_lr, a_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_note,"
+                " gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, t_ph, g_xlh)"
+                " SELECT :flag, l.gl_djh, :date, l.g_sn, %6, g.g_jm, g.dw_name, g.gg_name, g.color_name,"
+                " %1, %2 * :sign, %3 * :sign, %7, l.a_name, :party, :partyName, %2, '', 0, :note,"
+                " 0, coalesce(g.g_pjjj, 0), 0, :checker, :today, 0, 0, %4, %8"
+                " FROM %5 l JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = :number ORDER BY l.id")
+                .arg(col(k.lPrice, "0"), qty, col(k.lAmount, "0"), col(k.lNote, "''"), k.lineTable, name, profit,
+                     serial),
+            QVariantMap{{QStringLiteral("flag"), k.movementFlag},
+                        {QStringLiteral("date"), ctx.header.date},
+                        {QStringLiteral("sign"), k.amountSign},
+                        {QStringLiteral("party"), ctx.header.partySn},
+                        {QStringLiteral("partyName"), ctx.header.partyName},
+                        {QStringLiteral("note"), s.note},
+                        {QStringLiteral("checker"), ctx.options.czyName},
+                        {QStringLiteral("today"), dateText(ctx.options.today)},
+                        {QStringLiteral("number"), ctx.header.number}});
+}
+
+// The member's goods counter of each line other than the discount goods, in
+// line order, moved by `step`; on approval also the last receipt price and the
+// supplier the member keeps.
+void countGoods(Database &db, const HookContext &ctx, const DocHooks &m, int step)
+{
+    const DocKindInfo &k = ctx.info;
+    QStringList sets;
+    if (!m.counter.isEmpty() && (step > 0 || m.counterTakenBack))
+        sets << QStringLiteral("%1 = coalesce(%1, 0) + :step").arg(m.counter);
+    if (step > 0 && m.keepsLastPrice)
+        sets << QStringLiteral("g_scjj = :price");
+    if (step > 0 && m.keepsSupplier)
+        sets << QStringLiteral("ghs_sn = :party");
+    if (sets.isEmpty())
+        return;
+    const QString set = sets.join(QStringLiteral(", "));
+    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goods SET %1 WHERE g_sn = :g").arg(set));
+    const ResultSet lines = db.query(
+        QStringLiteral("SELECT g_sn, %1 FROM %2 WHERE gl_djh = ? AND g_sn <> '00000000' ORDER BY id")
+            .arg(k.lPrice.isEmpty() ? QStringLiteral("0") : k.lPrice, k.lineTable),
+        {ctx.header.number});
+    for (const auto &line : lines.rows) {
+        QVariantMap values{{QStringLiteral("g"), line.at(0)}};
+        if (set.contains(QLatin1String(":step")))
+            values.insert(QStringLiteral("step"), step);
+        if (set.contains(QLatin1String(":price")))
+            values.insert(QStringLiteral("price"), line.at(1));
+        if (set.contains(QLatin1String(":party")))
+            values.insert(QStringLiteral("party"), ctx.header.partySn);
+        update.exec(values);
+    }
+}
+
+int lineCount(Database &db, const DocKindInfo &k, const QString &number)
+{
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ?").arg(k.lineTable), {number}).toInt();
+}
+
+void approveSteps(Database &db, const HookContext &ctx, const DocHooks &m)
+{
+    const DocKindInfo &k = ctx.info;
+    const Settlement s = settle(db, ctx);
+    setHeaderApproved(db, ctx, true);
+    if (k.hasAccountRow())
+        writeAccountRow(db, ctx, m, s);
+    if (m.movementRows)
+        m.movementRows(db, ctx);
+    else
+        writeMovementRows(db, ctx, m, s);
+    countGoods(db, ctx, m, 1);
+    if (m.afterApproval)
+        m.afterApproval(db, ctx);
+    const int lines = m.logLeavesOutDiscountGoods ? goodsLineCount(db, k.kind, ctx.header.number)
+                                                  : lineCount(db, k, ctx.header.number);
+    const QString log = s.dialog && !m.dialogApprovedLog.isEmpty() ? m.dialogApprovedLog : m.approvedLog;
+    writeLog(db, ctx.options.czyName, log.arg(ctx.header.number, QString::number(lines)));
+}
+
+void unapproveSteps(Database &db, const HookContext &ctx, const DocHooks &m)
+{
+    countGoods(db, ctx, m, -1);
+    setHeaderApproved(db, ctx, false);
+    if (ctx.info.hasAccountRow())
+        deleteAccountRows(db, ctx);
+    writeLog(db, ctx.options.czyName, m.unapprovedLog + ctx.header.number);
+}
+
+// The refusal of a document that names a goods that no longer exists.
+QString missingGoodsRefusal(Database &db, const DocKindInfo &k, const QString &number)
+{
+    const ResultSet missing = db.query(QStringLiteral("SELECT l.g_sn FROM %1 l WHERE l.gl_djh = ? AND NOT EXISTS"
+                                                      " (SELECT 1 FROM jxc_goods g WHERE g.g_sn = l.g_sn)"
+                                                      " ORDER BY l.id LIMIT 1")
+                                           .arg(k.lineTable),
+                                       {number});
+    if (missing.isEmpty())
+        return {};
+    return QStringLiteral("单据‘%1’中的商品‘%2’已不存在，不能审核！").arg(number, missing.text(0, QStringLiteral("g_sn")));
+}
+
+// The refusal of a party document whose supplier or customer no longer exists.
+QString missingPartyRefusal(Database &db, const DocKindInfo &k, const DocHeader &h)
+{
+    if (!k.hasAccountRow())
+        return {};
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(k.partyTable, k.partySnColumn), {h.partySn})
+            .isValid())
+        return {};
+    return QStringLiteral("单据‘%1’的%2‘%3’已不存在，不能审核！").arg(h.number, k.partyWord, h.partySn);
+}
+
 // Approval (approving true) or un-approval of one document in one transaction:
-// the checks every member shares, the member's guard and hook, and one stock
-// recomputation per goods whose movement rows the action wrote or deleted.
+// the checks every member shares, the member's guard, the pattern's steps
+// with the member's values, and one stock recomputation per goods whose
+// movement rows the action wrote or deleted.
 ActionResult runAction(Database &db, DocKind kind, const QString &number, const ApproveOptions &options,
                        bool approving)
 {
     const DocKindInfo &k = docKind(kind);
     const DocHooks *hooks = docHooks(kind);
     const QString action = approving ? QStringLiteral("审核") : QStringLiteral("取消审核");
-    if (!hooks || !(approving ? hooks->approve : hooks->unapprove))
+    if (!hooks)
         throw DbError(QStringLiteral("%1单据的%2尚未提供").arg(k.caption, action));
     ActionResult result;
+    result.refusal = rightRefusal(db, kind, options);
+    if (!result.refusal.isEmpty())
+        return result;
     result.refusal = ownerRefusal(k, number, action);
     if (!result.refusal.isEmpty())
         return result;
@@ -638,6 +910,12 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
         result.refusal = QStringLiteral("单据‘%1’不存在！").arg(number);
     else if (header.status != (approving ? 0 : 1))
         result.refusal = (approving ? QStringLiteral("单据‘%1’已审核！") : QStringLiteral("单据‘%1’尚未审核！")).arg(number);
+    else
+        result.refusal = settledYearRefusal(db, header.date);
+    if (result.refusal.isEmpty() && approving)
+        result.refusal = missingPartyRefusal(db, k, header);
+    if (result.refusal.isEmpty() && approving)
+        result.refusal = missingGoodsRefusal(db, k, number);
     if (!result.refusal.isEmpty())
         return result;
     const HookContext ctx{k, header, options};
@@ -649,11 +927,11 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
         return result;
     }
     if (approving) {
-        hooks->approve(db, ctx);
+        approveSteps(db, ctx, *hooks);
         recompute(db, movedGoods(db, number));
     } else {
         const std::map<QString, QString> touched = movedGoods(db, number);
-        hooks->unapprove(db, ctx);
+        unapproveSteps(db, ctx, *hooks);
         db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?"), {number});
         recompute(db, touched);
     }
@@ -678,7 +956,8 @@ QString BatchResult::message() const
 {
     QStringList texts;
     for (const auto &f : failed)
-        texts << f.second.trimmed();
+        if (!texts.contains(f.second.trimmed()))
+            texts << f.second.trimmed();
     return texts.join(QStringLiteral("\n\n"));
 }
 
@@ -688,6 +967,11 @@ BatchResult runBatch(Database &db, DocKind kind, const QStringList &numbers, con
                      ActionResult (*action)(Database &, DocKind, const QString &, const ApproveOptions &))
 {
     BatchResult batch;
+    if (const QString refusal = rightRefusal(db, kind, options); !refusal.isEmpty()) {
+        for (const QString &number : numbers)
+            batch.failed << qMakePair(number, refusal);
+        return batch;
+    }
     for (const QString &number : numbers) {
         try {
             const ActionResult r = action(db, kind, number, options);
@@ -706,7 +990,9 @@ BatchResult runBatch(Database &db, DocKind kind, const QStringList &numbers, con
 
 BatchResult approveDocuments(Database &db, DocKind kind, const QStringList &numbers, const ApproveOptions &options)
 {
-    return runBatch(db, kind, numbers, options, approveDocument);
+    const DocHooks *hooks = docHooks(kind);
+    return runBatch(db, kind, hooks && hooks->batchOrder ? hooks->batchOrder(db, numbers) : numbers, options,
+                    approveDocument);
 }
 
 BatchResult unapproveDocuments(Database &db, DocKind kind, const QStringList &numbers, const ApproveOptions &options)
@@ -724,95 +1010,7 @@ QString memberCondition(const DocKindInfo &k, const QString &alias)
 }
 
 // ---------------------------------------------------------------------------
-// Helpers for the hooks
-
-void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &movement)
-{
-    const DocKindInfo &k = ctx.info;
-    const QString number = ctx.header.number;
-    // A line whose goods was deleted meanwhile stops the approval (and rolls it back).
-    const ResultSet missing = db.query(QStringLiteral("SELECT l.g_sn FROM %1 l WHERE l.gl_djh = ? AND NOT EXISTS"
-                                                      " (SELECT 1 FROM jxc_goods g WHERE g.g_sn = l.g_sn)"
-                                                      " ORDER BY l.id LIMIT 1")
-                                           .arg(k.lineTable),
-                                       {number});
-    if (!missing.isEmpty())
-        throw DbError(QStringLiteral("单据‘%1’中的商品‘%2’已不存在，不能审核！").arg(number, missing.text(0, QStringLiteral("g_sn"))));
-
-    const auto col = [](const QString &c, const char *fallback) {
-        return c.isEmpty() ? QString::fromLatin1(fallback) : QStringLiteral("l.") + c;
-    };
-    const QString qty = col(k.lQuantity, "0");
-    const QString name = movement.nameSuffixColumn.isEmpty()
-                             ? QStringLiteral("g.g_name")
-                             : QStringLiteral("coalesce(g.g_name, '') || coalesce(l.%1, '')").arg(movement.nameSuffixColumn);
-    const QString serial = movement.serialColumn.isEmpty() ? QStringLiteral("NULL") : QStringLiteral("l.") + movement.serialColumn;
-    const QString profit = movement.profit ? QStringLiteral("coalesce(%1, 0) * :sign - coalesce(%2, 0) * :sign * coalesce(g.g_pjjj, 0)")
-                                                 .arg(col(k.lAmount, "0"), qty)
-                                           : QStringLiteral("0");
-    db.exec(QStringLiteral(
-                "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name,"
-                " gl_dj, gl_sl, gl_zje, gl_lr, a_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_note,"
-                " gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, t_ph, g_xlh)"
-                " SELECT :flag, l.gl_djh, :date, l.g_sn, %6, g.g_jm, g.dw_name, g.gg_name, g.color_name,"
-                " %1, %2 * :sign, %3 * :sign, %7, l.a_name, :party, :partyName, %2, '', 0, :note,"
-                " 0, coalesce(g.g_pjjj, 0), 0, :checker, :today, 0, 0, %4, %8"
-                " FROM %5 l JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = :number ORDER BY l.id")
-                .arg(col(k.lPrice, "0"), qty, col(k.lAmount, "0"), col(k.lNote, "''"), k.lineTable, name, profit,
-                     serial),
-            QVariantMap{{QStringLiteral("flag"), k.movementFlag},
-                        {QStringLiteral("date"), ctx.header.date},
-                        {QStringLiteral("sign"), movement.sign},
-                        {QStringLiteral("party"), movement.partySn},
-                        {QStringLiteral("partyName"), movement.partyName},
-                        {QStringLiteral("note"), movement.note},
-                        {QStringLiteral("checker"), ctx.options.czyName},
-                        {QStringLiteral("today"), dateText(ctx.options.today)},
-                        {QStringLiteral("number"), number}});
-}
-
-void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec &row)
-{
-    const DocKindInfo &k = ctx.info;
-    const DocHeader &h = ctx.header;
-    const Decimal before = Decimal::fromString(getLjje(db, h.partySn, k.accountType, QStringLiteral("0"), h.date));
-    Columns c;
-    c.add(QStringLiteral("k_ghskh"), h.partySn);
-    c.add(QStringLiteral("a_name"), h.aName);
-    c.add(QStringLiteral("u_sn"), row.uSn);
-    c.add(QStringLiteral("k_fkfs"), QString(QLatin1String("")));
-    c.add(QStringLiteral("k_sfje"), row.paid);
-    c.add(QStringLiteral("k_yhje"), 0);
-    c.add(QStringLiteral("k_qcje"), 0);
-    c.add(QStringLiteral("k_ljje"), before + row.balanceChange);
-    c.add(QStringLiteral("k_yfje"), row.due);
-    c.add(QStringLiteral("k_type"), k.accountType);
-    c.add(QStringLiteral("k_djlx"), k.accountRowKind);
-    c.add(QStringLiteral("k_djtxt"), row.text);
-    c.add(QStringLiteral("k_note"), row.note);
-    c.add(QStringLiteral("k_flag"), 1);
-    c.add(QStringLiteral("k_rq"), h.date);
-    c.add(QStringLiteral("gl_djh"), h.number);
-    c.insertInto(db, QStringLiteral("jxc_ysyfk"));
-    updateLjje(db, h.partySn, k.accountType, h.date);
-}
-
-void deleteAccountRows(Database &db, const HookContext &ctx)
-{
-    const DocKindInfo &k = ctx.info;
-    db.exec(QStringLiteral("DELETE FROM jxc_ysyfk WHERE gl_djh = ? AND k_type = ?"), {ctx.header.number, k.accountType});
-    updateLjje(db, ctx.header.partySn, k.accountType, ctx.header.date);
-}
-
-void setHeaderApproved(Database &db, const HookContext &ctx, bool approved)
-{
-    const DocKindInfo &k = ctx.info;
-    Columns c;
-    c.add(k.hStatus, approved ? 1 : 0);
-    c.add(k.hChecker, approved ? ctx.options.czyName : QString(QLatin1String("")));
-    c.add(k.hCheckDate, approved ? dateText(ctx.options.today) : QString(QLatin1String("")));
-    c.update(db, k.headerTable, QStringLiteral("gl_djh = ? AND ") + memberCondition(k), {ctx.header.number});
-}
+// Helpers for the members
 
 QString returnApprovalRefusal(Database &db, const HookContext &ctx)
 {

@@ -10,19 +10,23 @@
 // Transaction: on an error nothing it wrote stays. Refusals that the operator
 // reads are returned as texts, never thrown.
 //
-// Approval and un-approval run the member's hooks (registerDocHooks) between
-// the pattern's own steps:
-//   approve:   check pending -> refusal hook (default: canCheckDj at the
-//              document date) -> member's approve hook (header, account row,
-//              movement rows, goods counters, log) -> one stock recomputation
-//              per goods of the document's movement rows from the document date
-//   unapprove: check approved and that the number is this member's ->
-//              refusal hook (default: canUnCheckDj) -> member's unapprove hook
-//              (goods counters, header, account rows, log) -> the document's
-//              movement rows deleted -> one stock recomputation per goods the
-//              deleted rows touched
+// Approval and un-approval are the pattern's, driven by the member's row of
+// the kinds table and the values the member registers (DocHooks):
+//   approve:   check pending -> the operator's approval right -> the
+//              document's date in no settled year -> the
+//              document's party and goods still exist -> refusal hook
+//              (default: canCheckDj at the document date) -> settlement,
+//              header, account row, movement rows, goods counters, the
+//              member's further step, log -> one stock recomputation per goods
+//              of the document's movement rows from the document date
+//   unapprove: check approved and that the number is this member's -> the
+//              operator's approval right -> the document's date in no
+//              settled year -> refusal hook (default:
+//              canUnCheckDj) -> goods counters, header, account rows, log ->
+//              the document's movement rows deleted -> one stock
+//              recomputation per goods the deleted rows touched
 // The recomputation (core/ledgers.h recomputeStockLedger) sets the goods'
-// stock, average cost and stock value; hooks never compute them.
+// stock, average cost and stock value; members never compute them.
 #include "core/Database.h"
 #include "core/Decimal.h"
 #include "documents/docKinds.h"
@@ -204,11 +208,21 @@ struct ApprovalDialogValues {
 
 struct ApproveOptions {
     QString czyName;
+    // The operator's role: approving and un-approving need the member's
+    // approval right of this role (checkRight); without it every document is
+    // refused with "您没有权限进行" + the right's name + "！".
+    QString roleSn;
     QDate today = QDate::currentDate();
     QString xsjgts;       // cs_xsjgts of the payment-difference rule
     // Values of the approval dialog; absent for "审核数据" and the like.
     std::optional<ApprovalDialogValues> dialog;
 };
+
+// The refusal of approving or un-approving documents of `kind` by an operator
+// of role `roleSn`: "您没有权限进行" + the member's approval right (its caption
+// and "审核", as the rights tree names it) + "！"; empty when the role has the
+// right (checkRight of the member's rights group and approval position).
+QString approvalRightRefusal(Database &db, DocKind kind, const QString &roleSn);
 
 // One document's outcome. `refusal` is the text the operator reads (guard,
 // wrong member, not pending); empty when done.
@@ -217,20 +231,28 @@ struct ActionResult {
     QString refusal;
 };
 
-// Approves pending document `number` in one transaction. A refusal writes
-// nothing; a database error rolls back and throws DbError.
+// Approves pending document `number` in one transaction. Refused, with
+// nothing written: an operator without the member's approval right
+// ("您没有权限进行采购入库审核！"), a document dated in a settled year
+// (settledYearRefusal, naming the year), a document whose supplier or
+// customer or one of whose goods no longer exists, and the member's guards. A database error
+// rolls back and throws DbError.
 ActionResult approveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
-// Un-approves approved document `number` in one transaction. A number of
+// Un-approves approved document `number` in one transaction; refused like
+// approval for a missing right or a settled year. A number of
 // another member (a return's row in a receipt window) is refused with
 // "单据‘…’是…单据，请在…窗口中取消审核！".
 ActionResult unapproveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
 
-// A batch: one transaction per document, in the given order; refusals and
-// database errors are collected with their texts and the batch goes on.
+// A batch: one transaction per document, in the given order (the member's
+// batch order when it has one); refusals and database errors are collected
+// with their texts and the batch goes on. An operator without the member's
+// approval right has every document refused and nothing is tried.
 struct BatchResult {
     QStringList done;                      // numbers approved / un-approved
     QList<QPair<QString, QString>> failed; // number and its text
-    // All texts of `failed`, one after another, for one "系统提示" box.
+    // The texts of `failed`, one after another (a text repeated for several
+    // documents, such as a missing right, once), for one "系统提示" box.
     QString message() const;
 };
 BatchResult approveDocuments(Database &db, DocKind kind, const QStringList &numbers, const ApproveOptions &options);
@@ -247,6 +269,7 @@ struct DocHeader {
     QString partyName;
     Decimal due;      // as stored (negative for returns)
     Decimal paid;     // as stored
+    Decimal discount; // as stored; 0 for members without a discount column
     int settlement = 0;
     QString note;
     QString aName;    // the operator who saved it
@@ -261,16 +284,59 @@ struct HookContext {
     const ApproveOptions &options;
 };
 
+// What a member hands the pattern's approval: values, and the few rules that
+// are its own. Approval runs, for every member, in one transaction:
+//   settlement (members with a settlement mode: the approval dialog's amount
+//   paid, mode and note, the payment-difference rule, and under mode 0 the
+//   amount due := amount paid with the difference kept as the discount)
+//   -> header approved -> account row (members with one, from the kinds table)
+//   -> movement rows (one per line; the member's own rows for the
+//   stock-taking) -> goods counters -> the member's further step -> log.
+// Un-approval: goods counters taken back (when the member takes them back)
+// -> header pending -> account rows deleted -> log; the pattern then deletes
+// the movement rows.
 struct DocHooks {
     // Approval guard; default canCheckDj(number, header date).
     std::function<QString(Database &, const HookContext &)> approvalRefusal;
     // Un-approval guard; default canUnCheckDj(number).
     std::function<QString(Database &, const HookContext &)> unapprovalRefusal;
-    // Writes everything approval changes except the goods' stock, cost and value.
-    std::function<void(Database &, const HookContext &)> approve;
-    // Undoes approval except the goods' stock, cost and value; the pattern
-    // deletes the document's movement rows after it.
-    std::function<void(Database &, const HookContext &)> unapprove;
+
+    // k_djtxt of the account row: approved as listed, and through the approval dialog.
+    QString accountText;
+    QString dialogAccountText;
+    // The log of an approval: %1 the number, %2 the line count; through the
+    // approval dialog (empty: the same text); and the log of an un-approval,
+    // followed by the number.
+    QString approvedLog;
+    QString dialogApprovedLog;
+    QString unapprovedLog;
+    // The line count of the approval log leaves the discount-goods lines out.
+    bool logLeavesOutDiscountGoods = false;
+
+    // Movement rows carry the line's gross profit and its serial numbers g_xlh.
+    bool movementProfit = false;
+    bool movementSerials = false;
+
+    // Goods counter raised by one per line other than the discount goods
+    // (g_cgpl, g_jgpl, g_xspl); empty for none. Un-approval lowers it again
+    // when `counterTakenBack`.
+    QString counter;
+    bool counterTakenBack = false;
+    // Each goods keeps the line's price as its last receipt price (g_scjj),
+    // and the document's supplier as its supplier (ghs_sn).
+    bool keepsLastPrice = false;
+    bool keepsSupplier = false;
+
+    // Optional: the member's own movement rows instead of the pattern's (the
+    // stock-taking books counted minus book quantity).
+    std::function<void(Database &, const HookContext &)> movementRows;
+    // Optional: a further approval step after the goods counters (the sale
+    // remembers the customer's prices).
+    std::function<void(Database &, const HookContext &)> afterApproval;
+    // Optional: the order a batch approves the given numbers in (the
+    // stock-taking: oldest first).
+    std::function<QStringList(Database &, const QStringList &)> batchOrder;
+
     // Optional: header totals of a pending document after a line change.
     std::function<void(Database &, const DocKindInfo &, const QString &number)> pendingTotals;
     // Optional: a further save refusal (stock-taking dates).
@@ -287,58 +353,19 @@ struct DocHooks {
 void registerDocHooks(DocKind kind, DocHooks hooks);
 const DocHooks *docHooks(DocKind kind);
 
-// Helpers for the hooks.
-
-// Writes one stock movement row per line of `number`, in line id order, built
-// from the line, its goods and the header: gl_flag the member's movement flag;
-// gl_sl and gl_zje the line's quantity and amount times `sign`; gl_sysl the
-// line's quantity; gl_dj the price; the party's number and name; gl_note
-// `note`; gl_checker, gl_chkrq the approver and today; gl_pjjj the goods'
-// current cost; running columns 0 (the recomputation fills them); the
-// optional name suffix, serial numbers and profit of `movement`.
-struct MovementSpec {
-    int sign = 1;
-    QString note;
-    QString partySn;
-    QString partyName;
-    // A line column appended to the goods name (the gift mark t_zp); empty: none.
-    QString nameSuffixColumn;
-    // A line column copied to g_xlh (serial numbers); empty: none.
-    QString serialColumn;
-    // gl_lr := gl_zje - gl_sl x the goods' current cost (the line's gross
-    // profit: sales and their returns); otherwise 0.
-    bool profit = false;
-};
-void writeMovementRows(Database &db, const HookContext &ctx, const MovementSpec &movement);
-
-// Appends the account ledger row of an approved party document and recomputes
-// the party's balances from the document date (getLjje / updateLjje).
-struct AccountRowSpec {
-    Decimal due;      // k_yfje
-    Decimal paid;     // k_sfje
-    Decimal balanceChange; // added to the balance at the date for k_ljje
-    QString text;     // k_djtxt
-    QString note;     // k_note
-    QString uSn;      // u_sn
-};
-void writeAccountRow(Database &db, const HookContext &ctx, const AccountRowSpec &row);
-// Deletes the document's account rows and recomputes the party's balances.
-void deleteAccountRows(Database &db, const HookContext &ctx);
-
-// Sets the header approved (status 1, approver, today) or pending (0, empty).
-void setHeaderApproved(Database &db, const HookContext &ctx, bool approved);
+// Helpers for the members.
 
 // The approval guard of the return members: canCheckDj at the document date,
 // then every line's quantity must be above 0
 // ("单据‘…’中有数量不大于0的商品，不能审核！"); kGuardOk when neither refuses.
 QString returnApprovalRefusal(Database &db, const HookContext &ctx);
 
-// The document's lines of goods other than the discount goods.
 // The condition that keeps a header row to its member: the number prefix, and
 // the kind column where two members share a table (`alias`.column when given).
 // Written from code only.
 QString memberCondition(const DocKindInfo &k, const QString &alias = QString());
 
+// The number of the document's lines of goods other than the discount goods.
 int goodsLineCount(Database &db, DocKind kind, const QString &number);
 
 // ---------------------------------------------------------------------------

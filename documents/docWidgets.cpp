@@ -125,6 +125,7 @@ ApproveOptions operatorApproveOptions()
     const LoginState &ls = loginState();
     ApproveOptions o;
     o.czyName = ls.czyName;
+    o.roleSn = ls.roleSn;
     o.xsjgts = ls.para(QStringLiteral("cs_xsjgts"));
     o.today = clockNow().date();
     return o;

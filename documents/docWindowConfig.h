@@ -141,9 +141,6 @@ struct DocWindowConfig {
     // Picks of goods without stock are allowed when this parameter is on.
     QString pickerZeroStockParam;
 
-    // "审核数据" of the pending tab; nullptr: approveDocuments in list order.
-    BatchResult (*approveBatch)(Database &, const QStringList &, const ApproveOptions &) = nullptr;
-
     // List reports kept in the window.
     QString pendingReportTitle;              // "采购审核单据清单"
     QString documentReportTitle;             // "供货商采购业务单据表"

@@ -7,8 +7,12 @@
 // - pending: saved documents waiting for approval, their lines, delete, approve;
 // - query: approved documents of a period in three views (documents, goods
 //   summary, movement detail), preview, print, export, un-approve.
-// A member class (TF_Cgjh, TF_Cgth, ...) only hands over its configuration and,
-// when it has one, creates its approval dialog.
+// A member class (TF_Cgjh, TF_Cgth, ...) hands over its configuration and
+// overrides, where it has its own, the protected virtual functions below: its
+// approval dialog, line dialog, goods picker and gift picker, the dialog that
+// changes a given line, and its kit issue (with the kit button). Approving
+// and un-approving are the document logic's (docLogic.h); the window only
+// asks, calls it and shows its refusals.
 #include "core/QueryModel.h"
 #include "core/widgets/formBase.h"
 #include "documents/docLogic.h"
@@ -268,6 +272,8 @@ private:
     // transaction each; the refusals are shown together afterwards.
     using BatchAction = std::function<BatchResult(Database &, DocKind, const QStringList &, const ApproveOptions &)>;
     void runBatch(const QString &question, ListGrid *grid, const QString &numberField, BatchAction action);
+    // Shows the refusal and returns true when the operator lacks the approval right.
+    bool refusedApprovalRight();
     void openQuery(QueryModel &model, const SqlQuery &query);
     // A line of `model` (entry or pending lines) as the line dialog changes it.
     LineValues lineValuesAt(const QueryModel &model, int row) const;

@@ -578,25 +578,31 @@ void DocumentWindow::btn_DeleClick()
     btnSearch2Click();
 }
 
+// The operator's missing approval right, shown before any question or dialog
+// (the approval itself refuses too, whatever path reaches it).
+bool DocumentWindow::refusedApprovalRight()
+{
+    const QString refusal = approvalRightRefusal(m_dm.ADOConn(), m_config.kind, loginState().roleSn);
+    if (refusal.isEmpty())
+        return false;
+    msg::info(this, refusal);
+    return true;
+}
+
 void DocumentWindow::btn_CheckClick()
 {
-    if (Q_Shdj.rowCount() == 0)
+    if (Q_Shdj.rowCount() == 0 || refusedApprovalRight())
         return;
     runBatch(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
              cxGrid2View, QStringLiteral("gl_djh"),
-             m_config.approveBatch ? BatchAction([batch = m_config.approveBatch](Database &db, DocKind,
-                                                                                 const QStringList &numbers,
-                                                                                 const ApproveOptions &o) {
-                 return batch(db, numbers, o);
-             })
-                                   : BatchAction(approveDocuments));
+             approveDocuments);
     btnSearch2Click();
 }
 
 void DocumentWindow::btnRChkClick()
 {
     const QString number = pendingNumber();
-    if (number.isEmpty())
+    if (number.isEmpty() || refusedApprovalRight())
         return;
     if (const std::unique_ptr<ApprovalDialog> dialog{createApprovalDialog(number)}) {
         dialog->exec();

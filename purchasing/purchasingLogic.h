@@ -1,6 +1,7 @@
 #pragma once
 // Purchase receipts and purchase returns as members of the document pattern:
-// their approval and un-approval rules, registered as the members' hooks.
+// the values their approval and un-approval run with (documents/docLogic.h,
+// DocHooks): texts, goods counters and guards.
 //
 // Purchase receipt approval: the header becomes approved (settlement mode 0:
 // amount due := amount paid, discount := old due - paid); the approval dialog
@@ -21,8 +22,8 @@
 // recomputation of the movement ledger, never here.
 namespace jxc {
 
-// Registers the hooks of the purchase receipt and the purchase return.
-// Safe to call more than once.
+// Registers the purchase receipt and the purchase return with the document
+// pattern. Safe to call more than once; callers use registerDocumentLogic.
 void registerPurchasingLogic();
 
 } // namespace jxc

@@ -3,13 +3,11 @@
 #include "core/widgets/windowRegistry.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
-#include "purchasing/purchasingLogic.h"
 
 namespace jxc {
 
 void registerPurchasingWindows(WindowRegistry &registry, TF_DataModule &dm)
 {
-    registerPurchasingLogic();
     registry.add(QStringLiteral("TF_Cgjh"), [&dm](QWidget *p) { return new TF_Cgjh(dm, p); });
     registry.add(QStringLiteral("TF_Cgth"), [&dm](QWidget *p) { return new TF_Cgth(dm, p); });
 }

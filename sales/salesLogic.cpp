@@ -15,20 +15,6 @@ QString dateText(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// Each line of the document whose goods is not the discount goods, in line
-// order, counts one more (or one less) sale of its goods.
-void countSales(Database &db, const HookContext &ctx, int step)
-{
-    const DocKindInfo &k = ctx.info;
-    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goods SET g_xspl = coalesce(g_xspl, 0) + ? WHERE g_sn = ?"));
-    const ResultSet lines = db.query(
-        QStringLiteral("SELECT g_sn FROM %1 WHERE gl_djh = ? AND g_sn <> '00000000' ORDER BY id").arg(k.lineTable),
-        {ctx.header.number});
-    for (const auto &line : lines.rows)
-        if (update.exec({step, line.at(0)}) != 1)
-            throw DbError(QStringLiteral("单据‘%1’中的商品‘%2’已不存在！").arg(ctx.header.number, line.at(0).toString()));
-}
-
 // The customer's latest price of each goods sold at a price: lines of the
 // discount goods and gift lines (price 0) leave the remembered price alone.
 void rememberPrices(Database &db, const HookContext &ctx)
@@ -52,107 +38,9 @@ void rememberPrices(Database &db, const HookContext &ctx)
     }
 }
 
-// --- sale --------------------------------------------------------------------
-
-void approveSale(Database &db, const HookContext &ctx)
-{
-    const DocHeader &h = ctx.header;
-    const ApproveOptions &o = ctx.options;
-    Decimal paid = h.paid;
-    int settlement = h.settlement;
-    QString note = h.note;
-    QString text = QStringLiteral("商品销售单");
-    QString log = QStringLiteral("审核销售单%1，共%2种商品");
-
-    if (o.dialog) {
-        // The approval dialog: amount received, mode and note as the operator
-        // left them.
-        paid = o.dialog->paid;
-        settlement = o.dialog->settlement;
-        note = cutText(safeSqlName(o.dialog->note.trimmed()), 100);
-        text = QStringLiteral("商品销售单审核");
-        log = QStringLiteral("销售单%1通过审核，共%2种商品");
-        db.exec(QStringLiteral("UPDATE jxc_lsxsd SET ls_sfje = ?, ls_yhje = 0, ls_jsfs = ?, ls_note = ? WHERE gl_djh = ?"),
-                {paid, settlement, note, h.number});
-        if (settlement == 0) {
-            // Balance only what the lines do not balance already: a sale
-            // balanced at its save is not balanced a second time.
-            const Decimal lines = Decimal::fromVariant(
-                db.scalar(QStringLiteral("SELECT sum(ls_zje) FROM jxc_lsxssp WHERE gl_djh = ?"), {h.number}));
-            if (paid != lines)
-                balanceXsJe(db, h.number, lines, paid, o.xsjgts, o.czyName);
-        }
-    }
-    if (settlement == 0)
-        db.exec(QStringLiteral("UPDATE jxc_lsxsd SET ls_yfje = ?, ls_yhje = ? WHERE gl_djh = ?"),
-                {paid, h.due - paid, h.number});
-    setHeaderApproved(db, ctx, true);
-
-    AccountRowSpec row;
-    row.due = settlement == 0 ? paid : h.due;
-    row.paid = paid;
-    row.balanceChange = settlement == 0 ? Decimal() : h.due - paid;
-    row.text = text;
-    row.note = note;
-    writeAccountRow(db, ctx, row);
-
-    MovementSpec movement{1, note, h.partySn, h.partyName};
-    movement.nameSuffixColumn = ctx.info.lNameSuffix;
-    movement.serialColumn = QStringLiteral("g_xlh");
-    movement.profit = true;
-    writeMovementRows(db, ctx, movement);
-    countSales(db, ctx, 1);
-    rememberPrices(db, ctx);
-    writeLog(db, o.czyName, log.arg(h.number).arg(goodsLineCount(db, ctx.info.kind, h.number)));
-}
-
-void unapproveSale(Database &db, const HookContext &ctx)
-{
-    countSales(db, ctx, -1);
-    setHeaderApproved(db, ctx, false);
-    deleteAccountRows(db, ctx);
-    writeLog(db, ctx.options.czyName, QStringLiteral("取消审核商品销售单：") + ctx.header.number);
-}
-
 Decimal barcodePrice(Database &db, const DocKindInfo &, const QString &goodsSn, const QString &customerSn)
 {
     return proposedSalePrice(db, goodsSn, customerSn, true);
-}
-
-// --- customer return ---------------------------------------------------------
-
-
-void approveReturn(Database &db, const HookContext &ctx)
-{
-    const DocHeader &h = ctx.header;
-    setHeaderApproved(db, ctx, true);
-
-    // Amounts are stored negative: the balance falls by the amount due less
-    // the refund.
-    AccountRowSpec row;
-    row.due = h.settlement == 0 ? h.paid : h.due;
-    row.paid = h.paid;
-    row.balanceChange = h.settlement == 0 ? Decimal() : h.due - h.paid;
-    row.text = QStringLiteral("顾客退货单");
-    row.note = h.note;
-    writeAccountRow(db, ctx, row);
-
-    MovementSpec movement{-1, h.note, h.partySn, h.partyName};
-    movement.serialColumn = QStringLiteral("g_xlh");
-    movement.profit = true;
-    writeMovementRows(db, ctx, movement);
-    countSales(db, ctx, 1);
-    const int lines =
-        db.scalar(QStringLiteral("SELECT count(*) FROM jxc_xsthsp WHERE gl_djh = ?"), {h.number}).toInt();
-    writeLog(db, ctx.options.czyName, QStringLiteral("顾客退货单%1通过审核，共%2种商品").arg(h.number).arg(lines));
-}
-
-void unapproveReturn(Database &db, const HookContext &ctx)
-{
-    countSales(db, ctx, -1);
-    setHeaderApproved(db, ctx, false);
-    deleteAccountRows(db, ctx);
-    writeLog(db, ctx.options.czyName, QStringLiteral("取消审核顾客退货单：") + ctx.header.number);
 }
 
 Decimal goodsValue(Database &db, const QString &column, const QString &goodsSn)
@@ -166,15 +54,29 @@ Decimal goodsValue(Database &db, const QString &column, const QString &goodsSn)
 void registerSalesLogic()
 {
     DocHooks sale;
-    sale.approve = approveSale;
-    sale.unapprove = unapproveSale;
+    sale.accountText = QStringLiteral("商品销售单");
+    sale.dialogAccountText = QStringLiteral("商品销售单审核");
+    sale.approvedLog = QStringLiteral("审核销售单%1，共%2种商品");
+    sale.dialogApprovedLog = QStringLiteral("销售单%1通过审核，共%2种商品");
+    sale.unapprovedLog = QStringLiteral("取消审核商品销售单：");
+    sale.logLeavesOutDiscountGoods = true;
+    sale.movementProfit = true;
+    sale.movementSerials = true;
+    sale.counter = QStringLiteral("g_xspl");
+    sale.counterTakenBack = true;
+    sale.afterApproval = rememberPrices;
     sale.barcodePrice = barcodePrice;
     registerDocHooks(DocKind::Spxs, sale);
 
     DocHooks back;
     back.approvalRefusal = returnApprovalRefusal;
-    back.approve = approveReturn;
-    back.unapprove = unapproveReturn;
+    back.accountText = QStringLiteral("顾客退货单");
+    back.approvedLog = QStringLiteral("顾客退货单%1通过审核，共%2种商品");
+    back.unapprovedLog = QStringLiteral("取消审核顾客退货单：");
+    back.movementProfit = true;
+    back.movementSerials = true;
+    back.counter = QStringLiteral("g_xspl");
+    back.counterTakenBack = true;
     registerDocHooks(DocKind::Xsth, back);
 }
 

@@ -1,7 +1,6 @@
 #include "sales/salesWindows.h"
 
 #include "core/widgets/windowRegistry.h"
-#include "sales/salesLogic.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
 
@@ -9,7 +8,6 @@ namespace jxc {
 
 void registerSalesWindows(WindowRegistry &registry, TF_DataModule &dm)
 {
-    registerSalesLogic();
     registry.add(QStringLiteral("TF_Spxs"), [&dm](QWidget *p) { return new TF_Spxs(dm, p); });
     registry.add(QStringLiteral("TF_Xsth"), [&dm](QWidget *p) { return new TF_Xsth(dm, p); });
 }

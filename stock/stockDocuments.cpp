@@ -161,8 +161,6 @@ const DocWindowConfig &kcpdWindowConfig()
         c.pickerCaption = QStringLiteral("盘点商品添加");
         c.lineCaption = QStringLiteral("盘点商品设置");
         c.approveItemCaption = QStringLiteral("审核单据(&Z)");
-        // Approved oldest first, so an older stock-taking is not refused for a newer one of the same batch.
-        c.approveBatch = approveStockTakings;
         c.pendingReportTitle = QStringLiteral("待审核库存盘点单");
         c.documentReportTitle = QStringLiteral("库存盘点单据表");
         c.documentReportSums = {};

@@ -17,73 +17,23 @@ QString dateText(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-int lineCount(Database &db, const DocKindInfo &k, const QString &number)
-{
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ?").arg(k.lineTable), {number}).toInt();
-}
-
-// "<what><number>通过审核，共<n>种商品" with the document's line count.
-void logApproval(Database &db, const HookContext &ctx, const QString &what)
-{
-    writeLog(db, ctx.options.czyName,
-             what + ctx.header.number
-                 + QStringLiteral("通过审核，共%1种商品").arg(lineCount(db, ctx.info, ctx.header.number)));
-}
-
-// Each line's goods, in line order, gets `set` (an assignment list over
-// jxc_goods; :price is the line's unit price). Lines of the same goods update
-// it once each.
-void countLineGoods(Database &db, const HookContext &ctx, const QString &set)
-{
-    const DocKindInfo &k = ctx.info;
-    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goods SET %1 WHERE g_sn = :g").arg(set));
-    const bool withPrice = set.contains(QLatin1String(":price"));
-    for (const auto &line : db.query(QStringLiteral("SELECT g_sn, %1 FROM %2 WHERE gl_djh = ? AND g_sn <> '00000000'"
-                                                    " ORDER BY id")
-                                         .arg(k.lPrice, k.lineTable),
-                                     {ctx.header.number})
-                                .rows) {
-        QVariantMap values{{QStringLiteral("g"), line.at(0)}};
-        if (withPrice)
-            values.insert(QStringLiteral("price"), line.at(1));
-        update.exec(values);
-    }
-}
-
 // What the four department members (production, rework, requisition,
-// return) differ in; the rest of their approval is one routine.
+// return) differ in; the pattern's approval does the rest.
 struct DepartmentMember {
     DocKind kind;
-    int sign;                // movement rows: the lines' quantity and amount times this
-    const char *counters;    // goods counters each line raises; empty for none
-    const char *approvedLog; // + number + "通过审核，共n种商品"
+    const char *counter;       // goods counter each line raises; empty for none
+    bool keepsLastPrice;       // the line's unit cost becomes the goods' last receipt price
+    const char *approvedLog;   // + number + "通过审核，共n种商品"
     const char *unapprovedLog; // + number
-    bool stockTest;          // refused while a goods' stock is below the document's need
+    bool stockTest;            // refused while a goods' stock is below the document's need
 };
 
 const DepartmentMember kDepartmentMembers[] = {
-    {DocKind::Scrk, 1, "g_cgpl = coalesce(g_cgpl, 0) + 1, g_scjj = :price", "生产入库单", "取消审核生产入库单：", false},
-    {DocKind::Sctk, -1, "g_jgpl = coalesce(g_jgpl, 0) + 1", "次品返工单", "取消审核次品返工单：", false},
-    {DocKind::Bmly, 1, "", "部门领用单", "取消审核部门领用单：", true},
-    {DocKind::Bmth, -1, "", "部门退回单", "取消审核部门退回单：", false},
+    {DocKind::Scrk, "g_cgpl", true, "生产入库单", "取消审核生产入库单：", false},
+    {DocKind::Sctk, "g_jgpl", false, "次品返工单", "取消审核次品返工单：", false},
+    {DocKind::Bmly, "", false, "部门领用单", "取消审核部门领用单：", true},
+    {DocKind::Bmth, "", false, "部门退回单", "取消审核部门退回单：", false},
 };
-
-// Header approved, movement rows with the department as their party, the
-// goods' counters, the log.
-void approveDepartmentDocument(Database &db, const HookContext &ctx, const DepartmentMember &m)
-{
-    setHeaderApproved(db, ctx, true);
-    writeMovementRows(db, ctx, MovementSpec{m.sign, ctx.header.note, ctx.header.partySn, ctx.header.partyName});
-    if (*m.counters)
-        countLineGoods(db, ctx, QString::fromUtf8(m.counters));
-    logApproval(db, ctx, QString::fromUtf8(m.approvedLog));
-}
-
-void unapproveWithLog(Database &db, const HookContext &ctx, const QString &logPrefix)
-{
-    setHeaderApproved(db, ctx, false);
-    writeLog(db, ctx.options.czyName, logPrefix + ctx.header.number);
-}
 
 // The first goods whose stock is below the document's total quantity of it.
 QString requisitionRefusal(Database &db, const HookContext &ctx)
@@ -130,12 +80,11 @@ QString stockTakingSaveRefusal(Database &db, const DocKindInfo &, const SaveInpu
     return {};
 }
 
-void approveStockTaking(Database &db, const HookContext &ctx)
+// The stock-taking's movement rows: counted minus book quantity of each line.
+void stockTakingRows(Database &db, const HookContext &ctx)
 {
     const QString number = ctx.header.number;
     const QString date = ctx.header.date;
-    setHeaderApproved(db, ctx, true);
-
     PreparedStatement setBook(db, QStringLiteral("UPDATE jxc_kcpdsp SET kc_sl = ? WHERE id = ?"));
     PreparedStatement insertRow(
         db, QStringLiteral(
@@ -176,13 +125,20 @@ void approveStockTaking(Database &db, const HookContext &ctx)
         running.insert(goods, c.after);
     }
     stockTakingTotals(db, ctx.info, number);
-    writeLog(db, ctx.options.czyName,
-             QStringLiteral("库存盘点单通过%1审核，共%2个商品").arg(number).arg(lines.rowCount()));
 }
 
-void unapproveStockTaking(Database &db, const HookContext &ctx)
+// Stock-takings approved oldest first (date, then number): each books against
+// the stock the ones before it left.
+QStringList stockTakingOrder(Database &db, const QStringList &numbers)
 {
-    unapproveWithLog(db, ctx, QStringLiteral("取消审核库存盘点单："));
+    QStringList ordered;
+    for (const auto &row : db.query(QStringLiteral("SELECT gl_djh FROM jxc_kcpd ORDER BY pd_rq, id")).rows)
+        if (numbers.contains(row.at(0).toString()) && !ordered.contains(row.at(0).toString()))
+            ordered << row.at(0).toString();
+    for (const QString &n : numbers)
+        if (!ordered.contains(n))
+            ordered << n;
+    return ordered;
 }
 
 bool movementAfter(Database &db, const QString &date)
@@ -200,10 +156,10 @@ void registerStockLogic()
         DocHooks hooks;
         if (m.stockTest)
             hooks.approvalRefusal = requisitionRefusal;
-        hooks.approve = [m](Database &db, const HookContext &ctx) { approveDepartmentDocument(db, ctx, m); };
-        hooks.unapprove = [m](Database &db, const HookContext &ctx) {
-            unapproveWithLog(db, ctx, QString::fromUtf8(m.unapprovedLog));
-        };
+        hooks.approvedLog = QString::fromUtf8(m.approvedLog) + QStringLiteral("%1通过审核，共%2种商品");
+        hooks.unapprovedLog = QString::fromUtf8(m.unapprovedLog);
+        hooks.counter = QString::fromLatin1(m.counter);
+        hooks.keepsLastPrice = m.keepsLastPrice;
         registerDocHooks(m.kind, hooks);
     }
 
@@ -214,8 +170,10 @@ void registerStockLogic()
     taking.unapprovalRefusal = [](Database &db, const HookContext &ctx) {
         return stockTakingUnapprovalRefusal(db, ctx.header.number, ctx.header.date);
     };
-    taking.approve = approveStockTaking;
-    taking.unapprove = unapproveStockTaking;
+    taking.approvedLog = QStringLiteral("库存盘点单通过%1审核，共%2个商品");
+    taking.unapprovedLog = QStringLiteral("取消审核库存盘点单：");
+    taking.movementRows = stockTakingRows;
+    taking.batchOrder = stockTakingOrder;
     taking.pendingTotals = stockTakingTotals;
     taking.saveRefusal = stockTakingSaveRefusal;
     taking.saveHeader = stockTakingSaveHeader;
@@ -277,18 +235,6 @@ QString stockTakingUnapprovalRefusal(Database &db, const QString &number, const 
     // A stock-taking approved after this one on the same date counted the
     // stock this one set; it has to go first.
     return canUnCheckDj(db, number);
-}
-
-BatchResult approveStockTakings(Database &db, const QStringList &numbers, const ApproveOptions &options)
-{
-    QStringList ordered;
-    for (const auto &row : db.query(QStringLiteral("SELECT gl_djh FROM jxc_kcpd ORDER BY pd_rq, id")).rows)
-        if (numbers.contains(row.at(0).toString()) && !ordered.contains(row.at(0).toString()))
-            ordered << row.at(0).toString();
-    for (const QString &n : numbers)
-        if (!ordered.contains(n))
-            ordered << n;
-    return approveDocuments(db, DocKind::Kcpd, ordered, options);
 }
 
 } // namespace jxc

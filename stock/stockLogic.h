@@ -18,7 +18,8 @@
 // at the stock-taking's date, read at approval; the row carries counted minus
 // book, so the stock after it is the counted quantity; un-approval removes the
 // rows and the ledger gives the stock back. Its own refusals replace the
-// approval guards.
+// approval guards. A batch (approveDocuments) approves stock-takings oldest
+// first (date, then number), whatever order it is given.
 #include "core/Database.h"
 #include "core/Decimal.h"
 #include "core/ledgers.h"
@@ -31,7 +32,8 @@
 
 namespace jxc {
 
-// Registers the hooks of the five stock members. Safe to call more than once.
+// Registers the six stock members with the document pattern. Safe to call
+// more than once; callers use registerDocumentLogic.
 void registerStockLogic();
 
 // ---------------------------------------------------------------------------
@@ -67,9 +69,5 @@ QString stockTakingApprovalRefusal(Database &db, const QString &number, const QS
 // Un-approval refusal: a movement dated after it, then a stock-taking approved
 // after it on the same or a later date.
 QString stockTakingUnapprovalRefusal(Database &db, const QString &number, const QString &date);
-
-// "审核数据" of the stock-taking window: the listed numbers approved oldest
-// first (date, then number), one transaction each, going on after a refusal.
-BatchResult approveStockTakings(Database &db, const QStringList &numbers, const ApproveOptions &options);
 
 } // namespace jxc

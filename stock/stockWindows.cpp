@@ -3,13 +3,11 @@
 #include "core/widgets/windowRegistry.h"
 #include "stock/kccx.h"
 #include "stock/stockDocuments.h"
-#include "stock/stockLogic.h"
 
 namespace jxc {
 
 void registerStockWindows(WindowRegistry &registry, TF_DataModule &dm)
 {
-    registerStockLogic();
     registry.add(QStringLiteral("TF_Kccx"), [&dm](QWidget *p) { return new TF_Kccx(dm, p); });
     registry.add(QStringLiteral("TF_Scrk"), [&dm](QWidget *p) { return new TF_Scrk(dm, p); });
     registry.add(QStringLiteral("TF_Sctk"), [&dm](QWidget *p) { return new TF_Sctk(dm, p); });

@@ -58,10 +58,11 @@ struct ThreeYears {
         doc("T1", FixtureDoc::StockTaking, {2024, 4, 1}, {}, "", {{"A001", 23, 24}});
         doc("S3", FixtureDoc::Sale, {2024, 5, 1}, {}, bh, {{"B001", 20, 200}}, 50);
         doc("S5", FixtureDoc::Sale, {2024, 6, 1}, {}, bh, {{"C001", 2, 20}});
-        doc("S4", FixtureDoc::Sale, {2024, 12, 31}, {}, hl, {{"C001", 5, 60}});
-        // Dated in 2024, approved in 2025: they stay with their rows.
-        doc("P4", FixtureDoc::Purchase, {2024, 12, 30}, {2025, 1, 2}, jx, {{"C001", 10, 80}});
+        // The stock-taking of 12-28 comes before the business after its date.
         doc("T2", FixtureDoc::StockTaking, {2024, 12, 28}, {2025, 1, 3}, "", {{"D001", 5, 5}});
+        doc("S4", FixtureDoc::Sale, {2024, 12, 31}, {}, hl, {{"C001", 5, 60}});
+        // Dated in 2024, approved in 2025: it stays with its rows (and the stock-taking above).
+        doc("P4", FixtureDoc::Purchase, {2024, 12, 30}, {2025, 1, 2}, jx, {{"C001", 10, 80}});
         doc("P5", FixtureDoc::Purchase, {2025, 2, 1}, {}, hd, {{"A001", 5, 75}});
         doc("S6", FixtureDoc::Sale, {2025, 3, 1}, {}, hl, {{"A001", 3, 60}});
         doc("P6", FixtureDoc::Purchase, {2025, 3, 10}, {}, jx, {{"E001", 10, 30}});
@@ -289,8 +290,11 @@ private Q_SLOTS:
         ThreeYears f;
         const QString xs = test::writeFixtureDocument(f.db(), FixtureDoc::Sale, {2024, 11, 1}, {}, "100002",
                                                       {{"A001", 1, 10}});
-        const QString pd = test::writeFixtureDocument(f.db(), FixtureDoc::StockTaking, {2023, 5, 5}, {}, "",
-                                                      {{"A001", 1, 1}});
+        // A stock-taking behind later business is refused at its save, so it is
+        // written as an older set may hold it.
+        const QString pd = QStringLiteral("PD23050500001");
+        f.db().exec("INSERT INTO jxc_kcpd (gl_djh, pd_rq, pd_status) VALUES (?, '2023-05-05', 0)", {pd});
+        f.db().exec("INSERT INTO jxc_kcpdsp (gl_djh, g_sn, pd_sl, kc_sl) VALUES (?, 'A001', 1, 1)", {pd});
         f.db().exec("INSERT INTO jxc_bmlyd (gl_djh, ly_rq, ly_status) VALUES ('LY24120500001', '2024-12-05', 0)");
         f.db().exec("INSERT INTO jxc_scrkd (gl_djh, sc_rq, sc_status) VALUES ('SC25010100001', '2025-01-01', 0)");
         const QString expected = QStringLiteral("以下单据的日期在2024年及之前，尚未审核：\n\n%1、%2、LY24120500001\n\n"

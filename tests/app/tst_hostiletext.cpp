@@ -1032,6 +1032,7 @@ void statsPass(test::Program &p, const QString &button, const Hostile &h)
         const QString number = saveNotedDocument(p.db(), DocKind::Cgjh, QString(), goodsSn, supplier);
         ApproveOptions o;
         o.czyName = QStringLiteral("admin");
+        o.roleSn = test::kAdminRole;
         o.today = QDate(2026, 3, 9);
         if (const ActionResult r = approveDocument(p.db(), DocKind::Cgjh, number, o); !r.done)
             throw DbError(r.refusal);
@@ -1090,6 +1091,7 @@ void documentPartyPass(test::Program &p, DocKind kind, const Hostile &h)
         const QString number = saveNotedDocument(p.db(), kind, QString(), QStringLiteral("P1"), sn);
         ApproveOptions o;
         o.czyName = QStringLiteral("admin");
+        o.roleSn = test::kAdminRole;
         o.today = QDate(2026, 3, 9);
         if (const ActionResult r = approveDocument(p.db(), kind, number, o); !r.done)
             throw DbError(r.refusal);

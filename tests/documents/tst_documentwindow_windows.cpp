@@ -10,7 +10,7 @@
 #include "masterdata/spxxglAdd.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 
 #include <QDateEdit>
 #include <QMenu>
@@ -405,6 +405,57 @@ private Q_SLOTS:
         QCOMPARE(w->tQueryParty->text(), QStringLiteral("全部供货商"));
         QCOMPARE(w->cxGrid1View->rowCount(), 1);
         w->reject();
+    }
+
+    // An operator with the entry right but not the approval right approves
+    // nothing, whatever path reaches approval: the pending tab (hidden, but
+    // reachable with Ctrl+Tab), its right-click item and the 审核数据 batch.
+    void withoutTheApprovalRight_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("cggl");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("采购入库 (approval dialog)") << "btn_Menu1_Btn1" << "TF_Cgjh" << int(DocKind::Cgjh)
+                                              << "1011111111" << "您没有权限进行采购入库审核！";
+        QTest::newRow("采购退货 (direct approval)") << "btn_Menu1_Btn2" << "TF_Cgth" << int(DocKind::Cgth)
+                                              << "1110111111" << "您没有权限进行采购退货审核！";
+    }
+
+    void withoutTheApprovalRight()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, windowClass);
+        QFETCH(int, kind);
+        QFETCH(QString, cggl);
+        QFETCH(QString, refusal);
+        test::DocumentProgram p;
+        p.addOperator(QStringLiteral("赵录入"), "100002", cggl, test::kAllRights);
+        const QString supplier = p.addSupplier(QStringLiteral("华东五金批发部"));
+        const QString cup = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString n = p.savePending(DocKind(kind), supplier,
+                                        {{cup, LineValues{Decimal(10), Decimal(1), Decimal(10), QString(), {}}}},
+                                        QStringLiteral("赵录入"));
+        p.loginAs(QStringLiteral("赵录入"));
+        const QString before = p.stock(cup) + p.balance(supplier) + p.value("SELECT count(*) FROM jxc_goodslist");
+        p.open<DocumentWindow>(button, [&](DocumentWindow *w) {
+            QCOMPARE(w->metaObject()->className(), QStringLiteral("jxc::%1").arg(windowClass).toLatin1().constData());
+            QVERIFY(!w->cxPage->isTabVisible(DocumentWindow::PendingPage));
+            // Ctrl+Tab reaches the hidden tab; every approval there is refused.
+            QTest::keyClick(w->cxPage, Qt::Key_Tab, Qt::ControlModifier);
+            QCOMPARE(w->cxPage->currentIndex(), int(DocumentWindow::PendingPage));
+            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+            w->miCheck->trigger();
+            QCOMPARE(p.box.informations(), QStringList{refusal});
+            click(w->btn_Check);
+            QCOMPARE(p.box.informations(), (QStringList{refusal, refusal}));
+            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+        });
+        const DocKindInfo &k = docKind(DocKind(kind));
+        QCOMPARE(p.value(QStringLiteral("SELECT %1 FROM %2 WHERE gl_djh = ?").arg(k.hStatus, k.headerTable), {n}),
+                 QStringLiteral("0"));
+        QCOMPARE(p.stock(cup) + p.balance(supplier) + p.value("SELECT count(*) FROM jxc_goodslist"), before);
     }
 
     void withoutThePriceRight()

@@ -11,7 +11,7 @@
 #include "masterdata/kitSection.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglAdd.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 
 #include <QCheckBox>
 #include <QFrame>

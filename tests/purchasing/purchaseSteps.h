@@ -5,7 +5,7 @@
 #include "core/report/reportPreview.h"
 #include "documents/goodsPicker.h"
 #include "documents/lineDialog.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 
 #include <QDate>
 

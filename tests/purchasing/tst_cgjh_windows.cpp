@@ -9,7 +9,7 @@
 #include "documents/partyPanel.h"
 #include "purchasing/cgjh.h"
 #include "purchasing/cgth.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 #include "tests/purchasing/purchaseSteps.h"
 #include "tests/support/windowTests.h"
 

@@ -6,7 +6,7 @@
 #include "core/report/reportPreview.h"
 #include "documents/partyPanel.h"
 #include "purchasing/cgth.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 #include "tests/purchasing/purchaseSteps.h"
 #include "tests/support/windowTests.h"
 

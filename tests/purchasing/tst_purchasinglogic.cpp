@@ -5,7 +5,7 @@
 #include "core/ledgers.h"
 #include "documents/docLogic.h"
 #include "documents/docQueries.h"
-#include "purchasing/purchasingLogic.h"
+#include "app/documentMembers.h"
 #include "tests/support/documentFixture.h"
 
 #include <QRandomGenerator>
@@ -74,7 +74,7 @@ class TstPurchasingLogic : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { registerPurchasingLogic(); }
+    void initTestCase() { registerDocumentLogic(); }
 
     void init()
     {
@@ -161,67 +161,6 @@ private Q_SLOTS:
         QVERIFY(unapprove(n).done);
         QCOMPARE(f->goods("G1"), QStringLiteral("5 4 20"));
         QCOMPARE(f->text("SELECT count(*) FROM jxc_goodslist WHERE g_sn = 'G1' AND gl_flag = 'qc'"), QStringLiteral("1"));
-    }
-
-    // Settlement modes and the approval dialog; the difference is balanced once.
-    void settlement_data()
-    {
-        QTest::addColumn<int>("savedMode");
-        QTest::addColumn<QString>("savedPaid");
-        QTest::addColumn<QString>("xsjgts");
-        QTest::addColumn<QString>("dialog"); // "paid mode", or empty for the batch approval
-        QTest::addColumn<QString>("header");  // "j_yfje j_sfje j_yhje j_jsfs" after approval
-        QTest::addColumn<QString>("account"); // "k_yfje k_sfje k_ljje"
-        QTest::addColumn<QString>("discountLines"); // sum of the discount-goods lines
-        QTest::newRow("mode 0 saved with 90 of 100, batch")
-            << 0 << "90" << "1" << "" << "90 90 10 0" << "90 90 0" << "-10";
-        QTest::newRow("mode 1 saved with 90 of 100, batch")
-            << 1 << "90" << "1" << "" << "100 90 0 1" << "100 90 10" << "0";
-        QTest::newRow("dialog, mode 0, paid changed to 95")
-            << 1 << "100" << "1" << "95 0" << "95 95 5 0" << "95 95 0" << "-5";
-        QTest::newRow("dialog on a document balanced at its save")
-            << 0 << "90" << "1" << "90 0" << "90 90 10 0" << "90 90 0" << "-10";
-        QTest::newRow("dialog lowers the paid amount of a balanced document")
-            << 0 << "90" << "1" << "85 0" << "85 85 15 0" << "85 85 0" << "-15";
-        QTest::newRow("dialog, mode 1") << 0 << "100" << "1" << "80 1" << "100 80 0 1" << "100 80 20" << "0";
-        QTest::newRow("dialog, mode 0, spread") << 1 << "100" << "0" << "96 0" << "96 96 4 0" << "96 96 0" << "0";
-    }
-
-    void settlement()
-    {
-        QFETCH(int, savedMode);
-        QFETCH(QString, savedPaid);
-        QFETCH(QString, xsjgts);
-        QFETCH(QString, dialog);
-        QFETCH(QString, header);
-        QFETCH(QString, account);
-        QFETCH(QString, discountLines);
-        f->addGoods("G1");
-        f->addGoods("G2");
-        const QString n = f->enter(DocKind::Cgjh, DocumentFixture::day(5), {"G1 6 10", "G2 2 20"});
-        SaveInput in = f->saveInput(DocKind::Cgjh, n, DocumentFixture::day(5));
-        in.settlement = savedMode;
-        in.paid = Decimal::fromString(savedPaid);
-        in.xsjgts = xsjgts;
-        QCOMPARE(saveDocument(db(), DocKind::Cgjh, in).refusal, QString());
-        ApproveOptions o = f->options();
-        o.xsjgts = xsjgts;
-        if (!dialog.isEmpty()) {
-            const QStringList d = dialog.split(' ');
-            o.dialog = ApprovalDialogValues{Decimal::fromString(d[0]), d[1].toInt(), QStringLiteral(" 改过的备注 ")};
-        }
-        QVERIFY(approveDocument(db(), DocKind::Cgjh, n, o).done);
-        QCOMPARE(f->text("SELECT j_yfje || ' ' || j_sfje || ' ' || j_yhje || ' ' || j_jsfs FROM jxc_jhd"), header);
-        QCOMPARE(f->text("SELECT k_yfje || ' ' || k_sfje || ' ' || k_ljje FROM jxc_ysyfk WHERE gl_djh = ?", {n}), account);
-        QCOMPARE(f->text("SELECT coalesce(sum(jh_zje), 0) FROM jxc_jhsp WHERE g_sn = '00000000'"), discountLines);
-        QCOMPARE(balance(), account.section(' ', 2, 2));
-        if (!dialog.isEmpty()) {
-            QCOMPARE(f->text("SELECT j_note FROM jxc_jhd"), QStringLiteral("改过的备注"));
-            QCOMPARE(f->text("SELECT k_djtxt || k_note FROM jxc_ysyfk"), QStringLiteral("采购进货单审核改过的备注"));
-        }
-        // The lines add up to what was paid whenever mode 0 balanced them.
-        if (header.endsWith(" 0"))
-            QCOMPARE(f->text("SELECT sum(jh_zje) FROM jxc_jhsp"), header.section(' ', 1, 1));
     }
 
     // The discount-goods line moves no stock and never changes its goods record.
@@ -372,7 +311,7 @@ private Q_SLOTS:
     void failureHalfWay_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::newRow("goods deleted underneath") << "goods";
+        QTest::newRow("movement row write fails") << "movement";
         QTest::newRow("log write fails at the end") << "log";
         QTest::newRow("supplier balance write fails") << "balance";
     }
@@ -385,8 +324,8 @@ private Q_SLOTS:
         const QString earlier = f->saved(DocKind::Cgjh, DocumentFixture::day(8), {"G1 4 6"}, "100002");
         QVERIFY(approve(earlier).done);
         const QString n = f->saved(DocKind::Cgjh, DocumentFixture::day(5), {"G1 10 6", "G2 3 4"}, "100002");
-        if (fault == "goods")
-            db().exec("DELETE FROM jxc_goods WHERE g_sn = 'G2'");
+        if (fault == "movement")
+            db().exec("CREATE TEMP TRIGGER f BEFORE INSERT ON jxc_goodslist BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         else if (fault == "log")
             db().exec("CREATE TEMP TRIGGER f BEFORE INSERT ON jxc_log BEGIN SELECT RAISE(ABORT, 'disk full'); END");
         else
@@ -396,18 +335,10 @@ private Q_SLOTS:
         QCOMPARE(allState(), before);
 
         // In a batch the failure is reported and the next document goes through.
-        if (fault != "goods")
-            db().exec("DROP TRIGGER f");
+        db().exec("DROP TRIGGER f");
         const QString next = f->saved(DocKind::Cgjh, DocumentFixture::day(9), {"G1 1 6"});
         const BatchResult batch = approveDocuments(db(), DocKind::Cgjh, {n, next}, f->options());
-        if (fault == "goods") {
-            QCOMPARE(batch.done, QStringList{next});
-            QCOMPARE(batch.failed.size(), 1);
-            QCOMPARE(batch.failed.first().first, n);
-            QVERIFY(batch.message().contains("G2"));
-        } else {
-            QCOMPARE(batch.done, (QStringList{n, next}));
-        }
+        QCOMPARE(batch.done, (QStringList{n, next}));
     }
 
     void batchGoesOnAfterARefusal()

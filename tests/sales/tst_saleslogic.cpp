@@ -6,7 +6,7 @@
 #include "core/ledgers.h"
 #include "documents/docLogic.h"
 #include "documents/docQueries.h"
-#include "purchasing/purchasingLogic.h"
+#include "app/documentMembers.h"
 #include "sales/salesLogic.h"
 #include "tests/sales/salesFixture.h"
 
@@ -55,8 +55,7 @@ class TstSalesLogic : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        registerSalesLogic();
-        registerPurchasingLogic();
+        registerDocumentLogic();
     }
 
     void init()
@@ -248,68 +247,26 @@ private Q_SLOTS:
         QCOMPARE(lastLog(), QStringLiteral("取消审核商品销售单：%1").arg(n));
     }
 
-    // Settlement modes and the approval dialog; the difference is balanced once.
-    void settlement_data()
+    // What only sales have in their settlement (the settlement and account rows
+    // of every member are in tests/documents/tst_approval.cpp): gift lines
+    // absorb no share of a spread difference, the discount goods' record
+    // never moves, and the dialog's own log text.
+    void settlementWithGifts()
     {
-        QTest::addColumn<int>("savedMode");
-        QTest::addColumn<QString>("savedPaid");
-        QTest::addColumn<QString>("xsjgts");
-        QTest::addColumn<QString>("dialog");        // "received mode", or empty for the batch approval
-        QTest::addColumn<QString>("header");        // "ls_yfje ls_sfje ls_yhje ls_jsfs" after approval
-        QTest::addColumn<QString>("account");       // "k_yfje k_sfje k_ljje"
-        QTest::addColumn<QString>("discountLines"); // "count sum" of the discount-goods lines
-        QTest::newRow("mode 0 saved with 90 of 100, batch")
-            << 0 << "90" << "1" << "" << "90 90 10 0" << "90 90 0" << "1 -10";
-        QTest::newRow("mode 1 saved with 90 of 100, batch")
-            << 1 << "90" << "1" << "" << "100 90 0 1" << "100 90 10" << "0 0";
-        QTest::newRow("dialog, mode 0, received changed to 95")
-            << 1 << "100" << "1" << "95 0" << "95 95 5 0" << "95 95 0" << "1 -5";
-        QTest::newRow("dialog on a sale balanced at its save")
-            << 0 << "90" << "1" << "90 0" << "90 90 10 0" << "90 90 0" << "1 -10";
-        QTest::newRow("dialog lowers the received amount of a balanced sale")
-            << 0 << "90" << "1" << "85 0" << "85 85 15 0" << "85 85 0" << "2 -15";
-        QTest::newRow("dialog, mode 1") << 0 << "100" << "1" << "80 1" << "100 80 0 1" << "100 80 20" << "0 0";
-        QTest::newRow("dialog, mode 0, spread") << 1 << "100" << "0" << "96 0" << "96 96 4 0" << "96 96 0" << "0 0";
-    }
-
-    void settlement()
-    {
-        QFETCH(int, savedMode);
-        QFETCH(QString, savedPaid);
-        QFETCH(QString, xsjgts);
-        QFETCH(QString, dialog);
-        QFETCH(QString, header);
-        QFETCH(QString, account);
-        QFETCH(QString, discountLines);
         f->addGoods("G1", 10, 5);
         f->addGoods("G2", 10, 5);
         const QString n = f->enterSale(day(5), {"G1 6 10", "G2 2 20", "G2 1 gift"});
-        f->saveFor(DocKind::Spxs, n, day(5), "200001", savedMode, savedPaid, xsjgts);
+        f->saveFor(DocKind::Spxs, n, day(5), "200001", 1, "100", "0");
         ApproveOptions o = f->options();
-        o.xsjgts = xsjgts;
-        if (!dialog.isEmpty()) {
-            const QStringList d = dialog.split(' ');
-            o.dialog = ApprovalDialogValues{Decimal::fromString(d[0]), d[1].toInt(), QStringLiteral(" 改过的备注 ")};
-        }
+        o.xsjgts = QStringLiteral("0");
+        o.dialog = ApprovalDialogValues{Decimal(96), 0, QString()};
         QVERIFY(approveDocument(db(), DocKind::Spxs, n, o).done);
-        QCOMPARE(f->text("SELECT ls_yfje || ' ' || ls_sfje || ' ' || ls_yhje || ' ' || ls_jsfs FROM jxc_lsxsd"), header);
-        QCOMPARE(f->text("SELECT k_yfje || ' ' || k_sfje || ' ' || k_ljje FROM jxc_ysyfk WHERE gl_djh = ?", {n}), account);
-        QCOMPARE(f->text("SELECT count(*) || ' ' || coalesce(sum(ls_zje), 0) FROM jxc_lsxssp WHERE g_sn = '00000000'"),
-                 discountLines);
-        QCOMPARE(f->balance("200001"), account.section(' ', 2, 2));
-        // Every line has its movement row, the discount-goods line too; gifts absorb nothing.
-        QCOMPARE(f->text("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {n}),
-                 f->text("SELECT count(*) FROM jxc_lsxssp WHERE gl_djh = ?", {n}));
+        QCOMPARE(f->text("SELECT ls_yfje || ' ' || ls_sfje || ' ' || ls_yhje || ' ' || ls_jsfs FROM jxc_lsxsd"),
+                 QStringLiteral("96 96 4 0"));
         QCOMPARE(f->text("SELECT ls_zje FROM jxc_lsxssp WHERE t_zp <> ''"), QStringLiteral("0"));
-        if (!dialog.isEmpty()) {
-            QCOMPARE(f->text("SELECT ls_note FROM jxc_lsxsd"), QStringLiteral("改过的备注"));
-            QCOMPARE(f->text("SELECT k_djtxt || k_note FROM jxc_ysyfk"), QStringLiteral("商品销售单审核改过的备注"));
-            QCOMPARE(lastLog(), QStringLiteral("销售单%1通过审核，共3种商品").arg(n));
-        }
-        // The lines add up to what was received whenever mode 0 balanced them.
-        if (header.endsWith(" 0"))
-            QCOMPARE(f->text("SELECT sum(ls_zje) FROM jxc_lsxssp"), header.section(' ', 1, 1));
-        // The discount goods' record never moves.
+        QCOMPARE(f->text("SELECT sum(ls_zje) FROM jxc_lsxssp"), QStringLiteral("96"));
+        QCOMPARE(f->text("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {n}), QStringLiteral("3"));
+        QCOMPARE(lastLog(), QStringLiteral("销售单%1通过审核，共3种商品").arg(n));
         QCOMPARE(f->text("SELECT g_kc || ' ' || g_xspl FROM jxc_goods WHERE g_sn = '00000000'"), QStringLiteral("0 0"));
     }
 

@@ -11,7 +11,7 @@
 #include "sales/salesLogic.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 
 #include <QAction>
 #include <QComboBox>

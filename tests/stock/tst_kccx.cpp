@@ -2,6 +2,7 @@
 // prefix), key and stock bounds, the stock alarm, and one goods' movements
 // over a period.
 #include "stock/kccxLogic.h"
+#include "app/documentMembers.h"
 #include "stock/stockLogic.h"
 #include "tests/stock/stockFixture.h"
 
@@ -15,7 +16,7 @@ using test::DocumentFixture;
 class TstKccx : public stocktest::StockTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { registerStockLogic(); }
+    void initTestCase() { registerDocumentLogic(); }
     void init() { f = std::make_unique<DocumentFixture>(); }
     void cleanup() { f.reset(); }
 

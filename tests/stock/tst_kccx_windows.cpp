@@ -53,6 +53,7 @@ class TstStockWindows : public QObject {
     {
         ApproveOptions o;
         o.czyName = QStringLiteral("admin");
+        o.roleSn = test::kAdminRole;
         o.today = kNow.date();
         return o;
     }
@@ -114,7 +115,6 @@ private Q_SLOTS:
     void init()
     {
         p = std::make_unique<test::Program>(kNow);
-        registerStockLogic();
         // 李四 may query stock and see the alarm, without the cost right; 王五 sees costs.
         p->addRole("100002", {{"kcgl", "0011"}, {"qtcz", "0000000000000"}});
         p->addRole("100003", {{"kcgl", "0011"}, {"qtcz", "0000000000001"}});

@@ -9,7 +9,7 @@
 #include "documents/documentWindow.h"
 #include "stock/stockDocuments.h"
 #include "stock/stockLogic.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 
 #include "core/widgets/comboFill.h"
 

@@ -5,6 +5,7 @@
 // refusals, oldest-first batches), and approvals that fail half-way.
 #include "core/ledgers.h"
 #include "documents/docLogic.h"
+#include "app/documentMembers.h"
 #include "stock/stockLogic.h"
 #include "tests/stock/stockFixture.h"
 
@@ -18,7 +19,7 @@ using test::DocumentFixture;
 class TstStockLogic : public stocktest::StockTest {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { registerStockLogic(); }
+    void initTestCase() { registerDocumentLogic(); }
     void init() { f = std::make_unique<DocumentFixture>(); }
     void cleanup() { f.reset(); }
 
@@ -519,7 +520,7 @@ private Q_SLOTS:
         f->addGoods("G1", 10, 2);
         const QString older = saveTaking(10, {"G1 7 10"});
         const QString newer = saveTaking(12, {"G1 9 10"});
-        const BatchResult r = approveStockTakings(db(), {newer, older}, f->options());
+        const BatchResult r = approveDocuments(db(), DocKind::Kcpd, {newer, older}, f->options());
         QCOMPARE(r.done, (QStringList{older, newer}));
         QCOMPARE(r.message(), QString());
         QCOMPARE(movements(older), QStringList{"pd -3 -6 库存盘点"});

@@ -7,9 +7,8 @@
 #include "accounts/registrationLogic.h"
 #include "core/Decimal.h"
 #include "documents/docLogic.h"
-#include "purchasing/purchasingLogic.h"
-#include "sales/salesLogic.h"
-#include "stock/stockLogic.h"
+#include "tests/support/testSupport.h"
+#include "app/documentMembers.h"
 
 #include <QDate>
 #include <QStringList>
@@ -20,24 +19,13 @@ struct BooksWriter {
     Database &db;
     QString clerk = QStringLiteral("admin");
 
-    // The approval hooks of every member, once per process.
-    static void registerMembers()
-    {
-        static const bool done = [] {
-            registerPurchasingLogic();
-            registerSalesLogic();
-            registerStockLogic();
-            return true;
-        }();
-        (void)done;
-    }
-
-    explicit BooksWriter(Database &database) : db(database) { registerMembers(); }
+    explicit BooksWriter(Database &database) : db(database) { registerDocumentLogic(); }
 
     ApproveOptions options(const QDate &today, const QString &xsjgts = QStringLiteral("1")) const
     {
         ApproveOptions o;
         o.czyName = clerk;
+        o.roleSn = kAdminRole;
         o.today = today;
         o.xsjgts = xsjgts;
         return o;
@@ -73,10 +61,13 @@ struct BooksWriter {
 
     // Lines "goods qty price" (stock-taking: "goods counted book") saved as a pending
     // document of `party` (the kind's own party table; ignored by the stock-taking).
-    // `paid` absent: paid as due; otherwise the payment-difference rule `xsjgts` applies.
+    // `paid` absent: paid as due; otherwise, under settlement mode 0 (the default when
+    // paid is given), the payment-difference rule `xsjgts` applies, and under mode 1
+    // the remainder stays on the party's account.
     // Returns the number, or "!" and the refusal.
     QString save(DocKind kind, const QDate &date, const QStringList &lines, const QString &party = QStringLiteral("100001"),
-                 std::optional<Decimal> paid = std::nullopt, const QString &xsjgts = QStringLiteral("1"))
+                 std::optional<Decimal> paid = std::nullopt, const QString &xsjgts = QStringLiteral("1"),
+                 std::optional<int> settlement = std::nullopt)
     {
         const DocKindInfo &k = docKind(kind);
         const QString number = provisionalNumber(db, kind, date);
@@ -102,7 +93,7 @@ struct BooksWriter {
                                      {party})
                                .toString();
         }
-        in.settlement = paid ? 0 : 1;
+        in.settlement = settlement.value_or(paid ? 0 : 1);
         in.paid = paid;
         in.czyName = clerk;
         in.xsjgts = xsjgts;

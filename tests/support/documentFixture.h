@@ -91,6 +91,7 @@ struct DocumentFixture {
     {
         ApproveOptions o;
         o.czyName = QStringLiteral("checker");
+        o.roleSn = kAdminRole;
         o.today = day(today);
         o.xsjgts = QStringLiteral("1");
         return o;

@@ -6,6 +6,7 @@
 // function button of the main window and runs a step in the window it opens,
 // so a window is always tried the way the program opens it, with a real
 // operator's rights.
+#include "app/documentMembers.h"
 #include "app/programWindows.h"
 #include "core/Comm.h"
 #include "core/appTimer.h"
@@ -28,6 +29,14 @@
 
 namespace jxc::test {
 
+// What the program registers at start: every member of the document pattern,
+// then every window.
+inline void registerProgram(WindowRegistry &registry, TF_DataModule &dm)
+{
+    registerDocumentLogic();
+    registerProgramWindows(registry, dm);
+}
+
 class Program {
 public:
     TempProgramDir dir;
@@ -40,8 +49,8 @@ public:
 
     // `now` fixes the program's clock while the fixture lives (an invalid one
     // keeps the real clock). `registerWindows` registers the windows the main
-    // window can open: every window of the program unless a test asks for fewer.
-    explicit Program(const QDateTime &now = QDateTime(), Registration registerWindows = registerProgramWindows)
+    // window can open: what the program registers unless a test asks for fewer.
+    explicit Program(const QDateTime &now = QDateTime(), Registration registerWindows = registerProgram)
     {
         loginState().clear();
         if (now.isValid())

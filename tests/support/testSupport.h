@@ -41,6 +41,10 @@ struct AccountSet {
     }
 };
 
+// The built-in role 系统管理员 of every new account set: every right. Approvals
+// written by tests run under it unless a test is about a missing right.
+inline const QString kAdminRole = QStringLiteral("100001");
+
 // A file of the source tree (tests/fixtures/...).
 QString sourceFile(const QString &relative);
 

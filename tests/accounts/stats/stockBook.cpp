@@ -5,9 +5,10 @@
 #include "documents/docQueries.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
-#include "purchasing/purchasingLogic.h"
+#include "app/documentMembers.h"
 #include "sales/salesLogic.h"
 #include "stock/stockLogic.h"
+#include "tests/support/testSupport.h"
 
 namespace jxc::test {
 
@@ -34,9 +35,7 @@ DocKind memberOf(StockBook::Doc doc)
 StockBook::StockBook(Database &db, QString czyName, int jeDecimals)
     : m_db(db), m_czyName(std::move(czyName)), m_jeDecimals(jeDecimals)
 {
-    registerPurchasingLogic();
-    registerSalesLogic();
-    registerStockLogic();
+    registerDocumentLogic();
 }
 
 QString StockBook::addClass(qint64 parentCid, const QString &name, qint64 *cidOut)
@@ -176,6 +175,7 @@ ApproveOptions StockBook::options(const QDate &today) const
 {
     ApproveOptions options;
     options.czyName = m_czyName;
+    options.roleSn = test::kAdminRole;
     options.today = today;
     options.xsjgts = QStringLiteral("1");
     return options;

@@ -91,6 +91,7 @@ struct DocumentProgram : Program {
     {
         ApproveOptions o;
         o.czyName = op;
+        o.roleSn = value("SELECT r_sn FROM jxc_admin WHERE a_name=?", {op});
         o.today = clockNow().date();
         return approveDocument(db(), kind, number, o).done;
     }
