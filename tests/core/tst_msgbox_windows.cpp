@@ -240,6 +240,7 @@ private Q_SLOTS:
             okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
             scrolled = box->findChild<QScrollArea *>() != nullptr;
             seenText = box->text();
+            box->grab().save(test::artifactFile(dir, QStringLiteral("msgbox_%1_refusals.png").arg(refusals)));
             ok->click();
         });
         msg::info(nullptr, text);
