@@ -272,8 +272,14 @@ inline constexpr const char *kCurrentSchemaStamp = "2013-12-15";
 // Brings an account set of an older layout up to date. Each dated step writes
 // its stamp together with its changes in one transaction, so a failed step is
 // run again next time. Then, every time, sales lines stored without a rate or
-// gift mark get rate 1 and an empty mark.
-void upgradeDatabase(Database &db);
+// gift mark get rate 1 and an empty mark. Returns the document numbers that two
+// documents share (see uniqueDocumentNumbers).
+QStringList upgradeDatabase(Database &db);
+// Gives every document header table its rule that a number is used once. A
+// table where two documents already share a number is left as it is (nothing
+// is renumbered: what belongs to which cannot be told apart) and gets the rule
+// at a later call, once its numbers are unique; returns those shared numbers.
+QStringList uniqueDocumentNumbers(Database &db);
 // Clears the business data and keeps the master data; every goods' stock and
 // stock value and every party's outstanding amount become 0. One transaction.
 void initDatabaseKeepBasic(Database &db);

@@ -17,6 +17,27 @@ namespace jxc {
 
 namespace {
 
+int g_busyTimeoutMs = 5000;
+
+// The engine's failure as the operator reads it. A set that another copy of the program is
+// writing and a full disk say what happened and what to do, with the engine's own text after it.
+QString engineMessage(int rc, const QString &engineText)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+        return QStringLiteral("帐套正被其他操作员使用，请稍后再试。\n%1").arg(engineText);
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间已满，数据没有写入。请清理磁盘、腾出空间后再试。\n%1").arg(engineText);
+    default:
+        return engineText;
+    }
+}
+
+DbError engineError(sqlite3 *db, int rc)
+{
+    return DbError(engineMessage(rc, QString::fromUtf8(sqlite3_errmsg(db))), rc);
+}
+
 class Statement {
 public:
     Statement(sqlite3 *db, const QString &sql) : m_db(db), m_stmt(prepare(db, sql)), m_owned(true) {}
@@ -40,7 +61,7 @@ public:
         const char *tail = nullptr;
         sqlite3_stmt *stmt = nullptr;
         if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &stmt, &tail) != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_errcode(db));
+            throw engineError(db, sqlite3_errcode(db));
         if (!stmt)
             throw DbError(QStringLiteral("空语句"));
         // The engine prepares only the first statement of a text; a second one
@@ -116,7 +137,7 @@ public:
             }
         }
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+            throw engineError(m_db, rc);
     }
 
     void bindInt64(int i, qint64 v) { check(sqlite3_bind_int64(m_stmt, i, v)); }
@@ -143,7 +164,7 @@ public:
             return true;
         if (rc == SQLITE_DONE)
             return false;
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+        throw engineError(m_db, rc);
     }
 
     QVariant column(int c) const
@@ -222,7 +243,7 @@ private:
     void check(int rc) const
     {
         if (rc != SQLITE_OK)
-            throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+            throw engineError(m_db, rc);
     }
 
     // Whether the text from `from` to `end` holds a statement (or anything the
@@ -638,8 +659,9 @@ Database::~Database()
 
 void Database::fail(const QString &context) const
 {
-    QString msg = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : context;
-    throw DbError(msg, m_db ? sqlite3_errcode(m_db) : 0);
+    if (!m_db)
+        throw DbError(context);
+    throw engineError(m_db, sqlite3_errcode(m_db));
 }
 
 void Database::open(const QString &path, const QString &key, bool create)
@@ -665,6 +687,9 @@ void Database::open(const QString &path, const QString &key, bool create)
         const QByteArray k = key.toUtf8();
         sqlite3_key(db, k.constData(), int(k.size()));
     }
+    // Another copy of the program may be writing the set: every statement, the first read of
+    // the schema included, waits for it rather than failing at once.
+    sqlite3_busy_timeout(db, g_busyTimeoutMs);
     // Touch the schema: a wrong key or a file that is no database fails here.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
@@ -677,9 +702,10 @@ void Database::open(const QString &path, const QString &key, bool create)
             msg = unreadableFileMessage(path, key);
         else if (primary == SQLITE_CORRUPT)
             msg = damagedFileMessage(path);
+        else
+            msg = engineMessage(rc, msg);
         throw DbError(msg, rc);
     }
-    sqlite3_busy_timeout(db, 5000);
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF", nullptr, nullptr, nullptr);
     // Every page read from an encrypted file is decrypted again when it is not
     // in the page cache: keep up to 64 MB of pages, so that a large import or a
@@ -702,6 +728,16 @@ void Database::openMemory()
     m_db = db;
     m_path = QStringLiteral(":memory:");
     m_txDepth = 0;
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    g_busyTimeoutMs = ms;
+}
+
+int Database::busyTimeout()
+{
+    return g_busyTimeoutMs;
 }
 
 int Database::cachedStatements() const
@@ -863,7 +899,21 @@ Transaction::Transaction(Database &db) : m_db(db)
     // Named by depth: savepoints nest, so a name is never in use twice, and the
     // few texts stay prepared like other statements.
     m_name = QStringLiteral("sp%1").arg(m_db.m_txDepth + 1);
-    m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    // The outermost guard takes the write lock as it begins. A transaction that reads first
+    // and asks for the lock at its first write is refused at once, without waiting, when
+    // another copy of the program writes meanwhile; asked for here, the lock is waited for.
+    // Its work runs in a savepoint inside, so that a rollback leaves the connection's
+    // running reads alone, as a nested guard's does.
+    m_outer = m_db.m_db && sqlite3_get_autocommit(m_db.m_db);
+    if (m_outer)
+        m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    try {
+        m_db.exec(QStringLiteral("SAVEPOINT ") + m_name);
+    } catch (...) {
+        if (m_outer && !sqlite3_get_autocommit(m_db.m_db))
+            m_db.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
     ++m_db.m_txDepth;
 }
 
@@ -881,7 +931,12 @@ void Transaction::commit()
 {
     if (!m_open)
         return;
-    m_db.exec(QStringLiteral("RELEASE ") + m_name);
+    if (!m_released) {
+        m_db.exec(QStringLiteral("RELEASE ") + m_name);
+        m_released = true;
+    }
+    if (m_outer)
+        m_db.exec(QStringLiteral("COMMIT"));
     m_open = false;
     --m_db.m_txDepth;
 }
@@ -892,9 +947,18 @@ void Transaction::rollback()
         return;
     m_open = false;
     --m_db.m_txDepth;
-    if (m_db.isOpen()) {
+    if (!m_db.isOpen())
+        return;
+    // A failed write may have ended the whole transaction already (a full disk, say).
+    if (m_outer && sqlite3_get_autocommit(m_db.m_db))
+        return;
+    if (!m_released) {
         m_db.exec(QStringLiteral("ROLLBACK TO ") + m_name);
         m_db.exec(QStringLiteral("RELEASE ") + m_name);
+        if (m_outer)
+            m_db.exec(QStringLiteral("COMMIT")); // nothing is left to write: only the lock goes
+    } else if (m_outer) {
+        m_db.exec(QStringLiteral("ROLLBACK"));
     }
 }
 

@@ -187,6 +187,11 @@ public:
     bool tableExists(const QString &table);
     QStringList columnNames(const QString &table);
 
+    // How long a statement waits for another connection (another copy of the program)
+    // that is writing the file, for every connection opened from now on.
+    static void setBusyTimeout(int ms);
+    static int busyTimeout();
+
     // Nesting depth of open Transaction guards.
     int transactionDepth() const { return m_txDepth; }
 
@@ -215,7 +220,8 @@ private:
 };
 
 // Runs a multi-statement action as one unit: rolls back whole unless commit()
-// is called. Nested guards become savepoints inside the outer transaction.
+// is called. The outermost guard takes the write lock as it begins (waiting for
+// another writer up to the busy timeout); nested guards become savepoints inside it.
 class Transaction {
 public:
     explicit Transaction(Database &db);
@@ -229,6 +235,8 @@ private:
     Database &m_db;
     QString m_name;
     bool m_open = true;
+    bool m_outer = false;    // began the transaction around its savepoint
+    bool m_released = false; // its savepoint released (committing)
 };
 
 // A statement prepared once and run many times with fresh bound values, for

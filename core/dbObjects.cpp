@@ -64,10 +64,16 @@ void makeTable(Database &db, const char *table, std::initializer_list<Column> co
         defs << columnSql(c);
     db.exec(QStringLiteral("CREATE TABLE %1 (\n  %2)").arg(name, defs.join(QStringLiteral(",\n  "))));
     for (const char *index : indexes) {
-        const QString cols = QString::fromLatin1(index);
+        QString cols = QString::fromLatin1(index);
+        // "unique gl_djh": no two rows may hold the same value (a document's number).
+        const bool unique = cols.startsWith(QLatin1String("unique "));
+        if (unique)
+            cols = cols.mid(7);
         QString suffix = cols;
         suffix.remove(QLatin1Char(' ')).replace(QLatin1Char(','), QLatin1Char('_'));
-        db.exec(QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%3)").arg(name, suffix, cols));
+        db.exec(QStringLiteral("CREATE %4INDEX %5_%1_%2 ON %1 (%3)")
+                    .arg(name, suffix, cols, unique ? QStringLiteral("UNIQUE ") : QString(),
+                         unique ? QStringLiteral("ux") : QStringLiteral("ix")));
     }
 }
 
@@ -709,7 +715,7 @@ void createTable_jxc_jhd(Database &db)
         {"j_yhje", Money},        // discount
         {"j_th", Integer},
         {"j_jsfs", Integer},      // settlement mode
-    }, {"gl_djh"});
+    }, {"unique gl_djh"});
     tx.commit();
 }
 
@@ -751,7 +757,7 @@ void createTable_jxc_thd(Database &db)
         {"th_jsfs", Integer},
         {"a_name", Text, 32},
         {"th_qk", YesNo},
-    }, {"gl_djh"});
+    }, {"unique gl_djh"});
     tx.commit();
 }
 
@@ -797,7 +803,7 @@ void createTable_jxc_lsxsd(Database &db)
         {"ls_th", Integer},
         {"ls_qk", YesNo},
         {"ls_fdmc", Text, 32},
-    }, {"gl_djh"});
+    }, {"unique gl_djh"});
     tx.commit();
 }
 
@@ -850,7 +856,7 @@ void createTable_jxc_xsthd(Database &db)
         {"th_zt", Text, 32},
         {"th_fdmc", Text, 50},
         {"th_lr", Money},
-    }, {"gl_djh"});
+    }, {"unique gl_djh"});
     tx.commit();
 }
 
@@ -896,7 +902,7 @@ void createTable_jxc_scrkd(Database &db)
         {"a_name", Text, 32},
         {"sc_sn2", Text, 16},
         {"sc_yhje", Money},
-    }, {"gl_djh"});
+    }, {"unique gl_djh"});
     tx.commit();
 }
 
@@ -937,7 +943,7 @@ void createTable_jxc_bmlyd(Database &db)
         {"u_sn", Text, 8},
         {"ly_note", Text, 200},
         {"a_name", Text, 32},
-    }, {"gl_djh"});
+    }, {"unique gl_djh"});
     tx.commit();
 }
 
@@ -975,7 +981,7 @@ void createTable_jxc_kcpd(Database &db)
         {"pd_checker", Text, 32},
         {"pd_chkrq", Date, 16},
         {"a_name", Text, 32},
-    }, {"gl_djh"});
+    }, {"unique gl_djh"});
     tx.commit();
 }
 

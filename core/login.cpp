@@ -192,6 +192,9 @@ void TF_Login::btnOKClick()
         tpwd->setFocus();
         return;
     }
+    if (!login->sharedNumbers.isEmpty())
+        msg::info(this, QStringLiteral("本帐套中以下单据号各有两张以上单据，请核对这些单据：\n%1")
+                            .arg(login->sharedNumbers.join(QStringLiteral("、"))));
     setAdminSkin(db, login->czyName);
     LoginState &state = loginState();
     state.czyName = login->czyName;

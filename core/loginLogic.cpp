@@ -18,8 +18,8 @@ std::optional<OperatorLogin> loginOperator(Database &db, const QString &operator
         QStringLiteral("SELECT a_name, r_sn, a_pwd FROM jxc_admin WHERE a_name=? ORDER BY id LIMIT 1"), {operatorName});
     if (rs.isEmpty() || !verifyPassword(passwordText(typedPassword), rs.text(0, QStringLiteral("a_pwd"))))
         return std::nullopt;
-    OperatorLogin login{rs.text(0, QStringLiteral("a_name")).trimmed(), rs.text(0, QStringLiteral("r_sn"))};
-    upgradeDatabase(db);
+    OperatorLogin login{rs.text(0, QStringLiteral("a_name")).trimmed(), rs.text(0, QStringLiteral("r_sn")), {}};
+    login.sharedNumbers = upgradeDatabase(db);
     writeLog(db, login.czyName, QStringLiteral("登录系统"), now);
     return login;
 }

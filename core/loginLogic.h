@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,8 @@ namespace jxc {
 struct OperatorLogin {
     QString czyName; // the operator's name as stored, trimmed
     QString roleSn;  // the operator's role
+    // Numbers that two documents of the set share (left as they are), for the operator to check.
+    QStringList sharedNumbers;
 };
 
 // True when the operator exists and has no password (the login window then

@@ -100,7 +100,7 @@ void repairSaleLines(Database &db)
 
 } // namespace
 
-void upgradeDatabase(Database &db)
+QStringList upgradeDatabase(Database &db)
 {
     const QString stamp = text(db.scalar(QStringLiteral("select cs_employdate from jxc_xtcs order by id limit 1")));
     const struct {
@@ -138,6 +138,36 @@ void upgradeDatabase(Database &db)
                         .arg(QString::fromLatin1(table), suffix, cols));
         }
     }
+    return uniqueDocumentNumbers(db);
+}
+
+QStringList uniqueDocumentNumbers(Database &db)
+{
+    // Each document's number is unique in its header table. A set written before this rule
+    // may hold two documents under one number; their lines, movement rows and account rows
+    // are joined by that number alone and cannot be told apart, so no renumbering can split
+    // them safely. Such a table keeps its rows as they are and gets the rule once its
+    // numbers are unique again; the numbers are returned for the operator to check.
+    QStringList duplicates;
+    for (const char *name : {"jxc_jhd", "jxc_thd", "jxc_lsxsd", "jxc_xsthd", "jxc_scrkd", "jxc_bmlyd", "jxc_kcpd"}) {
+        const QString table = QString::fromLatin1(name);
+        if (!db.tableExists(table) || !hasColumn(db, table, QStringLiteral("gl_djh")))
+            continue;
+        const ResultSet twice = db.query(QStringLiteral("SELECT min(gl_djh) FROM %1 WHERE gl_djh IS NOT NULL"
+                                                        " GROUP BY gl_djh COLLATE NOCASE HAVING count(*) > 1"
+                                                        " ORDER BY 1")
+                                             .arg(table));
+        if (!twice.isEmpty()) {
+            for (const auto &row : twice.rows)
+                duplicates << row.at(0).toString();
+            continue;
+        }
+        Transaction tx(db);
+        db.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ux_%1_gl_djh ON %1 (gl_djh)").arg(table));
+        db.exec(QStringLiteral("DROP INDEX IF EXISTS ix_%1_gl_djh").arg(table));
+        tx.commit();
+    }
+    return duplicates;
 }
 
 QStringList businessTables()

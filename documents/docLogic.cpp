@@ -445,14 +445,45 @@ QString saveRefusal(Database &db, DocKind kind, const SaveInput &input)
     return {};
 }
 
-SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &input)
+QString nextFreeNumber(Database &db, DocKind kind, const QDate &date)
+{
+    const DocKindInfo &k = docKind(kind);
+    const QString column = QStringLiteral("gl_djh");
+    const QString afterHeaders = getNewDjhByDate(db, k.headerTable, column, k.prefix, date);
+    const QString afterLines = getNewDjhByDate(db, k.lineTable, column, k.prefix, date);
+    // Same prefix and day: the longer counter, or the larger of two of one length.
+    const auto later = [](const QString &a, const QString &b) {
+        return a.size() != b.size() ? a.size() > b.size() : a > b;
+    };
+    return later(afterLines, afterHeaders) ? afterLines : afterHeaders;
+}
+
+SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &entry)
 {
     const DocKindInfo &k = docKind(kind);
     SaveResult result;
     Transaction tx(db);
-    result.refusal = saveRefusal(db, kind, input);
+    result.refusal = saveRefusal(db, kind, entry);
     if (!result.refusal.isEmpty())
         return result;
+
+    // The provisional number is not reserved: another copy of the program (or another
+    // operator) may have saved a document under it meanwhile, or hold entry lines under it.
+    // The operator's lines then go to the next number that neither a document nor any
+    // entry's lines use, inside this transaction, so two documents never share a number
+    // and no document takes lines its operator did not enter.
+    SaveInput input = entry;
+    const bool taken =
+        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? UNION ALL SELECT 1 FROM %2 WHERE gl_djh = ?"
+                                 " AND a_name <> ? LIMIT 1")
+                      .arg(k.headerTable, k.lineTable),
+                  {entry.number, entry.number, entry.czyName})
+            .isValid();
+    if (taken) {
+        input.number = nextFreeNumber(db, kind, entry.date);
+        db.exec(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ? AND a_name = ?").arg(k.lineTable),
+                {input.number, entry.number, entry.czyName});
+    }
 
     const Decimal due = entryDue(db, kind, input.number);
     result.lineCount = entryLineCount(db, kind, input.number, input.czyName);

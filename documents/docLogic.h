@@ -170,8 +170,13 @@ struct SaveResult {
 // Saves the entry lines as a pending document in one transaction: the header
 // (amounts with the member's sign), the payment-difference rule of settlement
 // mode 0 when the amount paid differs from the due (once, here), and the log.
-// Repeats saveRefusal first and writes nothing when it refuses.
+// Repeats saveRefusal first and writes nothing when it refuses. When a document
+// under the provisional number was saved meanwhile (another copy of the program),
+// or another operator's entry lines share it, the operator's lines are saved under
+// nextFreeNumber instead: SaveResult::number is the number saved.
 SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &input);
+// The next number of `date` that no saved document and no entry's lines use.
+QString nextFreeNumber(Database &db, DocKind kind, const QDate &date);
 
 // ---------------------------------------------------------------------------
 // Pending documents

@@ -395,6 +395,26 @@ QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &nu
     return v;
 }
 
+bool pricesNeedCostRight(DocKind kind)
+{
+    return kind != DocKind::Spxs && kind != DocKind::Xsth;
+}
+
+void blankPrintCosts(DocKind kind, ResultSet &lines, QVariantMap &variables)
+{
+    const DocKindInfo &k = docKind(kind);
+    for (const QString &name : {k.lPrice, k.lAmount, QStringLiteral("sj")}) {
+        const int c = name.isEmpty() ? -1 : lines.column(name);
+        if (c < 0)
+            continue;
+        for (auto &row : lines.rows)
+            row[c] = QVariant();
+    }
+    for (const QString &name : {QStringLiteral("yf"), QStringLiteral("sf")})
+        if (variables.contains(name))
+            variables.insert(name, QString());
+}
+
 // ---------------------------------------------------------------------------
 // Goods picker and line dialog
 

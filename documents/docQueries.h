@@ -122,6 +122,14 @@ PartyContact partyContact(Database &db, DocKind kind, const QString &sn);
 // and the party's name, contact, telephone and address under the member's
 // names (ghsName, ghsLxr, ghsTele, ghsAddress; khName ...; deName).
 QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &number);
+// The print data of a document for an operator who may not see costs and prices (right
+// qtcz 13): the lines' price and amount columns (and a sale's net price "sj") become
+// blank cells, and the document's amounts in capitals ("yf", "sf") blank texts, whatever
+// the template shows.
+void blankPrintCosts(DocKind kind, ResultSet &lines, QVariantMap &variables);
+// Whether the prices and amounts of a member's documents are costs an operator sees only
+// with right qtcz 13: every member's but those of sales and sales returns (selling prices).
+bool pricesNeedCostRight(DocKind kind);
 
 // ---------------------------------------------------------------------------
 // Goods picker and line dialog

@@ -90,10 +90,9 @@ void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const Colum
             hidden = !switches.prices;
             break;
         case ColumnValue::Amount:
-        case ColumnValue::DocAmount:
             setColumnJeFormat(grid, c.field);
             setColumnJeSumFormat(grid, c.field);
-            hidden = c.value == ColumnValue::Amount && !switches.prices;
+            hidden = !switches.prices;
             break;
         case ColumnValue::Quantity:
             setColumnSlFormat(grid, c.field);

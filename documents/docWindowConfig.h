@@ -18,8 +18,9 @@ namespace jxc {
 enum class ColumnValue {
     Text,
     Price,    // amount format; hidden with the prices (right qtcz 13 where the member asks for it)
-    Amount,   // amount format with a footer sum; hidden with the prices
-    DocAmount, // a document's amount: amount format with a footer sum, never hidden
+    // Amount format with a footer sum; hidden with the prices: a line's amount, and a
+    // document's amounts, which are sums of its lines' prices.
+    Amount,
     Quantity, // quantity format with a footer sum
     Stock,    // quantity format, no sum
     Color,    // hidden unless parameter cs_ys is on

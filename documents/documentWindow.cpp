@@ -533,11 +533,11 @@ void DocumentWindow::applyColumns()
     };
     pending << m_config.headerTotalColumns;
     if (!m_info.hDue.isEmpty())
-        pending << DocColumn{m_info.hDue, m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount};
+        pending << DocColumn{m_info.hDue, m_config.dueCaption.chopped(1), 100, ColumnValue::Amount};
     // A typed total is both amounts: nothing is paid or owed.
     if (!m_info.hPaid.isEmpty() && !m_config.typedTotal) {
-        pending << DocColumn{m_info.hPaid, m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount};
-        pending << DocColumn{QStringLiteral("wfje"), QStringLiteral("未付金额"), 100, ColumnValue::DocAmount};
+        pending << DocColumn{m_info.hPaid, m_config.paidCaption.chopped(1), 100, ColumnValue::Amount};
+        pending << DocColumn{QStringLiteral("wfje"), QStringLiteral("未付金额"), 100, ColumnValue::Amount};
     }
     if (m_info.hasParty())
         pending << DocColumn{m_info.partyNameColumn, m_info.partyWord, 160, ColumnValue::Text};
@@ -567,12 +567,12 @@ void DocumentWindow::applyColumns()
     // Amounts the member's header holds: the amount due, the amount paid (not
     // for a typed total, which is both), and debt and discount of party accounts.
     if (!m_info.hDue.isEmpty())
-        docs << DocColumn{QStringLiteral("yfje"), m_config.dueCaption.chopped(1), 100, ColumnValue::DocAmount};
+        docs << DocColumn{QStringLiteral("yfje"), m_config.dueCaption.chopped(1), 100, ColumnValue::Amount};
     if (!m_info.hPaid.isEmpty() && !m_config.typedTotal)
-        docs << DocColumn{QStringLiteral("sfje"), m_config.paidCaption.chopped(1), 100, ColumnValue::DocAmount};
+        docs << DocColumn{QStringLiteral("sfje"), m_config.paidCaption.chopped(1), 100, ColumnValue::Amount};
     if (m_info.hasAccountRow())
-        docs << DocColumn{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::DocAmount}
-             << DocColumn{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::DocAmount};
+        docs << DocColumn{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::Amount}
+             << DocColumn{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::Amount};
     docs << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
          << DocColumn{QStringLiteral("dnote"), QStringLiteral("备注"), 140, ColumnValue::Text}
          << DocColumn{m_info.hChecker, QStringLiteral("审核人"), 70, ColumnValue::Text}
@@ -585,7 +585,7 @@ void DocumentWindow::applyColumns()
                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
                     {QStringLiteral("gl_dj"), m_config.priceCaption, 90, ColumnValue::Price},
                     {QStringLiteral("sl"), m_config.quantityCaption, 80, ColumnValue::Quantity},
-                    {QStringLiteral("zje"), m_config.amountCaption, 100, ColumnValue::DocAmount},
+                    {QStringLiteral("zje"), m_config.amountCaption, 100, ColumnValue::Amount},
                     {QStringLiteral("gg_name"), QStringLiteral("产品规格"), 110, ColumnValue::Text},
                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note}},
                    sw);
@@ -826,6 +826,8 @@ void DocumentWindow::btnOKClick()
         msg::info(this, r.refusal);
         return;
     }
+    if (r.number != in.number)
+        msg::info(this, QStringLiteral("单据号%1已被其他单据使用，本单据已保存为%2。").arg(in.number, r.number));
     FormActivate();
 }
 

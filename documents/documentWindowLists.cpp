@@ -127,7 +127,6 @@ ListColumn reportColumn(const DocReportColumn &c)
     switch (c.value) {
     case ColumnValue::Price:
     case ColumnValue::Amount:
-    case ColumnValue::DocAmount:
         l.align = ReportHAlign::Right;
         l.format = reportAmountFormat();
         l.footer = c.value == ColumnValue::Price ? ListColumn::Blank : ListColumn::Sum;
@@ -861,11 +860,14 @@ Report DocumentWindow::savedDocumentReport(const QString &number) const
     r.loadFromFile(Report::templatePath(m_pricesShown ? m_info.printTemplate : m_info.printTemplateNoPrice));
     r.clearVariables();
     setCompany(r);
-    const QVariantMap vars = savedDocumentVariables(m_dm.ADOConn(), m_config.kind, number);
+    QVariantMap vars = savedDocumentVariables(m_dm.ADOConn(), m_config.kind, number);
+    const SqlQuery q = savedPrintLinesQuery(m_config.kind, number);
+    ResultSet lines = m_dm.openSelect(q.sql, q.params);
+    if (!m_pricesShown)
+        blankPrintCosts(m_config.kind, lines, vars);
     for (auto it = vars.cbegin(); it != vars.cend(); ++it)
         r.setVariable(it.key(), it.value());
-    const SqlQuery q = savedPrintLinesQuery(m_config.kind, number);
-    r.setDataset(QStringLiteral("frxDBDataset1"), m_dm.openSelect(q.sql, q.params));
+    r.setDataset(QStringLiteral("frxDBDataset1"), lines);
     return r;
 }
 
@@ -887,10 +889,15 @@ Report DocumentWindow::entryDocumentReport() const
     r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
     r.setVariable(QStringLiteral("Note"), tnote->text());
     const Decimal due = entryDue(db, m_config.kind, m_number);
-    r.setVariable(QStringLiteral("yf"), getRmbDx(due.toString(2)));
-    r.setVariable(QStringLiteral("sf"), getRmbDx(Decimal::fromString(tsfje->text()).toString(2)));
+    QVariantMap amounts{{QStringLiteral("yf"), getRmbDx(due.toString(2))},
+                        {QStringLiteral("sf"), getRmbDx(Decimal::fromString(tsfje->text()).toString(2))}};
     const SqlQuery q = entryPrintLinesQuery(m_config.kind, m_number);
-    r.setDataset(QStringLiteral("frxDBDataset1"), m_dm.openSelect(q.sql, q.params));
+    ResultSet lines = m_dm.openSelect(q.sql, q.params);
+    if (!m_pricesShown)
+        blankPrintCosts(m_config.kind, lines, amounts);
+    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+        r.setVariable(it.key(), it.value());
+    r.setDataset(QStringLiteral("frxDBDataset1"), lines);
     return r;
 }
 
@@ -912,13 +919,16 @@ Report DocumentWindow::pendingListReport() const
     if (m_info.hasParty())
         cols << DocReportColumn{m_info.partyWord, m_info.partyNameColumn, 40};
     if (!m_info.hDue.isEmpty())
-        cols << DocReportColumn{m_config.dueCaption.chopped(1), m_info.hDue, 24, ColumnValue::DocAmount};
+        cols << DocReportColumn{m_config.dueCaption.chopped(1), m_info.hDue, 24, ColumnValue::Amount};
     const bool paid = !m_info.hPaid.isEmpty() && !m_config.typedTotal;
     if (paid)
-        cols << DocReportColumn{m_config.paidCaption.chopped(1), m_info.hPaid, 24, ColumnValue::DocAmount};
+        cols << DocReportColumn{m_config.paidCaption.chopped(1), m_info.hPaid, 24, ColumnValue::Amount};
     cols << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
     if (paid)
-        cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::DocAmount};
+        cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::Amount};
+    // The documents' amounts are sums of prices the operator may not see.
+    if (!m_pricesShown)
+        cols.removeIf([](const DocReportColumn &c) { return c.value == ColumnValue::Amount; });
     for (int i = 0; i < cols.size(); ++i) {
         ListColumn c = reportColumn(cols.at(i));
         if (i == 0) {
@@ -950,8 +960,8 @@ Report DocumentWindow::queryListReport() const
                 {partyCaption, m_info.partyNameColumn, 38},
                 {QStringLiteral("单据号"), QStringLiteral("djh"), 32},
                 {m_config.documentTypeCaption, QStringLiteral("zflx"), 20},
-                {m_config.dueCaption.chopped(1), QStringLiteral("yfje"), 24, ColumnValue::DocAmount},
-                {m_config.paidCaption.chopped(1), QStringLiteral("sfje"), 24, ColumnValue::DocAmount},
+                {m_config.dueCaption.chopped(1), QStringLiteral("yfje"), 24, ColumnValue::Amount},
+                {m_config.paidCaption.chopped(1), QStringLiteral("sfje"), 24, ColumnValue::Amount},
                 {QStringLiteral("操作员"), QStringLiteral("a_name"), 18},
                 {QStringLiteral("备注"), QStringLiteral("dnote"), 30}};
         for (const auto &[text, field] : m_config.documentReportSums)

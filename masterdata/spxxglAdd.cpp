@@ -159,12 +159,12 @@ void TF_GoodsDialog::layoutGoodsFields(QGridLayout *grid, QHBoxLayout *classRow,
     pair(label("规格型号："), gg_name, 1);
     ++row;
     pair(label("单        位："), ComDw, 0);
-    pair(label("预设进价："), g_jj, 1);
+    pair(lblJj = label("预设进价："), g_jj, 1);
     ++row;
     pair(label("期初库存："), g_kc, 0);
-    pair(label("商品均价："), g_pjjj, 1);
+    pair(lblPjjj = label("商品均价："), g_pjjj, 1);
     ++row;
-    pair(label("成本总额："), tcbze, 0);
+    pair(lblCbze = label("成本总额："), tcbze, 0);
     pair(label("库存下限："), g_zdkc, 1);
     ++row;
     pair(label("预设售价："), g_sj, 0);

@@ -49,6 +49,8 @@ public:
     QLineEdit *g_bz = nullptr, *g_sccs = nullptr;
     QComboBox *comColor = nullptr, *comHjxx = nullptr;
     QLabel *lblSccs = nullptr, *lblColor = nullptr, *lblHjxx = nullptr;
+    // Captions of the cost fields (预设进价, 商品均价, 成本总额).
+    QLabel *lblJj = nullptr, *lblPjjj = nullptr, *lblCbze = nullptr;
     QCheckBox *chkZp = nullptr;
     QLineEdit *g_sjN[5] = {}; // 一级批发价 to 五级批发价 (not in the quick dialog)
     QCheckBox *chkTssp = nullptr;

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace jxc {
@@ -68,6 +69,11 @@ void TF_Spxxgl_Modi::FormActivate()
     g_kc->setValue(e.kc);
     g_pjjj->setValue(e.pjjj);
     tcbze->setValue(e.hyj);
+    // Costs only for an operator with the right to see them; the fields keep their values,
+    // so saving leaves the costs as they are.
+    const bool costs = checkRight(m_dm.ADOConn(), loginState().roleSn, QStringLiteral("qtcz"), 13);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblJj, g_jj, lblPjjj, g_pjjj, lblCbze, tcbze})
+        w->setVisible(costs);
     const Decimal levels[] = {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5};
     for (int i = 0; i < 5; ++i)
         g_sjN[i]->setText(levels[i].toString());

@@ -280,6 +280,9 @@ std::optional<StatsDocument> statsDocument(Database &db, const StatsMember &memb
         doc.variables.insert(QStringLiteral("yf"), getRmbDx((-Decimal::fromVariant(h.value(0, 0))).toString()));
         doc.variables.insert(QStringLiteral("sf"), getRmbDx((-Decimal::fromVariant(h.value(0, 1))).toString()));
     }
+    // Without the right an operator reads no cost, whatever the template prints.
+    if (!costRight && pricesNeedCostRight(kind->kind))
+        blankPrintCosts(kind->kind, doc.lines, doc.variables);
     doc.variables.insert(QStringLiteral("comName"), company.name);
     doc.variables.insert(QStringLiteral("comTele"), company.tele);
     doc.variables.insert(QStringLiteral("comAddress"), company.address);

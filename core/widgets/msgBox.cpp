@@ -1,7 +1,12 @@
 #include "core/widgets/msgBox.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 
 namespace jxc {
@@ -28,9 +33,11 @@ public:
         QFont titleFont = font();
         titleFont.setBold(true);
         const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarChrome;
-        if (auto *grid = qobject_cast<QGridLayout *>(layout()))
+        if (auto *grid = qobject_cast<QGridLayout *>(layout())) {
             grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
                           grid->rowCount(), 0, 1, grid->columnCount());
+            scrollLongText(grid);
+        }
     }
 
 protected:
@@ -40,6 +47,55 @@ protected:
         if (QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr; owner && owner->isVisible())
             move(owner->frameGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2)
                  + (pos() - frameGeometry().topLeft()));
+        // Never past the screen's edges, whatever the window it belongs to.
+        const QRect room = screenRoom();
+        const QRect frame = frameGeometry();
+        QPoint topLeft = frame.topLeft();
+        topLeft.setX(qBound(room.left(), topLeft.x(), qMax(room.left(), room.right() + 1 - frame.width())));
+        topLeft.setY(qBound(room.top(), topLeft.y(), qMax(room.top(), room.bottom() + 1 - frame.height())));
+        if (topLeft != frame.topLeft())
+            move(pos() + (topLeft - frame.topLeft()));
+    }
+
+private:
+    QRect screenRoom() const
+    {
+        const QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+        QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+        return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+    }
+
+    // A text taller than the screen leaves room for (a long list of refusals after a batch)
+    // scrolls inside the box, so that the box and its buttons stay on the screen.
+    void scrollLongText(QGridLayout *grid)
+    {
+        auto *label = findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        const int at = label ? grid->indexOf(label) : -1;
+        if (at < 0)
+            return;
+        const QRect room = screenRoom();
+        // Title bar, margins and the buttons take about this much of the height.
+        constexpr int kChrome = 180;
+        const int maxTextHeight = qMax(120, room.height() - kChrome);
+        const int textWidth = qMin(room.width() / 2, 600);
+        const int textHeight = QFontMetrics(label->font())
+                                   .boundingRect(QRect(0, 0, textWidth, 1 << 20), Qt::TextWordWrap, text())
+                                   .height();
+        if (textHeight <= maxTextHeight)
+            return;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
+        grid->removeWidget(label);
+        auto *scroll = new QScrollArea(this);
+        scroll->setObjectName(QStringLiteral("msgTextScroll"));
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        label->setWordWrap(true);
+        label->setFixedWidth(textWidth);
+        scroll->setWidget(label);
+        scroll->setFixedSize(textWidth + scroll->verticalScrollBar()->sizeHint().width() + 4, maxTextHeight);
+        grid->addWidget(scroll, row, column, rowSpan, columnSpan);
     }
 };
 

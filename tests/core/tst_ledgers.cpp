@@ -690,9 +690,12 @@ private Q_SLOTS:
         QFETCH(QStringList, stockTakings);
         QFETCH(QString, date);
         QFETCH(QString, expected);
+        int n = 0;
         for (const QString &pd : stockTakings) {
             const QStringList w = pd.split(' ');
-            m_db.exec("INSERT INTO jxc_kcpd (gl_djh, pd_rq, pd_status) VALUES ('PD', ?, ?)", {w[0], w[1].toInt()});
+            // Each document has a number of its own.
+            m_db.exec("INSERT INTO jxc_kcpd (gl_djh, pd_rq, pd_status) VALUES (?, ?, ?)",
+                      {QStringLiteral("PD%1").arg(++n), w[0], w[1].toInt()});
         }
         QCOMPARE(canCheckDj(m_db, "CJ140705010001", date), expected);
     }

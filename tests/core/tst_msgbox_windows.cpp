@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
@@ -204,6 +206,50 @@ private Q_SLOTS:
         msg::info(&owner, QStringLiteral("用户密码错误，请重新输入！"));
         const QPoint offset = boxCentre - owner.frameGeometry().center();
         QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    }
+
+    // The refusals of a batch, as the batch lists them: a long list scrolls inside a box that
+    // fits the screen, with its OK button on the screen; a short one shows as it is.
+    void longListsScrollInABoxThatFitsTheScreen_data()
+    {
+        QTest::addColumn<int>("refusals");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("26 refusals") << 26 << true;
+        QTest::newRow("200 refusals") << 200 << true;
+        QTest::newRow("3 refusals") << 3 << false;
+    }
+    void longListsScrollInABoxThatFitsTheScreen()
+    {
+        QFETCH(int, refusals);
+        QFETCH(bool, scrolls);
+        test::TempProgramDir dir;
+        QStringList lines;
+        for (int i = 1; i <= refusals; ++i)
+            lines << QStringLiteral("单据‘CJ2403060%1’中有数量不大于0的商品，不能审核！").arg(10000 + i);
+        const QString text = lines.join(QStringLiteral("\n\n"));
+        QRect screen, frame, okButton;
+        bool scrolled = false;
+        QString seenText;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            screen = box->screen()->availableGeometry();
+            frame = box->frameGeometry();
+            QAbstractButton *ok = box->button(QMessageBox::Ok);
+            okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            scrolled = box->findChild<QScrollArea *>() != nullptr;
+            seenText = box->text();
+            box->grab().save(test::artifactFile(dir, QStringLiteral("msgbox_%1_refusals.png").arg(refusals)));
+            ok->click();
+        });
+        msg::info(nullptr, text);
+        QCOMPARE(seenText, text);
+        QCOMPARE(scrolled, scrolls);
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1,%2 %3x%4 on a screen of %5x%6")
+                                                         .arg(frame.x()).arg(frame.y()).arg(frame.width())
+                                                         .arg(frame.height()).arg(screen.width()).arg(screen.height())));
+        QVERIFY(screen.contains(okButton));
     }
 };
 

@@ -273,6 +273,39 @@ private Q_SLOTS:
         w->reject();
     }
 
+    // Another copy of the program saved a document under the number this window proposed:
+    // the save takes the next free number and tells the operator which.
+    void saveUnderATakenNumberSaysTheNumberSaved()
+    {
+        Shop s;
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        const QString mine = w->provisionalNumber();
+        // The other copy, with its own connection to the set, saves under it first.
+        {
+            Database other;
+            other.open(TF_DataModule::accountSetFile(QStringLiteral("jxc.mdb")));
+            addLine(other, DocKind::Cgjh, mine, s.lamp, {Decimal(20), Decimal(1), Decimal(20), {}, {}}, "李仓管");
+            SaveInput in;
+            in.number = mine;
+            in.date = w->dateCg->date();
+            in.partySn = s.supplier;
+            in.partyText = QStringLiteral("华东五金批发部");
+            in.czyName = QStringLiteral("李仓管");
+            QCOMPARE(saveDocument(other, DocKind::Cgjh, in).number, mine);
+        }
+        addLine(s.p.db(), DocKind::Cgjh, mine, s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
+        w->openGridViewData();
+        s.p.box.answer(MsgBox::Yes);
+        click(w->btnOK);
+        const QString saved = mine.left(8) + QString::number(mine.mid(8).toInt() + 1).rightJustified(6, QLatin1Char('0'));
+        QCOMPARE(s.p.box.informations(),
+                 QStringList{QStringLiteral("单据号%1已被其他单据使用，本单据已保存为%2。").arg(mine, saved)});
+        QCOMPARE(s.p.value("SELECT g_sn FROM jxc_jhsp WHERE gl_djh=?", {saved}), s.cup);
+        QCOMPARE(s.p.value("SELECT g_sn FROM jxc_jhsp WHERE gl_djh=?", {mine}), s.lamp);
+        QCOMPARE(w->cxGridView->rowCount(), 0);
+        w->reject();
+    }
+
     void pickerCloseQuestion()
     {
         Shop s;

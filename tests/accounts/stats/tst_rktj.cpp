@@ -6,6 +6,7 @@
 #include "accounts/stats/movementLogic.h"
 #include "accounts/stats/statsLogic.h"
 #include "core/Comm.h"
+#include "documents/docKinds.h"
 #include "tests/accounts/stats/statsFixture.h"
 #include "tests/support/testSupport.h"
 
@@ -426,6 +427,41 @@ private Q_SLOTS:
         QCOMPARE(linesWithRate(QVariant()), QStringLiteral("铅笔,笔记本(赠品)"));
         QCOMPARE(linesWithRate(0), QStringLiteral("笔记本(赠品)"));
         QCOMPARE(linesWithRate(rate), QStringLiteral("铅笔,笔记本(赠品)"));
+    }
+
+    // Without right 13 of 其它操作 a preview of a cost-priced document carries no cost: its
+    // lines' prices and amounts are blank and so are its amounts in capitals; a sale keeps
+    // its selling prices.
+    void documentPreviewWithoutCostRight_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("requisition") << "TF_Fhdzd" << "ly1" << true;
+        QTest::newRow("department return") << "TF_Cktktj" << "lt1" << true;
+        QTest::newRow("production") << "TF_Rktj" << "sc1" << true;
+        QTest::newRow("rework") << "TF_Rkthtj" << "st1" << true;
+        QTest::newRow("purchase") << "TF_Rktj" << "cj1" << true;
+        QTest::newRow("sale") << "TF_Cktj" << "xs1" << false;
+    }
+    void documentPreviewWithoutCostRight()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, which);
+        QFETCH(bool, blank);
+        const QHash<QString, QString> numbers{{"cj1", b->cj1}, {"sc1", b->sc1}, {"xs1", b->xs1},
+                                              {"ly1", b->ly1}, {"lt1", b->lt1}, {"st1", b->st1}};
+        const auto doc = statsDocument(set->db(), statsMember(member), numbers.value(which), false, StatsCompany{});
+        QVERIFY(doc);
+        const DocKindInfo *k = docKindByNumber(numbers.value(which));
+        QVERIFY(k && !doc->lines.isEmpty());
+        QStringList values;
+        for (const QString &column : {k->lPrice, k->lAmount})
+            for (int r = 0; r < doc->lines.rowCount(); ++r)
+                values << doc->lines.text(r, column);
+        values << doc->variables.value("yf").toString() << doc->variables.value("sf").toString();
+        values.removeAll(QString());
+        QCOMPARE(values.isEmpty(), blank);
     }
 
     void documentGone()
