@@ -226,7 +226,9 @@ ListColumn statsPrintColumn(const QString &caption, const char *field, double wi
         c.footerText = QStringLiteral("合计");
     if (number) {
         c.align = ReportHAlign::Right;
-        c.format = QStringLiteral("#,##0.00");
+        // Quantities print with the quantity decimals of the settings.
+        c.format = caption == QLatin1String("数量") ? reportQuantityFormat(loginState().slDecimals)
+                                                      : QStringLiteral("#,##0.00");
     }
     return c;
 }
@@ -288,14 +290,6 @@ std::optional<StatsDocument> statsDocument(Database &db, const StatsMember &memb
     if (kind->kind == DocKind::Spxs)
         saleLines(&doc.lines);
     doc.variables = savedDocumentVariables(db, kind->kind, djh);
-    // A sales return stores its amounts negative; its print shows them turned.
-    if (kind->kind == DocKind::Xsth && !doc.variables.isEmpty()) {
-        const ResultSet h = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE gl_djh = ? ORDER BY id LIMIT 1")
-                                         .arg(kind->hDue, kind->hPaid, kind->headerTable),
-                                     {djh});
-        doc.variables.insert(QStringLiteral("yf"), getRmbDx((-Decimal::fromVariant(h.value(0, 0))).toString()));
-        doc.variables.insert(QStringLiteral("sf"), getRmbDx((-Decimal::fromVariant(h.value(0, 1))).toString()));
-    }
     doc.variables.insert(QStringLiteral("comName"), company.name);
     doc.variables.insert(QStringLiteral("comTele"), company.tele);
     doc.variables.insert(QStringLiteral("comAddress"), company.address);
