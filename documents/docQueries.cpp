@@ -262,6 +262,12 @@ SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to
         select += QStringLiteral(", h.%1").arg(t);
     if (!k.hDerived.isEmpty())
         select += QStringLiteral(", ") + k.hDerived;
+    // Department documents list their quantity, signed as their lines.
+    if (k.party == PartyType::Department)
+        select += QStringLiteral(", (SELECT sum(coalesce(l.%1, 0)%2) FROM %3 l WHERE l.gl_djh = h.gl_djh) AS zsl")
+                      .arg(k.lQuantity,
+                           k.lKindColumn.isEmpty() ? QString() : QStringLiteral(" * coalesce(l.%1, 1)").arg(k.lKindColumn),
+                           k.lineTable);
     if (k.hasParty()) {
         select += QStringLiteral(", h.%1 AS %2, p.%3 AS %3").arg(k.hParty, k.partySnColumn, k.partyNameColumn);
         if (const QString jm = partyInitials(k); !jm.isEmpty())

@@ -519,6 +519,8 @@ void DocumentWindow::FormActivate()
     }
 }
 
+QString departmentQuantityCaption(const DocWindowConfig &config); // documentWindowLists.cpp
+
 void DocumentWindow::applyColumns()
 {
     Database &db = m_dm.ADOConn();
@@ -570,6 +572,8 @@ void DocumentWindow::applyColumns()
                       m_info.hasParty() ? ColumnValue::Text : ColumnValue::Count}
          << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text};
     docs << m_config.headerTotalColumns;
+    if (m_info.party == PartyType::Department)
+        docs << DocColumn{QStringLiteral("zsl"), departmentQuantityCaption(m_config), 80, ColumnValue::Quantity};
     // Amounts the member's header holds: the amount due, the amount paid (not
     // for a typed total, which is both), and debt and discount of party accounts.
     if (!m_info.hDue.isEmpty())

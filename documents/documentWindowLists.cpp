@@ -934,6 +934,13 @@ Report DocumentWindow::pendingListReport() const
     return r;
 }
 
+// The quantity column of department documents' lists: "生产数量", "领用数量"...,
+// named after the list's date ("生产日期").
+QString departmentQuantityCaption(const DocWindowConfig &config)
+{
+    return config.listDateCaption.chopped(2) + QStringLiteral("数量");
+}
+
 Report DocumentWindow::queryListReport() const
 {
     ListReportBuilder b;
@@ -944,11 +951,24 @@ Report DocumentWindow::queryListReport() const
     ListGrid *grid = viewListGrid();
     const bool quantityDocuments = m_info.hDue.isEmpty();
     // The document view of members with amounts sums them in footer lines.
-    const bool footerLines = currentView() == DocumentView && !quantityDocuments;
+    const bool footerLines =
+        currentView() == DocumentView && !quantityDocuments && m_info.party != PartyType::Department;
     switch (currentView()) {
     case DocumentView:
         b.setTitle(m_config.documentReportTitle);
         b.addHeaderLine(QStringLiteral("统计日期：") + period, QStringLiteral("打印时间：") + now());
+        if (m_info.party == PartyType::Department) {
+            // Department documents: their department, quantity and amount.
+            cols = {{QStringLiteral("单据号"), QStringLiteral("djh"), 32},
+                    {m_config.listDateCaption, QStringLiteral("rq"), 22},
+                    {m_config.summaryDepartmentCaption, m_info.partyNameColumn, 26},
+                    {QStringLiteral("操作员"), QStringLiteral("a_name"), 18},
+                    {departmentQuantityCaption(m_config), QStringLiteral("zsl"), 20, ColumnValue::Quantity},
+                    {QStringLiteral("备注"), QStringLiteral("dnote"), 30},
+                    {m_config.amountCaption, m_info.hPaid.isEmpty() ? QStringLiteral("yfje") : QStringLiteral("sfje"), 24,
+                     ColumnValue::DocAmount}};
+            break;
+        }
         if (quantityDocuments) {
             // Documents without amounts (the stock-taking) list their quantity totals.
             cols = {{QStringLiteral("单据号"), QStringLiteral("djh"), 32},

@@ -500,9 +500,11 @@ double ReportPreparer::growth(const ReportBand &band, const QVector<Filled> &tex
         if (room <= 0)
             continue;
         int lines = 0;
-        for (const QString &paragraph : t.text.split(QLatin1Char('\n')))
+        for (const QString &paragraph : t.text.split(QLatin1Char('\n'))) {
+            const double width = reportTextWidth(paragraph, t.font);
             // A little spare for the room lost where a line breaks between words.
-            lines += qMax(1, int(std::ceil(reportTextWidth(paragraph, t.font) * 1.08 / room)));
+            lines += width <= room ? 1 : int(std::ceil(width * 1.08 / room));
+        }
         if (lines > 1)
             grow = qMax(grow, lines * reportLineHeight(t.font) + 0.8 - t.rect.height());
     }

@@ -83,6 +83,16 @@ struct Fixture {
         grid.setModel(&model);
         grid.resize(760, 260);
     }
+    // Captions the lines' columns as a window does and hides the id.
+    void captionColumns()
+    {
+        grid.setColumn("gl_djh", "单据号");
+        grid.setColumn("g_name", "商品名称");
+        grid.setColumn("jh_sl", "数量");
+        grid.setColumn("jh_zje", "总金额");
+        grid.setColumn("t_ph", "备注");
+        grid.setColumnHidden("id");
+    }
 };
 
 // One table "t" with the given rows, and its model in id order.
@@ -340,12 +350,7 @@ private Q_SLOTS:
     void exportWritesTheRowsAsShown()
     {
         Fixture f;
-        f.grid.setColumn("gl_djh", "单据号");
-        f.grid.setColumn("g_name", "商品名称");
-        f.grid.setColumn("jh_sl", "数量");
-        f.grid.setColumn("jh_zje", "总金额");
-        f.grid.setColumn("t_ph", "备注");
-        f.grid.setColumnHidden("id");
+        f.captionColumns();
         f.grid.setFormatter("jh_zje", amount);
         f.grid.setFilter("CJ", {"gl_djh"});
         {
@@ -512,12 +517,7 @@ private Q_SLOTS:
     void exportKeepsBandCaptions()
     {
         Fixture f;
-        f.grid.setColumn("gl_djh", "单据号");
-        f.grid.setColumn("g_name", "商品名称");
-        f.grid.setColumn("jh_sl", "数量");
-        f.grid.setColumn("jh_zje", "总金额");
-        f.grid.setColumn("t_ph", "备注");
-        f.grid.setColumnHidden("id");
+        f.captionColumns();
         f.grid.setBands({{"单据信息", {"gl_djh"}}, {"商品", {"g_name", "jh_sl", "jh_zje"}}});
         const XlsOutSheet s = f.grid.toXlsSheet(QStringLiteral("S"));
         QCOMPARE(s.rows.size(), 7);

@@ -432,7 +432,7 @@ private Q_SLOTS:
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{xs1});
             test::keepScreenshot(w, "spxs_query.png", p.dir);
             QStringList texts;
-            whenModal([&texts] {
+            whenModal([&texts, &p] {
                 auto *pv = test::modal<ReportPreview>();
                 QVERIFY(pv);
                 texts = pv->report().texts();
@@ -508,8 +508,6 @@ private Q_SLOTS:
             // The lists read the amounts to refund as amounts due and paid.
             QCOMPARE(w->cxGrid2View->caption(QStringLiteral("th_yfje")), QStringLiteral("应付金额"));
             QCOMPARE(w->cxGrid2View->caption(QStringLiteral("th_sfje")), QStringLiteral("实付金额"));
-            QCOMPARE(w->cxGrid1View->caption(QStringLiteral("yfje")), QStringLiteral("应付金额"));
-            QCOMPARE(w->cxGrid1View->caption(QStringLiteral("sfje")), QStringLiteral("实付金额"));
             p.box.answer(MsgBox::Yes);
             w->miCheck->trigger();
             QCOMPARE(p.movements(xt1), QStringList{"不锈钢水杯 -1 -9 -4 11"});
@@ -517,6 +515,8 @@ private Q_SLOTS:
             QCOMPARE(p.customerBalance(), QStringLiteral("-9"));
             // Its print from the query tab spells the amount to refund, positive.
             w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(w->cxGrid1View->caption(QStringLiteral("yfje")), QStringLiteral("应付金额"));
+            QCOMPARE(w->cxGrid1View->caption(QStringLiteral("sfje")), QStringLiteral("实付金额"));
             QStringList texts;
             whenModal([&] {
                 auto *pv = test::modal<ReportPreview>();

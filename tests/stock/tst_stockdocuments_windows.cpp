@@ -182,6 +182,9 @@ private Q_SLOTS:
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{number});
             if (!listed.isEmpty())
                 QCOMPARE(column(w->cxGrid1View, QStringLiteral("yfje")), QStringList{listed});
+            // Department documents list their quantity, signed as the ledger books it.
+            if (k.party == PartyType::Department)
+                QCOMPARE(column(w->cxGrid1View, QStringLiteral("zsl")), QStringList{movement.section(' ', 1, 1)});
             test::keepScreenshot(w, shots + "_query.png", p.dir);
             // The stock-taking's keys act on its entry tab only: Esc leaves it open here.
             if (k.kind == DocKind::Kcpd) {
@@ -502,7 +505,9 @@ private Q_SLOTS:
             click(w->rMxb);
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), QStringList{numbers.value("100001")});
             click(w->rHzb);
-            QCOMPARE(column(w->cxGrid21View, QStringLiteral("sl")), QStringList{"1"});
+            // Rework and department returns sum with their minus sign.
+            QCOMPARE(column(w->cxGrid21View, QStringLiteral("sl")),
+                     QStringList{docKind(DocKind(kind)).listsSigned ? "-1" : "1"});
             click(w->rDjb);
             choose(w->comQueryDept, "-1");
             QCOMPARE(w->cxGrid1View->rowCount(), 2);
