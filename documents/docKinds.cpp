@@ -204,6 +204,9 @@ QList<DocKindInfo> buildKinds()
         k.hKindColumn = QStringLiteral("sc_flag");
         k.hKindValue = rework ? -1 : 1;
         k.amountSign = rework ? -1 : 1;
+        k.listsSigned = rework;
+        k.pendingOldestFirst = true;
+        k.detailNewestFirst = true;
         k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn=")};
         if (rework)
             k.hSaveConstants << QStringLiteral("ghs_sn=");
@@ -231,6 +234,7 @@ QList<DocKindInfo> buildKinds()
         k.hPaid = QStringLiteral("ls_sfje");
         k.hSettlement = QStringLiteral("ls_jsfs");
         k.hDiscount = QStringLiteral("ls_yhje");
+        k.queryDueBeforeDiscount = true;
         k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn="), QStringLiteral("ls_yhje=0"),
                             QStringLiteral("ls_th=0")};
         setLines(k, "jxc_lsxssp", "ls");
@@ -285,6 +289,9 @@ QList<DocKindInfo> buildKinds()
         k.hParty = QStringLiteral("de_sn");
         k.hDue = QStringLiteral("ly_zje");
         k.amountSign = back ? -1 : 1;
+        k.listsSigned = back;
+        k.pendingOldestFirst = true;
+        k.detailNewestFirst = true;
         k.hSaveConstants = {QStringLiteral("ck_sn="), QStringLiteral("u_sn=")};
         setLines(k, "jxc_bmlysp", "ly");
         k.lKindColumn = QStringLiteral("ly_flag");

@@ -61,6 +61,9 @@ struct DocKindInfo {
     QString hNote;
     QString hSettlement;   // settlement mode column; empty for none
     QString hDiscount;     // discount column (j_yhje); empty for none
+    // The approved documents list the amount due before the discount (amount
+    // due + discount), with the discount before the debt (sales).
+    bool queryDueBeforeDiscount = false;
     // Members that share their header table with another member are told
     // apart by this column and value (sc_flag 1 / -1); empty when the number
     // prefix alone tells them apart.
@@ -69,6 +72,13 @@ struct DocKindInfo {
     // Header amounts are stored with this sign: -1 for returns and rework,
     // whose headers hold negated totals.
     int amountSign = 1;
+    // The document lists show the amounts with the stored minus sign (rework,
+    // department returns); otherwise a return's amounts are listed positive.
+    bool listsSigned = false;
+    // List orders: the pending documents oldest first (else newest first), the
+    // query tab's movement rows newest first (else in id order).
+    bool pendingOldestFirst = false;
+    bool detailNewestFirst = false;
     // Quantity totals the header keeps over its lines (the stock-taking's
     // counted and book quantities), listed with the approved documents.
     QStringList hTotals;

@@ -278,8 +278,8 @@ QString lineRefusal(DocKind kind, const LineValues &values, std::optional<Decima
         return k.stockLimitMessage;
     if (!k.zeroQuantityMessage.isEmpty())
         return values.quantity > Decimal(0) ? QString() : k.zeroQuantityMessage;
-    if (k.amountSign < 0)
-        return values.quantity > Decimal(0) ? QString() : QStringLiteral("数量必须大于0！");
+    if (k.amountSign < 0 && values.quantity.isNegative())
+        return QStringLiteral("数量必须大于0！");
     if (kind == DocKind::Kcpd)
         return values.quantity.isNegative() ? QStringLiteral("数量不能为负数！") : QString();
     return values.quantity.isZero() ? QStringLiteral("数量不能为0！") : QString();

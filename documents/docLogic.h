@@ -97,9 +97,9 @@ bool hasLineOfGoods(Database &db, DocKind kind, const QString &number, const QSt
 // members with their own zero-quantity text: that text for a quantity not
 // above 0, and their stock-limit text for a quantity above `stockLimit` (the
 // stock the dialog shows; absent: no limit);
-// return members (amountSign -1): "数量必须大于0！" for a quantity not above 0;
+// return members (amountSign -1): "数量必须大于0！" for a quantity below 0;
 // the stock-taking: "数量不能为负数！" for a counted quantity below 0;
-// every other member: "数量不能为0！" for a zero quantity.
+// every other member (and a return's zero): "数量不能为0！" for a zero quantity.
 QString lineRefusal(DocKind kind, const LineValues &values, std::optional<Decimal> stockLimit = std::nullopt);
 
 // Barcode entry: the trimmed text must be the number of a goods that is not the

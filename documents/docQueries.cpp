@@ -103,11 +103,12 @@ QString quoted(const QStringList &flags)
     return q.join(QLatin1Char(','));
 }
 
-// sl and zje of a movement row as the lists show them: rows stored negative
-// (returns and rework) turned positive.
+// sl and zje of a movement row as the lists show them: the returns of
+// suppliers and customers turned positive; rework and department returns keep
+// their minus sign.
 const QString kShownAmounts = QStringLiteral(
-    "CASE WHEN gl_flag IN ('ct','st','xt','lt') THEN -gl_sl ELSE gl_sl END AS sl,"
-    " CASE WHEN gl_flag IN ('ct','st','xt','lt') THEN -gl_zje ELSE gl_zje END AS zje");
+    "CASE WHEN gl_flag IN ('ct','xt') THEN -gl_sl ELSE gl_sl END AS sl,"
+    " CASE WHEN gl_flag IN ('ct','xt') THEN -gl_zje ELSE gl_zje END AS zje");
 
 // A movement row's gross profit and its share of the row's amount in per cent
 // (0 for a row of amount 0, such as a gift).
@@ -226,7 +227,7 @@ SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &
         params.insert(QStringLiteral("dkey"), likeContains(key));
     }
     return {select + QStringLiteral(" FROM %1 h").arg(k.headerTable) + partyJoin(k) + where
-                + QStringLiteral(" ORDER BY h.id DESC"),
+                + (k.pendingOldestFirst ? QStringLiteral(" ORDER BY h.id") : QStringLiteral(" ORDER BY h.id DESC")),
             params};
 }
 
@@ -244,20 +245,29 @@ SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to
     QVariantMap params{{QStringLiteral("from"), fromText(from)},
                        {QStringLiteral("to"), toText(to)},
                        {QStringLiteral("type"), k.queryTypeText},
-                       {QStringLiteral("sign"), k.amountSign}};
+                       {QStringLiteral("sign"), k.listsSigned ? 1 : k.amountSign}};
     const QString due = orZero(k.hDue, QStringLiteral("h"));
     const QString paid = orZero(k.hPaid, QStringLiteral("h"));
+    const QString discount = orZero(k.hDiscount, QStringLiteral("h"));
+    const QString listedDue = k.queryDueBeforeDiscount
+                                  ? QStringLiteral("(coalesce(%1, 0) + coalesce(%2, 0))").arg(due, discount)
+                                  : QStringLiteral("coalesce(%1, 0)").arg(due);
     QString select = QStringLiteral(
-                         "SELECT h.gl_djh AS djh, h.%1 AS rq, coalesce(%2, 0) * :sign AS yfje,"
+                         "SELECT h.gl_djh AS djh, h.%1 AS rq, %8 * :sign AS yfje,"
                          " coalesce(%3, 0) * :sign AS sfje, (coalesce(%2, 0) - coalesce(%3, 0)) * :sign AS wfje,"
                          " coalesce(%4, 0) AS yhje, :type AS zflx, h.%5 AS dnote, h.a_name, '1' AS dsort,"
                          " h.%6, h.%7")
-                         .arg(k.hDate, due, paid, orZero(k.hDiscount, QStringLiteral("h")), k.hNote, k.hChecker,
-                              k.hCheckDate);
+                         .arg(k.hDate, due, paid, discount, k.hNote, k.hChecker, k.hCheckDate, listedDue);
     for (const QString &t : k.hTotals)
         select += QStringLiteral(", h.%1").arg(t);
     if (!k.hDerived.isEmpty())
         select += QStringLiteral(", ") + k.hDerived;
+    // Department documents list their quantity, signed as their lines.
+    if (k.party == PartyType::Department)
+        select += QStringLiteral(", (SELECT sum(coalesce(l.%1, 0)%2) FROM %3 l WHERE l.gl_djh = h.gl_djh) AS zsl")
+                      .arg(k.lQuantity,
+                           k.lKindColumn.isEmpty() ? QString() : QStringLiteral(" * coalesce(l.%1, 1)").arg(k.lKindColumn),
+                           k.lineTable);
     if (k.hasParty()) {
         select += QStringLiteral(", h.%1 AS %2, p.%3 AS %3").arg(k.hParty, k.partySnColumn, k.partyNameColumn);
         if (const QString jm = partyInitials(k); !jm.isEmpty())
@@ -283,14 +293,25 @@ SqlQuery goodsSummaryQuery(DocKind kind, const QDate &from, const QDate &to, con
     QString where = QStringLiteral(" WHERE h.%1 = 1 AND %2 AND h.%3 >= :from AND h.%3 <= :to")
                         .arg(k.hStatus, memberCondition(k, QStringLiteral("h")), k.hDate);
     addPartyKey(k, partyKey, &where, &params);
+    // Rework and department returns sum with their lines' sign.
+    const QString sign = k.listsSigned && !k.lKindColumn.isEmpty()
+                             ? QStringLiteral(" * coalesce(l.%1, 1)").arg(k.lKindColumn)
+                             : QString();
+    // Department documents sum per department and goods, ordered by department.
+    const bool byDepartment = k.party == PartyType::Department;
+    const QString department = byDepartment ? QStringLiteral("h.%1 AS psn, max(p.%2) AS %2, ").arg(k.hParty, k.partyNameColumn)
+                                            : QString();
     const QString sums = QStringLiteral(
-                             "SELECT l.g_sn, sum(coalesce(l.%1, 0)) AS sl, sum(coalesce(%2, 0)) AS zje"
+                             "SELECT %6l.g_sn, sum(coalesce(l.%1, 0)%5) AS sl, sum(coalesce(%2, 0)%5) AS zje"
                              " FROM %3 l JOIN %4 h ON h.gl_djh = l.gl_djh")
-                             .arg(k.lQuantity, orZero(k.lAmount, QStringLiteral("l")), k.lineTable, k.headerTable)
-        + partyJoin(k) + where + QStringLiteral(" GROUP BY l.g_sn");
-    return {QStringLiteral("SELECT g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz,"
-                           " s.sl, s.zje FROM (%1) s JOIN jxc_goods g ON g.g_sn = s.g_sn ORDER BY g.g_sn")
-                .arg(sums),
+                             .arg(k.lQuantity, orZero(k.lAmount, QStringLiteral("l")), k.lineTable, k.headerTable, sign,
+                                  department)
+        + partyJoin(k) + where + (byDepartment ? QStringLiteral(" GROUP BY h.%1, l.g_sn").arg(k.hParty)
+                                               : QStringLiteral(" GROUP BY l.g_sn"));
+    return {QStringLiteral("SELECT %2g.g_sn, g.g_name, g.dw_name, g.g_kc, g.gg_name, g.color_name, g.g_sccs, g.g_bz,"
+                           " s.sl, s.zje FROM (%1) s JOIN jxc_goods g ON g.g_sn = s.g_sn ORDER BY %3g.g_sn")
+                .arg(sums, byDepartment ? QStringLiteral("s.psn, s.%1, ").arg(k.partyNameColumn) : QString(),
+                     byDepartment ? QStringLiteral("s.psn, ") : QString()),
             params};
 }
 
@@ -316,7 +337,7 @@ SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QSt
                         .arg(k.movementFlag);
     addMovementPartyKey(k, partyKey, &where, &params);
     return {QStringLiteral("SELECT *, %1, %2 FROM jxc_goodslist").arg(kShownAmounts, kProfit) + where
-                + QStringLiteral(" ORDER BY id"),
+                + (k.detailNewestFirst ? QStringLiteral(" ORDER BY id DESC") : QStringLiteral(" ORDER BY id")),
             params};
 }
 
@@ -366,20 +387,29 @@ QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &nu
 {
     const DocKindInfo &k = docKind(kind);
     const ResultSet rs = db.query(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 h WHERE gl_djh = ? AND %7 ORDER BY id LIMIT 1")
+        QStringLiteral("SELECT %1, %2, %3, %4, %5, %8 FROM %6 h WHERE gl_djh = ? AND %7 ORDER BY id LIMIT 1")
             .arg(k.hDate, k.hNote, k.hDue.isEmpty() ? QStringLiteral("NULL") : k.hDue,
                  k.hPaid.isEmpty() ? QStringLiteral("NULL") : k.hPaid, k.hParty.isEmpty() ? QStringLiteral("NULL") : k.hParty,
-                 k.headerTable, memberCondition(k, QStringLiteral("h"))),
+                 k.headerTable, memberCondition(k, QStringLiteral("h")), k.hChecker),
         {number});
     QVariantMap v;
     if (rs.isEmpty())
         return v;
     v.insert(QStringLiteral("jhDate"), rs.value(0, 0).toString());
     v.insert(QStringLiteral("Note"), rs.value(0, 1).toString());
+    // The approver of an approved document (empty while it waits).
+    v.insert(QStringLiteral("Checker"), rs.value(0, 5).toString());
+    // The capitals spell the amount as printed: rounded to the fen, and for
+    // the members whose headers hold negated totals (returns) the amount to
+    // refund, positive.
+    const auto capitals = [&k](const QVariant &stored) {
+        const Decimal amount = Decimal::fromVariant(stored);
+        return getRmbDx((k.amountSign < 0 ? -amount : amount).toString(2));
+    };
     if (!k.hDue.isEmpty())
-        v.insert(QStringLiteral("yf"), getRmbDx(Decimal::fromVariant(rs.value(0, 2)).toString()));
+        v.insert(QStringLiteral("yf"), capitals(rs.value(0, 2)));
     if (!k.hPaid.isEmpty())
-        v.insert(QStringLiteral("sf"), getRmbDx(Decimal::fromVariant(rs.value(0, 3)).toString()));
+        v.insert(QStringLiteral("sf"), capitals(rs.value(0, 3)));
     if (k.hasParty()) {
         const PartyContact c = partyContact(db, kind, rs.value(0, 4).toString());
         const QString p = partyPrefix(k);

@@ -58,6 +58,11 @@ struct DocWindowConfig {
     QString importCaption = QStringLiteral("单据导入"); // the line import button (members with one)
     QString dueCaption = QStringLiteral("应付金额：");
     QString paidCaption = QStringLiteral("实付金额：");
+    // The captions of the amounts in the pending and query lists and their
+    // prints; empty: the entry tab's captions without the colon.
+    QString listDueCaption, listPaidCaption;
+    QString listedDue() const { return listDueCaption.isEmpty() ? dueCaption.chopped(1) : listDueCaption; }
+    QString listedPaid() const { return listPaidCaption.isEmpty() ? paidCaption.chopped(1) : listPaidCaption; }
     // Members without a settlement box show this fixed text in its place
     // (where the rest of the amount goes); empty: nothing.
     QString settlementText;
@@ -106,6 +111,8 @@ struct DocWindowConfig {
     QList<DocColumn> pendingLineExtraColumns;
     // The query tab offers the goods summary view ("汇总表").
     bool summaryView = true;
+    // The summary's department column (department members).
+    QString summaryDepartmentCaption = QStringLiteral("部门");
 
     // Line columns of the entry grid (after the goods' own columns); empty:
     // price, quantity, amount and note of the kind with these captions.
@@ -116,6 +123,13 @@ struct DocWindowConfig {
 
     // Goods picker and line dialog.
     QString pickerCaption;                   // "增加商品(采购进货)"
+    // Keys over the tabs: F2 opens the goods picker for the document being
+    // entered whichever tab shows (else it searches the pending and query
+    // tabs); the keys F2 and Esc act on the entry tab only.
+    bool f2AddsOnEveryTab = false;
+    bool keysOnEntryTabOnly = false;
+    // Asked when the picker closes with picks not yet taken over.
+    QString pickerCloseQuestion = QStringLiteral("当前单据还未保存，是否保存？");
     QString lineCaption;                     // "商品信息(采购进货)"
     QString linePriceCaption = QStringLiteral("参考进价：");
     QString pickPriceCaption = QStringLiteral("进价");   // the picks' price column

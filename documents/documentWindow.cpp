@@ -398,6 +398,12 @@ void DocumentWindow::connectEntry()
             pnlParty->tKey->setFocus();
             return;
         }
+        if (m_config.f2AddsOnEveryTab) {
+            btnAddOldClick();
+            return;
+        }
+        if (m_config.keysOnEntryTabOnly && cxPage->currentIndex() != EntryPage)
+            return;
         switch (cxPage->currentIndex()) {
         case EntryPage:
             btnAddOldClick();
@@ -513,6 +519,8 @@ void DocumentWindow::FormActivate()
     }
 }
 
+QString departmentQuantityCaption(const DocWindowConfig &config); // documentWindowLists.cpp
+
 void DocumentWindow::applyColumns()
 {
     Database &db = m_dm.ADOConn();
@@ -533,10 +541,10 @@ void DocumentWindow::applyColumns()
     };
     pending << m_config.headerTotalColumns;
     if (!m_info.hDue.isEmpty())
-        pending << DocColumn{m_info.hDue, m_config.dueCaption.chopped(1), 100, ColumnValue::Amount};
+        pending << DocColumn{m_info.hDue, m_config.listedDue(), 100, ColumnValue::Amount};
     // A typed total is both amounts: nothing is paid or owed.
     if (!m_info.hPaid.isEmpty() && !m_config.typedTotal) {
-        pending << DocColumn{m_info.hPaid, m_config.paidCaption.chopped(1), 100, ColumnValue::Amount};
+        pending << DocColumn{m_info.hPaid, m_config.listedPaid(), 100, ColumnValue::Amount};
         pending << DocColumn{QStringLiteral("wfje"), QStringLiteral("未付金额"), 100, ColumnValue::Amount};
     }
     if (m_info.hasParty())
@@ -564,15 +572,22 @@ void DocumentWindow::applyColumns()
                       m_info.hasParty() ? ColumnValue::Text : ColumnValue::Count}
          << DocColumn{QStringLiteral("djh"), QStringLiteral("单据号"), 130, ColumnValue::Text};
     docs << m_config.headerTotalColumns;
+    if (m_info.party == PartyType::Department)
+        docs << DocColumn{QStringLiteral("zsl"), departmentQuantityCaption(m_config), 80, ColumnValue::Quantity};
     // Amounts the member's header holds: the amount due, the amount paid (not
     // for a typed total, which is both), and debt and discount of party accounts.
     if (!m_info.hDue.isEmpty())
-        docs << DocColumn{QStringLiteral("yfje"), m_config.dueCaption.chopped(1), 100, ColumnValue::Amount};
+        docs << DocColumn{QStringLiteral("yfje"), m_config.listedDue(), 100, ColumnValue::Amount};
     if (!m_info.hPaid.isEmpty() && !m_config.typedTotal)
-        docs << DocColumn{QStringLiteral("sfje"), m_config.paidCaption.chopped(1), 100, ColumnValue::Amount};
-    if (m_info.hasAccountRow())
-        docs << DocColumn{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::Amount}
-             << DocColumn{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::Amount};
+        docs << DocColumn{QStringLiteral("sfje"), m_config.listedPaid(), 100, ColumnValue::Amount};
+    if (m_info.hasAccountRow()) {
+        const DocColumn debt{QStringLiteral("wfje"), QStringLiteral("欠款金额"), 100, ColumnValue::Amount};
+        const DocColumn discount{QStringLiteral("yhje"), QStringLiteral("优惠金额"), 90, ColumnValue::Amount};
+        if (m_info.queryDueBeforeDiscount)
+            docs << discount << debt;
+        else
+            docs << debt << discount;
+    }
     docs << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
          << DocColumn{QStringLiteral("dnote"), QStringLiteral("备注"), 140, ColumnValue::Text}
          << DocColumn{m_info.hChecker, QStringLiteral("审核人"), 70, ColumnValue::Text}
@@ -590,8 +605,13 @@ void DocumentWindow::applyColumns()
                     {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note}},
                    sw);
 
+    // Department documents sum per department: its column leads.
+    QList<DocColumn> summaryLead;
+    if (m_info.party == PartyType::Department)
+        summaryLead << DocColumn{m_info.partyNameColumn, m_config.summaryDepartmentCaption, 100, ColumnValue::Text};
     setGridColumns(cxGrid21View,
-                   {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
+                   summaryLead + QList<DocColumn>{
+                    {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180, ColumnValue::Text},
                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
                     {QStringLiteral("sl"), m_config.quantityCaption, 80, ColumnValue::Quantity},
@@ -864,6 +884,10 @@ void DocumentWindow::keyPressEvent(QKeyEvent *event)
         }
         if (pnlChooser && pnlChooser->isVisible()) {
             pnlChooser->hide();
+            return;
+        }
+        if (m_config.keysOnEntryTabOnly && cxPage->currentIndex() != EntryPage) {
+            event->accept();
             return;
         }
     }

@@ -117,8 +117,7 @@ ListGrid *listGrid(QueryModel *model, const char *name, const QString &key)
 // The number format of amounts in the list reports, with the operator's decimals.
 QString reportAmountFormat()
 {
-    const int n = qBound(0, loginState().jeDecimals, 6);
-    return n == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(n, QLatin1Char('0'));
+    return jxc::reportAmountFormat(loginState().jeDecimals);
 }
 
 ListColumn reportColumn(const DocReportColumn &c)
@@ -702,9 +701,16 @@ void DocumentWindow::setGoodsList()
         lblGoodsDetail->clear();
         return;
     }
-    lblGoodsDetail->setText(cxGrid21View->currentValue(QStringLiteral("g_name")).toString());
+    // A department's row lists that department's rows.
+    const bool byDepartment = m_info.party == PartyType::Department;
+    const QString goods = cxGrid21View->currentValue(QStringLiteral("g_name")).toString();
+    lblGoodsDetail->setText(byDepartment ? cxGrid21View->currentValue(m_info.partyNameColumn).toString()
+                                               + QStringLiteral("--") + goods
+                                         : goods);
     openQuery(Q_HzbRows, goodsMovementsQuery(m_config.kind, cxGrid21View->currentValue(QStringLiteral("g_sn")).toString(),
-                                             tdate1->date(), tdate2->date(), partyKey(tQueryParty, comQueryDept)));
+                                             tdate1->date(), tdate2->date(),
+                                             byDepartment ? cxGrid21View->currentValue(QStringLiteral("psn")).toString()
+                                                          : partyKey(tQueryParty, comQueryDept)));
 }
 
 ListGrid *DocumentWindow::queryNumberGrid() const
@@ -919,10 +925,10 @@ Report DocumentWindow::pendingListReport() const
     if (m_info.hasParty())
         cols << DocReportColumn{m_info.partyWord, m_info.partyNameColumn, 40};
     if (!m_info.hDue.isEmpty())
-        cols << DocReportColumn{m_config.dueCaption.chopped(1), m_info.hDue, 24, ColumnValue::Amount};
+        cols << DocReportColumn{m_config.listedDue(), m_info.hDue, 24, ColumnValue::Amount};
     const bool paid = !m_info.hPaid.isEmpty() && !m_config.typedTotal;
     if (paid)
-        cols << DocReportColumn{m_config.paidCaption.chopped(1), m_info.hPaid, 24, ColumnValue::Amount};
+        cols << DocReportColumn{m_config.listedPaid(), m_info.hPaid, 24, ColumnValue::Amount};
     cols << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
     if (paid)
         cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::Amount};
@@ -944,6 +950,13 @@ Report DocumentWindow::pendingListReport() const
     return r;
 }
 
+// The quantity column of department documents' lists: "生产数量", "领用数量"...,
+// named after the list's date ("生产日期").
+QString departmentQuantityCaption(const DocWindowConfig &config)
+{
+    return config.listDateCaption.chopped(2) + QStringLiteral("数量");
+}
+
 Report DocumentWindow::queryListReport() const
 {
     ListReportBuilder b;
@@ -952,16 +965,43 @@ Report DocumentWindow::queryListReport() const
     const QString partyCaption = m_info.partyWord + QStringLiteral("名称");
     QList<DocReportColumn> cols;
     ListGrid *grid = viewListGrid();
+    const bool quantityDocuments = m_info.hDue.isEmpty();
+    // The document view of members with amounts sums them in footer lines.
+    const bool footerLines =
+        currentView() == DocumentView && !quantityDocuments && m_info.party != PartyType::Department;
     switch (currentView()) {
     case DocumentView:
         b.setTitle(m_config.documentReportTitle);
         b.addHeaderLine(QStringLiteral("统计日期：") + period, QStringLiteral("打印时间：") + now());
+        if (m_info.party == PartyType::Department) {
+            // Department documents: their department, quantity and amount.
+            cols = {{QStringLiteral("单据号"), QStringLiteral("djh"), 32},
+                    {m_config.listDateCaption, QStringLiteral("rq"), 22},
+                    {m_config.summaryDepartmentCaption, m_info.partyNameColumn, 26},
+                    {QStringLiteral("操作员"), QStringLiteral("a_name"), 18},
+                    {departmentQuantityCaption(m_config), QStringLiteral("zsl"), 20, ColumnValue::Quantity},
+                    {QStringLiteral("备注"), QStringLiteral("dnote"), 30},
+                    {m_config.amountCaption, m_info.hPaid.isEmpty() ? QStringLiteral("yfje") : QStringLiteral("sfje"), 24,
+                     ColumnValue::Amount}};
+            break;
+        }
+        if (quantityDocuments) {
+            // Documents without amounts (the stock-taking) list their quantity totals.
+            cols = {{QStringLiteral("单据号"), QStringLiteral("djh"), 32},
+                    {m_config.listDateCaption, QStringLiteral("rq"), 22}};
+            for (const DocColumn &c : m_config.headerTotalColumns)
+                cols << DocReportColumn{c.caption, c.field, 20, c.value};
+            cols << DocReportColumn{QStringLiteral("备注"), QStringLiteral("dnote"), 30}
+                 << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18}
+                 << DocReportColumn{QStringLiteral("审核人"), m_info.hChecker, 18};
+            break;
+        }
         cols = {{QStringLiteral("日期"), QStringLiteral("rq"), 22},
                 {partyCaption, m_info.partyNameColumn, 38},
                 {QStringLiteral("单据号"), QStringLiteral("djh"), 32},
                 {m_config.documentTypeCaption, QStringLiteral("zflx"), 20},
-                {m_config.dueCaption.chopped(1), QStringLiteral("yfje"), 24, ColumnValue::Amount},
-                {m_config.paidCaption.chopped(1), QStringLiteral("sfje"), 24, ColumnValue::Amount},
+                {m_config.listedDue(), QStringLiteral("yfje"), 24, ColumnValue::Amount},
+                {m_config.listedPaid(), QStringLiteral("sfje"), 24, ColumnValue::Amount},
                 {QStringLiteral("操作员"), QStringLiteral("a_name"), 18},
                 {QStringLiteral("备注"), QStringLiteral("dnote"), 30}};
         for (const auto &[text, field] : m_config.documentReportSums)
@@ -971,7 +1011,9 @@ Report DocumentWindow::queryListReport() const
         b.setTitle(m_config.summaryReportTitle);
         b.addHeaderLine(QStringLiteral("查询日期：") + period,
                         QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
-        cols = {{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24},
+        if (m_info.party == PartyType::Department)
+            cols << DocReportColumn{m_config.summaryDepartmentCaption, m_info.partyNameColumn, 24};
+        cols << QList<DocReportColumn>{{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24},
                 {QStringLiteral("商品名称"), QStringLiteral("g_name"), 44},
                 {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
                 {m_config.quantityCaption, QStringLiteral("sl"), 20, ColumnValue::Quantity},
@@ -995,15 +1037,15 @@ Report DocumentWindow::queryListReport() const
     }
     for (int i = 0; i < cols.size(); ++i) {
         ListColumn c = reportColumn(cols.at(i));
-        if (currentView() == DocumentView) // its sums are the footer lines
+        if (footerLines)
             c.footer = ListColumn::Blank;
-        if (i == 0 && currentView() != DocumentView) {
+        if (i == 0 && !footerLines) {
             c.footer = ListColumn::Text;
             c.footerText = QStringLiteral("合计");
         }
         b.addColumn(c);
     }
-    if (currentView() != DocumentView)
+    if (!footerLines)
         b.addFooterLine(QStringLiteral("记录数：[COUNT(<%1>)]").arg(b.dataset()));
     b.setPageFooter(kPageNumberFooter);
     Report r;

@@ -402,7 +402,7 @@ void GoodsPicker::reject()
 {
     guard(this, [this] {
         if (m_scratch.rowCount() > 0) {
-            switch (msg::askWithCancel(this, QStringLiteral("当前单据还未保存，是否保存？"))) {
+            switch (msg::askWithCancel(this, m_config.pickerCloseQuestion)) {
             case MsgBox::Yes:
                 btnOKClick();
                 return;

@@ -51,6 +51,7 @@ const DocWindowConfig &spxsWindowConfig()
             {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note},
         };
         c.pickerCaption = QStringLiteral("增加商品(商品销售)");
+        c.pickerCloseQuestion = QStringLiteral("所选商品还未保存，是否保存？");
         c.lineCaption = QStringLiteral("商品信息(商品销售)");
         c.linePriceCaption = QStringLiteral("参考售价：");
         c.pickPriceCaption = QStringLiteral("单价");

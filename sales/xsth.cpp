@@ -22,6 +22,8 @@ const DocWindowConfig &xsthWindowConfig()
         c.addGoodsCaption = QStringLiteral("添加商品(F2)");
         c.dueCaption = QStringLiteral("应收金额：");
         c.paidCaption = QStringLiteral("实收金额：");
+        c.listDueCaption = QStringLiteral("应付金额");
+        c.listPaidCaption = QStringLiteral("实付金额");
         c.settlementText = QStringLiteral("余款记入应收帐款");
         c.typingOpensPartyPicker = false;
         c.partyPickerAdds = false;

@@ -57,6 +57,8 @@ DocWindowConfig productionConfig(bool rework)
     c.listDateCaption = word + QStringLiteral("日期");
     c.documentDateCaption = c.listDateCaption;
     c.lineCaption = rework ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置");
+    c.f2AddsOnEveryTab = rework;
+    c.summaryDepartmentCaption = QStringLiteral("生产部门");
     c.deleteLineQuestion = QStringLiteral("您确定要删除当前选中的产品吗！");
     c.pendingReportTitle = c.entryTab + QStringLiteral("待审核单据清单");
     c.documentReportTitle = c.entryTab + QStringLiteral("单据表");
@@ -74,6 +76,7 @@ DocWindowConfig departmentConfig(bool back)
     DocWindowConfig c = stockConfig(back ? DocKind::Bmth : DocKind::Bmly);
     const QString word = back ? QStringLiteral("退回") : QStringLiteral("领用");
     const QString doc = QStringLiteral("部门") + word;
+    c.summaryDepartmentCaption = back ? QStringLiteral("退回部门") : QStringLiteral("领用单位");
     c.entryTab = doc + QStringLiteral("单");
     c.pendingTab = QStringLiteral("待审核") + word + QStringLiteral("单");
     c.queryTab = doc + QStringLiteral("查询");
@@ -159,6 +162,7 @@ const DocWindowConfig &kcpdWindowConfig()
         c.priceCaption = QStringLiteral("核算单价");
         c.amountCaption = QStringLiteral("盈亏金额");
         c.pickerCaption = QStringLiteral("盘点商品添加");
+        c.keysOnEntryTabOnly = true;
         c.lineCaption = QStringLiteral("盘点商品设置");
         c.approveItemCaption = QStringLiteral("审核单据(&Z)");
         c.pendingReportTitle = QStringLiteral("待审核库存盘点单");

@@ -226,7 +226,9 @@ ListColumn statsPrintColumn(const QString &caption, const char *field, double wi
         c.footerText = QStringLiteral("合计");
     if (number) {
         c.align = ReportHAlign::Right;
-        c.format = QStringLiteral("#,##0.00");
+        // Quantities print with the quantity decimals of the settings.
+        c.format = caption == QLatin1String("数量") ? reportQuantityFormat(loginState().slDecimals)
+                                                      : QStringLiteral("#,##0.00");
     }
     return c;
 }
@@ -272,14 +274,6 @@ std::optional<StatsDocument> statsDocument(Database &db, const StatsMember &memb
     const SqlQuery lines = savedPrintLinesQuery(kind->kind, djh);
     doc.lines = db.query(lines.sql, lines.params);
     doc.variables = savedDocumentVariables(db, kind->kind, djh);
-    // A sales return stores its amounts negative; its print shows them turned.
-    if (kind->kind == DocKind::Xsth && !doc.variables.isEmpty()) {
-        const ResultSet h = db.query(QStringLiteral("SELECT %1, %2 FROM %3 WHERE gl_djh = ? ORDER BY id LIMIT 1")
-                                         .arg(kind->hDue, kind->hPaid, kind->headerTable),
-                                     {djh});
-        doc.variables.insert(QStringLiteral("yf"), getRmbDx((-Decimal::fromVariant(h.value(0, 0))).toString()));
-        doc.variables.insert(QStringLiteral("sf"), getRmbDx((-Decimal::fromVariant(h.value(0, 1))).toString()));
-    }
     // Without the right an operator reads no cost, whatever the template prints.
     if (!costRight && pricesNeedCostRight(kind->kind))
         blankPrintCosts(kind->kind, doc.lines, doc.variables);

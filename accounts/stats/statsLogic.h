@@ -86,7 +86,8 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
                           const QString &key);
 
 // A column of a statistics print: a Text footer reads "合计"; numbers are
-// right-aligned with two decimals; `group` heads neighbouring columns.
+// right-aligned, amounts with two decimals, quantities (caption "数量") with
+// the quantity decimals of the settings; `group` heads neighbouring columns.
 ListColumn statsPrintColumn(const QString &caption, const char *field, double width,
                             ListColumn::Footer footer = ListColumn::Blank, bool number = false,
                             const QString &group = QString());

@@ -41,7 +41,7 @@ enum : quint16 {
     rSTYLE = 0x0293, rUSESELFS = 0x0160, rBOUNDSHEET = 0x0085, rCOUNTRY = 0x008C, rSST = 0x00FC,
     rCONTINUE = 0x003C, rEXTSST = 0x00FF, rCALCMODE = 0x000D, rCALCCOUNT = 0x000C, rREFMODE = 0x000F,
     rITERATION = 0x0011, rDELTA = 0x0010, rSAVERECALC = 0x005F, rGUTS = 0x0080,
-    rDEFAULTROWHEIGHT = 0x0225, rWSBOOL = 0x0081, rDEFCOLWIDTH = 0x0055, rDIMENSIONS = 0x0200,
+    rDEFAULTROWHEIGHT = 0x0225, rWSBOOL = 0x0081, rDEFCOLWIDTH = 0x0055, rCOLINFO = 0x007D, rDIMENSIONS = 0x0200,
     rROW = 0x0208, rLABELSST = 0x00FD, rNUMBER = 0x0203, rRK = 0x027E, rWINDOW2 = 0x023E, rFORMAT = 0x041E,
 };
 
@@ -451,6 +451,40 @@ void writeGlobals(Stream &st, const QVector<OutSheet> &sheets, const StringTable
     st.record(rEOF, Bytes());
 }
 
+// The width of each column in characters, from its widest value as the
+// sheet shows it (an ideograph two characters wide, a number with its
+// grouping, decimals and currency sign), so that no figure shows cut.
+QVector<int> columnChars(const OutSheet &sheet, int width)
+{
+    QVector<int> chars(width, 0);
+    QVector<int> decimals(width, 2);
+    for (int c = 0; sheet.formats && c < width && c < sheet.formats->size(); ++c)
+        decimals[c] = patternDecimals(sheet.formats->at(c).section(QLatin1Char(';'), 0, 0).remove(QLatin1Char('"')));
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        const QVector<QVariant> &row = sheet.row(r);
+        for (int c = 0; c < row.size() && c < width; ++c) {
+            const QVariant &v = row.at(c);
+            int n = 0;
+            const int type = v.metaType().id();
+            if (type == QMetaType::QString) {
+                for (const QChar ch : v.toString())
+                    n += ch.unicode() >= 0x2E80 ? 2 : 1;
+            } else if (type == QMetaType::QDate) {
+                n = 10;
+            } else if (type == QMetaType::QDateTime) {
+                n = 19;
+            } else if (isNumeric(v)) {
+                const double a = std::fabs(v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble()
+                                                                                          : v.toDouble());
+                const int digits = a < 10 ? 1 : int(std::floor(std::log10(a))) + 1;
+                n = digits + (digits - 1) / 3 + decimals.at(c) + 3;
+            }
+            chars[c] = qMax(chars.at(c), n);
+        }
+    }
+    return chars;
+}
+
 void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTable &sst, const FormatTable &formats)
 {
     st.record(rBOF, Bytes().u16(0x0600).u16(0x0010).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06));
@@ -469,6 +503,12 @@ void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTabl
     int width = 0;
     for (int r = 0; r < rowCount; ++r)
         width = qMax(width, int(sheet.row(r).size()));
+    // Columns wider than the default where their values need it.
+    const QVector<int> chars = columnChars(sheet, width);
+    for (int c = 0; c < width; ++c)
+        if (chars.at(c) + 1 > 8)
+            st.record(rCOLINFO, Bytes().u16(quint16(c)).u16(quint16(c)).u16(quint16(qMin(chars.at(c) + 1, 80) * 256))
+                                    .u16(kCellXf).u16(0).u16(0));
     st.record(rDIMENSIONS, Bytes().u32(0).u32(quint32(rowCount)).u16(0).u16(quint16(width)).u16(0));
 
     // Rows in blocks of 32: the ROW records of the block, then its cells.

@@ -5,7 +5,10 @@
 #include "core/appPaths.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace jxc {
 
@@ -150,11 +153,16 @@ QString formatReportNumber(const QVariant &value, const QString &format)
     if (format.isEmpty())
         return plainText(value);
     // Literal text before the first and after the last digit placeholder.
-    const int first = int(format.indexOf(QRegularExpression(QStringLiteral("[#0,.]"))));
-    if (first < 0)
+    const auto placeholder = [](QChar c) {
+        return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
+    };
+    int first = 0;
+    while (first < format.size() && !placeholder(format.at(first)))
+        ++first;
+    if (first == format.size())
         return plainText(value);
     int last = int(format.size()) - 1;
-    while (last > first && !QStringLiteral("#0,.").contains(format.at(last)))
+    while (last > first && !placeholder(format.at(last)))
         --last;
     const QString prefix = format.left(first);
     const QString suffix = format.mid(last + 1);
@@ -185,6 +193,40 @@ QString formatReportNumber(const QVariant &value, const QString &format)
         intDigits = groupDigits(intDigits);
     const bool negative = d.isNegative();
     return prefix + (negative ? QStringLiteral("-") : QString()) + intDigits + fraction + suffix;
+}
+
+double reportTextWidth(const QString &text, const ReportFont &font)
+{
+    double ems = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x2E80)
+            ems += 1.0;
+        else if (u >= '0' && u <= '9')
+            ems += 0.58;
+        else if (u == ',' || u == '.' || u == ':' || u == ';' || u == '\'' || u == '|' || u == '!')
+            ems += 0.3;
+        else if (u == ' ' || u == '-')
+            ems += 0.36;
+        else if (u >= 'A' && u <= 'Z')
+            ems += 0.66;
+        else
+            ems += 0.58;
+    }
+    return ems * font.pointSize * 25.4 / 72.0 * (font.bold ? 1.06 : 1.0);
+}
+
+double reportLineHeight(const ReportFont &font)
+{
+    return font.pointSize * 25.4 / 72.0 * 1.45;
+}
+
+bool reportTextIsWord(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isSpace() || c.unicode() >= 0x2E80)
+            return false;
+    return true;
 }
 
 PreparedText placeReportText(const ReportText &field, ReportBandType band, double x, double y)
@@ -292,7 +334,7 @@ void Report::setDataset(const QString &name, const QueryModel &model)
 // Lays the bands out on pages and fills in the texts.
 class ReportPreparer {
 public:
-    explicit ReportPreparer(const Report &r) : m_r(r), m_t(r.m_template), m_page(r.m_template.page) {}
+    explicit ReportPreparer(const Report &r) : m_r(r), m_t(r.m_template), m_page(m_t.page) {}
 
     PreparedReport run();
 
@@ -314,13 +356,24 @@ private:
     QString evalPlain(const QString &text, const Scope &scope) const;
     QString valueText(const QVariant &v, const QString &format) const;
 
+    // A field's text for the current row; *number takes its value when the
+    // field is one numeric expression. Page totals leave a gap per piece.
+    QStringList fieldText(const ReportText &f, const Scope &scope, QVariant *number) const;
+    struct Filled { PreparedText text; QStringList parts; };
+    QVector<Filled> fill(const ReportBand &band, const Scope &scope) const;
+    // How much taller than the band its filled texts need it: wrapped names
+    // and notes show whole.
+    double growth(const ReportBand &band, const QVector<Filled> &texts) const;
+    void put(const QVector<Filled> &texts, const ReportBand &band, double grow, double x, double y);
+
     void startPage();
     void finishPage();
     void place(const ReportBand &band, double x, double y, const Scope &scope);
     void dataBand(const ReportBand &band, const Scope &scope);
+    void fitColumns();
 
     const Report &m_r;
-    const ReportTemplate &m_t;
+    ReportTemplate m_t;  // a copy: a list's columns are fitted to its figures
     const ReportPageSetup &m_page;
     PreparedReport m_out;
     QVector<Deferred> m_deferred;
@@ -404,31 +457,79 @@ QString ReportPreparer::evalPlain(const QString &text, const Scope &scope) const
     return out;
 }
 
-void ReportPreparer::place(const ReportBand &band, double x, double y, const Scope &scope)
+QStringList ReportPreparer::fieldText(const ReportText &f, const Scope &scope, QVariant *number) const
+{
+    const QVector<Piece> pieces = parseText(f.text);
+    QStringList parts{QString()};
+    for (const Piece &p : pieces) {
+        if (p.kind == Piece::TotalPages) {
+            parts.append(QString());
+            continue;
+        }
+        const QVariant v = evaluate(p, scope);
+        // Counters are whole numbers: the display format is for values.
+        const bool counter = p.kind == Piece::Count || p.kind == Piece::Page || p.kind == Piece::Line;
+        parts.last() += valueText(v, counter ? QString() : f.displayFormat);
+        if (number && pieces.size() == 1 && isNumeric(v))
+            *number = v;
+    }
+    return parts;
+}
+
+QVector<ReportPreparer::Filled> ReportPreparer::fill(const ReportBand &band, const Scope &scope) const
+{
+    QVector<Filled> out;
+    out.reserve(band.texts.size());
+    for (const ReportText &f : band.texts) {
+        Filled t{placeReportText(f, band.type, 0, 0), {}};
+        t.parts = fieldText(f, scope, &t.text.number);
+        t.text.text = t.parts.join(QString());
+        out.append(std::move(t));
+    }
+    return out;
+}
+
+double ReportPreparer::growth(const ReportBand &band, const QVector<Filled> &texts) const
+{
+    double grow = 0;
+    for (const Filled &f : texts) {
+        const PreparedText &t = f.text;
+        if (!t.wordWrap || t.text.isEmpty() || t.rect.bottom() < band.height - 1e-6 || reportTextIsWord(t.text))
+            continue;
+        const double room = t.rect.width() - 2 * kReportTextPadding;
+        if (room <= 0)
+            continue;
+        int lines = 0;
+        for (const QString &paragraph : t.text.split(QLatin1Char('\n'))) {
+            const double width = reportTextWidth(paragraph, t.font);
+            // A little spare for the room lost where a line breaks between words.
+            lines += width <= room ? 1 : int(std::ceil(width * 1.08 / room));
+        }
+        if (lines > 1)
+            grow = qMax(grow, lines * reportLineHeight(t.font) + 0.8 - t.rect.height());
+    }
+    return grow;
+}
+
+void ReportPreparer::put(const QVector<Filled> &texts, const ReportBand &band, double grow, double x, double y)
 {
     PreparedPage &page = m_out.pages.last();
-    for (const ReportText &f : band.texts) {
-        PreparedText t = placeReportText(f, band.type, x, y);
-        const QVector<Piece> pieces = parseText(f.text);
-        QStringList parts{QString()};
-        for (const Piece &p : pieces) {
-            if (p.kind == Piece::TotalPages) {
-                parts.append(QString());
-                continue;
-            }
-            const QVariant v = evaluate(p, scope);
-            // Counters are whole numbers: the display format is for values.
-            const bool counter = p.kind == Piece::Count || p.kind == Piece::Page || p.kind == Piece::Line;
-            parts.last() += valueText(v, counter ? QString() : f.displayFormat);
-            if (pieces.size() == 1 && isNumeric(v))
-                t.number = v;
-        }
-        t.text = parts.join(QString());
-        if (parts.size() > 1)
-            m_deferred.append({int(m_out.pages.size()) - 1, int(page.texts.size()), parts});
-        page.texts.append(t);
+    for (const Filled &f : texts) {
+        PreparedText t = f.text;
+        // Fields reaching the band's foot grow with it, so that frames stay closed.
+        if (grow > 0 && t.rect.bottom() >= band.height - 1e-6)
+            t.rect.setHeight(t.rect.height() + grow);
+        t.rect.translate(x, y);
+        if (f.parts.size() > 1)
+            m_deferred.append({int(m_out.pages.size()) - 1, int(page.texts.size()), f.parts});
+        page.texts.append(std::move(t));
     }
-    m_pageMaxY = qMax(m_pageMaxY, y + band.height);
+    m_pageMaxY = qMax(m_pageMaxY, y + band.height + grow);
+}
+
+void ReportPreparer::place(const ReportBand &band, double x, double y, const Scope &scope)
+{
+    put(fill(band, scope), band, 0, x, y);
 }
 
 void ReportPreparer::startPage()
@@ -471,18 +572,131 @@ void ReportPreparer::dataBand(const ReportBand &band, const Scope &scope)
     constexpr double eps = 1e-6;
     // A band taller than the page goes on a fresh page and overflows; it
     // never starts page after page.
+    QVector<Filled> texts = fill(band, scope);
+    const double grow = growth(band, texts);
+    const double height = band.height + grow;
     const bool fresh = m_y <= m_columnTop + eps;
-    if (!fresh && m_y + band.height > m_limit + eps) {
+    if (!fresh && m_y + height > m_limit + eps) {
         if (m_column + 1 < m_page.columns) {
             ++m_column;
             m_y = m_columnTop;
         } else {
             finishPage();
             startPage();
+            // Page counters of the row follow it to its page.
+            texts = fill(band, scope);
         }
     }
-    place(band, m_page.leftMargin + m_column * m_page.effectiveColumnWidth(), m_y, scope);
-    m_y += band.height;
+    put(texts, band, grow, m_page.leftMargin + m_column * m_page.effectiveColumnWidth(), m_y);
+    m_y += height;
+}
+
+// Widens the columns of a list built in code so that each figure, heading and
+// total prints whole, taking the room from columns with room to spare and
+// from text columns (which wrap). What still does not fit is shrunk when
+// painted.
+void ReportPreparer::fitColumns()
+{
+    ReportBand *data = nullptr;
+    for (ReportBand &b : m_t.bands)
+        if (b.type == ReportBandType::MasterData && !data)
+            data = &b;
+    if (!data || !m_master)
+        return;
+    struct Column {
+        double x = 0, width = 0, need = 0, floor = 0;
+        bool figure = true;
+        QVector<ReportText *> fields;
+    };
+    QMap<QString, Column> columns;  // by the number after Cell/Head/Total
+    const auto number = [](const QString &name, const char *prefix) {
+        return name.startsWith(QLatin1String(prefix)) ? name.mid(int(qstrlen(prefix))) : QString();
+    };
+    for (ReportText &f : data->texts)
+        if (const QString n = number(f.name, "Cell"); !n.isEmpty()) {
+            Column &c = columns[n];
+            c.x = f.x;
+            c.width = f.width;
+            c.fields << &f;
+        }
+    if (columns.isEmpty())
+        return;
+    const double pad = 2 * kReportTextPadding + 0.4;
+    const Scope all{0, m_rowCount};
+    QVector<ReportText *> groups;
+    for (ReportBand &b : m_t.bands) {
+        if (b.type != ReportBandType::ColumnHeader && b.type != ReportBandType::Summary)
+            continue;
+        for (ReportText &f : b.texts) {
+            if (b.type == ReportBandType::ColumnHeader && f.name.startsWith(QLatin1String("Group"))) {
+                groups << &f;
+                continue;
+            }
+            const QString n = number(f.name, b.type == ReportBandType::ColumnHeader ? "Head" : "Total");
+            auto it = columns.find(n);
+            if (n.isEmpty() || it == columns.end())
+                continue;
+            it->fields << &f;
+            m_row = qMax(0, m_rowCount - 1);
+            const QString text = fieldText(f, all, nullptr).join(QString());
+            if (reportTextIsWord(text) || b.type == ReportBandType::ColumnHeader)
+                it->need = qMax(it->need, reportTextWidth(text, f.font) + pad);
+        }
+    }
+    for (Column &c : columns) {
+        const ReportText &cell = *c.fields.first();
+        for (m_row = 0; m_row < m_rowCount && c.figure; ++m_row) {
+            const QString text = fieldText(cell, all, nullptr).join(QString());
+            if (!reportTextIsWord(text))
+                c.figure = false;
+            else
+                c.need = qMax(c.need, reportTextWidth(text, cell.font) + pad);
+        }
+        // A text column wraps: it gives up to 40 % of its width.
+        c.floor = c.figure ? qMin(c.width, c.need) : qMin(c.width, qMax(0.6 * c.width, 2 * reportLineHeight(cell.font)));
+    }
+    m_row = 0;
+    double deficit = 0, slack = 0;
+    for (const Column &c : columns) {
+        if (c.figure && c.need > c.width)
+            deficit += c.need - c.width;
+        else
+            slack += c.width - c.floor;
+    }
+    if (deficit <= 1e-6 || slack <= 1e-6)
+        return;
+    const double moved = qMin(deficit, slack);
+    QVector<Column *> ordered;
+    for (Column &c : columns)
+        ordered << &c;
+    std::sort(ordered.begin(), ordered.end(), [](const Column *a, const Column *b) { return a->x < b->x; });
+    double x = ordered.first()->x;
+    QVector<QPair<double, double>> spans;  // old x and new x of each column, for the group headings
+    QVector<double> widths;
+    for (Column *c : ordered) {
+        const double w = (c->figure && c->need > c->width) ? c->width + (c->need - c->width) * moved / deficit
+                                                           : c->width - (c->width - c->floor) * moved / slack;
+        spans.append({c->x, x});
+        widths << w;
+        for (ReportText *f : c->fields) {
+            f->x = x;
+            f->width = w;
+        }
+        x += w;
+    }
+    for (ReportText *g : groups) {
+        double gx = -1, gw = 0;
+        for (int i = 0; i < spans.size(); ++i)
+            if (spans.at(i).first >= g->x - 1e-6 && spans.at(i).first < g->x + g->width - 1e-6) {
+                if (gx < 0)
+                    gx = spans.at(i).second;
+                gw += widths.at(i);
+            }
+        if (gx >= 0) {
+            g->x = gx;
+            g->width = gw;
+        }
+    }
 }
 
 PreparedReport ReportPreparer::run()
@@ -523,6 +737,8 @@ PreparedReport ReportPreparer::run()
         m_master = dataset(m_masterName);
         m_rowCount = m_master ? m_master->rowCount() : 0;
     }
+    if (m_t.fitColumns)
+        fitColumns();
 
     // Group keys first, so a group header can total its own rows.
     QStringList keys;

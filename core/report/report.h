@@ -54,6 +54,18 @@ struct PreparedReport {
 using ReportFormatter = std::function<QString(const QVariant &value, const QString &format)>;
 QString formatReportNumber(const QVariant &value, const QString &format);
 
+// The width in mm a text takes on one line in a font, as the printing
+// engine lays it out (an estimate close above the real width: ideographs a
+// full em, digits and Latin letters a little over half).
+double reportTextWidth(const QString &text, const ReportFont &font);
+// The height in mm of one printed line of a font.
+double reportLineHeight(const ReportFont &font);
+// Whether a text is one figure or word that prints on one line whole rather
+// than wrap (no space, no ideograph): numbers, codes, document numbers.
+bool reportTextIsWord(const QString &text);
+// The room a field leaves inside its frame, left and right, in mm.
+inline constexpr double kReportTextPadding = 0.6;
+
 // An expression of a field's text, as the engine reads it: [name] is a
 // variable, [ds."field"] a field, [SUM(<ds."field">)] and [COUNT(...)]
 // totals, [PAGE#], [TOTALPAGES#] and [LINE#] counters.

@@ -2,6 +2,18 @@
 
 namespace jxc {
 
+QString reportAmountFormat(int decimals)
+{
+    const int n = qBound(0, decimals, 6);
+    return n == 0 ? QStringLiteral("#,##0") : QStringLiteral("#,##0.") + QString(n, QLatin1Char('0'));
+}
+
+QString reportQuantityFormat(int decimals)
+{
+    const int n = qBound(0, decimals, 6);
+    return n == 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(n, QLatin1Char('0'));
+}
+
 ListReportBuilder::ListReportBuilder(const QString &dataset) : m_dataset(dataset) {}
 
 ListReportBuilder &ListReportBuilder::setTitle(const QString &title)
@@ -71,6 +83,7 @@ ReportTemplate ListReportBuilder::build() const
     ReportTemplate t;
     t.name = m_title;
     t.page = m_page;
+    t.fitColumns = true;
     const double width = m_page.printableWidth();
 
     ReportText base;

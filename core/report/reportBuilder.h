@@ -55,6 +55,11 @@ private:
     double m_fontSize = 9;
 };
 
+// The display formats of printed amounts ("#,##0.00") and quantities ("0",
+// "0.00") with the decimals of the settings.
+QString reportAmountFormat(int decimals);
+QString reportQuantityFormat(int decimals);
+
 // The page footer of the list reports.
 inline const QString kPageNumberFooter = QStringLiteral("第 [PAGE#] 页  共  [TOTALPAGES#]  页");
 

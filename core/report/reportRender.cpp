@@ -3,7 +3,9 @@
 #include "core/report/reportExport.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -22,9 +24,22 @@ QPageLayout layoutOf(const PreparedPage &page)
                        QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// The family a report text is painted in. Chinese faces print in WenQuanYi
+// Micro Hei where it is installed: its character map gives each glyph its
+// common code point (入, not the radical ⼊ that shares its glyph in other CJK
+// faces), so the text of an exported PDF reads back as it prints.
+QString paintFamily(const QString &family)
+{
+    static const QString printFace = QFontDatabase::hasFamily(QStringLiteral("WenQuanYi Micro Hei"))
+                                         ? QStringLiteral("WenQuanYi Micro Hei")
+                                         : QString();
+    const QString mapped = reportFontFamily(family);
+    return mapped == QLatin1String("Noto Sans CJK SC") && !printFace.isEmpty() ? printFace : mapped;
+}
+
 QFont fontOf(const ReportFont &f, double dotsPerMm)
 {
-    QFont font(reportFontFamily(f.family));
+    QFont font(paintFamily(f.family));
     font.setPixelSize(qMax(1, qRound(f.pointSize * 25.4 / 72.0 * dotsPerMm)));
     font.setBold(f.bold);
     font.setItalic(f.italic);
@@ -43,12 +58,21 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
     auto px = [dotsPerMm](const QRectF &mm) {
         return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
     };
+    // Pen and font change only where a field's differ from the one before.
+    double penWidth = -1;
+    const ReportFont *font = nullptr;
+    QFont qfont;
+    const double pad = kReportTextPadding * dotsPerMm;
     for (const PreparedText &t : page.texts) {
         const QRectF r = px(t.rect);
-        if (t.frames != FrameNone) {
-            QPen pen(Qt::black, qMax(1.0, t.frameWidth * dotsPerMm));
-            pen.setCapStyle(Qt::SquareCap);
-            painter.setPen(pen);
+        const double width = qMax(1.0, t.frameWidth * dotsPerMm);
+        if (t.frames != FrameNone || penWidth < 0) {
+            if (width != penWidth) {
+                QPen pen(Qt::black, width);
+                pen.setCapStyle(Qt::SquareCap);
+                painter.setPen(pen);
+                penWidth = width;
+            }
             if (t.frames & FrameLeft)
                 painter.drawLine(r.topLeft(), r.bottomLeft());
             if (t.frames & FrameTop)
@@ -60,19 +84,36 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
         }
         if (t.text.isEmpty())
             continue;
-        int flags = t.wordWrap ? Qt::TextWordWrap : 0;
-        flags |= t.hAlign == ReportHAlign::Center ? Qt::AlignHCenter
-                 : t.hAlign == ReportHAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
+        int flags = t.hAlign == ReportHAlign::Center ? Qt::AlignHCenter
+                    : t.hAlign == ReportHAlign::Right ? Qt::AlignRight : Qt::AlignLeft;
         flags |= t.vAlign == ReportVAlign::Center ? Qt::AlignVCenter
                  : t.vAlign == ReportVAlign::Bottom ? Qt::AlignBottom : Qt::AlignTop;
-        const double pad = 0.6 * dotsPerMm;
         const QRectF inner = r.adjusted(pad, 0, -pad, 0);
-        painter.setFont(fontOf(t.font, dotsPerMm));
-        painter.setPen(Qt::black);
-        painter.save();
-        painter.setClipRect(r);
-        painter.drawText(inner, flags, t.text);
-        painter.restore();
+        if (!font || !(*font == t.font)) {
+            qfont = fontOf(t.font, dotsPerMm);
+            painter.setFont(qfont);
+            font = &t.font;
+        }
+        const QFontMetricsF metrics(qfont, painter.device());
+        const bool oneLine = !t.text.contains(QLatin1Char('\n'));
+        const double advance = oneLine ? metrics.horizontalAdvance(t.text) : 0;
+        if (oneLine && advance <= inner.width() && metrics.height() <= r.height() + 0.5) {
+            // Fits its box: drawn as it stands, no clipping needed.
+            painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
+        } else if (oneLine && (!t.wordWrap || reportTextIsWord(t.text)) && advance > 0) {
+            // A figure (or a field that does not wrap) never loses a digit: it
+            // shrinks to its box.
+            QFont smaller = qfont;
+            smaller.setPixelSize(qMax(1, int(qfont.pixelSize() * inner.width() / advance)));
+            painter.setFont(smaller);
+            painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
+            painter.setFont(qfont);
+        } else {
+            painter.save();
+            painter.setClipRect(r);
+            painter.drawText(inner, flags | (t.wordWrap ? Qt::TextWordWrap : 0), t.text);
+            painter.restore();
+        }
     }
     painter.restore();
 }

@@ -176,6 +176,8 @@ QByteArray ReportTemplate::toXml() const
     w.writeStartElement(QStringLiteral("report"));
     w.writeAttribute(QStringLiteral("version"), QStringLiteral("1"));
     w.writeAttribute(QStringLiteral("name"), name);
+    if (fitColumns)
+        w.writeAttribute(QStringLiteral("fitColumns"), QStringLiteral("true"));
 
     w.writeEmptyElement(QStringLiteral("page"));
     w.writeAttribute(QStringLiteral("paperWidth"), num(page.paperWidth));
@@ -245,6 +247,7 @@ bool ReportTemplate::fromXml(const QByteArray &xml, ReportTemplate *out, QString
         return false;
     }
     t.name = r.attributes().value(QLatin1String("name")).toString();
+    t.fitColumns = r.attributes().value(QLatin1String("fitColumns")) == QLatin1String("true");
     while (err.isEmpty() && r.readNextStartElement()) {
         const Attrs a(r.attributes(), &err);
         if (r.name() == QLatin1String("page")) {

@@ -82,6 +82,9 @@ public:
     QString name;                 // shown as the preview's title
     ReportPageSetup page;
     QVector<ReportBand> bands;
+    // A list built in code (columns "Head<n>", "Cell<n>", "Total<n>"): its
+    // columns are widened to hold their widest figure when it is prepared.
+    bool fitColumns = false;
 
     // First band of a type, or nullptr.
     const ReportBand *band(ReportBandType type) const;

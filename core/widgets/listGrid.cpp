@@ -47,11 +47,17 @@ struct SortKey {
 // "hh:mm" or "hh:mm:ss" after a blank when there is one.
 bool dateValue(const QVariant &v, qint64 *when)
 {
-    QDateTime t;
+    // Day and time of day as they stand: no time zone is looked up.
+    QDate day;
+    QTime time(0, 0);
     if (v.metaType().id() == QMetaType::QDate) {
-        t = QDateTime(v.toDate(), QTime(0, 0));
+        day = v.toDate();
     } else if (v.metaType().id() == QMetaType::QDateTime) {
-        t = v.toDateTime();
+        const QDateTime t = v.toDateTime();
+        if (!t.isValid())
+            return false;
+        day = t.date();
+        time = t.time();
     } else if (v.metaType().id() == QMetaType::QString) {
         const QString s = v.toString();
         if (s.size() < 8 || s.size() > 19 || !s.at(0).isDigit() || s.at(4) != QLatin1Char('-'))
@@ -61,17 +67,13 @@ bool dateValue(const QVariant &v, qint64 *when)
         const QRegularExpressionMatch m = shape.match(s);
         if (!m.hasMatch())
             return false;
-        const QDate day(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-        const QTime time = m.captured(4).isEmpty()
-                               ? QTime(0, 0)
-                               : QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
-        if (!day.isValid() || !time.isValid())
-            return false;
-        t = QDateTime(day, time);
+        day = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+        if (!m.captured(4).isEmpty())
+            time = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
     }
-    if (!t.isValid())
+    if (!day.isValid() || !time.isValid())
         return false;
-    *when = t.date().toJulianDay() * 86400 + t.time().msecsSinceStartOfDay() / 1000;
+    *when = day.toJulianDay() * 86400 + time.msecsSinceStartOfDay() / 1000;
     return true;
 }
 
@@ -83,7 +85,8 @@ QVariant dateCell(const QVariant &v, qint64 when)
     const QString text = v.metaType().id() == QMetaType::QString ? v.toString() : QString();
     if (seconds == 0 && v.metaType().id() != QMetaType::QDateTime && text.size() <= 10)
         return QVariant(day);
-    return QVariant(QDateTime(day, QTime(0, 0).addSecs(seconds)));
+    // A date and time without a time zone: the cell holds the clock time as stored.
+    return QVariant(QDateTime(day, QTime(0, 0).addSecs(seconds), Qt::UTC));
 }
 
 struct Column {
@@ -1003,7 +1006,6 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
     // How each column goes out: by its number format, by its own formatter's text, or as stored.
     enum Way { Stored, Pattern, Shown };
     QVector<Way> ways;
-    QVector<int> decimals;
     QVector<QVariant> captions;
     for (int c : cols) {
         captions << d->model->headerData(c, Qt::Horizontal, Qt::DisplayRole);
@@ -1011,15 +1013,23 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
         const bool formatted = c < d->model->formats.size() && d->model->formats.at(c);
         if (formatted && cfg && !cfg->pattern.isEmpty()) {
             ways << Pattern;
-            decimals << patternDecimals(cfg->pattern);
             sheet.formats << spreadsheetNumberFormat(cfg->pattern);
         } else {
             ways << (formatted ? Shown : Stored);
-            decimals << 0;
             sheet.formats << QString();
         }
     }
-    sheet.rows.reserve(d->model->rows.size() + 1);
+    sheet.rows.reserve(d->model->rows.size() + 2);
+    // A banded grid heads its columns with two rows, as it shows them: the
+    // band's caption over each of its columns, then the column's own.
+    if (!d->bands.isEmpty()) {
+        QVector<QVariant> bandRow(cols.size());
+        for (const GridBand &band : d->bands)
+            for (const QString &f : band.fields)
+                if (const int i = int(cols.indexOf(d->columnOf(f))); i >= 0)
+                    bandRow[i] = band.caption;
+        sheet.rows << bandRow;
+    }
     sheet.rows << captions;
     for (int r : d->model->rows) {
         QVector<QVariant> line;
@@ -1034,11 +1044,12 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
                     if (d->cells(c).isNull(r)) {
                         number = true; // shown as the format shows zero
                     } else if (d->isNumber(r, c)) {
-                        n = d->decimal(r, c).round(decimals.at(i));
+                        // The stored value: the column's format shows the window's
+                        // decimals, and the sheet's sums add what the grid's footer adds.
+                        n = d->decimal(r, c);
                         number = true;
                     } else if (const QVariant v = d->model->raw(r, c);
                                v.metaType().id() == QMetaType::QString && Decimal::parse(v.toString(), &n)) {
-                        n = n.round(decimals.at(i));
                         number = true;
                     }
                 } catch (const DecimalOverflow &) {

@@ -1,3 +1,4 @@
+#include "core/Comm.h"
 #include "core/Database.h"
 #include "core/Decimal.h"
 #include "core/QueryModel.h"
@@ -81,6 +82,16 @@ struct Fixture {
         model.open(db);
         grid.setModel(&model);
         grid.resize(760, 260);
+    }
+    // Captions the lines' columns as a window does and hides the id.
+    void captionColumns()
+    {
+        grid.setColumn("gl_djh", "单据号");
+        grid.setColumn("g_name", "商品名称");
+        grid.setColumn("jh_sl", "数量");
+        grid.setColumn("jh_zje", "总金额");
+        grid.setColumn("t_ph", "备注");
+        grid.setColumnHidden("id");
     }
 };
 
@@ -339,12 +350,7 @@ private Q_SLOTS:
     void exportWritesTheRowsAsShown()
     {
         Fixture f;
-        f.grid.setColumn("gl_djh", "单据号");
-        f.grid.setColumn("g_name", "商品名称");
-        f.grid.setColumn("jh_sl", "数量");
-        f.grid.setColumn("jh_zje", "总金额");
-        f.grid.setColumn("t_ph", "备注");
-        f.grid.setColumnHidden("id");
+        f.captionColumns();
         f.grid.setFormatter("jh_zje", amount);
         f.grid.setFilter("CJ", {"gl_djh"});
         {
@@ -468,7 +474,8 @@ private Q_SLOTS:
     }
 
     // The export writes the stored values in the order shown: numbers of a number format
-    // rounded to its decimals, numbers without one as stored, dates (however written) as
+    // as stored, under a sheet format with the column's decimals (so that a sum in the
+    // sheet adds what the grid's footer adds), numbers without one as stored, dates (however written) as
     // dates, texts as texts, a column with its own formatter as its shown text.
     void exportWritesValuesWithTheirFormats()
     {
@@ -497,9 +504,25 @@ private Q_SLOTS:
         QCOMPARE(s.captions, QStringList({"id", "rq", "je", "sl", "g_name", "mark"}));
         QCOMPARE(s.rows, QVector<QStringList>({
                              {"3", "", "0", "0", "", "√"},
-                             {"2", "2025-02-09 08:30:00", "-2.35", "3", "", ""},
-                             {"1", "2025-02-09", "1000.13", "0.5", "红色杯子", "√"},
+                             {"2", "2025-02-09 08:30:00", "-2.345", "3", "", ""},
+                             {"1", "2025-02-09", "1000.126", "0.5", "红色杯子", "√"},
                          }));
+        const XlsOutSheet out = grid.toXlsSheet(QStringLiteral("S"));
+        QCOMPARE(out.formats.at(2), spreadsheetNumberFormat(QStringLiteral("￥,0.00;-￥,0.00")));
+        QVERIFY(out.formats.at(2).contains(QLatin1String("0.00")));
+    }
+
+    // A banded grid's export heads its columns with the band captions over the
+    // column captions, as the grid shows them.
+    void exportKeepsBandCaptions()
+    {
+        Fixture f;
+        f.captionColumns();
+        f.grid.setBands({{"单据信息", {"gl_djh"}}, {"商品", {"g_name", "jh_sl", "jh_zje"}}});
+        const XlsOutSheet s = f.grid.toXlsSheet(QStringLiteral("S"));
+        QCOMPARE(s.rows.size(), 7);
+        QCOMPARE(s.rows.at(0), QVector<QVariant>({"单据信息", "商品", "商品", "商品", QVariant()}));
+        QCOMPARE(s.rows.at(1), QVector<QVariant>({"单据号", "商品名称", "数量", "总金额", "备注"}));
     }
 
     // A grid shown as a window of its own and deleted while it shows: closing the window

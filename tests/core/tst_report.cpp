@@ -185,6 +185,57 @@ private Q_SLOTS:
         QCOMPARE(at(0, "第 1 页  共  2  页"), QPointF(10, 280));
     }
 
+    // A list's figures print whole: each figure column is widened to its widest
+    // figure, heading and total, taking the room from the text columns; a row
+    // holding a long name grows to show it whole.
+    void listColumnsHoldTheirFigures()
+    {
+        ListReportBuilder b;
+        b.addColumn({.caption = "单据号", .field = "djh", .width = 8, .footer = ListColumn::Text, .footerText = "合计"})
+            .addColumn({.caption = "商品名称", .field = "g_name", .width = 120})
+            .addColumn({.caption = "数量", .field = "sl", .width = 6, .align = ReportHAlign::Right,
+                        .footer = ListColumn::Sum})
+            .addColumn({.caption = "结存金额", .field = "je", .width = 8, .align = ReportHAlign::Right,
+                        .format = "#,##0.00", .footer = ListColumn::Sum, .group = "本期"})
+            .addColumn({.caption = "金额", .field = "je2", .width = 8, .align = ReportHAlign::Right,
+                        .format = "#,##0.00", .group = "本期"});
+        ResultSet rs;
+        rs.columns = {"djh", "g_name", "sl", "je", "je2"};
+        const QString longName = QString(60, QChar(0x676F)); // wider than the page
+        rs.rows = {{"CJ261215010002", longName, qlonglong(1196811), 124408857.04, 1.0},
+                   {"CJ261215010003", "杯子", qlonglong(25), 1196811.0, 1002001.44}};
+        Report r;
+        r.setTemplate(b.build());
+        r.setDataset(b.dataset(), rs);
+        const PreparedReport p = r.prepare();
+        QCOMPARE(p.pageCount(), 1);
+        QStringList figures;
+        double groupWidth = 0, amountWidths = 0, nameHeight = 0, rowHeight = 0;
+        for (const PreparedText &t : p.pages[0].texts) {
+            if (t.text == "本期")
+                groupWidth = t.rect.width();
+            if (t.text == "结存金额" || t.text == "金额")
+                amountWidths += t.rect.width();
+            if (t.text == longName)
+                nameHeight = t.rect.height();
+            if (t.text == "CJ261215010002")
+                rowHeight = t.rect.height();
+            if (t.text.isEmpty() || !reportTextIsWord(t.text))
+                continue;
+            figures << t.text;
+            QVERIFY2(t.rect.width() >= reportTextWidth(t.text, t.font) + 2 * kReportTextPadding,
+                     qPrintable(t.text));
+        }
+        QVERIFY(figures.contains("125,605,668.04"));
+        QVERIFY(figures.contains("1,002,001.44"));
+        QVERIFY(figures.contains("CJ261215010002"));
+        QVERIFY(figures.contains("1196836"));
+        QCOMPARE(groupWidth, amountWidths);
+        // The long name wraps onto further lines and its row grows with it.
+        QVERIFY(nameHeight > 6);
+        QCOMPARE(rowHeight, nameHeight);
+    }
+
     void listBuilderMakesListReports()
     {
         ListReportBuilder b;

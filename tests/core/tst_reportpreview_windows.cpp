@@ -7,6 +7,7 @@
 #include "core/appPaths.h"
 #include "core/files/xlsReader.h"
 #include "core/report/report.h"
+#include "core/report/reportBuilder.h"
 #include "core/report/reportPreview.h"
 #include "core/report/reportRender.h"
 #include "core/widgets/fileDialogs.h"
@@ -21,6 +22,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace jxc;
@@ -133,6 +135,44 @@ private Q_SLOTS:
         QVERIFY(r.loadFromFile(test::sourceFile("tests/fixtures/list_report.fr3")));
         QVERIFY(r.prepare().message.isEmpty());
         QVERIFY(ReportPreview(r.prepare()).messageLabel()->isHidden());
+    }
+
+    // The text layer of an exported PDF reads as the page prints it: document
+    // numbers and figures whole, common characters as themselves (not the
+    // radicals some CJK faces share their glyphs with).
+    void pdfTextReadsAsPrinted()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        test::TempProgramDir dir;
+        ListReportBuilder b;
+        b.setTitle("入库统计表")
+            .addColumn({.caption = "单据号", .field = "djh", .width = 10, .footer = ListColumn::Text,
+                        .footerText = "合计"})
+            .addColumn({.caption = "入库日期", .field = "rq", .width = 30})
+            .addColumn({.caption = "商品名称", .field = "g_name", .width = 60})
+            .addColumn({.caption = "总金额", .field = "je", .width = 8, .align = ReportHAlign::Right,
+                        .format = "#,##0.00", .footer = ListColumn::Sum});
+        ResultSet rs;
+        rs.columns = {"djh", "rq", "g_name", "je"};
+        rs.rows = {{"CJ261215010002", "2026-12-15", "金色杯子", 124408857.04},
+                   {"CJ261215010003", "2026-12-15", "日用碗", 1196811.0}};
+        Report r;
+        r.setTemplate(b.build());
+        r.setDataset(b.dataset(), rs);
+        const QString pdf = dir.file("入库.pdf");
+        QString error;
+        QVERIFY2(exportReportPdf(r.prepare(), pdf, &error), qPrintable(error));
+        QProcess pp;
+        pp.start("pdftotext", {pdf, dir.file("入库.txt")});
+        QVERIFY(pp.waitForFinished(60000));
+        QCOMPARE(pp.exitCode(), 0);
+        QFile f(dir.file("入库.txt"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const QString e : {"入库统计表", "CJ261215010002", "入库日期", "金色杯子", "日用碗", "124,408,857.04",
+                                 "1,196,811.00", "125,605,668.04", "合计"})
+            QVERIFY2(text.contains(e), qPrintable(e + " in: " + text));
     }
 
     void exportsEveryFormat_data()

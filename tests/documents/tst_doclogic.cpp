@@ -164,7 +164,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
         QTest::newRow("receipt zero") << int(DocKind::Cgjh) << "0" << "数量不能为0！";
         QTest::newRow("receipt one") << int(DocKind::Cgjh) << "1" << "";
-        QTest::newRow("return zero") << int(DocKind::Cgth) << "0" << "数量必须大于0！";
+        QTest::newRow("return zero") << int(DocKind::Cgth) << "0" << "数量不能为0！";
+        QTest::newRow("sales return zero") << int(DocKind::Xsth) << "0" << "数量不能为0！";
+        QTest::newRow("sales return negative") << int(DocKind::Xsth) << "-1" << "数量必须大于0！";
         QTest::newRow("return negative") << int(DocKind::Cgth) << "-2" << "数量必须大于0！";
         QTest::newRow("return positive") << int(DocKind::Cgth) << "0.5" << "";
         QTest::newRow("stock-taking zero") << int(DocKind::Kcpd) << "0" << "";
@@ -434,6 +436,76 @@ private Q_SLOTS:
         QCOMPARE(column(detailQuery(DocKind::Cgth, from, test::DocumentFixture::day(9), ""), "zje"), QStringList{"5"});
     }
 
+    // The approved sales list their amount due before the discount; the
+    // purchase receipts list the amount due as stored.
+    void queryDueAndDiscount_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("yfje");
+        QTest::addColumn<QString>("wfje");
+        QTest::newRow("sale") << int(DocKind::Spxs) << "39" << "0";
+        QTest::newRow("purchase receipt") << int(DocKind::Cgjh) << "35" << "0";
+    }
+
+    void queryDueAndDiscount()
+    {
+        QFETCH(int, kind);
+        const DocKindInfo &k = docKind(DocKind(kind));
+        const QString number = k.prefix + QStringLiteral("240306001");
+        db().exec(QStringLiteral("INSERT INTO %1 (gl_djh, %2, %3, %4, %5, %6, %7, %8, a_name) VALUES"
+                                 " (?, '2024-03-06', '100001', 35, 35, 4, 1, '', '')")
+                      .arg(k.headerTable, k.hDate, k.hParty, k.hDue, k.hPaid, k.hDiscount, k.hStatus, k.hNote),
+                  {number});
+        const SqlQuery q = approvedDocumentsQuery(DocKind(kind), test::DocumentFixture::day(1), test::DocumentFixture::day(8), "");
+        QTEST(column(q, "yfje").join(','), "yfje");
+        QTEST(column(q, "wfje").join(','), "wfje");
+        QCOMPARE(column(q, "yhje").join(','), QStringLiteral("4"));
+    }
+
+    // The summary of department documents sums per department and goods,
+    // rework and department returns with their minus sign.
+    void departmentSummary_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("requisition") << int(DocKind::Bmly) << "D1 G1 3 15|D2 G1 1 5";
+        QTest::newRow("department return") << int(DocKind::Bmth) << "D1 G1 -3 -15|D2 G1 -1 -5";
+        QTest::newRow("production") << int(DocKind::Scrk) << "D1 G1 3 15|D2 G1 1 5";
+        QTest::newRow("rework") << int(DocKind::Sctk) << "D1 G1 -3 -15|D2 G1 -1 -5";
+    }
+
+    void departmentSummary()
+    {
+        QFETCH(int, kind);
+        const DocKindInfo &k = docKind(DocKind(kind));
+        db().exec("INSERT INTO jxc_dept (de_sn, de_name) VALUES ('D1', '一车间'), ('D2', '二车间')");
+        int n = 0;
+        for (const auto &[dept, qty] : {std::pair{"D2", 1}, std::pair{"D1", 2}, std::pair{"D1", 1}}) {
+            const QString number = k.prefix + QStringLiteral("24030600%1").arg(++n);
+            QString columns = QStringLiteral("gl_djh, %1, %2, %3, a_name").arg(k.hDate, k.hParty, k.hStatus);
+            QString values = QStringLiteral("?, '2024-03-06', ?, 1, ''");
+            if (!k.hKindColumn.isEmpty()) {
+                columns += QStringLiteral(", ") + k.hKindColumn;
+                values += QStringLiteral(", ") + QString::number(k.hKindValue);
+            }
+            db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(k.headerTable, columns, values), {number, dept});
+            db().exec(QStringLiteral("INSERT INTO %1 (gl_djh, g_sn, %2, %3, %4, a_name) VALUES (?, 'G1', ?, 5, ?, '')")
+                          .arg(k.lineTable, k.lQuantity, k.lPrice, k.lAmount),
+                      {number, qty, qty * 5});
+            if (!k.lKindColumn.isEmpty())
+                db().exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE gl_djh = ?").arg(k.lineTable, k.lKindColumn).arg(k.lKindValue),
+                          {number});
+        }
+        const SqlQuery q = goodsSummaryQuery(DocKind(kind), test::DocumentFixture::day(1), test::DocumentFixture::day(8), "");
+        const ResultSet rs = db().query(q.sql, q.params);
+        QStringList rows;
+        for (int r = 0; r < rs.rowCount(); ++r)
+            rows << QStringList{rs.value(r, "psn").toString(), rs.value(r, "g_sn").toString(), dec(rs.value(r, "sl")),
+                                dec(rs.value(r, "zje"))}.join(' ');
+        QTEST(rows.join('|'), "rows");
+        QCOMPARE(rs.value(0, "de_name").toString(), QStringLiteral("一车间"));
+    }
+
     void printValues()
     {
         db().exec("UPDATE jxc_ghsxx SET ghs_lxr = '王工', ghs_tele = '010-1', ghs_address = '北京' WHERE ghs_sn = '100002'");
@@ -446,6 +518,46 @@ private Q_SLOTS:
         QCOMPARE(v.value("ghsName").toString(), QStringLiteral("东方电器"));
         QCOMPARE(v.value("ghsLxr").toString(), QStringLiteral("王工"));
         QCOMPARE(v.value("ghsAddress").toString(), QStringLiteral("北京"));
+        QCOMPARE(v.value("Checker").toString(), QString());
+        db().exec("UPDATE jxc_jhd SET j_status = 1, j_checker = '李审核' WHERE gl_djh = ?", {n});
+        QCOMPARE(savedDocumentVariables(db(), DocKind::Cgjh, n).value("Checker").toString(), QStringLiteral("李审核"));
+    }
+
+    // The capitals beside a printed amount spell that amount: rounded to the
+    // fen, and a return's amount to refund positive.
+    void printCapitals_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("due");
+        QTest::addColumn<QString>("paid");
+        QTest::addColumn<QString>("yf");
+        QTest::addColumn<QString>("sf");
+        QTest::newRow("receipt rounds half a fen up") << int(DocKind::Cgjh) << "2054.495" << "0.004"
+                                                      << "贰仟零伍拾肆元伍角" << "";
+        QTest::newRow("sale") << int(DocKind::Spxs) << "39" << "35" << "叁拾玖元整" << "叁拾伍元整";
+        QTest::newRow("purchase return") << int(DocKind::Cgth) << "-2553.61" << "-2553.605"
+                                         << "贰仟伍佰伍拾叁元陆角壹分" << "贰仟伍佰伍拾叁元陆角壹分";
+        QTest::newRow("sales return") << int(DocKind::Xsth) << "-74" << "-20" << "柒拾肆元整" << "贰拾元整";
+    }
+
+    void printCapitals()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, due);
+        QFETCH(QString, paid);
+        const DocKindInfo &k = docKind(DocKind(kind));
+        const QString number = k.prefix + QStringLiteral("240306001");
+        QString columns = QStringLiteral("gl_djh, %1, %2, %3, %4, %5").arg(k.hDate, k.hNote, k.hDue, k.hPaid, k.hStatus);
+        QString values = QStringLiteral("?, '2024-03-06', '', ?, ?, 1");
+        if (!k.hKindColumn.isEmpty()) {
+            columns += QStringLiteral(", ") + k.hKindColumn;
+            values += QStringLiteral(", ") + QString::number(k.hKindValue);
+        }
+        db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(k.headerTable, columns, values),
+                  {number, Decimal::fromString(due).toDouble(), Decimal::fromString(paid).toDouble()});
+        const QVariantMap v = savedDocumentVariables(db(), DocKind(kind), number);
+        QTEST(v.value("yf").toString(), "yf");
+        QTEST(v.value("sf").toString(), "sf");
     }
 
     void pickerLists()

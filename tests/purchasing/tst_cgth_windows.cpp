@@ -60,7 +60,7 @@ private Q_SLOTS:
                     d->tgpjjj->setText("6");
                     d->tsl->setText("0");
                     click(d->btnOK);
-                    QCOMPARE(p.box.informations().last(), QStringLiteral("数量必须大于0！"));
+                    QCOMPARE(p.box.informations().last(), QStringLiteral("数量不能为0！"));
                     d->tsl->setText("2");
                     test::keepScreenshot(d, "cgth_line_dialog.png", p.dir);
                     click(d->btnOK);

@@ -423,6 +423,11 @@ private Q_SLOTS:
                 QCOMPARE(picker->gridScratch->displayText(1, QStringLiteral("ts_dzl")), QStringLiteral("0.9000"));
                 QCOMPARE(picker->gridScratch->displayText(0, QStringLiteral("ts_dzl")), QStringLiteral("1.0000"));
                 test::keepScreenshot(picker, "spxs_picker.png", p.dir);
+                // Closing with picks asks about the picks; Cancel keeps the picker open.
+                p.box.answer(MsgBox::Cancel);
+                picker->reject();
+                QCOMPARE(p.box.questions().last(), QStringLiteral("所选商品还未保存，是否保存？"));
+                QVERIFY(picker->isVisible());
                 click(picker->btnOK);
             });
             click(w->btnAddOld);
@@ -509,10 +514,11 @@ private Q_SLOTS:
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{xs1});
             test::keepScreenshot(w, "spxs_query.png", p.dir);
             QStringList texts;
-            whenModal([&texts] {
+            whenModal([&texts, &p] {
                 auto *pv = test::modal<ReportPreview>();
                 QVERIFY(pv);
                 texts = pv->report().texts();
+                test::keepScreenshot(pv, "spxs_preview.png", p.dir);
             });
             click(w->btn_Chakan3);
             for (const QString &t : {QStringLiteral("商品销售单"), QStringLiteral("客户名称：华联超市"),
@@ -581,11 +587,27 @@ private Q_SLOTS:
             QCOMPARE(p.value("SELECT th_yfje||'|'||th_sfje||'|'||th_jsfs FROM jxc_xsthd WHERE gl_djh=?", {xt1}),
                      QStringLiteral("-9|0|1"));
             w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            // The lists read the amounts to refund as amounts due and paid.
+            QCOMPARE(w->cxGrid2View->caption(QStringLiteral("th_yfje")), QStringLiteral("应付金额"));
+            QCOMPARE(w->cxGrid2View->caption(QStringLiteral("th_sfje")), QStringLiteral("实付金额"));
             p.box.answer(MsgBox::Yes);
             w->miCheck->trigger();
             QCOMPARE(p.movements(xt1), QStringList{"不锈钢水杯 -1 -9 -4 11"});
             QCOMPARE(p.stock(cup), QStringLiteral("11|5|55"));
             QCOMPARE(p.customerBalance(), QStringLiteral("-9"));
+            // Its print from the query tab spells the amount to refund, positive.
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(w->cxGrid1View->caption(QStringLiteral("yfje")), QStringLiteral("应付金额"));
+            QCOMPARE(w->cxGrid1View->caption(QStringLiteral("sfje")), QStringLiteral("实付金额"));
+            QStringList texts;
+            whenModal([&] {
+                auto *pv = test::modal<ReportPreview>();
+                QVERIFY(pv);
+                texts = pv->report().texts();
+                test::keepScreenshot(pv, "xsth_preview.png", p.dir);
+            });
+            click(w->btn_Chakan3);
+            QVERIFY2(texts.contains(QStringLiteral("应退金额：玖元整")), qPrintable(texts.join('|')));
             QVERIFY(p.box.errors().isEmpty());
             ran = true;
             w->reject();

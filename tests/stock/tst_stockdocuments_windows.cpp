@@ -87,18 +87,22 @@ private Q_SLOTS:
         // The approval's movement row "flag quantity amount", signed as the ledger keeps them
         // (requisitions carry the quantity issued, returns its negation).
         QTest::addColumn<QString>("movement");
+        // The document table's amount (rework and returns with their minus sign) and the
+        // amount the print shows in the amount format; empty: none.
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("printed");
 
         QTest::newRow("production receipt") << "btn_Menu1_Btn5" << "jxc::TF_Scrk" << int(DocKind::Scrk) << "6.5"
-                                            << "4" << "14|5.428571" << "sc 4 26";
+                                            << "4" << "14|5.428571" << "sc 4 26" << "26" << "26.00";
         QTest::newRow("defective rework") << "btn_Menu1_Btn4" << "jxc::TF_Sctk" << int(DocKind::Sctk) << ""
-                                          << "1" << "9|5" << "st -1 -5";
+                                          << "1" << "9|5" << "st -1 -5" << "-5" << "5.00";
         QTest::newRow("department requisition") << "btn_Menu2_Btn5" << "jxc::TF_Bmly" << int(DocKind::Bmly) << ""
-                                                << "3" << "7|5" << "ly 3 15";
+                                                << "3" << "7|5" << "ly 3 15" << "15" << "15.00";
         QTest::newRow("department return") << "btn_Menu2_Btn2" << "jxc::TF_Bmth" << int(DocKind::Bmth) << ""
-                                           << "2" << "12|5" << "lt -2 -10";
+                                           << "2" << "12|5" << "lt -2 -10" << "-10" << "10.00";
         // Counted 8 against a book quantity of 10: the difference -2 is booked.
         QTest::newRow("stock-taking") << "btn_Menu3_Btn4" << "jxc::TF_Kcpd" << int(DocKind::Kcpd) << ""
-                                      << "8" << "8|5" << "pd -2 -10";
+                                      << "8" << "8|5" << "pd -2 -10" << "" << "";
     }
 
     void documentFromEntryToQuery()
@@ -110,6 +114,8 @@ private Q_SLOTS:
         QFETCH(QString, quantity);
         QFETCH(QString, stockAfter);
         QFETCH(QString, movement);
+        QFETCH(QString, listed);
+        QFETCH(QString, printed);
         const DocKindInfo &k = docKind(DocKind(kind));
         const QString shots = k.className.mid(3).toLower();
 
@@ -161,10 +167,31 @@ private Q_SLOTS:
                      movement);
             QCOMPARE(lastRunningStock(p, goods), stockAfter.section('|', 0, 0));
 
+            // F2 on the pending tab of the rework opens the picker for the document
+            // being entered.
+            if (k.kind == DocKind::Sctk) {
+                test::activate(w);
+                bool picked = false;
+                whenModal([&] { picked = test::modal<GoodsPicker>() != nullptr; });
+                QTest::keyClick(w, Qt::Key_F2);
+                QVERIFY(picked);
+            }
+
             // The query tab lists it.
             w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
             QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{number});
+            if (!listed.isEmpty())
+                QCOMPARE(column(w->cxGrid1View, QStringLiteral("yfje")), QStringList{listed});
+            // Department documents list their quantity, signed as the ledger books it.
+            if (k.party == PartyType::Department)
+                QCOMPARE(column(w->cxGrid1View, QStringLiteral("zsl")), QStringList{movement.section(' ', 1, 1)});
             test::keepScreenshot(w, shots + "_query.png", p.dir);
+            // The stock-taking's keys act on its entry tab only: Esc leaves it open here.
+            if (k.kind == DocKind::Kcpd) {
+                test::activate(w);
+                QTest::keyClick(w, Qt::Key_Escape);
+                QVERIFY(w->isVisible());
+            }
 
             // Its preview is the member's shipped template filled with the document.
             QStringList texts;
@@ -180,6 +207,10 @@ private Q_SLOTS:
             // The stock-taking prints its difference, counted minus book.
             if (k.kind == DocKind::Kcpd)
                 QVERIFY2(texts.contains(QStringLiteral("-2")), qPrintable(texts.join('|')));
+            if (!printed.isEmpty())
+                QVERIFY2(texts.contains(printed), qPrintable(texts.join('|')));
+            // The approver prints beside the operator.
+            QCOMPARE(texts.count(QStringLiteral("张仓管")), 2);
             QVERIFY(p.box.errors().isEmpty());
             w->reject();
         });
@@ -474,7 +505,9 @@ private Q_SLOTS:
             click(w->rMxb);
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), QStringList{numbers.value("100001")});
             click(w->rHzb);
-            QCOMPARE(column(w->cxGrid21View, QStringLiteral("sl")), QStringList{"1"});
+            // Rework and department returns sum with their minus sign.
+            QCOMPARE(column(w->cxGrid21View, QStringLiteral("sl")),
+                     QStringList{docKind(DocKind(kind)).listsSigned ? "-1" : "1"});
             click(w->rDjb);
             choose(w->comQueryDept, "-1");
             QCOMPARE(w->cxGrid1View->rowCount(), 2);
