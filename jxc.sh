@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build ccache g++ pkg-config
           qt6-base-dev libgl-dev libsqlcipher-dev libfreexl-dev libgsf-1-dev
-          qt6-translations-l10n fonts-noto-cjk xvfb xauth poppler-utils)
+          qt6-translations-l10n fonts-noto-cjk xvfb xauth poppler-utils
+          dpkg-dev desktop-file-utils)
 
 install_missing() {
   local missing=()

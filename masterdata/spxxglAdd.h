@@ -125,6 +125,7 @@ Q_SIGNALS:
 
 private:
     void resetFields();
+    void proposeSn();
 
     QString m_newGoodsSn;
 };
