@@ -2,6 +2,7 @@
 # Builds the program and starts it, or builds and runs every test.
 #   ./jxc.sh run    install what is missing, build, start the program
 #   ./jxc.sh test   install what is missing, build, run all tests with CTest
+#                   (tst_install among them builds the .deb with cpack and tries it in a temporary root)
 #   ./jxc.sh sanitize  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -93,6 +93,7 @@ private Q_SLOTS:
         w->show();
         QApplication::processEvents();
         check(w.get());
+        test::keepScreenshot(w.get(), windowClass + QStringLiteral("_1366x768.png"), program.dir);
     }
 
     // The goods dialogs with their kit section (配料信息) shown are the tallest.
