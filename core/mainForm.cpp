@@ -803,13 +803,13 @@ void TF_MainForm::returnFocusToOpener(QObject *closed)
     if (!dialog || !dialog->isWindow() || !dialog->testAttribute(Qt::WA_ShowModal) || !dialog->parentWidget())
         return;
     QWidget *opener = dialog->parentWidget()->window();
-    if (!opener->isVisible())
-        return;
-    // Another modal window that is still open keeps the keyboard.
-    const QWidget *modal = QApplication::activeModalWidget();
-    if (modal && modal != opener)
-        return;
-    opener->activateWindow();
+    // Once the closing is done: a modal window opened right after it (the next
+    // step of the same command) keeps the keyboard.
+    QTimer::singleShot(0, opener, [opener] {
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (opener->isVisible() && (!modal || modal == opener))
+            opener->activateWindow();
+    });
 }
 
 void TF_MainForm::closeEvent(QCloseEvent *event)
