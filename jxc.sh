@@ -2,13 +2,15 @@
 # Builds the program and starts it, or builds and runs every test.
 #   ./jxc.sh run    install what is missing, build, start the program
 #   ./jxc.sh test   install what is missing, build, run all tests with CTest
+#                   (tst_install among them builds the .deb with cpack and tries it in a temporary root)
 #   ./jxc.sh sanitize  the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build ccache g++ pkg-config
           qt6-base-dev libgl-dev libsqlcipher-dev libfreexl-dev libgsf-1-dev
-          qt6-translations-l10n fonts-noto-cjk fonts-wqy-microhei xvfb xauth poppler-utils)
+          qt6-translations-l10n fonts-noto-cjk fonts-wqy-microhei xvfb xauth poppler-utils
+          dpkg-dev desktop-file-utils)
 
 install_missing() {
   local missing=()

@@ -9,6 +9,7 @@
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/listGrid.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -87,6 +88,49 @@ void PartyPicker::take()
 }
 
 // ---------------------------------------------------------------------------
+// The picked party of a party box
+
+PickedParty::PickedParty(QLineEdit *box, QWidget *panel) : QObject(box), m_box(box), m_panel(panel)
+{
+    box->installEventFilter(this);
+    if (panel)
+        panel->installEventFilter(this);
+}
+
+void PickedParty::showPickedName()
+{
+    if (!m_sn.isNull() && !m_box->text().trimmed().isEmpty() && m_box->text() != m_name)
+        m_box->setText(m_name);
+}
+
+void PickedParty::pick(const QString &sn, const QString &name)
+{
+    m_sn = sn;
+    m_name = name;
+    m_box->setText(name);
+}
+
+void PickedParty::clear()
+{
+    m_sn.clear();
+    m_name.clear();
+}
+
+bool PickedParty::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box && event->type() == QEvent::FocusOut) {
+        // Focus going into the panel is part of picking: the typed text keeps filtering it.
+        const QWidget *to = QApplication::focusWidget();
+        if (!(to && m_panel && (to == m_panel || m_panel->isAncestorOf(to))))
+            showPickedName();
+    } else if (watched == m_panel && event->type() == QEvent::Hide && !m_box->hasFocus()) {
+        // The panel closed without a pick (a pick sets the name after this).
+        showPickedName();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
 // Windows with a period and a party
 
 TF_PartyPeriodForm::TF_PartyPeriodForm(PartyKind kind, TF_DataModule &dm, QWidget *parent)
@@ -141,7 +185,7 @@ QHBoxLayout *TF_PartyPeriodForm::buildFilterRow()
     connectGuarded(btnSearch1, &QPushButton::clicked, this, [this] { btnSearch1Click(); });
     connectGuarded(partyBox, &QLineEdit::returnPressed, this, [this] { btnSearch1Click(); });
     connectGuarded(btnGhsSele, &QPushButton::clicked, this, [this] { btnGhsSeleClick(); });
-    connectGuarded(partyBox, &QLineEdit::textEdited, this, [this](const QString &text) { partyBoxEdited(text); });
+    m_party = new PickedParty(partyBox, picker);
     return row;
 }
 
@@ -149,12 +193,13 @@ QString TF_PartyPeriodForm::partyFilter() const
 {
     if (partyBox->text().trimmed().isEmpty())
         return QString();
-    return m_partySn.isNull() ? QStringLiteral("") : m_partySn;
+    const QString sn = m_party->sn();
+    return sn.isNull() ? QStringLiteral("") : sn;
 }
 
 void TF_PartyPeriodForm::resetFilters()
 {
-    m_partySn.clear();
+    m_party->clear();
     picker->hide();
     const QDate today = clockNow().date();
     tdate11->setDate(QDate(today.year(), today.month(), 1));
@@ -181,19 +226,9 @@ void TF_PartyPeriodForm::partyBoxKeyUp()
     picker->filter(partyBox->text());
 }
 
-void TF_PartyPeriodForm::partyBoxEdited(const QString &text)
-{
-    // A party picked earlier no longer stands once its name is edited: the lists are not
-    // narrowed to it, nor does 增加 write for it, until a party is picked again. An emptied
-    // box lists every party and keeps the last pick for 增加.
-    if (!text.trimmed().isEmpty())
-        m_partySn.clear();
-}
-
 void TF_PartyPeriodForm::partyPicked(const QString &sn, const QString &name)
 {
-    partyBox->setText(name);
-    m_partySn = sn;
+    m_party->pick(sn, name);
     btnSearch1Click();
 }
 

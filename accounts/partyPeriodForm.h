@@ -53,6 +53,34 @@ private:
     QueryModel m_query;
 };
 
+// The party a window's party box stands for: the one picked last stays in force
+// until another is picked, whatever is typed into the box meanwhile (typing only
+// filters the panel); when the box loses focus without a pick (and not to the
+// panel), or the panel closes without a pick, it shows the picked party's name
+// again. An emptied box stays empty: the window decides what an empty box means.
+class PickedParty : public QObject {
+    Q_OBJECT
+public:
+    PickedParty(QLineEdit *box, QWidget *panel);
+
+    // Takes the party and shows its name in the box.
+    void pick(const QString &sn, const QString &name);
+    // Forgets the party (the box is left as it is).
+    void clear();
+    // The picked party's number; a null text when none is picked.
+    QString sn() const { return m_sn; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showPickedName();
+
+    QLineEdit *m_box;
+    QWidget *m_panel;
+    QString m_sn, m_name;
+};
+
 class TF_PartyPeriodForm : public TF_Form {
     Q_OBJECT
 public:
@@ -67,11 +95,11 @@ public:
     PartyPicker *picker = nullptr;
 
     PartyKind partyKind() const { return m_kind; }
-    // The party chosen last (kept when the box is emptied, dropped when its text is edited).
-    QString currentPartySn() const { return m_partySn; }
+    // The party chosen last (kept when the box is emptied or edited, until another is picked).
+    QString currentPartySn() const { return m_party ? m_party->sn() : QString(); }
     // The party the lists are narrowed to: the chosen one while the box is not
-    // empty, else a null text (every party). Text typed without picking a party
-    // gives an empty text (no party).
+    // empty, whatever it holds, else a null text (every party). Text typed
+    // without any party picked gives an empty text (no party).
     QString partyFilter() const;
 
 public Q_SLOTS:
@@ -94,11 +122,10 @@ protected:
 
 private:
     void partyBoxKeyUp();
-    void partyBoxEdited(const QString &text);
     void partyPicked(const QString &sn, const QString &name);
 
     PartyKind m_kind;
-    QString m_partySn;
+    PickedParty *m_party = nullptr;
 };
 
 } // namespace jxc

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace jxc {
 
@@ -14,6 +15,32 @@ QString &overrideDir()
     static QString dir;
     return dir;
 }
+
+QString &overrideExecutableDir()
+{
+    static QString dir;
+    return dir;
+}
+
+QString executableDir()
+{
+    if (!overrideExecutableDir().isEmpty())
+        return overrideExecutableDir();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QString();
+}
+
+// The shipped files lie beside the executable (a build, a portable copy).
+bool shippedBeside(const QString &exeDir)
+{
+    return !exeDir.isEmpty() && QFileInfo(exeDir + QStringLiteral("/report")).isDir();
+}
+
+QString cleanAbsolute(const QString &dir)
+{
+    return QDir::cleanPath(QDir(dir).absolutePath());
+}
 } // namespace
 
 QString AppPaths::programDir()
@@ -22,15 +49,20 @@ QString AppPaths::programDir()
         return overrideDir();
     const QString env = qEnvironmentVariable("JXC_HOME");
     if (!env.isEmpty())
-        return QDir::cleanPath(QDir(env).absolutePath());
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QDir::currentPath();
+        return cleanAbsolute(env);
+    const QString exeDir = executableDir();
+    if (exeDir.isEmpty())
+        return QDir::currentPath();
+    if (shippedBeside(exeDir))
+        return exeDir;
+    // Installed: the user's own folder, never the prefix.
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return user.isEmpty() ? QDir::homePath() + QStringLiteral("/.jxc") : cleanAbsolute(user);
 }
 
 void AppPaths::setProgramDir(const QString &dir)
 {
-    overrideDir() = dir.isEmpty() ? QString() : QDir::cleanPath(QDir(dir).absolutePath());
+    overrideDir() = dir.isEmpty() ? QString() : cleanAbsolute(dir);
 }
 
 QString AppPaths::path(const QString &relative)
@@ -38,15 +70,54 @@ QString AppPaths::path(const QString &relative)
     return programDir() + QLatin1Char('/') + relative;
 }
 
+QString AppPaths::shippedDir()
+{
+    const QString exeDir = executableDir();
+    if (shippedBeside(exeDir))
+        return exeDir;
+    if (!exeDir.isEmpty()) {
+        const QString share = cleanAbsolute(exeDir + QStringLiteral("/../share/jxc"));
+        if (QFileInfo(share).isDir())
+            return share;
+    }
+    const QString env = qEnvironmentVariable("JXC_RESOURCES_DIR");
+    if (!env.isEmpty())
+        return cleanAbsolute(env);
+    return exeDir.isEmpty() ? programDir() : exeDir;
+}
+
+void AppPaths::setExecutableDir(const QString &dir)
+{
+    overrideExecutableDir() = dir.isEmpty() ? QString() : cleanAbsolute(dir);
+}
+
+QString AppPaths::shippedPath(const QString &relative)
+{
+    return shippedDir() + QLatin1Char('/') + relative;
+}
+
 QString AppPaths::resourcePath(const QString &relative)
 {
     const QString own = path(relative);
     if (QFileInfo::exists(own))
         return own;
-    const QString env = qEnvironmentVariable("JXC_RESOURCES_DIR");
-    if (!env.isEmpty())
-        return QDir::cleanPath(env) + QLatin1Char('/') + relative;
-    return own;
+    return shippedPath(relative);
+}
+
+QString AppPaths::helperProgram(const QString &name)
+{
+    QStringList candidates;
+    const QString exeDir = executableDir();
+    if (!exeDir.isEmpty())
+        candidates << exeDir + QLatin1Char('/') + name
+                   << exeDir + QStringLiteral("/../libexec/jxc/") + name;
+    candidates << shippedPath(name);
+    for (const QString &c : std::as_const(candidates)) {
+        const QFileInfo fi(c);
+        if (fi.isFile() && fi.isExecutable())
+            return QDir::cleanPath(fi.absoluteFilePath());
+    }
+    return QString();
 }
 
 namespace {

@@ -29,6 +29,7 @@
 #include <QUrl>
 #include <QPainter>
 #include <QStackedWidget>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +38,11 @@
 #include <limits>
 
 namespace jxc {
+
+namespace {
+// What a window manager's title bar takes from the screen's height.
+constexpr int kTitleBarRoom = 40;
+} // namespace
 
 namespace {
 
@@ -212,8 +218,14 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("F_MainForm"));
     setWindowTitle(QStringLiteral("晨溪岚桥管理系统 2014V2"));
     setWindowIcon(QIcon(logoPixmap(64)));
-    setMinimumSize(1000, 680);
-    resize(1280, 800);
+    setMinimumSize(1000, 640);
+    // 1280×800 where the screen has room; on a smaller screen (a 1366×768
+    // laptop) the window fits below a title bar, status bar included. The
+    // program shows it maximised.
+    QSize size(1280, 800);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize() - QSize(0, kTitleBarRoom));
+    resize(size);
 
     auto *area = new BackgroundArea;
     auto *outer = new QVBoxLayout(area);
@@ -777,7 +789,27 @@ bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
+    if (event->type() == QEvent::Hide)
+        returnFocusToOpener(watched);
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TF_MainForm::returnFocusToOpener(QObject *closed)
+{
+    // A modal window (goods picker, print preview, a document's dialogs) that
+    // closes hands the keyboard back to the window that opened it, so that its
+    // keys (F5, F2, Esc) work at once; without a window manager nobody else does.
+    auto *dialog = qobject_cast<QDialog *>(closed);
+    if (!dialog || !dialog->isWindow() || !dialog->testAttribute(Qt::WA_ShowModal) || !dialog->parentWidget())
+        return;
+    QWidget *opener = dialog->parentWidget()->window();
+    // Once the closing is done: a modal window opened right after it (the next
+    // step of the same command) keeps the keyboard.
+    QTimer::singleShot(0, opener, [opener] {
+        const QWidget *modal = QApplication::activeModalWidget();
+        if (opener->isVisible() && (!modal || modal == opener))
+            opener->activateWindow();
+    });
 }
 
 void TF_MainForm::closeEvent(QCloseEvent *event)

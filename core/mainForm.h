@@ -94,6 +94,7 @@ public Q_SLOTS:
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void returnFocusToOpener(QObject *closed);
 
 private:
     QWidget *buildTopBar();

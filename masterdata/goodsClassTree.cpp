@@ -218,6 +218,7 @@ void GoodsClassTree::deleteFocused()
     deleteGoodsClass(m_db, focusedCid());
     reload();
     focusCid(parentCid);
+    emit classDeleted();
     emit classesChanged();
 }
 

@@ -50,6 +50,8 @@ Q_SIGNALS:
     // A category was created, renamed or deleted.
     void classesChanged();
     void classRenamed();
+    // The focused category was deleted; the tree now focuses its parent.
+    void classDeleted();
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -82,6 +82,9 @@ void KitSection::buildGrid()
     grid->setFooterText(QStringLiteral("pl_gsn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
     grid->setMinimumSize(450, 150); // every column shown, also while the goods panel is open
+    // Five lines and the footer: the goods dialog with this section keeps its
+    // buttons on a 1366×768 screen; more lines scroll.
+    grid->setMaximumHeight(150);
 }
 
 QHBoxLayout *KitSection::buildToolbar()

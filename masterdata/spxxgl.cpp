@@ -211,6 +211,8 @@ void TF_Spxxgl::connectListEvents()
         chkJy->setChecked(false);
         loadGoods(GoodsView::Enabled);
     });
+    // The grid never stays filtered on a category that is gone: it follows the tree.
+    connectGuarded(tvClass, &GoodsClassTree::classDeleted, this, [this] { tvClassClick(); });
     connectGuarded(edtKey, &QLineEdit::textChanged, this, [this] { edtKeyChange(); });
     connectGuarded(btnKey, &QPushButton::clicked, this, [this] { edtKeyChange(); });
     connectGuarded(edtClassKey, &QLineEdit::textEdited, this, [this] { classKeyTyped(); });

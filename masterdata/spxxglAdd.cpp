@@ -88,7 +88,7 @@ TF_GoodsDialog::TF_GoodsDialog(GoodsDialogKind kind, TF_DataModule &dm, QWidget 
     grpGoods = named(new QGroupBox(QStringLiteral("商品信息")), "grpGoods");
     auto *grid = new QGridLayout(grpGoods);
     grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(8);
+    grid->setVerticalSpacing(6);
     auto *classRow = buildClassField();
     createGoodsFields();
     layoutGoodsFields(grid, classRow, tr.levelPrices);
@@ -458,6 +458,7 @@ void TF_GoodsAdd::FormActivate()
     // The category is remembered for the whole run, unless it was deleted meanwhile.
     dropGoneClass();
     resetFields();
+    proposeSn();
     g_name->setFocus();
 }
 
@@ -510,7 +511,14 @@ void TF_GoodsAdd::chooseClass()
     if (!tvClass->currentItem() || tvClass->rootFocused())
         return;
     TF_GoodsDialog::chooseClass();
-    if (loginState().paraOn(QStringLiteral("cs_spbh")))
+    proposeSn();
+}
+
+void TF_GoodsAdd::proposeSn()
+{
+    // With running numbers on, the chosen category proposes its next code,
+    // whether it was just picked or remembered from the last opening.
+    if (!chosenCid().isEmpty() && loginState().paraOn(QStringLiteral("cs_spbh")))
         g_sn->setText(getNewGoodsSn(m_dm.ADOConn(), chosenCid()));
 }
 

@@ -130,6 +130,7 @@ Q_SIGNALS:
 
 private:
     void resetFields();
+    void proposeSn();
 
     QString m_newGoodsSn;
 };

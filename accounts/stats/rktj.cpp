@@ -85,6 +85,7 @@ TF_StatsWindow::TF_StatsWindow(const QString &windowClass, TF_DataModule &dm, QW
     partyPanel->setObjectName(suppliers ? QStringLiteral("RzPanel_Ghs") : QStringLiteral("RzPanelKh"));
     partyPanel->setDepartments(m_member.hasDepartments());
     partyPanel->setAutoFillBackground(true);
+    m_party = new PickedParty(tGhsName, partyPanel);
 
     connectGuarded(tGhsName, &QLineEdit::textEdited, this, [this] { tGhsNameEdited(); });
     connectGuarded(tGhsName, &QLineEdit::returnPressed, this, [this] { search(); });
@@ -101,7 +102,7 @@ void TF_StatsWindow::FormActivate()
     resetPeriod();
     tGhsName->clear();
     partyPanel->hide();
-    m_party.clear();
+    m_party->clear();
     readRights();
     partyPanel->load(m_dm.ADOConn());
     search();
@@ -129,10 +130,15 @@ void TF_StatsWindow::search()
 {
     partyPanel->hide();
     if (tGhsName->text().trimmed().isEmpty())
-        m_party.clear();
+        m_party->clear();
     grid->clearFilter();
-    const StatsQuery q = statsRowsQuery(m_member, period(), m_party, tKey->text());
+    const StatsQuery q = statsRowsQuery(m_member, period(), m_party->sn(), tKey->text());
     m_dm.openQuery(Q_Rktj, q.sql, q.params);
+}
+
+QString TF_StatsWindow::chosenParty() const
+{
+    return m_party->sn();
 }
 
 void TF_StatsWindow::showPartyPanel()
@@ -142,8 +148,7 @@ void TF_StatsWindow::showPartyPanel()
 
 void TF_StatsWindow::tGhsNameEdited()
 {
-    // A party taken earlier no longer stands once its name is edited.
-    m_party.clear();
+    // Typing filters the panel; the party taken last stays in force until another is.
     showPartyPanel();
     partyPanel->filter(tGhsName->text());
 }
@@ -155,8 +160,7 @@ void TF_StatsWindow::btnGhsSeleClick()
 
 void TF_StatsWindow::partyPicked(const QString &sn, const QString &name)
 {
-    m_party = sn;
-    tGhsName->setText(name);
+    m_party->pick(sn, name);
     search();
 }
 

@@ -11,6 +11,7 @@ class QPushButton;
 namespace jxc {
 
 class PartyPicker;
+class PickedParty;
 
 class TF_StatsWindow : public TF_StatsForm {
     Q_OBJECT
@@ -26,7 +27,7 @@ public:
 
     const StatsMember &member() const { return m_member; }
     // The party chosen in the panel (curGhsSn or curKhSn), empty for none.
-    QString chosenParty() const { return m_party; }
+    QString chosenParty() const;
     QueryModel &rowsQuery() { return Q_Rktj; }
     // The list print of the rows shown.
     Report listReport() const;
@@ -52,7 +53,7 @@ private:
 
     const StatsMember &m_member;
     QueryModel Q_Rktj;
-    QString m_party;
+    PickedParty *m_party = nullptr;
 };
 
 class TF_Rktj : public TF_StatsWindow {

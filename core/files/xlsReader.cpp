@@ -53,22 +53,12 @@ ReaderSettings &readerSettings()
     return settings;
 }
 
-// The reading process: beside the executable, else in the folder of the files
-// that ship with the program (a test run from the build tree).
+// The reading process that ships with the program (AppPaths::helperProgram).
 QString readerProgram()
 {
     if (!readerSettings().program.isEmpty())
         return readerSettings().program;
-    QStringList candidates;
-    if (QCoreApplication::instance())
-        candidates << QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(kReaderName);
-    candidates << AppPaths::resourcePath(QLatin1String(kReaderName));
-    for (const QString &c : candidates) {
-        const QFileInfo fi(c);
-        if (fi.isFile() && fi.isExecutable())
-            return fi.absoluteFilePath();
-    }
-    return QString();
+    return AppPaths::helperProgram(QLatin1String(kReaderName));
 }
 
 // The reading process may use `timeoutMs` of processor time; on the clock it

@@ -266,8 +266,12 @@ void TF_Admin::btnModiClick()
     }
     if (!m_modi)
         m_modi = new TF_Admin_Modi(m_dm, this);
-    m_modi->setOperatorId(cxGrid1->currentValue(QStringLiteral("id")).toLongLong());
+    const QVariant id = cxGrid1->currentValue(QStringLiteral("id"));
+    m_modi->setOperatorId(id.toLongLong());
     runDialog(m_modi);
+    // Saved or cancelled, the cursor stays on the operator, so that a following
+    // command (删除) targets the same one.
+    cxGrid1->locate(QStringLiteral("id"), id);
 }
 
 void TF_Admin::btnDelClick()

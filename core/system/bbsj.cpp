@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,6 +64,17 @@ TF_Bbsj::TF_Bbsj(TF_DataModule &dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     detailGrid->setColumnStretch(2, 1);
     lay->addWidget(docs);
     lay->addWidget(details);
+    btnRestore = new QPushButton(QStringLiteral("恢复默认"));
+    btnRestore->setObjectName(QStringLiteral("btnRestore"));
+    btnRestore->setAutoDefault(false);
+    btnRestore->setToolTip(QStringLiteral("删除修改过的模板，恢复为程序自带的模板"));
+    restoreMenu = new QMenu(btnRestore);
+    btnRestore->setMenu(restoreMenu);
+    connectGuarded(restoreMenu, &QMenu::aboutToShow, this, [this] { fillRestoreMenu(); });
+    auto *restoreRow = new QHBoxLayout;
+    restoreRow->addStretch(1);
+    restoreRow->addWidget(btnRestore);
+    lay->addLayout(restoreRow);
     setFixedSize(sizeHint());
 }
 
@@ -71,11 +83,33 @@ void TF_Bbsj::templateButtonClick(const QString &button)
     const QString file = designTemplateFile(m_dm.ADOConn(), loginState().roleSn, button);
     if (file.isEmpty())
         return;
-    // The designer saves into the program folder's report/ that the printing windows read first.
+    // The designer reads the saved copy, else the shipped template, and saves into
+    // report/ of the data folder, which the printing windows read first.
     frxReport1.loadFromFile(Report::templatePath(file));
     ReportDesigner designer(frxReport1, AppPaths::path(QStringLiteral("report/") + file), this,
                             designPrintFields(m_dm.ADOConn(), button));
     designer.exec();
+}
+
+void TF_Bbsj::fillRestoreMenu()
+{
+    restoreMenu->clear();
+    const QVector<SavedTemplate> saved = savedTemplates();
+    if (saved.isEmpty()) {
+        restoreMenu->addAction(QStringLiteral("（没有修改过的模板）"))->setEnabled(false);
+        return;
+    }
+    for (const SavedTemplate &t : saved)
+        connectGuarded(restoreMenu->addAction(QStringLiteral("%1（report/%2）").arg(t.caption, t.file)), &QAction::triggered,
+                       this, [this, t] { restoreTemplate(t.caption, t.file); });
+}
+
+void TF_Bbsj::restoreTemplate(const QString &caption, const QString &file)
+{
+    if (msg::ask(this, QStringLiteral("您确定要将%1的模板（report/%2）恢复为默认吗？").arg(caption, file)) != MsgBox::Yes)
+        return;
+    if (!restoreShippedTemplate(file))
+        msg::error(this, QStringLiteral("无法删除修改过的模板：%1").arg(AppPaths::path(QStringLiteral("report/") + file)));
 }
 
 } // namespace jxc

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QHash>
 
+class QMenu;
 class QPushButton;
 
 namespace jxc {
@@ -20,14 +21,21 @@ public:
 
     // The template buttons by control name ("btnCgjh", ... see designTemplates()).
     QPushButton *button(const QString &name) const { return m_buttons.value(name); }
+    // 恢复默认: its menu lists the templates saved from the designer; an item
+    // deletes that saved copy after a question, so the shipped one prints again.
+    QPushButton *btnRestore = nullptr;
+    QMenu *restoreMenu = nullptr;
     // The report the last template was loaded into.
     Report frxReport1;
 
 public Q_SLOTS:
     // Loads the button's template and opens the designer, modal.
     void templateButtonClick(const QString &button);
+    void restoreTemplate(const QString &caption, const QString &file);
 
 private:
+    void fillRestoreMenu();
+
     TF_DataModule &m_dm;
     QHash<QString, QPushButton *> m_buttons;
 };

@@ -1,6 +1,11 @@
 #include "core/system/bbsjLogic.h"
 
 #include "core/Comm.h"
+#include "core/appPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace jxc {
 
@@ -80,6 +85,39 @@ QString designTemplateFile(Database &db, const QString &roleSn, const QString &b
         return t.fileWithoutCost;
     }
     return {};
+}
+
+namespace {
+QString savedCopy(const QString &file)
+{
+    return AppPaths::path(QStringLiteral("report/") + file);
+}
+
+bool hasSavedCopy(const QString &file)
+{
+    const QString saved = savedCopy(file);
+    const QString shipped = AppPaths::shippedPath(QStringLiteral("report/") + file);
+    // In a build or a portable copy both are one file: there is nothing behind it.
+    return QFileInfo(saved).isFile() && QFileInfo(shipped).isFile()
+           && QFileInfo(saved).canonicalFilePath() != QFileInfo(shipped).canonicalFilePath();
+}
+} // namespace
+
+QVector<SavedTemplate> savedTemplates()
+{
+    QVector<SavedTemplate> out;
+    for (const DesignTemplate &t : designTemplates())
+        for (const QString &file : {t.file, t.fileWithoutCost})
+            if (!file.isEmpty() && hasSavedCopy(file))
+                out.append({t.caption, file});
+    return out;
+}
+
+bool restoreShippedTemplate(const QString &file)
+{
+    if (!hasSavedCopy(file))
+        return false;
+    return QFile::remove(savedCopy(file));
 }
 
 } // namespace jxc

@@ -32,4 +32,16 @@ QString designTemplateFile(Database &db, const QString &roleSn, const QString &b
 // the designer offers for placing; empty for an unknown button.
 QStringList designPrintFields(Database &db, const QString &button);
 
+// Templates saved from the designer lie in report/ of the data folder and win
+// over the shipped ones of the same name (AppPaths::resourcePath).
+struct SavedTemplate {
+    QString caption; // the button's text
+    QString file;    // file under report/
+};
+// The templates with a saved copy that a shipped one stands behind, in button order.
+QVector<SavedTemplate> savedTemplates();
+// Deletes the saved copy of `file`, so that prints use the shipped template
+// again; false when there is none or it could not be deleted.
+bool restoreShippedTemplate(const QString &file);
+
 } // namespace jxc

@@ -28,6 +28,13 @@ bool WindowRegistry::contains(const QString &windowClass) const
     return m_factories.contains(windowClass);
 }
 
+QStringList WindowRegistry::classes() const
+{
+    QStringList out = m_factories.keys();
+    out.sort();
+    return out;
+}
+
 QDialog *WindowRegistry::create(const QString &windowClass, QWidget *parent) const
 {
     const auto it = m_factories.constFind(windowClass);

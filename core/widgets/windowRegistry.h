@@ -8,6 +8,7 @@
 // says "该功能尚未提供" when it is asked for.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -27,6 +28,8 @@ public:
     void add(const QString &windowClass, Factory factory);
     void remove(const QString &windowClass);
     bool contains(const QString &windowClass) const;
+    // Every registered class name, sorted.
+    QStringList classes() const;
     // A new window of the class, or nullptr when the class is not registered.
     QDialog *create(const QString &windowClass, QWidget *parent) const;
 

@@ -473,9 +473,10 @@ private Q_SLOTS:
         QCOMPARE(p.value("SELECT kh_lwje FROM jxc_khxx WHERE kh_sn = '100003'"), QStringLiteral("0"));
     }
 
-    // A picked party stands only until the party box's text is edited: then the lists show
-    // no party's rows and 增加 has no party, until a party is picked again.
-    void editedPartyBoxDropsThePick_data()
+    // A picked party stays in force until another is picked: text typed into the
+    // box only filters the panel, and the box shows the picked name again once it
+    // loses the focus without a pick; an emptied box lists every party.
+    void editedPartyBoxKeepsThePick_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("typed");
@@ -484,7 +485,7 @@ private Q_SLOTS:
         QTest::newRow("应收款登记") << "btn_Menu8_Btn1" << "百货" << "百货大楼" << "华联超市";
         QTest::newRow("应付款登记") << "btn_Menu8_Btn4" << "金鑫" << "金鑫贸易" << "宏达五金";
     }
-    void editedPartyBoxDropsThePick()
+    void editedPartyBoxKeepsThePick()
     {
         QFETCH(QString, button);
         QFETCH(QString, typed);
@@ -499,27 +500,33 @@ private Q_SLOTS:
             const QString pickedSn = w->currentPartySn();
             QVERIFY(!pickedSn.isEmpty());
 
-            // One character less: no longer the party picked.
             const auto search = [w] {
                 QTest::keyClick(w, Qt::Key_Escape); // the panel the typing opened
                 QVERIFY(!w->picker->isVisible());
                 QTest::mouseClick(w->btnSearch1, Qt::LeftButton);
             };
+            test::activate(w);
+            w->partyBox->setFocus();
+            // One character less: still the party picked.
             QTest::keyClick(w->partyBox, Qt::Key_Backspace);
             QCOMPARE(w->partyBox->text(), picked.chopped(1));
-            QCOMPARE(w->currentPartySn(), QString());
+            QCOMPARE(w->currentPartySn(), pickedSn);
             search();
-            QCOMPARE(w->grid->rowCount(), 0);
-            // Another party's whole name typed over it, without picking: no party either.
+            QCOMPARE(w->grid->rowCount(), 1);
+            // Another party's whole name typed over it, without picking: still the pick,
+            // whose name shows again when the box loses the focus.
+            w->partyBox->setFocus();
             w->partyBox->selectAll();
             typeInto(w->partyBox, other);
-            QCOMPARE(w->currentPartySn(), QString());
-            search();
-            QCOMPARE(w->grid->rowCount(), 0);
-
-            // Picked again, the lists follow the new pick; emptied, the box lists every party.
-            chooseParty(w, typed, picked);
             QCOMPARE(w->currentPartySn(), pickedSn);
+            search();
+            QCOMPARE(w->grid->rowCount(), 1);
+            w->tdate11->setFocus();
+            QCOMPARE(w->partyBox->text(), picked);
+
+            // Another pick: the lists follow it; emptied, the box lists every party.
+            chooseParty(w, other.left(2), other);
+            QVERIFY(w->currentPartySn() != pickedSn);
             QCOMPARE(w->grid->rowCount(), 1);
             w->partyBox->selectAll();
             QTest::keyClick(w->partyBox, Qt::Key_Backspace);

@@ -142,6 +142,35 @@ private Q_SLOTS:
         QVERIFY(f.logsIn("张三丰", "pw"));
     }
 
+    // Whether the modify dialog saves or is cancelled, the cursor stays on the
+    // operator it changed, so that a following 删除 targets him.
+    void modifyKeepsTheCursor_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("cancelled") << false;
+        QTest::newRow("saved") << true;
+    }
+    void modifyKeepsTheCursor()
+    {
+        QFETCH(bool, save);
+        Window f;
+        f.focus(QStringLiteral("张三"));
+        whenModal([&] {
+            TF_Admin_Modi *d = f.w->F_Admin_Modi();
+            QVERIFY(d && d->isVisible());
+            if (save)
+                QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            else
+                QTest::keyClick(d, Qt::Key_Escape);
+        });
+        QTest::mouseClick(f.w->btnModi, Qt::LeftButton);
+        QVERIFY(!f.w->F_Admin_Modi()->isVisible());
+        QCOMPARE(f.w->cxGrid1->currentValue(QStringLiteral("a_name")).toString(), QStringLiteral("张三"));
+        f.box.answer(MsgBox::Yes);
+        QTest::mouseClick(f.w->btnDel, Qt::LeftButton);
+        QCOMPARE(f.names(), QStringList{"admin"});
+    }
+
     // Files written before role names were unique can hold two roles of one
     // name: the dialog shows the operator's own role, and saving him unchanged
     // keeps it.

@@ -20,7 +20,10 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QAction>
+#include <QDir>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -271,6 +274,41 @@ private Q_SLOTS:
         QVERIFY(texts.contains("入库单"));
         QVERIFY(texts.contains("审核：张三"));
         QVERIFY(!texts.contains("采购入库单"));
+    }
+
+    // A template saved from the designer wins over the shipped one until 恢复默认
+    // deletes the saved copy (after a question); the menu lists only saved copies.
+    void restoreBringsTheShippedTemplateBack()
+    {
+        Fixture f;
+        TF_Bbsj w(f.set.dm);
+        w.show();
+        const auto items = [&w] {
+            Q_EMIT w.restoreMenu->aboutToShow();
+            QStringList out;
+            for (QAction *a : w.restoreMenu->actions())
+                out << (a->isEnabled() ? a->text() : QStringLiteral("-"));
+            return out;
+        };
+        QCOMPARE(items(), QStringList{"-"});
+        const QString shipped = Report::templatePath(QStringLiteral("spxs.fr3"));
+        QVERIFY(!shipped.startsWith(f.set.dir.path()));
+        QDir().mkpath(f.set.dir.file("report"));
+        for (const char *name : {"spxs.fr3", "cgjh2.fr3"})
+            QVERIFY(QFile::copy(Report::templatePath(QString::fromLatin1(name)), f.reportFile(QString::fromLatin1(name))));
+        QCOMPARE(Report::templatePath(QStringLiteral("spxs.fr3")), f.reportFile("spxs.fr3"));
+        QCOMPARE(items(), (QStringList{"采购入库单（report/cgjh2.fr3）", "商品销售单（report/spxs.fr3）"}));
+
+        f.box.answer(MsgBox::No);
+        w.restoreMenu->actions().at(1)->trigger();
+        QVERIFY(QFile::exists(f.reportFile("spxs.fr3")));
+        f.box.answer(MsgBox::Yes);
+        w.restoreMenu->actions().at(1)->trigger();
+        QCOMPARE(f.box.questions().last(), QStringLiteral("您确定要将商品销售单的模板（report/spxs.fr3）恢复为默认吗？"));
+        QVERIFY(!QFile::exists(f.reportFile("spxs.fr3")));
+        QCOMPARE(Report::templatePath(QStringLiteral("spxs.fr3")), shipped);
+        QCOMPARE(items(), QStringList{"采购入库单（report/cgjh2.fr3）"});
+        QVERIFY(f.box.errors().isEmpty());
     }
 
     // The preview shows the template as it stands, unsaved changes included,

@@ -484,6 +484,65 @@ private Q_SLOTS:
     }
 
     // A remembered category deleted meanwhile is no longer offered.
+    // Opened again with the category it remembers, the dialog proposes that
+    // category's next code, as picking it does.
+    void reopenedDialogProposesTheRememberedCategorysCode()
+    {
+        Fixture f({{"cs_spbh", "True"}, {"cs_pyjm", "False"}});
+        TF_Spxxgl_Add dlg(f.set.dm);
+        dlg.show();
+        click(dlg.btnClass);
+        dlg.tvClass->focusCid(kDefaultClassId);
+        click(dlg.btnClassOK);
+        const QString first = dlg.g_sn->text();
+        QVERIFY(!first.isEmpty());
+        type(dlg.g_name, QStringLiteral("绿茶"));
+        click(dlg.btnSave);
+        QCOMPARE(f.value("select count(*) from jxc_goods where g_sn=?", {first}), QStringLiteral("1"));
+        dlg.hide();
+
+        dlg.show();
+        QCOMPARE(dlg.gc_name->text(), QStringLiteral("默认类别"));
+        QCOMPARE(dlg.g_sn->text(), getNewGoodsSn(f.set.db(), QString::number(kDefaultClassId)));
+        const QString second = dlg.g_sn->text();
+        QVERIFY(second != first);
+        type(dlg.g_name, QStringLiteral("红茶"));
+        click(dlg.btnSave);
+        QVERIFY(f.box.informations().isEmpty());
+        QCOMPARE(f.value("select g_name from jxc_goods where g_sn=?", {second}), QStringLiteral("红茶"));
+    }
+
+    // Deleting the category the grid is filtered on leaves the grid on what the
+    // tree focuses then (its parent), never on the category that is gone.
+    void deletedCategoryLeavesTheGridOnTheTreesFocus()
+    {
+        Fixture f;
+        const qint64 top = createGoodsClass(f.set.db(), kRootClassId);
+        const qint64 sub = createGoodsClass(f.set.db(), top);
+        const QString topSn = f.value("select gc_sn from jxc_goodsclass where gc_cid=?", {top});
+        f.goods("A1", QStringLiteral("苹果"), topSn);
+        f.goods("C1", QStringLiteral("茶杯"));
+        TF_Spxxgl w(f.set.dm);
+        w.show();
+        struct Case { qint64 cid; qint64 focusAfter; QStringList shown; };
+        // The empty sub-category first (the grid goes to its parent), then, its
+        // goods moved away, the top one (the grid goes to 所有类别).
+        for (const Case &c : {Case{sub, top, {"A1"}}, Case{top, kRootClassId, {"A1", "C1"}}}) {
+            if (c.cid == top) {
+                f.set.db().exec("update jxc_goods set gc_sn='1000' where g_sn='A1'");
+                emit GoodsEvents::instance().goodsChanged();
+            }
+            w.tvClass->focusCid(c.cid);
+            w.tvClassClick();
+            QCOMPARE(w.grid->rowCount(), 0);
+            f.box.answer(MsgBox::Yes);
+            w.tvClass->actDelete->trigger();
+            QVERIFY(!w.tvClass->itemOfCid(c.cid));
+            QCOMPARE(w.tvClass->focusedCid(), c.focusAfter);
+            QCOMPARE(shownCodes(w.grid), c.shown);
+        }
+    }
+
     void goneCategoryIsNotOffered()
     {
         Fixture f({{"cs_spbh", "False"}, {"cs_pyjm", "False"}});

@@ -35,6 +35,42 @@ class TstCgjhWindows : public QObject {
 private Q_SLOTS:
     void initTestCase() { test::startWindowTests(); }
 
+    // When the goods picker or the print preview closes, the keyboard is back in
+    // the document window at once: F5 saves without a click into the window.
+    void keysWorkAfterPickerAndPreview()
+    {
+        test::DocumentProgram p;
+        p.addOperator(QStringLiteral("王采购"), "100002", test::kAllRights, test::kAllRights);
+        p.addSupplier(QStringLiteral("华东五金批发部"));
+        const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
+        p.loginAs(QStringLiteral("王采购"));
+        const QString cj1 = number(QStringLiteral("CJ"), 1);
+        p.open<TF_Cgjh>(QStringLiteral("btn_Menu1_Btn1"), [&](TF_Cgjh *w) {
+            type(w->tParty, QStringLiteral("华东"));
+            click(w->pnlParty->btnOK);
+            whenModal([&] {
+                auto *picker = test::modal<TF_Cgjh_Add>();
+                QVERIFY(picker);
+                pickGoods(picker, tea, "6", "10");
+                click(picker->btnOK);
+            });
+            click(w->btnAddOld);
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+            p.box.answer(MsgBox::Yes);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+            QCOMPARE(p.value("SELECT count(*) FROM jxc_jhd WHERE gl_djh=?", {cj1}), QStringLiteral("1"));
+
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            const QStringList texts = previewTexts(p.dir, "cgjh_preview_keys.png", [&] { click(w->btn_ChaKan); });
+            QVERIFY(!texts.isEmpty());
+            QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(w));
+            w->cxPage->setCurrentIndex(DocumentWindow::EntryPage);
+            const size_t shown = p.box.shown().size();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); // an empty document is refused with a message
+            QCOMPARE(p.box.shown().size(), shown + 1);
+        });
+    }
+
     void receiptFromEntryToUnapproval()
     {
         test::DocumentProgram p;

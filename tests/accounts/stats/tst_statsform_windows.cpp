@@ -295,14 +295,21 @@ private Q_SLOTS:
             QCOMPARE(w->grid->rowCount(), 3); // its receipt (with the discount line) and its return
             QCOMPARE(w->grid->footerText("gl_sl"), formatNumber(Decimal(8), slSumFormat(loginState().slDecimals)));
 
-            // Editing the name lets go of the party taken: the next search is unrestricted.
+            // Typing only filters the panel: the party taken stays in force until
+            // another is taken, and the box shows its name again once it loses
+            // the focus without a pick.
+            test::activate(w);
+            w->tGhsName->setFocus();
             typeText(w->tGhsName, QStringLiteral("x"));
-            QVERIFY(w->chosenParty().isEmpty());
+            QCOMPARE(w->chosenParty(), p.data.s1);
             QCOMPARE(w->partyPanel->grid->rowCount(), 0);
             QTest::mouseClick(w->partyPanel->btnExit, Qt::LeftButton);
             QVERIFY(!w->partyPanel->isVisible());
             QTest::mouseClick(w->btnSearch, Qt::LeftButton);
-            QCOMPARE(w->grid->rowCount(), 9);
+            QCOMPARE(w->grid->rowCount(), 3);
+            w->tKey->setFocus();
+            QCOMPARE(w->tGhsName->text(), QStringLiteral("华北纸业"));
+            QCOMPARE(w->chosenParty(), p.data.s1);
 
             // A department: its production and rework only; initials find it too.
             w->tGhsName->clear();
