@@ -113,7 +113,7 @@ void upgradeDatabase(Database &db)
         {"jxc_goods", "gc_cid", "gc_cid", nullptr},
         {"jxc_goodslist", "gl_flag", "gl_flag, gl_kdrq", nullptr},
         {"jxc_goodslist", "ghs_name", "ghs_name", nullptr},
-        {"jxc_goodslist", "gl_kczje", "g_sn, gl_kdrq, gl_flag, gl_sl, gl_sqje, gl_kczje", "ix_jxc_goodslist_g_sn_gl_kdrq"},
+        {"jxc_goodslist", "gl_kczje", "g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_sqje, gl_kczje", "ix_jxc_goodslist_g_sn_gl_kdrq"},
         {"jxc_goods", "color_name", "g_sn, gc_sn, g_name, dw_name, gg_name, color_name", "ix_jxc_goods_g_sn"},
         {"jxc_goodsclass", "gc_name", "gc_sn, gc_name", nullptr},
     };

@@ -264,6 +264,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             codeRows.insert(table + QLatin1Char('\n') + name);
         }
     };
+    bool entryChecked = false; // a goods row passed the writer's checks
     std::optional<GoodsWriter> writer;
     if (goods && write)
         writer.emplace(db, GoodsAddMode{}, context.czyName, context.jeDecimals);
@@ -322,9 +323,11 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
 
         if (goods) {
             // Automatic numbers pass over numbers in use; a failed row uses none up.
+            bool unused = false; // the number is known to be free
             if (options.autoNumber) {
                 while (!code.isEmpty() && goodsExists(code))
                     code = nextCode(code);
+                unused = !code.isEmpty();
                 if (code.isEmpty())
                     code = getNewGoodsSn(db, options.gcCid);
             }
@@ -363,7 +366,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             // A cell that is no number or out of range speaks first.
             if (failure.isEmpty() && sn.size() > kGoodsCodeWidth)
                 failure = QStringLiteral("导入失败,商品编号不能超过%1个字符!").arg(kGoodsCodeWidth);
-            else if (failure.isEmpty() && goodsExists(sn))
+            else if (failure.isEmpty() && !unused && goodsExists(sn))
                 failure = QStringLiteral("导入失败,商品编号已经存在!");
             else if (failure.isEmpty() && options.uniqueNames
                      && (takenNames.contains(storedName)
@@ -411,9 +414,12 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                            e.ggName.trimmed());
                 ensureCode(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
                            e.colorName);
-            } else if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty()) {
-                // What writing the row would refuse for the whole import.
-                throw DbError(refusal);
+            } else if (!entryChecked || sn.isEmpty()) {
+                // What writing the row would refuse for the whole import: the category and
+                // the texts every row has (the number is checked above).
+                if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty())
+                    throw DbError(refusal);
+                entryChecked = true;
             }
             takenCodes.insert(sn);
             takenNames.insert(storedName);

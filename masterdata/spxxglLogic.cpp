@@ -42,12 +42,16 @@ bool goodsClassUsable(Database &db, const QString &gcCid, const QString &gcSn)
         .isValid();
 }
 
-QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
+namespace {
+
+// goodsEntryRefusal, the category's check left out when `checkClass` is false
+// (the writer of many goods checks each category once).
+QString entryRefusal(Database &db, const GoodsEntry &entry, bool checkClass)
 {
     if (entry.gcName.trimmed().isEmpty())
         return t("类别名称必须填写！");
     // A category chosen earlier and deleted since would hide the goods from every list.
-    if (!goodsClassUsable(db, entry.gcCid, entry.gcSn))
+    if (checkClass && !goodsClassUsable(db, entry.gcCid, entry.gcSn))
         return goodsClassGoneMessage();
     const QString sn = entry.gSn.trimmed();
     if (sn.isEmpty())
@@ -57,6 +61,13 @@ QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
     if (db.scalar(QStringLiteral("select 1 from jxc_goods where g_sn = ? limit 1"), {sn}).isValid())
         return t("商品编号已经存在，请重新输入！");
     return {};
+}
+
+} // namespace
+
+QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
+{
+    return entryRefusal(db, entry, true);
 }
 
 Decimal goodsCostTotal(Decimal avg, Decimal kc)
@@ -134,8 +145,12 @@ GoodsWriter::GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &
 QString GoodsWriter::add(const GoodsEntry &e)
 {
     Database &db = m_db;
-    if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty())
+    const bool checkClass = !m_classUsable || e.gcCid != m_usableCid || e.gcSn != m_usableSn;
+    if (const QString refusal = entryRefusal(db, e, checkClass); !refusal.isEmpty())
         throw DbError(refusal);
+    m_classUsable = true;
+    m_usableCid = e.gcCid;
+    m_usableSn = e.gcSn;
     const QString sn = e.gSn.trimmed();
     const QString name = safeSqlName(e.gName.trimmed());
     Decimal jj = e.jj;
@@ -158,12 +173,13 @@ QString GoodsWriter::add(const GoodsEntry &e)
             goods.positional << level.round(2).toVariant();
     PreparedStatement(db, m_goodsSql).exec(goods);
 
-    // Kit lines entered while the goods had no code yet.
+    // Kit lines entered while the goods had no code yet (gone after the first goods).
     const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
     if (e.tssp)
         db.exec(QStringLiteral("update jxc_plxx set g_sn = ? where g_sn = ? and a_name = ?"), {sn, owner, m_czyName});
-    else
+    else if (!m_kitLinesSettled)
         db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ? and a_name = ?"), {owner, m_czyName});
+    m_kitLinesSettled = true;
 
     // The opening stock row, as insertOpeningStockRow writes it from the stored goods.
     PreparedStatement opening(db, m_openingSql);

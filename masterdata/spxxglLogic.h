@@ -68,7 +68,8 @@ QString addGoods(Database &db, const GoodsEntry &entry, const GoodsAddMode &mode
                  int jeDecimals);
 
 // addGoods for many goods in a row (the import): the default supplier is read
-// once, and each goods' rows are written with the same two statements, the
+// once, a category checked once, the waiting kit lines settled with the first
+// goods, and each goods' rows are written with the same two statements, the
 // opening stock row from the figures just stored rather than read back.
 class GoodsWriter {
 public:
@@ -85,6 +86,9 @@ private:
     QStringList m_ghsNames; // the default supplier's rows: one opening stock row each
     QString m_goodsSql;
     QString m_openingSql;
+    bool m_classUsable = false;      // a category was found usable: this one
+    QString m_usableCid, m_usableSn;
+    bool m_kitLinesSettled = false;  // the waiting kit lines are settled
 };
 
 // Average cost and total cost coupled at entry: total := average × stock;

@@ -95,7 +95,7 @@ private Q_SLOTS:
         // The movement summary reads a goods' rows of a period, and each row's goods and category,
         // from the indexes alone.
         QTest::newRow("summary movements")
-            << "jxc_goodslist" << "g_sn_gl_kdrq_gl_flag_gl_sl_gl_sqje_gl_kczje"
+            << "jxc_goodslist" << "g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_sqje_gl_kczje"
             << "select sum(gl_sl), sum(gl_kczje - gl_sqje) from jxc_goodslist where g_sn = ? and gl_kdrq >= ?"
                " and gl_kdrq <= ? and gl_flag in ('cj', 'xs')";
         QTest::newRow("summary goods") << "jxc_goods" << "g_sn_gc_sn_g_name_dw_name_gg_name_color_name"
