@@ -25,8 +25,7 @@ namespace {
 
 const QString kClerk = QStringLiteral("admin");
 
-// One line per document kind: its share of the documents and its lines. A kind
-// whose approval rules are not built yet is listed and skipped with a note.
+// One line per document kind: its share of the documents and its lines.
 struct KindRow {
     DocKind kind;
     int share;          // documents of this kind per 100
@@ -159,7 +158,7 @@ GeneratedSet readSet(TF_DataModule &dm, const SetSize &size)
     Database &db = dm.ADOConn();
     GeneratedSet set;
     const QStringList goods = column(
-        db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sn <> ? AND g_tssp = 0 ORDER BY id"), {kDiscountGoods});
+        db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_sn <> ? AND g_tssp = 0 ORDER BY id"), {kDiscountGoodsSn});
     set.kits = column(db, QStringLiteral("SELECT g_sn FROM jxc_goods WHERE g_tssp <> 0 ORDER BY id"));
     set.hotGoods = goods.mid(0, size.hotGoods);
     set.goods = goods.mid(size.hotGoods);
@@ -275,16 +274,11 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
         }
     }
 
-    // Documents: the kinds whose rules are built share the documents out.
+    // Documents: every kind takes its share.
     registerDocumentRules();
     QVector<DocKind> deck;
     for (const KindRow &row : kKinds) {
         const DocKindInfo &k = docKind(row.kind);
-        if (!docHooks(row.kind)) {
-            set.notes << QStringLiteral("%1 (%2): approval rules not built yet, none generated")
-                             .arg(k.caption, k.className);
-            continue;
-        }
         for (int i = 0; i < row.share; ++i)
             deck << row.kind;
         set.notes << QStringLiteral("%1 (%2): generated").arg(k.caption, k.className);

@@ -441,8 +441,7 @@ int main(int argc, char **argv)
         // 2. Approve a back-dated document of goods with many later movement rows.
         if (wanted(2)) {
             std::fprintf(stderr, "2. back-dated approval\n");
-            const bool sales = docHooks(DocKind::Spxs) != nullptr;
-            const DocKind kind = sales ? DocKind::Spxs : DocKind::Cgjh;
+            const DocKind kind = DocKind::Spxs;
             const QDate back = today.addDays(-365);
             const QString number = saveDoc(kind, back, set.hotGoods, 0);
             qint64 later = 0;
@@ -450,11 +449,7 @@ int main(int argc, char **argv)
                 later += db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq >= ?"),
                                    {g, back.toString(Qt::ISODate)})
                              .toLongLong();
-            Row r{sales ? QStringLiteral("2. approve a sale dated a year back")
-                        : QStringLiteral("2. approve a receipt dated a year back"),
-                  later};
-            if (!sales)
-                r.note = QStringLiteral("sales approval not built yet: a purchase receipt stands in (same recomputation)");
+            Row r{QStringLiteral("2. approve a sale dated a year back"), later};
             r.programMs = timeMedian(
                 5, [&] { mustDo(approveDocument(db, kind, number, options)); },
                 [&] { mustDo(unapproveDocument(db, kind, number, options)); });

@@ -5,6 +5,12 @@
 #   jxc_windows_library(name SOURCES ... LIBS ...)  windows, on top of logic libraries
 #   jxc_test(name SOURCES ... LIBS ... [NEEDS_RESOURCES] [NEEDS_PROGRAM])
 #   jxc_check_layers()                               called once, after every target exists
+#
+# The layer rule holds on includes too: every library's sources and headers are
+# checked at build time (cmake/checkIncludes.cmake) against the headers of the
+# libraries it links, and a logic library's against Qt's widget headers.
+
+set(_JXC_RULES_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 # What a logic library may never link, directly or through another library.
 set(JXC_WIDGET_TARGETS Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt::Gui Qt::Widgets Qt::PrintSupport)
@@ -17,6 +23,7 @@ function(jxc_logic_library name)
   target_compile_definitions(${name} PRIVATE QT_NO_KEYWORDS)
   set_target_properties(${name} PROPERTIES JXC_LAYER logic)
   set_property(GLOBAL APPEND PROPERTY JXC_LOGIC_TARGETS ${name})
+  _jxc_record_files(${name} ${ARG_SOURCES})
 endfunction()
 
 function(jxc_windows_library name)
@@ -25,6 +32,18 @@ function(jxc_windows_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC Qt6::Widgets Qt6::PrintSupport ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES JXC_LAYER windows)
+  _jxc_record_files(${name} ${ARG_SOURCES})
+endfunction()
+
+# Keeps a library's own files (absolute paths) for the include check.
+function(_jxc_record_files name)
+  set(files "")
+  foreach(f IN LISTS ARGN)
+    get_filename_component(abs "${f}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_SOURCE_DIR}")
+    list(APPEND files "${abs}")
+  endforeach()
+  set_target_properties(${name} PROPERTIES JXC_FILES "${files}")
+  set_property(GLOBAL APPEND PROPERTY JXC_LIBRARY_TARGETS ${name})
 endfunction()
 
 # One QtTest executable per area; each runs offscreen in its own program folder.
@@ -120,4 +139,75 @@ function(jxc_check_layers)
   if(faults)
     message(FATAL_ERROR "Layer rule broken: a logic library links only QtCore and the data layer, never widgets.${faults}")
   endif()
+  _jxc_check_includes()
+endfunction()
+
+# Qt's widget, GUI and printing header names that QtCore and QtNetwork do not
+# also have, one a line in `out_file`.
+function(_jxc_write_forbidden_headers out_file)
+  get_target_property(dirs Qt6::Core INTERFACE_INCLUDE_DIRECTORIES)
+  set(root "")
+  foreach(d IN LISTS dirs)
+    if(d MATCHES "^(.*)/QtCore/?$")
+      set(root "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  set(names "")
+  set(kept "")
+  if(root)
+    foreach(module QtGui QtWidgets QtPrintSupport QtOpenGL QtOpenGLWidgets)
+      file(GLOB headers RELATIVE "${root}/${module}" "${root}/${module}/*")
+      list(APPEND names ${headers})
+    endforeach()
+    foreach(module QtCore QtNetwork)
+      file(GLOB headers RELATIVE "${root}/${module}" "${root}/${module}/*")
+      list(APPEND kept ${headers})
+    endforeach()
+    list(REMOVE_DUPLICATES names)
+    list(REMOVE_ITEM names ${kept})
+  endif()
+  list(JOIN names "\n" text)
+  file(WRITE "${out_file}.tmp" "${text}\n")
+  file(COPY_FILE "${out_file}.tmp" "${out_file}" ONLY_IF_DIFFERENT)
+endfunction()
+
+# One build step per library: its files may include only its own headers and
+# those of the libraries it links (directly or through them), and a logic
+# library no widget header. The library is built after its check.
+function(_jxc_check_includes)
+  get_property(libs GLOBAL PROPERTY JXC_LIBRARY_TARGETS)
+  set(dir "${CMAKE_BINARY_DIR}/layer_check")
+  file(MAKE_DIRECTORY "${dir}")
+  _jxc_write_forbidden_headers("${dir}/forbidden.txt")
+  foreach(lib IN LISTS libs)
+    _jxc_link_closure(${lib} closure)
+    set(allowed "")
+    foreach(owner IN ITEMS ${lib} ${closure})
+      if(TARGET ${owner} AND owner IN_LIST libs)
+        get_target_property(files ${owner} JXC_FILES)
+        foreach(f IN LISTS files)
+          if(f MATCHES "\\.h$")
+            file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${f}")
+            list(APPEND allowed "${rel}")
+          endif()
+        endforeach()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
+    list(JOIN allowed "\n" text)
+    file(WRITE "${dir}/${lib}.allowed.tmp" "${text}\n")
+    file(COPY_FILE "${dir}/${lib}.allowed.tmp" "${dir}/${lib}.allowed" ONLY_IF_DIFFERENT)
+    get_target_property(layer ${lib} JXC_LAYER)
+    get_target_property(files ${lib} JXC_FILES)
+    add_custom_command(
+      OUTPUT "${dir}/${lib}.ok"
+      COMMAND ${CMAKE_COMMAND} -DLIB=${lib} -DLAYER=${layer} -DROOT=${PROJECT_SOURCE_DIR}
+              "-DFILES=${files}" -DALLOWED=${dir}/${lib}.allowed -DFORBIDDEN=${dir}/forbidden.txt
+              -DSTAMP=${dir}/${lib}.ok -P ${_JXC_RULES_DIR}/checkIncludes.cmake
+      DEPENDS ${files} "${dir}/${lib}.allowed" "${dir}/forbidden.txt" ${_JXC_RULES_DIR}/checkIncludes.cmake
+      COMMENT "Checking the includes of ${lib}"
+      VERBATIM)
+    add_custom_target(${lib}_includes DEPENDS "${dir}/${lib}.ok")
+    add_dependencies(${lib} ${lib}_includes)
+  endforeach()
 endfunction()

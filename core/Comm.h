@@ -259,6 +259,11 @@ QString getPyjm(const QString &text);
 QString getPyjmChar(unsigned char b1, unsigned char b2);
 
 // ---------------------------------------------------------------------------
+// The built-in discount goods ("优惠商品"): it balances a document total, takes
+// movement rows but no stock, and is left out of goods lists and goods totals.
+inline const QString kDiscountGoodsSn = QStringLiteral("00000000");
+
+// ---------------------------------------------------------------------------
 // Schema upgrades and clearings
 
 // The newest upgrade stamp (jxc_xtcs.cs_employdate of a current file).

@@ -1,5 +1,7 @@
 #include "core/ledgers.h"
 
+#include "core/Comm.h"
+
 #include <QVector>
 
 #include <algorithm>
@@ -100,7 +102,7 @@ struct WalkRow {
 void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, int jeDecimals,
                           const QString &leaveOutDjh)
 {
-    if (goodsSn == QLatin1String("00000000"))
+    if (goodsSn == kDiscountGoodsSn)
         return;
     jeDecimals = std::clamp(jeDecimals, 0, Decimal::kScale);
     // Opening-stock rows carry '' as their date and lie before every document.
@@ -379,14 +381,14 @@ void balanceJe(Database &db, const BalanceTables &t, const QString &djh, Decimal
         const Decimal difference = paid - due;
         if (t.sale)
             db.exec(QStringLiteral("INSERT INTO %1 (gl_djh, g_sn, %2, %3, %4, a_name, t_ph, ls_dzl, ls_zhje, t_zp)"
-                                   " VALUES (?, '00000000', 0, 0, ?, ?, '', 1, 0, '')")
+                                   " VALUES (?, ?, 0, 0, ?, ?, '', 1, 0, '')")
                         .arg(lineTable, quantity, price, amount),
-                    {djh, difference, czyName});
+                    {djh, kDiscountGoodsSn, difference, czyName});
         else
             db.exec(QStringLiteral("INSERT INTO %1 (gl_djh, g_sn, %2, %3, %4, a_name, t_ph)"
-                                   " VALUES (?, '00000000', 0, 0, ?, ?, '')")
+                                   " VALUES (?, ?, 0, 0, ?, ?, '')")
                         .arg(lineTable, quantity, price, amount),
-                    {djh, difference, czyName});
+                    {djh, kDiscountGoodsSn, difference, czyName});
         return;
     }
     if (xsjgts != QLatin1String("0"))

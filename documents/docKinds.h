@@ -177,7 +177,4 @@ const DocKindInfo *docKindByClass(const QString &className);
 // purchase return); nullptr when no member has it.
 const DocKindInfo *docKindByNumber(const QString &number);
 
-// The discount goods that balances a document total.
-inline const QString kDiscountGoods = QStringLiteral("00000000");
-
 } // namespace jxc

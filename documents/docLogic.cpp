@@ -124,7 +124,7 @@ std::map<QString, QString> movedGoods(Database &db, const QString &number)
 void recompute(Database &db, const std::map<QString, QString> &goods, int jeDecimals)
 {
     for (const auto &[sn, date] : goods)
-        if (sn != kDiscountGoods)
+        if (sn != kDiscountGoodsSn)
             recomputeStockLedger(db, sn, date, jeDecimals);
 }
 
@@ -273,7 +273,7 @@ BarcodeResult barcodeEntry(Database &db, DocKind kind, const QString &number, co
     const QString priceColumn = k.barcodePriceColumn.isEmpty() ? QStringLiteral("g_jj") : k.barcodePriceColumn;
     const ResultSet goods = db.query(
         QStringLiteral("SELECT g_sn, g_jy, %1 FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1").arg(priceColumn), {sn});
-    if (sn.isEmpty() || goods.isEmpty() || sn == kDiscountGoods
+    if (sn.isEmpty() || goods.isEmpty() || sn == kDiscountGoodsSn
         || (!k.barcodeAcceptsDisabled && goods.value(0, 1).toInt() != 0)) {
         result.refusal = notFound;
         return result;

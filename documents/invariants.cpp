@@ -1,5 +1,6 @@
 #include "documents/invariants.h"
 
+#include "core/Comm.h"
 #include "core/Decimal.h"
 #include "core/ledgers.h"
 #include "documents/docKinds.h"
@@ -39,7 +40,7 @@ void checkGoods(Database &db, QStringList &out)
         " (SELECT l.gl_kc FROM jxc_goodslist l WHERE l.g_sn = g.g_sn ORDER BY l.gl_kdrq DESC, l.id DESC LIMIT 1),"
         " (SELECT l.gl_kczje FROM jxc_goodslist l WHERE l.g_sn = g.g_sn ORDER BY l.gl_kdrq DESC, l.id DESC LIMIT 1)"
         " FROM jxc_goods g WHERE g.g_sn <> ? ORDER BY g.g_sn"),
-        {kDiscountGoods});
+        {kDiscountGoodsSn});
     for (const auto &r : rs.rows) {
         const QString sn = r.at(0).toString();
         if (!same(r.at(1), r.at(3)))

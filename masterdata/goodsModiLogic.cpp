@@ -12,7 +12,6 @@ QString t(const char *text)
     return QString::fromUtf8(text);
 }
 
-const QString kDiscountGoods = QString::fromLatin1(kDiscountGoodsSn);
 
 } // namespace
 
@@ -71,7 +70,7 @@ QString goodsModifyRefusal(Database &db, qint64 id, const GoodsEntry &e)
         return t("商品编号已存在！");
     // Documents find the discount goods by its code.
     const QString old = db.scalar(QStringLiteral("select g_sn from jxc_goods where id = ?"), {id}).toString();
-    if (old == kDiscountGoods && sn != kDiscountGoods)
+    if (old == kDiscountGoodsSn && sn != kDiscountGoodsSn)
         return t("优惠商品的编号不能修改！");
     return {};
 }

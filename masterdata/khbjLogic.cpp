@@ -6,8 +6,6 @@ namespace jxc {
 
 namespace {
 
-const QString kDiscountGoods = QStringLiteral("00000000");
-
 QString storedNote(const QString &note)
 {
     return safeSqlText(cutText(note.trimmed(), kKhbjNoteLength));
@@ -32,7 +30,7 @@ QString khbjGoodsSql()
 {
     return QStringLiteral("SELECT g_sn, g_name, dw_name, gg_name, g_jj, g_pjjj, g_sj, id FROM jxc_goods"
                           " WHERE g_sn <> '%1' AND g_jy = 0 ORDER BY g_sn")
-        .arg(kDiscountGoods);
+        .arg(kDiscountGoodsSn);
 }
 
 QString addKhbj(Database &db, const QString &khSn, const QString &gSn, Decimal price, const QString &note,

@@ -365,7 +365,7 @@ bool goodsHasBusiness(Database &db, const QString &gSn)
 QString goodsDeleteRefusal(Database &db, const QString &gSn)
 {
     // Documents balance their totals with the built-in discount goods.
-    if (gSn == QLatin1String(kDiscountGoodsSn))
+    if (gSn == kDiscountGoodsSn)
         return t("优惠商品为系统内置商品，不能删除！");
     if (goodsHasBusiness(db, gSn))
         return t("该商品已发生过业务，不能删除！");

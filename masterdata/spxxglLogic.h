@@ -40,9 +40,6 @@ struct GoodsAddMode {
     bool writeTph = true;
 };
 
-// The built-in discount goods that balances a document total.
-inline constexpr const char *kDiscountGoodsSn = "00000000";
-
 // The owner code under which kit lines of a goods being entered wait.
 inline constexpr const char *kNewGoodsKitOwner = "-1";
 

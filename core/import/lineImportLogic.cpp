@@ -9,8 +9,6 @@ namespace jxc {
 
 namespace {
 
-const QString kDiscountGoodsSn = QStringLiteral("00000000");
-
 QList<LineImportSpec> buildSpecs()
 {
     QList<LineImportSpec> all;

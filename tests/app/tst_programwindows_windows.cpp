@@ -1,6 +1,5 @@
 // Every window the main window's panels and shortcuts open is registered by the
-// program, unless it is on the list of windows not built yet; a registered
-// window can be created.
+// program, and a registered window can be created.
 #include "app/programWindows.h"
 #include "core/dataModule.h"
 #include "core/menuRights.h"
@@ -19,9 +18,6 @@ namespace {
 
 // Windows the main window names that the program does not have yet: pressing
 // their buttons says "该功能尚未提供".
-const QSet<QString> kNotBuiltYet = {
-};
-
 QStringList menuWindowClasses()
 {
     QStringList classes;
@@ -51,12 +47,7 @@ private Q_SLOTS:
     void menuWindow()
     {
         QFETCH(QString, windowClass);
-        if (kNotBuiltYet.contains(windowClass)) {
-            QVERIFY2(!m_registry.contains(windowClass),
-                     "registered now: take it off the list of windows not built yet");
-            return;
-        }
-        QVERIFY2(m_registry.contains(windowClass), "not registered and not on the list of windows not built yet");
+        QVERIFY2(m_registry.contains(windowClass), "not registered");
         QWidget owner;
         std::unique_ptr<QDialog> w(m_registry.create(windowClass, &owner));
         QVERIFY(w);
