@@ -4,8 +4,13 @@
 //
 //   jxc-bench [--rows N] [--keep FOLDER] [--check] [--only LIST]
 //
-// The floors talk to SQLite, FreeXL and QPdfWriter directly on purpose: they
-// are what the program's own routines are measured against.
+// The floors talk to SQLite, FreeXL and QPainter directly on purpose: they
+// are what the program's own routines are measured against. Each does the same
+// work as its operation (the same rows read and written, in the same
+// transactions, the same formats) and says beside it what it leaves out.
+//
+// Every goal is stated for a set size (see Goals) and --check fails only when
+// a goal is missed on a set of that size; a smaller set checks the books.
 #include "bench/generator.h"
 
 #include "accounts/stats/movementLogic.h"
@@ -23,6 +28,7 @@
 #include "core/files/xlsWriter.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
+#include "core/report/reportExport.h"
 #include "core/report/reportRender.h"
 #include "core/system/backupLogic.h"
 #include "core/widgets/listGrid.h"
@@ -43,13 +49,17 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QLocale>
+#include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <freexl.h>
-#include <sqlite3.h>
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,11 +73,19 @@ using namespace jxc::bench;
 namespace {
 
 // ---------------------------------------------------------------------------
-// Goals: every limit the benchmark checks, in one place.
+// Goals: every limit the benchmark checks, in one place, each with the set
+// size it is stated for. A smaller set (the smoke test's) times every
+// operation but checks no goal: its floors take a few milliseconds, where a
+// ratio says nothing.
+
+// The benchmark's own set (its default size) and the size the lists are meant for.
+constexpr int kFullRows = 100000;
+constexpr int kStatsRows = 200000;
 
 struct Goal {
     double maxRatio = 0;  // 0: no ratio limit
     double maxMs = 0;     // 0: no time limit
+    int fromRows = 0;     // checked on sets of at least this many movement rows asked
     QString text() const
     {
         QStringList parts;
@@ -75,34 +93,44 @@ struct Goal {
             parts << QStringLiteral("≤ %1× floor").arg(maxRatio);
         if (maxMs > 0)
             parts << QStringLiteral("< %1 ms").arg(maxMs);
-        return parts.isEmpty() ? QStringLiteral("—") : parts.join(QStringLiteral(", "));
+        if (parts.isEmpty())
+            return QStringLiteral("—");
+        return parts.join(QStringLiteral(", ")) + QStringLiteral(" at %L1 rows").arg(fromRows);
     }
 };
-const Goal kApprovalGoal{2.0, 0};
-const Goal kListGoal{3.0, 1000};     // statistics and lists, at 200,000 rows
-const Goal kKeystrokeGoal{0, 50};    // one keystroke of the goods filter, at 20,000 goods
-const Goal kImportGoal{0, 5000};     // 5,000 goods rows from a workbook
+const Goal kApprovalGoal{2.0, 0, kFullRows};
+// Statistics and lists: within 3× the bare query plus the window's fixed opening cost.
+const Goal kListGoal{3.0, 1000, kStatsRows};
+const Goal kGoodsListGoal{3.0, 1000, kFullRows}; // the goods list: 20,000 goods on the full set
+const Goal kKeystrokeGoal{0, 50, kFullRows};     // one keystroke of the goods filter, at 20,000 goods
+const Goal kImportGoal{3.0, 1000, kFullRows};    // 5,000 goods rows from a workbook
+const Goal kXlsGoal{2.0, 0, kFullRows};          // 65,000 rows to .xls
+const Goal kPdfGoal{1.5, 0, kFullRows};          // a 2,000-row list report to PDF
+const Goal kBackupGoal{1.5, 0, kFullRows};
 const Goal kNoGoal{};
-// The statistics windows are measured at this many movement rows unless --rows asks for a size.
-constexpr int kStatsRows = 200000;
 
 struct Row {
     QString op;
     qint64 size = 0;
     std::optional<double> programMs;
     std::optional<double> floorMs;
+    // A window's fixed opening cost (the same window over an empty period), allowed on top of the ratio.
+    std::optional<double> fixedMs;
     Goal goal;
+    int setRows = 0; // movement rows asked of the set the operation ran on
     QString note;
 
+    bool checked() const { return goal.fromRows > 0 && setRows >= goal.fromRows; }
+    // The program's time less its fixed opening cost, over the floor.
     std::optional<double> ratio() const
     {
         if (!programMs || !floorMs || *floorMs <= 0)
             return std::nullopt;
-        return *programMs / *floorMs;
+        return std::max(0.0, *programMs - fixedMs.value_or(0)) / *floorMs;
     }
     bool met() const
     {
-        if (!programMs)
+        if (!programMs || !checked())
             return true;
         if (goal.maxMs > 0 && *programMs >= goal.maxMs)
             return false;
@@ -274,6 +302,7 @@ QString fmt(std::optional<double> v, int places = 1)
     return v ? QString::number(*v, 'f', places) : QStringLiteral("—");
 }
 
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -371,6 +400,11 @@ int main(int argc, char **argv)
                 mustDo(approveDocument(db, DocKind::Cgjh, number, options));
                 mustDo(unapproveDocument(db, DocKind::Cgjh, number, options));
             });
+            // The floor writes what approving and un-approving write, with prepared statements in
+            // one transaction each: the document's state, its account row, one movement row and
+            // one goods update per line, and back. It leaves out reading the document's lines and
+            // the goods' running figures (it writes fixed ones) and the approval's checks (the
+            // operator's right, the document's state, the stock): reads of a few rows each.
             r.floorMs = timeMedian(5, [&] {
                 const QString flo = QStringLiteral("FLOOR");
                 rawExec(raw, "BEGIN");
@@ -420,6 +454,10 @@ int main(int argc, char **argv)
             r.programMs = timeMedian(
                 5, [&] { mustDo(approveDocument(db, kind, number, options)); },
                 [&] { mustDo(unapproveDocument(db, kind, number, options)); });
+            // The floor walks each hot goods' rows from the document's date and rewrites their
+            // running figures, with prepared statements in one transaction. It leaves out writing
+            // the document's own rows and checks (as floor 1 has them) and the costing rule's
+            // rounding: the walk over the later rows is the work that grows with the books.
             // The floor commits its writes, as the approval does: the pages it
             // changed go to the journal and the file. Its running values are
             // rough, so the program's own recomputation puts them right again
@@ -492,31 +530,49 @@ int main(int argc, char **argv)
             Row all{QStringLiteral("3. all nine statistics windows"), statsRows};
             all.programMs = 0;
             all.floorMs = 0;
+            all.fixedMs = 0;
+            // A period before any business: the window does all it does but list rows.
+            const StatsPeriod empty{QDate(1990, 1, 1), QDate(1990, 1, 1)};
+            // The first window made pays for what every later one finds ready (styles, fonts):
+            // made once before the clock starts.
+            if (!windows.isEmpty())
+                std::unique_ptr<QDialog>(WindowRegistry::instance().create(windows.first().cls, nullptr))->show();
             for (const Window &win : windows) {
                 Row r{QStringLiteral("3. %1 (%2)").arg(win.caption, win.cls), 0};
                 qint64 shown = 0;
                 // The program keeps a window once made: its teardown is no part of opening it.
                 std::unique_ptr<QDialog> w;
-                r.programMs = timeMedian(
-                    3,
-                    [&] {
-                        w.reset(WindowRegistry::instance().create(win.cls, nullptr));
-                        auto *form = qobject_cast<TF_StatsForm *>(w.get());
-                        if (!form)
-                            throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
-                        form->show();
-                        form->setPeriod(period.from, period.to);
-                        form->search();
-                        QCoreApplication::processEvents();
-                        shown = form->grid->rowCount();
-                    },
-                    [&] { w.reset(); });
+                const auto open = [&](const StatsPeriod &p) {
+                    return timeMedian(
+                        3,
+                        [&] {
+                            w.reset(WindowRegistry::instance().create(win.cls, nullptr));
+                            auto *form = qobject_cast<TF_StatsForm *>(w.get());
+                            if (!form)
+                                throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
+                            form->show();
+                            form->setPeriod(p.from, p.to);
+                            form->search();
+                            QCoreApplication::processEvents();
+                            shown = form->grid->rowCount();
+                        },
+                        [&] { w.reset(); });
+                };
+                // The fixed opening cost: making, painting and this month's first search of
+                // the window, which no bare query of the period's rows does.
+                r.fixedMs = open(empty);
+                r.programMs = open(period);
+                // The floor is the window's own statement, run bare and every column of
+                // every row read: it leaves out turning the cells into the grid's columns
+                // and painting them, which is the program's own work on top of the query.
                 r.floorMs = timeMedian(3, [&] { r.size = Stmt(statsRaw, win.query.sql).bind(win.query.params).readAll(); });
                 if (shown != r.size)
                     r.note = QStringLiteral("the window listed %1 rows, its bare query %2").arg(shown).arg(r.size);
                 r.goal = kListGoal;
+                r.setRows = statsSize.rows;
                 *all.programMs += *r.programMs;
                 *all.floorMs += *r.floorMs;
+                *all.fixedMs += *r.fixedMs;
                 rows << r;
             }
             all.goal = kNoGoal;
@@ -538,7 +594,7 @@ int main(int argc, char **argv)
                 QCoreApplication::processEvents();
             });
             open.floorMs = timeMedian(5, [&] { Stmt(raw, goodsListSql(GoodsView::Opening)).readAll(); });
-            open.goal = kListGoal;
+            open.goal = kGoodsListGoal;
             rows << open;
 
             Row key{QStringLiteral("4b. goods list: one filter keystroke"), goodsCount};
@@ -552,14 +608,35 @@ int main(int argc, char **argv)
                     QCoreApplication::processEvents();
                 },
                 [&] { w.edtKey->clear(); });
-            QStringList likes;
+            // The floor is the same in-memory filter over the same rows: the goods list's
+            // rows read beforehand into columns as the grid holds them, and each row's
+            // searched texts matched against the key, ignoring case. It leaves out
+            // rebuilding and painting the grid's visible rows, which no filter needs.
+            const ColumnResult goodsRows = db.queryColumns(goodsListSql(GoodsView::Opening));
+            QVector<QPair<int, QString>> terms;
             for (const auto &[field, text] : goodsKeyTerms(QStringLiteral("1")))
-                likes << field + QStringLiteral(" LIKE '%") + text + QStringLiteral("%'");
+                if (const int c = goodsRows.column(field); c >= 0 && !text.isEmpty())
+                    terms.append({c, text});
+            qint64 matched = 0;
             key.floorMs = timeMedian(5, [&] {
-                Stmt(raw, QStringLiteral("SELECT * FROM (%1) WHERE %2")
-                              .arg(goodsListSql(GoodsView::Opening), likes.join(QStringLiteral(" OR "))))
-                    .readAll();
+                QVector<int> shown;
+                shown.reserve(goodsRows.rowCount());
+                for (int row = 0; row < goodsRows.rowCount(); ++row) {
+                    for (const auto &[c, text] : terms) {
+                        if (goodsRows.cells.at(c).text(row).contains(text, Qt::CaseInsensitive)) {
+                            shown << row;
+                            break;
+                        }
+                    }
+                }
+                matched = shown.size();
             });
+            w.edtKey->setText(QStringLiteral("1"));
+            QCoreApplication::processEvents();
+            if (matched != w.grid->rowCount())
+                key.note = QStringLiteral("the window showed %1 goods, the floor's filter %2")
+                               .arg(w.grid->rowCount())
+                               .arg(matched);
             key.goal = kKeystrokeGoal;
             rows << key;
         }
@@ -601,20 +678,92 @@ int main(int argc, char **argv)
                 });
             if (imported != importRows)
                 imp.note = QStringLiteral("only %1 rows imported").arg(imported);
-            imp.floorMs = timeMedian(3, [&] {
-                const void *h = nullptr;
-                if (freexl_open(book.toLocal8Bit().constData(), &h) != FREEXL_OK)
-                    throw DbError(QStringLiteral("freexl cannot open the workbook"));
-                freexl_select_active_worksheet(h, 0);
-                unsigned int nr = 0;
-                unsigned short nc = 0;
-                freexl_worksheet_dimensions(h, &nr, &nc);
-                FreeXL_CellValue cell;
-                for (unsigned int rr = 0; rr < nr; ++rr)
-                    for (unsigned short cc = 0; cc < nc; ++cc)
-                        freexl_get_cell_value(h, rr, cc, &cell);
-                freexl_close(h);
-            });
+            // The floor reads the same workbook with the bare library and writes the same
+            // rows with prepared statements in one transaction: per row a look-up of its
+            // number (the rule that a number in use is passed over), the goods row and its
+            // opening stock row; the unit and model rows looked up once per name. It leaves
+            // out the wizard's listing step (each row's status shown before the operator
+            // chooses) and the text form of the cells the wizard's grids show. The first
+            // number and the supplier are read before the clock starts (one query each), and
+            // the initials come from the program's own routine: no bare library has them.
+            const QString firstCode = getNewGoodsSn(db, QString::number(kDefaultClassId));
+            const QString ghsSn = getDefaultGhsSn(db);
+            const QString ghsName = getDefaultGhsName(db);
+            imp.floorMs = timeMedian(
+                3,
+                [&] {
+                    const void *h = nullptr;
+                    if (freexl_open(book.toLocal8Bit().constData(), &h) != FREEXL_OK)
+                        throw DbError(QStringLiteral("freexl cannot open the workbook"));
+                    freexl_select_active_worksheet(h, 0);
+                    unsigned int nr = 0;
+                    unsigned short nc = 0;
+                    freexl_worksheet_dimensions(h, &nr, &nc);
+                    const auto textAt = [&](unsigned int r, unsigned short c) {
+                        FreeXL_CellValue cell;
+                        freexl_get_cell_value(h, r, c, &cell);
+                        return cell.type == FREEXL_CELL_TEXT || cell.type == FREEXL_CELL_SST_TEXT
+                                   ? QString::fromUtf8(cell.value.text_value)
+                                   : QString();
+                    };
+                    const auto numberAt = [&](unsigned int r, unsigned short c) {
+                        FreeXL_CellValue cell;
+                        freexl_get_cell_value(h, r, c, &cell);
+                        return cell.type == FREEXL_CELL_DOUBLE ? cell.value.double_value
+                               : cell.type == FREEXL_CELL_INT  ? double(cell.value.int_value)
+                                                               : 0.0;
+                    };
+                    rawExec(raw, "BEGIN");
+                    Stmt exists(raw, QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"));
+                    Stmt goodsRow(raw, QStringLiteral(
+                        "INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_cid, gc_sn, dw_name, gg_name, color_name, hj_name,"
+                        " g_sccs, g_bz, g_jj, g_scjj, g_cbj, g_pjjj, g_hyj, g_kc, g_zdkc, g_sj, g_iszp, g_tssp, ghs_sn,"
+                        " g_tjsp, g_jy, g_cgpl, g_xspl, g_jgpl, g_plpl, g_clxs, g_tjqx, g_dxdz, g_tj, g_dzll, g_sptm,"
+                        " g_tym, g_yjlx, g_sj1, g_sj2, g_sj3, g_sj4, g_sj5) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, '',"
+                        " '默认货架', '', '', ?8, ?8, ?8, ?8, 0, 0, 0, ?9, 0, 0, ?10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,"
+                        " '', '', '', ?9, ?9, ?9, ?9, ?9)"));
+                    Stmt openingRow(raw, QStringLiteral(
+                        "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, gl_dj, gl_sl, gl_sysl, gl_kc, gl_zje,"
+                        " gl_lr, u_name, ck_sn, ck_name, gl_fdmc, g_xlh, gl_checker, gl_chkrq, a_name, gl_dqkc, gl_sqsl,"
+                        " gl_sqje, gl_note, gl_pjjj, gl_kczje, g_sn, g_name, g_jm, dw_name, gg_name, color_name, ghs_sn,"
+                        " ghs_name, t_ph) VALUES ('qc', '', '', ?1, 0, 0, 0, 0, 0, '', '', '', '', '', '', '', ?2, 0, 0,"
+                        " 0, '期初数', ?1, 0, ?3, ?4, ?5, ?6, ?7, '', ?8, ?9, '')"));
+                    Stmt unit(raw, QStringLiteral("SELECT 1 FROM jxc_dw WHERE dw_name = ? LIMIT 1"));
+                    Stmt model(raw, QStringLiteral("SELECT 1 FROM jxc_ggxh WHERE gg_name = ? LIMIT 1"));
+                    QSet<QString> units, models;
+                    qint64 code = firstCode.toLongLong();
+                    for (unsigned int rr = 1; rr < nr; ++rr) {
+                        const QString name = textAt(rr, 0);
+                        const QString dw = textAt(rr, 1);
+                        const QString gg = textAt(rr, 2);
+                        const double jj = numberAt(rr, 3);
+                        const double sj = numberAt(rr, 4);
+                        QString sn = QString::number(code);
+                        while (exists.bind(1, sn).readAll() > 0)
+                            sn = QString::number(++code);
+                        ++code;
+                        const QString jm = getPyjm(name);
+                        goodsRow.bind(1, sn).bind(2, name).bind(3, jm).bind(4, qint64(kDefaultClassId))
+                            .bind(5, QStringLiteral("1000")).bind(6, dw).bind(7, gg).bind(8, jj).bind(9, sj)
+                            .bind(10, ghsSn).run();
+                        openingRow.bind(1, jj).bind(2, options.czyName).bind(3, sn).bind(4, name).bind(5, jm)
+                            .bind(6, dw).bind(7, gg).bind(8, ghsSn).bind(9, ghsName).run();
+                        if (!units.contains(dw)) {
+                            unit.bind(1, dw).readAll();
+                            units.insert(dw);
+                        }
+                        if (!models.contains(gg)) {
+                            model.bind(1, gg).readAll();
+                            models.insert(gg);
+                        }
+                    }
+                    rawExec(raw, "COMMIT");
+                    freexl_close(h);
+                },
+                [&] {
+                    db.exec(QStringLiteral("DELETE FROM jxc_goods WHERE id > ?"), {goodsMax});
+                    db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE id > ?"), {glMax});
+                });
             imp.goal = kImportGoal;
             rows << imp;
 
@@ -641,7 +790,7 @@ int main(int argc, char **argv)
                     s.rows << row;
                 writeXls(out, {s});
             });
-            exp.goal = kNoGoal;
+            exp.goal = kXlsGoal;
             rows << exp;
         }
 
@@ -668,29 +817,114 @@ int main(int argc, char **argv)
             b.setPageFooter(QStringLiteral("第[PAGE#]页"));
             const QString pdf = work.filePath(QStringLiteral("report.pdf"));
             Row r{QStringLiteral("6. list report to PDF"), data.rowCount()};
+            int programPages = 0, floorPages = 0;
             r.programMs = timeMedian(3, [&] {
                 Report rep;
                 rep.setTemplate(b.build());
                 rep.setDataset(b.dataset(), data);
-                if (!exportReportPdf(rep.prepare(), pdf))
+                const PreparedReport prepared = rep.prepare();
+                programPages = int(prepared.pages.size());
+                if (!exportReportPdf(prepared, pdf))
                     throw DbError(QStringLiteral("PDF export failed"));
             });
+            // The floor draws the same pages with QPainter: the same paper, resolution and
+            // fonts, the title on the first page, the column heads on every page, each row's
+            // texts in their columns with the numbers formatted as the columns ask, the grid,
+            // the totals under the last row and the page number in every page's footer. It
+            // draws each grid line once across the page where the program frames every cell
+            // (the page looks the same), and it lays out this one table by hand where the
+            // program lays out any report's bands and evaluates its fields and totals.
             r.floorMs = timeMedian(3, [&] {
                 QPdfWriter w(pdf);
-                w.setPageSize(QPageSize(QPageSize::A4));
+                w.setResolution(300);
+                w.setTitle(QStringLiteral("商品流水"));
+                w.setCreator(QStringLiteral("jxc"));
+                w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                            QPageLayout::Millimeter));
+                const double mm = w.resolution() / 25.4;
                 QPainter p(&w);
-                const int perPage = 45;
-                const double lineH = w.height() / double(perPage + 4);
-                const double colW = w.width() / double(data.columnCount());
-                for (int i = 0; i < data.rowCount(); ++i) {
-                    if (i > 0 && i % perPage == 0)
+                p.setRenderHint(QPainter::Antialiasing);
+                p.setRenderHint(QPainter::TextAntialiasing);
+                const auto font = [&](double points, bool bold) {
+                    QFont f(reportFontFamily(ReportFont().family));
+                    f.setPixelSize(qMax(1, qRound(points * 25.4 / 72.0 * mm)));
+                    f.setBold(bold);
+                    return f;
+                };
+                const QFont titleFont = font(16, true), headFont = font(9, true), cellFont = font(9, false);
+                QPen pen(Qt::black, qMax(1.0, 0.2 * mm));
+                pen.setCapStyle(Qt::SquareCap);
+                const QLocale numbers(QLocale::English, QLocale::UnitedStates);
+                const double widths[] = {25, 25, 50, 25, 25, 25};
+                QVector<double> xs{10};
+                for (double cw : widths)
+                    xs << xs.last() + cw * 190.0 / 175.0;
+                const double rowH = 6, headH = 7, bottom = 297 - 10 - 8, pad = 0.6;
+                const auto cellRect = [&](int c, double y, double h) {
+                    return QRectF((xs.at(c) + pad) * mm, y * mm, (xs.at(c + 1) - xs.at(c) - 2 * pad) * mm, h * mm);
+                };
+                // The grid of a block of rows: its horizontal lines and the column lines.
+                const auto grid = [&](double top, const QVector<double> &lines) {
+                    p.setPen(pen);
+                    for (double y : lines)
+                        p.drawLine(QPointF(xs.first() * mm, y * mm), QPointF(xs.last() * mm, y * mm));
+                    for (double x : xs)
+                        p.drawLine(QPointF(x * mm, top * mm), QPointF(x * mm, lines.last() * mm));
+                };
+                double sums[6] = {};
+                int i = 0;
+                for (int page = 1; i <= data.rowCount(); ++page) {
+                    floorPages = page;
+                    if (page > 1)
                         w.newPage();
-                    const double y = (2 + i % perPage) * lineH;
-                    for (int c = 0; c < data.columnCount(); ++c)
-                        p.drawText(QRectF(c * colW, y, colW, lineH), data.value(i, c).toString());
+                    double y = 10;
+                    if (page == 1) {
+                        p.setFont(titleFont);
+                        p.setPen(Qt::black);
+                        p.drawText(QRectF(10 * mm, y * mm, 190 * mm, 12 * mm), Qt::AlignCenter,
+                                   QStringLiteral("商品流水"));
+                        y += 14;
+                    }
+                    p.setFont(headFont);
+                    p.setPen(Qt::black);
+                    for (int c = 0; c < 6; ++c)
+                        p.drawText(cellRect(c, y, headH), Qt::AlignCenter, QString::fromUtf8(caps[c]));
+                    const double top = y;
+                    QVector<double> lines{y, y + headH};
+                    y += headH;
+                    p.setFont(cellFont);
+                    p.setPen(Qt::black);
+                    for (; i < data.rowCount() && y + rowH <= bottom; ++i, y += rowH) {
+                        for (int c = 0; c < 6; ++c) {
+                            if (c < 3) {
+                                p.drawText(cellRect(c, y, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                                           data.value(i, c).toString());
+                            } else {
+                                const double v = data.value(i, c).toDouble();
+                                sums[c] += v;
+                                p.drawText(cellRect(c, y, rowH), Qt::AlignRight | Qt::AlignVCenter,
+                                           numbers.toString(v, 'f', 2));
+                            }
+                        }
+                        lines << y + rowH;
+                    }
+                    if (i == data.rowCount() && y + rowH + 1 <= bottom) {
+                        for (int c = 3; c < 6; ++c)
+                            p.drawText(cellRect(c, y, rowH), Qt::AlignRight | Qt::AlignVCenter,
+                                       numbers.toString(sums[c], 'f', 2));
+                        lines << y + rowH;
+                        ++i; // the totals are drawn
+                    }
+                    grid(top, lines);
+                    p.setFont(cellFont);
+                    p.setPen(Qt::black);
+                    p.drawText(QRectF(10 * mm, (bottom + 2) * mm, 190 * mm, 6 * mm), Qt::AlignCenter,
+                               QStringLiteral("第%1页").arg(page));
                 }
             });
-            r.goal = kNoGoal;
+            if (floorPages != programPages)
+                r.note = QStringLiteral("the program printed %1 pages, the floor %2").arg(programPages).arg(floorPages);
+            r.goal = kPdfGoal;
             rows << r;
         }
 
@@ -703,21 +937,48 @@ int main(int argc, char **argv)
                 const BackupResult b = backupToFile(db, file);
                 (void)b;
             }, [&] { QFile::remove(file); });
-            r.floorMs = timeMedian(3, [&] { QFile::copy(db.path(), file); }, [&] { QFile::remove(file); });
-            r.goal = kNoGoal;
+            // The floor is SQLite's online backup of the same set into a new file under the
+            // same key, written under another name and moved into place, as the program does.
+            // It leaves out the program's check that the copy opens (reading its schema).
+            const QByteArray key = dm.dbPassword().toUtf8();
+            r.floorMs = timeMedian(3, [&] {
+                const QString part = file + QStringLiteral(".part");
+                sqlite3 *copy = nullptr;
+                if (sqlite3_open_v2(part.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                    nullptr) != SQLITE_OK)
+                    throw DbError(QStringLiteral("cannot open %1").arg(part));
+                if (!key.isEmpty())
+                    sqlite3_key(copy, key.constData(), int(key.size()));
+                sqlite3_backup *b = sqlite3_backup_init(copy, "main", raw, "main");
+                const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+                sqlite3_backup_finish(b);
+                sqlite3_close(copy);
+                if (rc != SQLITE_DONE || !QFile::rename(part, file))
+                    throw DbError(QStringLiteral("the floor's backup failed"));
+            }, [&] { QFile::remove(file); });
+            r.goal = kBackupGoal;
             rows << r;
         }
 
         // The table.
-        std::printf("| operation | size | program ms | floor ms | ratio | goal |\n|---|---:|---:|---:|---:|---|\n");
+        // The ratio is the program's time less its fixed opening cost (where it has one) over the floor.
+        std::printf("| operation | size | program ms | fixed ms | floor ms | ratio | goal |\n"
+                    "|---|---:|---:|---:|---:|---:|---|\n");
         bool allMet = true;
-        for (const Row &r : rows) {
+        for (Row &r : rows) {
+            if (r.setRows == 0)
+                r.setRows = size.rows;
             const bool met = r.met();
             allMet = allMet && met;
-            std::printf("| %s | %lld | %s | %s | %s | %s%s |\n", qPrintable(r.op), (long long)r.size,
-                        qPrintable(fmt(r.programMs)), qPrintable(fmt(r.floorMs)),
+            QString goal = r.goal.text();
+            if (r.goal.fromRows > 0 && !r.checked())
+                goal += QStringLiteral(" (not checked here)");
+            else if (!met)
+                goal += QStringLiteral(" **missed**");
+            std::printf("| %s | %lld | %s | %s | %s | %s | %s |\n", qPrintable(r.op), (long long)r.size,
+                        qPrintable(fmt(r.programMs)), qPrintable(fmt(r.fixedMs)), qPrintable(fmt(r.floorMs)),
                         qPrintable(r.ratio() ? fmt(r.ratio(), 2) + QStringLiteral("×") : QStringLiteral("—")),
-                        qPrintable(r.goal.text()), met ? "" : " **missed**");
+                        qPrintable(goal));
         }
         std::printf("\nAccount set: %d goods, %d customers, %d suppliers, %lld movement rows.\n", size.goods,
                     size.customers, size.suppliers, (long long)movementRows);

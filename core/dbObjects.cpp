@@ -287,7 +287,7 @@ void createTable_jxc_goodsclass(Database &db)
         {"gc_jm", Text, 32},     // pinyin initials
         {"gc_pid", Integer},     // gc_cid of the parent, 0 for the root
         {"gc_cid", Integer},     // class identifier
-    });
+    }, {"gc_sn, gc_name"});
     insertRows(db, "jxc_goodsclass", {"gc_name", "gc_pid", "gc_cid", "gc_sn", "gc_jm"}, {
         {"所有类别", 0, 1, "", "SYLB"},
         {"默认类别", 1, 2, "1000", "MRLB"},
@@ -355,7 +355,7 @@ void createTable_jxc_goods(Database &db)
         {"color_jm", Text, 64},
         {"hj_name", Text, 64},     // shelf
         {"ghs_sn", Text, 8},       // usual supplier
-    }, {"g_sn", "gc_sn", "gc_cid"});
+    }, {"g_sn, gc_sn, g_name, dw_name, gg_name, color_name", "gc_sn", "gc_cid"});
     // The discount goods that balances a document total; disabled so pickers never offer it.
     insertRow(db, "jxc_goods", {
         {"g_sn", "00000000"}, {"g_name", "优惠商品"}, {"g_jm", "YHSP"},
@@ -689,7 +689,7 @@ void createTable_jxc_goodslist(Database &db)
         {"t_zp", Text, 8},           // gift mark
         {"t_scrq", Date, 16},        // production date
         {"g_xlh", Memo},             // serial numbers
-    }, {"g_sn, gl_kdrq", "gl_djh", "gl_kdrq", "gl_flag, gl_kdrq", "ghs_name"});
+    }, {"g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_sqje, gl_kczje", "gl_djh", "gl_kdrq", "gl_flag, gl_kdrq", "ghs_name"});
     tx.commit();
 }
 

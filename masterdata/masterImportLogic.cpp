@@ -5,6 +5,11 @@
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
+#include <optional>
+
 namespace jxc {
 
 namespace {
@@ -210,13 +215,9 @@ void MasterImport::list(Database &db, const MasterImportOptions &options, const 
                          : name;
         m_rows << row;
     }
-    // What an import would do now, written nowhere: the walk runs in a
-    // transaction that is rolled back.
+    // What an import would do now, checked without writing anything.
     QVector<MasterListRow> probe = m_rows;
-    {
-        Transaction tx(db);
-        walk(db, options, context, probe);
-    }
+    walk(db, options, context, probe, false);
     for (int i = 0; i < m_rows.size(); ++i) {
         MasterListRow &row = m_rows[i];
         if (!row.sele)
@@ -238,20 +239,39 @@ MasterImportResult MasterImport::import(Database &db, const MasterImportOptions 
         throw DbError(QStringLiteral("模板中没有数据，不能进行导入操作！"));
     QVector<MasterListRow> rows = m_rows;
     Transaction tx(db);
-    const MasterImportResult result = walk(db, options, context, rows);
+    const MasterImportResult result = walk(db, options, context, rows, true);
     tx.commit();
     m_rows = rows;
     return result;
 }
 
 MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &options,
-                                      const MasterImportContext &context, QVector<MasterListRow> &rows)
+                                      const MasterImportContext &context, QVector<MasterListRow> &rows, bool write)
 {
     MasterImportResult result;
     result.read = int(rows.size());
     const bool goods = m_spec.kind == MasterImportKind::Goods;
     const QString word = m_spec.word;
     QString code = goods && options.autoNumber ? getNewGoodsSn(db, options.gcCid) : QString();
+    // Codes and names of the rows taken so far in this walk (written or not).
+    QSet<QString> takenCodes, takenNames;
+    // Code table rows made sure of in this walk.
+    QSet<QString> codeRows;
+    const auto ensureCode = [&](const QString &table, const QString &snField, const QString &nameField,
+                                const QString &name, const QString &defaultField = QString()) {
+        if (!name.isEmpty() && !codeRows.contains(table + QLatin1Char('\n') + name)) {
+            ensureCodeRow(db, table, snField, nameField, name, defaultField);
+            codeRows.insert(table + QLatin1Char('\n') + name);
+        }
+    };
+    bool entryChecked = false; // a goods row passed the writer's checks
+    std::optional<GoodsWriter> writer;
+    if (goods && write)
+        writer.emplace(db, GoodsAddMode{}, context.czyName, context.jeDecimals);
+    const auto goodsExists = [&](const QString &sn) {
+        return takenCodes.contains(sn)
+               || db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"), {sn}).isValid();
+    };
 
     for (int i = 0; i < rows.size(); ++i) {
         MasterListRow &row = rows[i];
@@ -267,57 +287,97 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             return c < 0 ? QString() : cells.value(c).trimmed();
         };
         QString failure;
-        const auto number = [&](const char *field, Decimal *out) {
+        const auto refuseFigure = [&](int column) {
+            if (failure.isEmpty())
+                failure = QStringLiteral("导入失败,第%1行“%2”列的数值超出范围!")
+                              .arg(row.sheetRow + 2)
+                              .arg(m_sheet.captions.value(column));
+        };
+        // A figure of the row and the sheet column it comes from (-1: none).
+        struct Figure {
+            Decimal value;
+            int column = -1;
+        };
+        const auto number = [&](const char *field, Figure *out) {
             const int c = columnOf(QString::fromLatin1(field));
             const QString t = c < 0 ? QString() : cells.value(c).trimmed();
-            *out = Decimal();
-            if (!t.isEmpty() && !Decimal::parse(t, out) && failure.isEmpty())
+            *out = Figure{Decimal(), c};
+            if (t.isEmpty() || Decimal::parse(t, &out->value))
+                return;
+            // Digits beyond what an amount holds are a number out of range, not text.
+            static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9,]*\\.?[0-9]*$"));
+            if (digits.match(t).hasMatch())
+                refuseFigure(c);
+            else if (failure.isEmpty())
                 failure = QStringLiteral("导入失败,第%1行“%2”列不是数字!").arg(row.sheetRow + 2).arg(m_sheet.captions.value(c));
+        };
+        // a × b, or the row refused naming the column of the larger figure when it is out of range.
+        const auto product = [&](const Figure &a, const Figure &b) {
+            try {
+                return Figure{a.value * b.value, a.value.abs() >= b.value.abs() ? a.column : b.column};
+            } catch (const DecimalOverflow &) {
+                refuseFigure(a.value.abs() >= b.value.abs() ? a.column : b.column);
+                return Figure{};
+            }
         };
 
         if (goods) {
             // Automatic numbers pass over numbers in use; a failed row uses none up.
+            bool unused = false; // the number is known to be free
             if (options.autoNumber) {
-                while (!code.isEmpty()
-                       && db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"), {code}).isValid())
+                while (!code.isEmpty() && goodsExists(code))
                     code = nextCode(code);
+                unused = !code.isEmpty();
                 if (code.isEmpty())
                     code = getNewGoodsSn(db, options.gcCid);
             }
             const QString sn = options.autoNumber ? code : text("g_sn");
             const QString name = cutText(text("g_name"), kGoodsNameWidth);
+            const QString storedName = safeSqlName(name);
             row.text = QStringLiteral("[%1]%2").arg(sn, name);
-            Decimal jj, sj, avg, total, kc, zdkc;
+            Figure jj, sj, avg, total, kc, zdkc;
             number("g_jj", &jj);
             number("g_sj", &sj);
             number("g_pjjj", &avg);
             number("g_hyj", &total);
             number("g_kc", &kc);
             number("g_zdkc", &zdkc);
-            // A cell that is no number speaks first.
+            if (failure.isEmpty()) {
+                // Costs as the add dialog couples them: a total over a stock gives the
+                // average; a missing price and average stand in for each other.
+                if (!total.value.isZero() && !kc.value.isZero()) {
+                    try {
+                        avg.value = (total.value / kc.value).round(context.jeDecimals);
+                        avg.column = total.column;
+                    } catch (const DecimalOverflow &) {
+                        refuseFigure(total.column);
+                    }
+                }
+                if (avg.value.isZero())
+                    avg = jj;
+                if (jj.value.isZero())
+                    jj = avg;
+                if (total.value.isZero() && !avg.value.isZero() && !kc.value.isZero())
+                    total = product(kc, avg);
+                // The opening stock row's amount and value.
+                product(jj, kc);
+                product(Figure{avg.value.round(context.jeDecimals), avg.column}, kc);
+            }
+            // A cell that is no number or out of range speaks first.
             if (failure.isEmpty() && sn.size() > kGoodsCodeWidth)
                 failure = QStringLiteral("导入失败,商品编号不能超过%1个字符!").arg(kGoodsCodeWidth);
-            else if (failure.isEmpty() && db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"), {sn}).isValid())
+            else if (failure.isEmpty() && !unused && goodsExists(sn))
                 failure = QStringLiteral("导入失败,商品编号已经存在!");
             else if (failure.isEmpty() && options.uniqueNames
-                     && db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ? LIMIT 1"), {safeSqlName(name)})
-                            .isValid())
+                     && (takenNames.contains(storedName)
+                         || db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ? LIMIT 1"), {storedName})
+                                .isValid()))
                 failure = QStringLiteral("导入失败,商品名称已经存在!");
             if (!failure.isEmpty()) {
                 row.image = RowFailed;
                 row.status = failure;
                 continue;
             }
-            // Costs as the add dialog couples them: a total over a stock gives the
-            // average; a missing price and average stand in for each other.
-            if (!total.isZero() && !kc.isZero())
-                avg = (total / kc).round(context.jeDecimals);
-            if (avg.isZero())
-                avg = jj;
-            if (jj.isZero())
-                jj = avg;
-            if (total.isZero() && !avg.isZero() && !kc.isZero())
-                total = kc * avg;
 
             GoodsEntry e;
             e.gcCid = options.gcCid;
@@ -331,19 +391,38 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             e.hjName = QStringLiteral("默认货架");
             e.sccs = cutText(text("g_sccs"), kGoodsTextWidth);
             e.bz = cutText(text("g_bz"), kGoodsTextWidth);
-            e.jj = jj;
-            e.kc = kc;
-            e.pjjj = avg;
-            e.hyj = total;
-            e.sj = sj;
-            e.sj1 = e.sj2 = e.sj3 = e.sj4 = e.sj5 = sj;
-            e.zdkc = zdkc.toInt64();
-            addGoods(db, e, GoodsAddMode{}, context.czyName, context.jeDecimals);
-            ensureCodeRow(db, QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), e.dwName);
-            ensureCodeRow(db, QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
-                          e.ggName.trimmed());
-            ensureCodeRow(db, QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
-                          e.colorName);
+            e.jj = jj.value;
+            e.kc = kc.value;
+            e.pjjj = avg.value;
+            e.hyj = total.value;
+            e.sj = sj.value;
+            e.sj1 = e.sj2 = e.sj3 = e.sj4 = e.sj5 = sj.value;
+            e.zdkc = zdkc.value.toInt64();
+            if (writer) {
+                try {
+                    writer->add(e);
+                } catch (const DecimalOverflow &) {
+                    // A figure of the goods' own rules beyond the range: the row's rows are
+                    // rolled back with its savepoint, the others go on.
+                    refuseFigure(kc.column >= 0 ? kc.column : jj.column);
+                    row.image = RowFailed;
+                    row.status = failure;
+                    continue;
+                }
+                ensureCode(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), e.dwName);
+                ensureCode(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
+                           e.ggName.trimmed());
+                ensureCode(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
+                           e.colorName);
+            } else if (!entryChecked || sn.isEmpty()) {
+                // What writing the row would refuse for the whole import: the category and
+                // the texts every row has (the number is checked above).
+                if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty())
+                    throw DbError(refusal);
+                entryChecked = true;
+            }
+            takenCodes.insert(sn);
+            takenNames.insert(storedName);
             if (options.autoNumber)
                 code = nextCode(code);
         } else {
@@ -373,9 +452,10 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             } else {
                 f.typeName = type;
             }
+            const QString storedName = safeSqlName(f.name.trimmed());
             if (f.name.isEmpty()) {
                 failure = QStringLiteral("导入失败,%1名称不能为空!").arg(word);
-            } else if (!partySaveRefusal(db, kind, f, true).isEmpty()) {
+            } else if (takenNames.contains(storedName) || !partySaveRefusal(db, kind, f, true).isEmpty()) {
                 failure = QStringLiteral("导入失败,%1已经存在!").arg(word);
             }
             if (!failure.isEmpty()) {
@@ -383,12 +463,15 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 row.status = failure;
                 continue;
             }
-            addParty(db, kind, f, context.czyName, context.today);
-            if (kind == PartyKind::Supplier)
-                ensureCodeRow(db, QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), QStringLiteral("gt_name"),
-                              f.typeName, QStringLiteral("gt_default"));
-            ensureCodeRow(db, QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), QStringLiteral("z_name"), f.zoneName,
-                          QStringLiteral("z_default"));
+            if (write) {
+                addParty(db, kind, f, context.czyName, context.today);
+                if (kind == PartyKind::Supplier)
+                    ensureCode(QStringLiteral("jxc_ghstype"), QStringLiteral("gt_sn"), QStringLiteral("gt_name"),
+                               f.typeName, QStringLiteral("gt_default"));
+                ensureCode(QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), QStringLiteral("z_name"), f.zoneName,
+                           QStringLiteral("z_default"));
+            }
+            takenNames.insert(storedName);
         }
         row.image = RowImported;
         row.status = QStringLiteral("导入成功");

@@ -124,9 +124,11 @@ public:
     MasterImportResult import(Database &db, const MasterImportOptions &options, const MasterImportContext &context);
 
 private:
-    // Walks the list: checks and writes each selected row, setting its status.
+    // Walks the list: checks each selected row, setting its status, and writes
+    // it when `write` (else each row is checked as if the rows before it were
+    // written).
     MasterImportResult walk(Database &db, const MasterImportOptions &options, const MasterImportContext &context,
-                            QVector<MasterListRow> &rows);
+                            QVector<MasterListRow> &rows, bool write);
 
     const MasterImportSpec &m_spec;
     XlsSheet m_sheet;

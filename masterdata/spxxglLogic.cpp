@@ -42,12 +42,16 @@ bool goodsClassUsable(Database &db, const QString &gcCid, const QString &gcSn)
         .isValid();
 }
 
-QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
+namespace {
+
+// goodsEntryRefusal, the category's check left out when `checkClass` is false
+// (the writer of many goods checks each category once).
+QString entryRefusal(Database &db, const GoodsEntry &entry, bool checkClass)
 {
     if (entry.gcName.trimmed().isEmpty())
         return t("类别名称必须填写！");
     // A category chosen earlier and deleted since would hide the goods from every list.
-    if (!goodsClassUsable(db, entry.gcCid, entry.gcSn))
+    if (checkClass && !goodsClassUsable(db, entry.gcCid, entry.gcSn))
         return goodsClassGoneMessage();
     const QString sn = entry.gSn.trimmed();
     if (sn.isEmpty())
@@ -57,6 +61,13 @@ QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
     if (db.scalar(QStringLiteral("select 1 from jxc_goods where g_sn = ? limit 1"), {sn}).isValid())
         return t("商品编号已经存在，请重新输入！");
     return {};
+}
+
+} // namespace
+
+QString goodsEntryRefusal(Database &db, const GoodsEntry &entry)
+{
+    return entryRefusal(db, entry, true);
 }
 
 Decimal goodsCostTotal(Decimal avg, Decimal kc)
@@ -83,75 +94,117 @@ OpeningStock openingStockOf(const GoodsEntry &e, Decimal cost, int jeDecimals)
     return o;
 }
 
+namespace {
+
+// The columns of a new goods row and of its opening stock row, in the order
+// the writer binds them.
+const char *const kGoodsColumns[] = {
+    "g_sn", "g_name", "g_jm", "gc_cid", "gc_sn", "dw_name", "gg_name", "color_name", "hj_name", "g_sccs", "g_bz",
+    "g_jj", "g_scjj", "g_cbj", "g_pjjj", "g_hyj", "g_kc", "g_zdkc", "g_sj", "g_iszp", "g_tssp", "ghs_sn",
+    "g_tjsp", "g_jy", "g_cgpl", "g_xspl", "g_jgpl", "g_plpl", "g_clxs", "g_tjqx", "g_dxdz", "g_tj", "g_dzll",
+    "g_sptm", "g_tym", "g_yjlx"};
+const char *const kLevelPriceColumns[] = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
+const char *const kOpeningColumns[] = {
+    "gl_flag", "gl_djh", "gl_kdrq", "gl_dj", "gl_sl", "gl_sysl", "gl_kc", "gl_zje", "gl_lr", "u_name", "ck_sn",
+    "ck_name", "gl_fdmc", "g_xlh", "gl_checker", "gl_chkrq", "a_name", "gl_dqkc", "gl_sqsl", "gl_sqje", "gl_note",
+    "gl_pjjj", "gl_kczje", "g_sn", "g_name", "g_jm", "dw_name", "gg_name", "color_name", "ghs_sn", "ghs_name"};
+
+QString insertSql(const QString &table, const QStringList &cols)
+{
+    const QStringList marks(cols.size(), QStringLiteral("?"));
+    return QStringLiteral("insert into %1 (%2) values (%3)")
+        .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+}
+
+template<size_t N>
+QStringList columnList(const char *const (&cols)[N])
+{
+    QStringList out;
+    for (const char *c : cols)
+        out << QString::fromLatin1(c);
+    return out;
+}
+
+} // namespace
+
 QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, const QString &czyName,
                  int jeDecimals)
 {
-    if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty())
+    GoodsWriter writer(db, mode, czyName, jeDecimals);
+    return writer.add(e);
+}
+
+GoodsWriter::GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &czyName, int jeDecimals)
+    : m_db(db), m_mode(mode), m_czyName(czyName), m_jeDecimals(jeDecimals)
+{
+    m_ghsSn = getDefaultGhsSn(db);
+    // The opening stock row names the supplier as the goods' row joined with it does.
+    const ResultSet rs =
+        db.query(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn = ? order by id"), {m_ghsSn});
+    for (int r = 0; r < rs.rowCount(); ++r)
+        m_ghsNames << rs.text(r, QStringLiteral("ghs_name"));
+    QStringList goods = columnList(kGoodsColumns);
+    if (mode.levelPrices)
+        goods += columnList(kLevelPriceColumns);
+    m_goodsSql = insertSql(QStringLiteral("jxc_goods"), goods);
+    QStringList opening = columnList(kOpeningColumns);
+    if (mode.writeTph)
+        opening << QStringLiteral("t_ph");
+    m_openingSql = insertSql(QStringLiteral("jxc_goodslist"), opening);
+}
+
+QString GoodsWriter::add(const GoodsEntry &e)
+{
+    Database &db = m_db;
+    const bool checkClass = !m_classUsable || e.gcCid != m_usableCid || e.gcSn != m_usableSn;
+    if (const QString refusal = entryRefusal(db, e, checkClass); !refusal.isEmpty())
         throw DbError(refusal);
+    m_classUsable = true;
+    m_usableCid = e.gcCid;
+    m_usableSn = e.gcSn;
     const QString sn = e.gSn.trimmed();
     const QString name = safeSqlName(e.gName.trimmed());
     Decimal jj = e.jj;
-    if (mode.copyAvgToJj && jj.isZero() && !e.pjjj.isZero())
+    if (m_mode.copyAvgToJj && jj.isZero() && !e.pjjj.isZero())
         jj = e.pjjj;
     // The goods' cost and value are its opening row's.
-    const OpeningStock opening = openingStockOf(e, e.pjjj.isZero() ? jj : e.pjjj.round(jeDecimals), jeDecimals);
+    const OpeningStock opening = openingStockOf(e, e.pjjj.isZero() ? jj : e.pjjj.round(m_jeDecimals), m_jeDecimals);
+    const Decimal pjjj = opening.cost;
     const QString jm = cutText(getPyjm(name), 32);
+    const QString ggName = e.ggName.trimmed();
+    // The opening row's figures first: a figure beyond the range writes nothing.
+    const Decimal openingAmount = jj * e.kc;
+    const Decimal openingValue = opening.value;
 
     Transaction tx(db);
-    const QString ghsSn = getDefaultGhsSn(db);
-    QVariantMap v{
-        {QStringLiteral("g_sn"), sn},
-        {QStringLiteral("g_name"), name},
-        {QStringLiteral("g_jm"), jm},
-        {QStringLiteral("gc_cid"), e.gcCid.toLongLong()},
-        {QStringLiteral("gc_sn"), e.gcSn},
-        {QStringLiteral("dw_name"), e.dwName},
-        {QStringLiteral("gg_name"), e.ggName.trimmed()},
-        {QStringLiteral("color_name"), e.colorName},
-        {QStringLiteral("hj_name"), e.hjName},
-        {QStringLiteral("g_sccs"), e.sccs.trimmed()},
-        {QStringLiteral("g_bz"), e.bz.trimmed()},
-        {QStringLiteral("g_jj"), jj.toVariant()},
-        {QStringLiteral("g_scjj"), jj.toVariant()},
-        {QStringLiteral("g_cbj"), jj.toVariant()},
-        {QStringLiteral("g_pjjj"), opening.cost.toVariant()},
-        {QStringLiteral("g_hyj"), opening.value.toVariant()},
-        {QStringLiteral("g_kc"), opening.kc.toVariant()},
-        {QStringLiteral("g_zdkc"), e.zdkc},
-        {QStringLiteral("g_sj"), e.sj.toVariant()},
-        {QStringLiteral("g_iszp"), e.iszp ? 1 : 0},
-        {QStringLiteral("g_tssp"), e.tssp ? 1 : 0},
-        {QStringLiteral("ghs_sn"), ghsSn},
-        {QStringLiteral("g_tjsp"), 0},
-        {QStringLiteral("g_jy"), 0},
-        {QStringLiteral("g_cgpl"), 0},
-        {QStringLiteral("g_xspl"), 0},
-        {QStringLiteral("g_jgpl"), 0},
-        {QStringLiteral("g_plpl"), 0},
-        {QStringLiteral("g_clxs"), 0},
-        {QStringLiteral("g_tjqx"), 0},
-        {QStringLiteral("g_dxdz"), 0},
-        {QStringLiteral("g_tj"), 0},
-        {QStringLiteral("g_dzll"), 1},
-        {QStringLiteral("g_sptm"), QString()},
-        {QStringLiteral("g_tym"), QString()},
-        {QStringLiteral("g_yjlx"), QString()},
-    };
-    if (mode.levelPrices) {
-        const Decimal levels[] = {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5};
-        for (int i = 0; i < 5; ++i)
-            v.insert(QStringLiteral("g_sj%1").arg(i + 1), levels[i].round(2).toVariant());
-    }
-    insertValues(db, QStringLiteral("jxc_goods"), v);
+    Params goods{sn, name, jm, e.gcCid.toLongLong(), e.gcSn, e.dwName, ggName, e.colorName, e.hjName,
+                 e.sccs.trimmed(), e.bz.trimmed(), jj.toVariant(), jj.toVariant(), jj.toVariant(), pjjj.toVariant(),
+                 opening.value.toVariant(), opening.kc.toVariant(), e.zdkc, e.sj.toVariant(), e.iszp ? 1 : 0, e.tssp ? 1 : 0,
+                 m_ghsSn, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, QString(), QString(), QString()};
+    if (m_mode.levelPrices)
+        for (const Decimal &level : {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5})
+            goods.positional << level.round(2).toVariant();
+    PreparedStatement(db, m_goodsSql).exec(goods);
 
-    // Kit lines entered while the goods had no code yet.
+    // Kit lines entered while the goods had no code yet (gone after the first goods).
     const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
     if (e.tssp)
-        db.exec(QStringLiteral("update jxc_plxx set g_sn = ? where g_sn = ? and a_name = ?"), {sn, owner, czyName});
-    else
-        db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ? and a_name = ?"), {owner, czyName});
+        db.exec(QStringLiteral("update jxc_plxx set g_sn = ? where g_sn = ? and a_name = ?"), {sn, owner, m_czyName});
+    else if (!m_kitLinesSettled)
+        db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ? and a_name = ?"), {owner, m_czyName});
+    m_kitLinesSettled = true;
 
-    insertOpeningStockRow(db, sn, czyName, mode.writeTph);
+    // The opening stock row, as insertOpeningStockRow writes it from the stored goods.
+    PreparedStatement openingRow(db, m_openingSql);
+    for (const QString &ghsName : m_ghsNames) {
+        Params row{QStringLiteral("qc"), QString(), QString(), jj.toVariant(), e.kc.toVariant(), e.kc.toVariant(),
+                   e.kc.toVariant(), openingAmount.toVariant(), 0, QString(), QString(), QString(), QString(),
+                   QString(), QString(), QString(), m_czyName, 0, 0, 0, t("期初数"), pjjj.toVariant(),
+                   openingValue.toVariant(), sn, name, jm, e.dwName, ggName, e.colorName, m_ghsSn, ghsName};
+        if (m_mode.writeTph)
+            row.positional << QString();
+        openingRow.exec(row);
+    }
     tx.commit();
     return sn;
 }

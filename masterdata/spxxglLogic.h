@@ -74,9 +74,34 @@ void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyN
 
 // Stores the goods, settles its waiting kit lines (kept under its code when it
 // is a kit, else deleted) and writes its opening stock row, in one transaction.
-// Returns the trimmed goods code. Throws DbError on a refusal or a database error.
+// Returns the trimmed goods code. Throws DbError on a refusal or a database error,
+// DecimalOverflow when its figures are beyond what an amount can hold.
 QString addGoods(Database &db, const GoodsEntry &entry, const GoodsAddMode &mode, const QString &czyName,
                  int jeDecimals);
+
+// addGoods for many goods in a row (the import): the default supplier is read
+// once, a category checked once, the waiting kit lines settled with the first
+// goods, and each goods' rows are written with the same two statements, the
+// opening stock row from the figures just stored rather than read back.
+class GoodsWriter {
+public:
+    GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &czyName, int jeDecimals);
+    // As addGoods.
+    QString add(const GoodsEntry &entry);
+
+private:
+    Database &m_db;
+    GoodsAddMode m_mode;
+    QString m_czyName;
+    int m_jeDecimals;
+    QString m_ghsSn;
+    QStringList m_ghsNames; // the default supplier's rows: one opening stock row each
+    QString m_goodsSql;
+    QString m_openingSql;
+    bool m_classUsable = false;      // a category was found usable: this one
+    QString m_usableCid, m_usableSn;
+    bool m_kitLinesSettled = false;  // the waiting kit lines are settled
+};
 
 // Average cost and total cost coupled at entry: total := average × stock;
 // average := total ÷ stock when both are not zero (false: leave it as it is).

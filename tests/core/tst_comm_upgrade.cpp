@@ -92,6 +92,17 @@ private Q_SLOTS:
                                            << "select 1 from jxc_goodslist where gl_flag = 'pd' and id > ?";
         QTest::newRow("party rename") << "jxc_goodslist" << "ghs_name"
                                       << "update jxc_goodslist set ghs_name = ? where ghs_name = ?";
+        // The movement summary reads a goods' rows of a period, and each row's goods and category,
+        // from the indexes alone.
+        QTest::newRow("summary movements")
+            << "jxc_goodslist" << "g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_sqje_gl_kczje"
+            << "select sum(gl_sl), sum(gl_kczje - gl_sqje) from jxc_goodslist where g_sn = ? and gl_kdrq >= ?"
+               " and gl_kdrq <= ? and gl_flag in ('cj', 'xs')";
+        QTest::newRow("summary goods") << "jxc_goods" << "g_sn_gc_sn_g_name_dw_name_gg_name_color_name"
+                                       << "select g_name, dw_name, gg_name, color_name, gc_sn from jxc_goods"
+                                          " where g_sn = ?";
+        QTest::newRow("summary category") << "jxc_goodsclass" << "gc_sn_gc_name"
+                                          << "select gc_name from jxc_goodsclass where gc_sn = ?";
     }
     void lookupsSearchAnIndex()
     {

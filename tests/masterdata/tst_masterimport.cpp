@@ -105,6 +105,18 @@ private Q_SLOTS:
                            "[X0]丁|3|导入失败,商品编号已经存在!", "[A3]戊|3|导入失败,第7行“预设进价”列不是数字!",
                            "[A4]己|3|导入失败,第8行“期初库存”列不是数字!",
                            "[ABCDEFGHIJKLMNOPQRSTU]庚|3|导入失败,商品编号不能超过20个字符!"};
+        // Figures beyond what an amount holds: the row alone is refused, naming the column.
+        QTest::newRow("out of range")
+            << false << false
+            << QList<QStringList>{{"F1", "甲", "", "5", "", "", "10"},
+                                  {"F2", "乙", "", "50000", "", "", "1000000000"},
+                                  {"F3", "丙", "", "99999999999999"},
+                                  {"F4", "丁", "", "", "", "1000000000000", "0.000001"},
+                                  {"F5", "戊", "", "9000000000000", "", "", "2"}}
+            << QStringList{"[F1]甲|1|可顺利导入", "[F2]乙|3|导入失败,第3行“期初库存”列的数值超出范围!",
+                           "[F3]丙|3|导入失败,第4行“预设进价”列的数值超出范围!",
+                           "[F4]丁|3|导入失败,第5行“成本总额”列的数值超出范围!",
+                           "[F5]戊|3|导入失败,第6行“预设进价”列的数值超出范围!"};
         QTest::newRow("unique names")
             << false << true << QList<QStringList>{{"B1", "甲"}, {"B2", "甲"}, {"B3", "老货"}}
             << QStringList{"[B1]甲|1|可顺利导入", "[B2]甲|3|导入失败,商品名称已经存在!",
@@ -164,6 +176,24 @@ private Q_SLOTS:
                  expected);
         // Its opening stock row.
         QCOMPARE(f.value("SELECT gl_flag || gl_note FROM jxc_goodslist WHERE g_sn = 'C1'"), QStringLiteral("qc期初数"));
+    }
+
+    void rowOutOfRangeIsImportedWithoutIt()
+    {
+        Fixture f;
+        MasterImport m(MasterImportKind::Goods);
+        m.openSheet(f.db(), sheet(kGoodsCaptions, {{"G1", "甲", "", "5", "", "", "10"},
+                                                   {"G2", "乙", "", "50000", "", "", "1000000000"},
+                                                   {"G3", "丙", "", "6", "", "", "3"}}));
+        m.list(f.db(), f.goodsOptions(false), f.context());
+        const MasterImportResult r = m.import(f.db(), f.goodsOptions(false), f.context());
+        QCOMPARE(r.imported, 2);
+        QCOMPARE(r.failed, 1);
+        QCOMPARE(m.rows().at(1).status, QStringLiteral("导入失败,第3行“期初库存”列的数值超出范围!"));
+        QCOMPARE(f.value("SELECT group_concat(g_sn || ':' || g_hyj, ' ') FROM jxc_goods WHERE g_sn LIKE 'G_'"),
+                 QStringLiteral("G1:50 G3:18"));
+        QCOMPARE(f.value("SELECT group_concat(g_sn || ':' || gl_zje, ' ') FROM jxc_goodslist WHERE g_sn LIKE 'G_'"),
+                 QStringLiteral("G1:50 G3:18"));
     }
 
     void automaticNumbersPassOverNumbersInUse()
