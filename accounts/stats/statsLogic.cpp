@@ -252,8 +252,12 @@ Report statsListReport(const StatsMember &member, const QString &title, const St
                        const ResultSet &rows, const QDateTime &printedAt)
 {
     ListReportBuilder b(QStringLiteral("frxDBDataset2"));
-    for (const ListColumn &c : member.printColumns)
+    for (ListColumn c : member.printColumns) {
+        // The quantity decimals as the settings have them now.
+        if (c.caption == QLatin1String("数量"))
+            c.format = reportQuantityFormat(loginState().slDecimals);
         b.addColumn(c);
+    }
     return statsPrint(b, member.printTitle.isEmpty() ? title : member.printTitle, member.printLandscape, period, rows,
                       printedAt);
 }

@@ -1019,17 +1019,7 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
             sheet.formats << QString();
         }
     }
-    sheet.rows.reserve(d->model->rows.size() + 2);
-    // A banded grid heads its columns with two rows, as it shows them: the
-    // band's caption over each of its columns, then the column's own.
-    if (!d->bands.isEmpty()) {
-        QVector<QVariant> bandRow(cols.size());
-        for (const GridBand &band : d->bands)
-            for (const QString &f : band.fields)
-                if (const int i = int(cols.indexOf(d->columnOf(f))); i >= 0)
-                    bandRow[i] = band.caption;
-        sheet.rows << bandRow;
-    }
+    sheet.rows.reserve(d->model->rows.size() + 1);
     sheet.rows << captions;
     for (int r : d->model->rows) {
         QVector<QVariant> line;

@@ -451,10 +451,10 @@ private Q_SLOTS:
         QVERIFY(!t.band(ReportBandType::PageFooter));
         QCOMPARE(f.box.questions(), QStringList(2, "确定删除“页脚”栏及其中的 1 个文本框吗？"));
         // An empty band goes without a question.
-        designer.addBandClick(ReportBandType::PageHeader);
-        QCOMPARE(t.bands.at(designer.sheet->selectedBand()).type, ReportBandType::PageHeader);
+        designer.addBandClick(ReportBandType::ReportTitle);
+        QCOMPARE(t.bands.at(designer.sheet->selectedBand()).type, ReportBandType::ReportTitle);
         QTest::mouseClick(designer.btnDeleteBand, Qt::LeftButton);
-        QVERIFY(!t.band(ReportBandType::PageHeader));
+        QVERIFY(!t.band(ReportBandType::ReportTitle));
         QCOMPARE(f.box.questions().size(), 2);
         f.box.answer(MsgBox::No);
         designer.reject();

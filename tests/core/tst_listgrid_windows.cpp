@@ -512,19 +512,6 @@ private Q_SLOTS:
         QVERIFY(out.formats.at(2).contains(QLatin1String("0.00")));
     }
 
-    // A banded grid's export heads its columns with the band captions over the
-    // column captions, as the grid shows them.
-    void exportKeepsBandCaptions()
-    {
-        Fixture f;
-        f.captionColumns();
-        f.grid.setBands({{"单据信息", {"gl_djh"}}, {"商品", {"g_name", "jh_sl", "jh_zje"}}});
-        const XlsOutSheet s = f.grid.toXlsSheet(QStringLiteral("S"));
-        QCOMPARE(s.rows.size(), 7);
-        QCOMPARE(s.rows.at(0), QVector<QVariant>({"单据信息", "商品", "商品", "商品", QVariant()}));
-        QCOMPARE(s.rows.at(1), QVector<QVariant>({"单据号", "商品名称", "数量", "总金额", "备注"}));
-    }
-
     // A grid shown as a window of its own and deleted while it shows: closing the window
     // makes the header and the footer ask the grid for its bands and footer on the way out.
     void deletingAShownGridReadsOnlyLiveState()

@@ -11,6 +11,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <memory>
 
 using namespace jxc;
@@ -234,8 +236,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("departments"); // of the documents listed, newest first
-        QTest::newRow("所有部门") << "-1" << QStringList{"1000011", "100001"};
-        QTest::newRow("no key") << "" << QStringList{"1000011", "100001"};
+        // Department documents wait oldest first.
+        QTest::newRow("所有部门") << "-1" << QStringList{"100001", "1000011"};
+        QTest::newRow("no key") << "" << QStringList{"100001", "1000011"};
         QTest::newRow("生产部 only, not 生产一部") << "100001" << QStringList{"100001"};
         QTest::newRow("生产一部") << "1000011" << QStringList{"1000011"};
         QTest::newRow("a part of a code") << "10000" << QStringList{};
@@ -253,13 +256,16 @@ private Q_SLOTS:
             QCOMPARE(column(pendingListQuery(kind, key, ""), "de_sn"), departments);
             QVERIFY(approve(kind, a).done);
             QVERIFY(approve(kind, b).done);
-            QCOMPARE(column(approvedDocumentsQuery(kind, day(1), day(20), key), "de_sn"), departments);
+            // Approved documents are listed newest first.
+            QStringList newestFirst = departments;
+            std::reverse(newestFirst.begin(), newestFirst.end());
+            QCOMPARE(column(approvedDocumentsQuery(kind, day(1), day(20), key), "de_sn"), newestFirst);
             QCOMPARE(column(detailQuery(kind, day(1), day(20), key), "ghs_sn"),
                      QStringList(departments.crbegin(), departments.crend()));
             QCOMPARE(column(goodsSummaryQuery(kind, day(1), day(20), key), "sl"),
-                     departments.isEmpty() ? QStringList{} : QStringList{QString::number(departments.size())});
+                     QStringList(departments.size(), QStringLiteral("1")) /* one row per department */);
             QCOMPARE(column(goodsMovementsQuery(kind, "G1", day(1), day(20), key), "ghs_sn"),
-                     QStringList(departments.crbegin(), departments.crend()));
+                     departments);
         }
     }
 

@@ -190,13 +190,8 @@ private Q_SLOTS:
         QVERIFY2(printed.contains(caption), qPrintable(printed.join('|')));
         QVERIFY(printed.contains(QStringLiteral("统计日期：2010-01-01至2024-04-15")));
         const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
-        // The movement lists head their columns with the band captions over the column captions.
-        const bool banded = windowClass == QLatin1String("TF_Jxcmx") || windowClass == QLatin1String("TF_Jxchz");
-        QCOMPARE(sheet.rows.size(), rows + (banded ? 1 : 0));
-        QCOMPARE(banded ? sheet.rows.first() : sheet.captions, captions);
-        if (windowClass == QLatin1String("TF_Jxchz"))
-            for (const QString band : {"上期结存", "本期入库", "本期出库", "期末存量"})
-                QVERIFY2(sheet.captions.contains(band), qPrintable(sheet.captions.join('|')));
+        QCOMPARE(sheet.rows.size(), rows);
+        QCOMPARE(sheet.captions, captions);
 
         // The operator without the window's right is refused and nothing opens.
         whenModal([&] {
