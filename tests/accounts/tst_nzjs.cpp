@@ -166,7 +166,7 @@ private Q_SLOTS:
         QVector<int> seen;
         settleYear(f.db(), 2024, QStringLiteral("王五"), kSettledOn, [&](int p) { seen << p; });
         QCOMPARE(f.figures(), before);
-        QCOMPARE(checkInvariants(f.db(), 2), QStringList());
+        QCOMPARE(checkInvariants(f.db()), QStringList());
         f.recompute();
         QCOMPARE(f.figures(), before);
         QCOMPARE(seen.first(), 0);
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(set.value("SELECT kh_lwje FROM jxc_khxx WHERE kh_sn = ?", {hl}), QStringLiteral("950"));
         updateLjje(db, hl, QStringLiteral("kh"), QString(QLatin1String("")));
         QCOMPARE(rows(), after);
-        QCOMPARE(checkInvariants(db, 2), QStringList());
+        QCOMPARE(checkInvariants(db), QStringList());
     }
 
     // A pending document dated in the year or earlier would be approved after

@@ -10,7 +10,7 @@
 #include "documents/documentWindow.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglModi.h"
-#include "tests/documents/documentFixture.h"
+#include "tests/documents/documentProgram.h"
 
 #include <QtTest>
 
