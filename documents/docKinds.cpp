@@ -323,6 +323,18 @@ QList<DocKindInfo> buildKinds()
         // count, at the same cost); an approved one as it was booked.
         k.lDerived = stockTakingSql(StockTakingSql::LineColumns);
         k.hTotals = {QStringLiteral("pd_sl"), QStringLiteral("kc_sl")};
+        // A movement row's counted and book quantities: those of the line it booked
+        // (of a goods counted twice, the line whose difference it carries).
+        const auto line = [](const char *column, const char *name) {
+            const QString of = QStringLiteral("(SELECT coalesce(s.%1, 0) FROM jxc_kcpdsp s WHERE s.gl_djh = jxc_goodslist.gl_djh"
+                                              " AND s.g_sn = jxc_goodslist.g_sn%2 ORDER BY s.id LIMIT 1)")
+                                   .arg(QLatin1String(column));
+            return QStringLiteral("coalesce(%1, %2) AS %3")
+                .arg(of.arg(QStringLiteral(" AND abs(jxc_goodslist.gl_sl - (coalesce(s.pd_sl, 0) - coalesce(s.kc_sl, 0)))"
+                                           " < 0.0000005")),
+                     of.arg(QString()), QLatin1String(name));
+        };
+        k.movementDerived = line("pd_sl", "pd_sl") + QStringLiteral(", ") + line("kc_sl", "zmsl");
         // The header's book quantity and difference: a pending document's as its lines show them now.
         const QString book = QStringLiteral("CASE WHEN coalesce(h.pd_status, 0) <> 0 THEN coalesce(h.kc_sl, 0)"
                                             " ELSE (SELECT coalesce(sum(%1), 0) FROM jxc_kcpdsp l"

@@ -109,6 +109,9 @@ struct DocKindInfo {
     // Computed line columns the line queries add (written here in code), as
     // "expression AS name" over the line alias l: the stock-taking's difference.
     QString lDerived;
+    // Computed columns the movement rows of the query tab add, as "expression AS
+    // name" over jxc_goodslist: the stock-taking's counted and book quantities.
+    QString movementDerived;
     // Where the scratch row's ts_dj goes: the price column, or for the
     // stock-taking the book quantity kc_sl.
     QString scratchPriceTo;

@@ -281,9 +281,20 @@ SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to
             params};
 }
 
-SqlQuery documentMovementsQuery(const QString &number)
+namespace {
+
+QString movementDerived(const DocKindInfo &k)
 {
-    return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id").arg(kShownAmounts), {number}};
+    return k.movementDerived.isEmpty() ? QString() : QStringLiteral(", ") + k.movementDerived;
+}
+
+} // namespace
+
+SqlQuery documentMovementsQuery(DocKind kind, const QString &number)
+{
+    return {QStringLiteral("SELECT *, %1%2 FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id")
+                .arg(kShownAmounts, movementDerived(docKind(kind))),
+            {number}};
 }
 
 SqlQuery goodsSummaryQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey)
@@ -336,7 +347,7 @@ SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QSt
     QString where = QStringLiteral(" WHERE gl_flag = '%1' AND gl_djh <> '' AND gl_kdrq >= :from AND gl_kdrq <= :to")
                         .arg(k.movementFlag);
     addMovementPartyKey(k, partyKey, &where, &params);
-    return {QStringLiteral("SELECT *, %1, %2 FROM jxc_goodslist").arg(kShownAmounts, kProfit) + where
+    return {QStringLiteral("SELECT *, %1, %2%3 FROM jxc_goodslist").arg(kShownAmounts, kProfit, movementDerived(k)) + where
                 + (k.detailNewestFirst ? QStringLiteral(" ORDER BY id DESC") : QStringLiteral(" ORDER BY id")),
             params};
 }

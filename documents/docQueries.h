@@ -83,7 +83,7 @@ SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to
 // The movement rows of document `number`, in id order, with sl and zje equal
 // to gl_sl and gl_zje, sign-reversed on rows whose quantities are stored
 // negative (returns).
-SqlQuery documentMovementsQuery(const QString &number);
+SqlQuery documentMovementsQuery(DocKind kind, const QString &number);
 
 // Summary view: per goods, sl and zje summed over the lines of approved
 // documents in the period whose party matches the key, with g_sn, g_name,

@@ -77,6 +77,9 @@ struct DocWindowConfig {
     // The amount field holds a document total the operator may overwrite (the
     // amount due is not shown); the save stores it as the total.
     bool typedTotal = false;
+    // The amount due reads as a plain label: "0", without its "￥" sign, while
+    // the entry has no lines.
+    bool dueLabel = false;
 
     // The party field of the entry tab and its picker panel.
     bool typingOpensPartyPicker = true;      // typing in the field shows and filters the panel
@@ -120,6 +123,12 @@ struct DocWindowConfig {
     QString priceCaption = QStringLiteral("单价");
     QString quantityCaption = QStringLiteral("数量");
     QString amountCaption = QStringLiteral("总金额");
+    // The entry grid leads with the goods number.
+    bool entryGoodsNumber = false;
+    // Columns the query tab's movement rows show before their quantity (in the
+    // document lines, the detail view and its print): the stock-taking's counted
+    // and book quantities.
+    QList<DocColumn> movementColumns;
 
     // Goods picker and line dialog.
     QString pickerCaption;                   // "增加商品(采购进货)"
@@ -169,6 +178,9 @@ struct DocWindowConfig {
     QString summaryReportTitle;              // "商品采购进货汇总表"
     QString detailReportTitle;               // "商品采购进货明细表"
     QString detailNumberCaption = QStringLiteral("进货单号");
+    // The detail print shows the goods number (and, for department members,
+    // the department and the operator).
+    bool detailReportGoodsNumber = false;
     // The detail view offers each movement row's profit (gl_lr) and profit
     // rate, hidden until the operator shows them.
     bool detailProfit = false;

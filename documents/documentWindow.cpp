@@ -265,6 +265,8 @@ QWidget *DocumentWindow::buildEntryTab()
     tyfje->setReadOnly(true);
     tyfje->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     tyfje->setMaximumWidth(150);
+    if (m_config.dueLabel)
+        tyfje->setFrame(false);
     tsfje = named(new QLineEdit, "tsfje");
     numberField(tsfje, true, editMaxLength(2));
     tsfje->setMaximumWidth(150);
@@ -482,6 +484,9 @@ void DocumentWindow::FormActivate()
         btnSeleParty->setEnabled(true);
     }
     tnote->clear();
+    // A refused barcode's text goes with the document it was typed for.
+    if (tSptm)
+        tSptm->clear();
 
     applyColumns();
     {
@@ -526,12 +531,14 @@ void DocumentWindow::applyColumns()
     Database &db = m_dm.ADOConn();
     const ColumnSwitches sw = columnSwitches(db, m_config);
     m_pricesShown = sw.prices;
-    const QList<DocColumn> goods{
+    QList<DocColumn> goods{
         {QStringLiteral("g_name"), QStringLiteral("商品名称"), 200, ColumnValue::Text},
         {QStringLiteral("dw_name"), QStringLiteral("单位"), 60, ColumnValue::Text},
         {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 120, ColumnValue::Text},
         {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
     };
+    if (m_config.entryGoodsNumber)
+        goods.prepend({QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Text});
     setGridColumns(cxGridView, goods + lineColumns(m_config), sw);
     cxGridView->setFooterCount(QStringLiteral("g_name"), QStringLiteral("记录数："));
 
@@ -595,10 +602,11 @@ void DocumentWindow::applyColumns()
     setGridColumns(cxGrid1View, docs, sw);
 
     setGridColumns(cxGrid11View,
-                   {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
+                   QList<DocColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
                     {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180, ColumnValue::Text},
                     {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
-                    {QStringLiteral("gl_dj"), m_config.priceCaption, 90, ColumnValue::Price},
+                    {QStringLiteral("gl_dj"), m_config.priceCaption, 90, ColumnValue::Price}}
+                       + m_config.movementColumns + QList<DocColumn>{
                     {QStringLiteral("sl"), m_config.quantityCaption, 80, ColumnValue::Quantity},
                     {QStringLiteral("zje"), m_config.amountCaption, 100, ColumnValue::Amount},
                     {QStringLiteral("gg_name"), QStringLiteral("产品规格"), 110, ColumnValue::Text},
@@ -643,7 +651,7 @@ void DocumentWindow::applyColumns()
     // The detail view leads with the date and number and names the party after the goods.
     QList<DocColumn> detail{rows.at(1), rows.at(2)};
     detail[0].value = ColumnValue::Count;
-    detail << rows.mid(3, 8);
+    detail << rows.mid(3, 3) << m_config.movementColumns << rows.mid(6, 5);
     if (m_info.hasParty()) // the stock-taking's rows carry only its own name there
         detail << DocColumn{rows.at(0).field, partyCaption, 150, ColumnValue::Text};
     detail << rows.mid(11);
@@ -689,7 +697,8 @@ void DocumentWindow::updateBottomJe()
     if (m_info.hDue.isEmpty())
         return;
     const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_number);
-    tyfje->setText(jeText(due.toVariant()));
+    // A label amount shows a bare "0" until the entry has lines.
+    tyfje->setText(m_config.dueLabel && Q_Lines.rowCount() == 0 ? QStringLiteral("0") : jeText(due.toVariant()));
     tsfje->setText(amountText(due));
 }
 

@@ -691,7 +691,7 @@ void DocumentWindow::setDjDetailList()
     const QString number = cxGrid1View->currentValue(QStringLiteral("djh")).toString();
     const QString party = m_info.hasParty() ? cxGrid1View->currentValue(m_info.partyNameColumn).toString() : QString();
     lblDjDetail->setText(party.isEmpty() ? number : number + QLatin1Char(' ') + party);
-    openQuery(Q_DjbRows, documentMovementsQuery(number));
+    openQuery(Q_DjbRows, documentMovementsQuery(m_config.kind, number));
 }
 
 void DocumentWindow::setGoodsList()
@@ -1026,13 +1026,20 @@ Report DocumentWindow::queryListReport() const
         b.addHeaderLine(QStringLiteral("查询日期：") + period,
                         QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
         cols = {{QStringLiteral("开单日期"), QStringLiteral("gl_kdrq"), 22},
-                {m_config.detailNumberCaption, QStringLiteral("gl_djh"), 32},
-                {QStringLiteral("商品名称"), QStringLiteral("g_name"), 40},
-                {m_config.priceCaption, QStringLiteral("gl_dj"), 20, ColumnValue::Price},
-                {m_config.quantityCaption, QStringLiteral("sl"), 18, ColumnValue::Quantity},
-                {m_config.amountCaption, QStringLiteral("zje"), 24, ColumnValue::Amount},
-                {QStringLiteral("单位"), QStringLiteral("dw_name"), 12},
-                {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 26}};
+                {m_config.detailNumberCaption, QStringLiteral("gl_djh"), 32}};
+        if (m_config.detailReportGoodsNumber)
+            cols << DocReportColumn{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24};
+        cols << DocReportColumn{QStringLiteral("商品名称"), QStringLiteral("g_name"), 40}
+             << DocReportColumn{m_config.priceCaption, QStringLiteral("gl_dj"), 20, ColumnValue::Price};
+        for (const DocColumn &c : m_config.movementColumns)
+            cols << DocReportColumn{c.caption, c.field, 18, c.value};
+        cols << DocReportColumn{m_config.quantityCaption, QStringLiteral("sl"), 18, ColumnValue::Quantity}
+             << DocReportColumn{m_config.amountCaption, QStringLiteral("zje"), 24, ColumnValue::Amount}
+             << DocReportColumn{QStringLiteral("单位"), QStringLiteral("dw_name"), 12}
+             << DocReportColumn{QStringLiteral("规格型号"), QStringLiteral("gg_name"), 26};
+        if (m_config.detailReportGoodsNumber && m_info.party == PartyType::Department)
+            cols << DocReportColumn{m_config.summaryDepartmentCaption, QStringLiteral("ghs_name"), 24}
+                 << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
         break;
     }
     for (int i = 0; i < cols.size(); ++i) {

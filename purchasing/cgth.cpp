@@ -25,6 +25,7 @@ const DocWindowConfig &cgthWindowConfig()
         c.linePriceCaption = QStringLiteral("退货单价：");
         c.pickPriceCaption = QStringLiteral("退货单价");
         c.lineHasAmount = false;
+        c.dueLabel = true;
         c.pickerPartyFilter = false;
         c.pickerAddsGoods = false;
         c.pickerReceivedOnlyParam = QStringLiteral("cs_ct");

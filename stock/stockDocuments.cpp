@@ -36,6 +36,7 @@ DocWindowConfig stockConfig(DocKind kind)
     c.approveItemCaption = QStringLiteral("审核单据(&Z)");
     c.documentTypeCaption = QStringLiteral("内容摘要");
     c.pickerCaption = QStringLiteral("添加商品");
+    c.detailReportGoodsNumber = true;
     return c;
 }
 
@@ -146,6 +147,8 @@ const DocWindowConfig &kcpdWindowConfig()
         c.lineHasAmount = false;
         c.lineColumns = {{QStringLiteral("pd_sl"), QStringLiteral("盘点数量"), 80, ColumnValue::Quantity},
                          {QStringLiteral("zmsl"), QStringLiteral("库存数量"), 80, ColumnValue::Quantity}};
+        c.entryGoodsNumber = true;
+        c.movementColumns = c.lineColumns;
         c.entryTotals = {{QStringLiteral("库存数量："), QStringLiteral("zmsl")},
                          {QStringLiteral("盘点数量："), QStringLiteral("pd_sl")}};
         c.listDateCaption = QStringLiteral("盘点日期");

@@ -432,7 +432,7 @@ private Q_SLOTS:
                  (QStringList{"2", "3", "1"}));
         QCOMPARE(column(goodsMovementsQuery(DocKind::Cgjh, "G1", from, test::DocumentFixture::day(9), "东方"), "zje"),
                  (QStringList{"15", "5"}));
-        QCOMPARE(column(documentMovementsQuery("CT240309010001"), "sl"), QStringList{"1"});
+        QCOMPARE(column(documentMovementsQuery(DocKind::Cgth, "CT240309010001"), "sl"), QStringList{"1"});
         QCOMPARE(column(detailQuery(DocKind::Cgth, from, test::DocumentFixture::day(9), ""), "zje"), QStringList{"5"});
     }
 
@@ -594,7 +594,7 @@ private Q_SLOTS:
         QTest::newRow("goods movements behind a summary row")
             << "SELECT * FROM jxc_goodslist WHERE g_sn = :g AND gl_flag IN ('cj','ct') AND gl_kdrq >= :from"
                " AND gl_kdrq <= :to ORDER BY id";
-        QTest::newRow("document movements") << documentMovementsQuery("x").sql;
+        QTest::newRow("document movements") << documentMovementsQuery(DocKind::Kcpd, "x").sql;
     }
 
     void approvalLookupsUseIndexes()

@@ -239,6 +239,18 @@ private Q_SLOTS:
         if (message.isEmpty()) {
             QCOMPARE(s.p.value("SELECT jh_dj||'|'||jh_sl FROM jxc_jhsp"), QStringLiteral("5.8|1"));
             QVERIFY(w->tSptm->text().isEmpty());
+        } else {
+            // A refused text stays to be corrected, until the document is saved or
+            // the entry reset.
+            QCOMPARE(w->tSptm->text(), text);
+            if (w->cxGridView->rowCount() > 0) {
+                s.p.box.answer(MsgBox::Yes);
+                click(w->btnOK);
+                QCOMPARE(w->cxGridView->rowCount(), 0);
+            } else {
+                w->FormActivate();
+            }
+            QVERIFY(w->tSptm->text().isEmpty());
         }
         if (w->cxGridView->rowCount() > 0)
             s.p.box.answer(MsgBox::No);

@@ -44,6 +44,8 @@ private Q_SLOTS:
         p.open<TF_Cgth>(QStringLiteral("btn_Menu1_Btn2"), [&](TF_Cgth *w) {
             QCOMPARE(w->windowTitle(), QStringLiteral("采购退货"));
             QCOMPARE(w->jsn->text(), ct1);
+            // The amount due reads "0" without its sign until the return has lines.
+            QCOMPARE(w->tyfje->text(), QStringLiteral("0"));
             type(w->tParty, QStringLiteral("华东"));
             click(w->pnlParty->btnOK);
             QVERIFY(!w->pnlParty->btnAdd);
@@ -75,12 +77,14 @@ private Q_SLOTS:
             // The supplier cannot change while the return has lines.
             QVERIFY(!w->tParty->isEnabled());
             QCOMPARE(w->tsfje->text(), QStringLiteral("12.00"));
+            QCOMPARE(w->tyfje->text(), QStringLiteral("￥12.00"));
             test::keepScreenshot(w, "cgth_entry.png", p.dir);
             p.box.answer(MsgBox::Yes);
             click(w->btnOK);
             QCOMPARE(p.value("SELECT th_yfje||'|'||th_sfje||'|'||th_status FROM jxc_thd WHERE gl_djh=?", {ct1}),
                      QStringLiteral("-12|-12|0"));
             QVERIFY(w->tParty->isEnabled());
+            QCOMPARE(w->tyfje->text(), QStringLiteral("0"));
             QCOMPARE(p.stock(tea), QStringLiteral("20|5.5|110"));
             QCOMPARE(p.ledger(tea).size(), 2);
             QCOMPARE(p.balance(s1), QStringLiteral("60"));

@@ -91,18 +91,19 @@ private Q_SLOTS:
         // amount the print shows in the amount format; empty: none.
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("printed");
+        QTest::addColumn<QString>("departmentCaption"); // of the detail print; empty: none
 
         QTest::newRow("production receipt") << "btn_Menu1_Btn5" << "jxc::TF_Scrk" << int(DocKind::Scrk) << "6.5"
-                                            << "4" << "14|5.428571" << "sc 4 26" << "26" << "26.00";
+                                            << "4" << "14|5.428571" << "sc 4 26" << "26" << "26.00" << "生产部门";
         QTest::newRow("defective rework") << "btn_Menu1_Btn4" << "jxc::TF_Sctk" << int(DocKind::Sctk) << ""
-                                          << "1" << "9|5" << "st -1 -5" << "-5" << "5.00";
+                                          << "1" << "9|5" << "st -1 -5" << "-5" << "5.00" << "生产部门";
         QTest::newRow("department requisition") << "btn_Menu2_Btn5" << "jxc::TF_Bmly" << int(DocKind::Bmly) << ""
-                                                << "3" << "7|5" << "ly 3 15" << "15" << "15.00";
+                                                << "3" << "7|5" << "ly 3 15" << "15" << "15.00" << "领用单位";
         QTest::newRow("department return") << "btn_Menu2_Btn2" << "jxc::TF_Bmth" << int(DocKind::Bmth) << ""
-                                           << "2" << "12|5" << "lt -2 -10" << "-10" << "10.00";
+                                           << "2" << "12|5" << "lt -2 -10" << "-10" << "10.00" << "退回部门";
         // Counted 8 against a book quantity of 10: the difference -2 is booked.
         QTest::newRow("stock-taking") << "btn_Menu3_Btn4" << "jxc::TF_Kcpd" << int(DocKind::Kcpd) << ""
-                                      << "8" << "8|5" << "pd -2 -10" << "" << "";
+                                      << "8" << "8|5" << "pd -2 -10" << "" << "" << "";
     }
 
     void documentFromEntryToQuery()
@@ -116,6 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, movement);
         QFETCH(QString, listed);
         QFETCH(QString, printed);
+        QFETCH(QString, departmentCaption);
         const DocKindInfo &k = docKind(DocKind(kind));
         const QString shots = k.className.mid(3).toLower();
 
@@ -211,6 +213,51 @@ private Q_SLOTS:
                 QVERIFY2(texts.contains(printed), qPrintable(texts.join('|')));
             // The approver prints beside the operator.
             QCOMPARE(texts.count(QStringLiteral("张仓管")), 2);
+
+            // The stock-taking's entry grid leads with the goods number; its document
+            // lines and detail rows show the counted and book quantities beside the
+            // difference.
+            QCOMPARE(!w->cxGridView->isColumnHidden(QStringLiteral("g_sn")), k.kind == DocKind::Kcpd);
+            if (k.kind == DocKind::Kcpd) {
+                QCOMPARE(w->cxGridView->caption(QStringLiteral("g_sn")), QStringLiteral("商品编号"));
+                QCOMPARE(column(w->cxGrid11View, QStringLiteral("pd_sl")) + column(w->cxGrid11View, QStringLiteral("zmsl"))
+                             + column(w->cxGrid11View, QStringLiteral("sl")),
+                         (QStringList{"8", "10", "-2"}));
+                for (const char *field : {"pd_sl", "zmsl"})
+                    QVERIFY(!w->cxGrid11View->isColumnHidden(QString::fromLatin1(field)));
+                QCOMPARE(w->cxGrid11View->caption(QStringLiteral("pd_sl")), QStringLiteral("盘点数量"));
+                QCOMPARE(w->cxGrid11View->caption(QStringLiteral("zmsl")), QStringLiteral("库存数量"));
+            }
+            click(w->rMxb);
+            QCOMPARE(w->cxGrid35View->rowCount(), 1);
+            if (k.kind == DocKind::Kcpd) {
+                QCOMPARE(column(w->cxGrid35View, QStringLiteral("pd_sl")) + column(w->cxGrid35View, QStringLiteral("zmsl")),
+                         (QStringList{"8", "10"}));
+                for (const char *field : {"pd_sl", "zmsl"})
+                    QVERIFY(!w->cxGrid35View->isColumnHidden(QString::fromLatin1(field)));
+            }
+            // The detail print: the goods number, and the department and operator of
+            // department members, or the counted and book quantities.
+            QStringList detail;
+            whenModal([&] { detail = test::modal<ReportPreview>()->report().texts(); });
+            click(w->btn_Prin3);
+            QStringList expectedDetail{QStringLiteral("商品编号"), goods};
+            if (k.party == PartyType::Department)
+                expectedDetail << departmentCaption << QStringLiteral("操作员") << QStringLiteral("张仓管")
+                               << p.value("SELECT ghs_name FROM jxc_goodslist WHERE gl_djh=?", {number});
+            if (k.kind == DocKind::Kcpd)
+                expectedDetail << QStringLiteral("盘点数量") << QStringLiteral("库存数量") << QStringLiteral("8")
+                               << QStringLiteral("10");
+            for (const QString &t : expectedDetail)
+                QVERIFY2(detail.contains(t), qPrintable(t + " not in " + detail.join('|')));
+            // The summary print leads with the department.
+            if (k.party == PartyType::Department) {
+                click(w->rHzb);
+                QStringList summary;
+                whenModal([&] { summary = test::modal<ReportPreview>()->report().texts(); });
+                click(w->btn_Prin3);
+                QVERIFY2(summary.contains(departmentCaption), qPrintable(summary.join('|')));
+            }
             QVERIFY(p.box.errors().isEmpty());
             w->reject();
         });
