@@ -43,6 +43,7 @@ enum : quint16 {
     rITERATION = 0x0011, rDELTA = 0x0010, rSAVERECALC = 0x005F, rGUTS = 0x0080,
     rDEFAULTROWHEIGHT = 0x0225, rWSBOOL = 0x0081, rDEFCOLWIDTH = 0x0055, rCOLINFO = 0x007D, rDIMENSIONS = 0x0200,
     rROW = 0x0208, rLABELSST = 0x00FD, rNUMBER = 0x0203, rRK = 0x027E, rWINDOW2 = 0x023E, rFORMAT = 0x041E,
+    rMERGEDCELLS = 0x00E5,
 };
 
 constexpr quint16 kFirstFormat = 164; // number of the first format a workbook defines
@@ -207,17 +208,13 @@ bool toRk(double v, quint32 *rk)
 // One sheet of the written file: a slice of a caller's sheet.
 struct OutSheet {
     QString name;
-    const QVector<QVariant> *head = nullptr; // repeated first row on continuation sheets
     const QVector<QVector<QVariant>> *rows = nullptr;
     const QStringList *formats = nullptr;
+    const QVector<XlsOutSheet::Span> *spans = nullptr; // within the head rows
+    int head = 0; // head rows repeated before the slice on a continuation sheet
     int first = 0, count = 0;
-    const QVector<QVariant> &row(int i) const
-    {
-        if (head)
-            return i == 0 ? *head : rows->at(first + i - 1);
-        return rows->at(first + i);
-    }
-    int rowCount() const { return count + (head ? 1 : 0); }
+    const QVector<QVariant> &row(int i) const { return i < head ? rows->at(i) : rows->at(first + i - head); }
+    int rowCount() const { return count + head; }
 };
 
 QString cleanSheetName(const QString &name, int index)
@@ -260,21 +257,24 @@ QVector<OutSheet> planSheets(const QVector<XlsOutSheet> &sheets)
         for (const auto &row : in.rows)
             if (row.size() > kMaxCols)
                 throw DbError(QStringLiteral("工作表“%1”的列数超过了Excel的上限%2列").arg(base).arg(kMaxCols));
+        const int headRows = int(qBound(qsizetype(0), qsizetype(in.headRows), qMin(in.rows.size(), qsizetype(100))));
         OutSheet first;
         first.name = unique(base, 1);
         first.rows = &in.rows;
         first.formats = &in.formats;
+        first.spans = &in.spans;
         first.count = int(qMin<qsizetype>(in.rows.size(), kMaxRows));
         out << first;
         int next = first.count;
         for (int part = 2; next < in.rows.size(); ++part) {
             OutSheet more;
             more.name = unique(base, part);
-            more.head = &in.rows.first();
+            more.head = headRows;
             more.rows = &in.rows;
             more.formats = &in.formats;
+            more.spans = &in.spans;
             more.first = next;
-            more.count = int(qMin<qsizetype>(in.rows.size() - next, kMaxRows - 1));
+            more.count = int(qMin<qsizetype>(in.rows.size() - next, kMaxRows - headRows));
             out << more;
             next += more.count;
         }
@@ -552,6 +552,20 @@ void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTabl
         }
     }
     st.record(rWINDOW2, Bytes().u16(active ? 0x06B6 : 0x00B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0));
+    // Spans (a continuation sheet has those of its copied head rows), at most 1,027 to a record.
+    QVector<XlsOutSheet::Span> spans;
+    for (const XlsOutSheet::Span &s : sheet.spans ? *sheet.spans : QVector<XlsOutSheet::Span>())
+        if (s.row >= 0 && s.row < (sheet.head > 0 ? sheet.head : rowCount) && s.firstCol >= 0 && s.firstCol < s.lastCol && s.lastCol < width)
+            spans << s;
+    for (int i = 0; i < spans.size(); i += 1027) {
+        const int n = int(qMin<qsizetype>(spans.size() - i, 1027));
+        Bytes rec;
+        rec.u16(quint16(n));
+        for (int k = i; k < i + n; ++k)
+            rec.u16(quint16(spans.at(k).row)).u16(quint16(spans.at(k).row))
+                .u16(quint16(spans.at(k).firstCol)).u16(quint16(spans.at(k).lastCol));
+        st.record(rMERGEDCELLS, rec);
+    }
     st.record(rEOF, Bytes());
 }
 

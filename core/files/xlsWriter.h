@@ -13,6 +13,16 @@ struct XlsOutSheet {
     // Number formats by column ("0.00", "\"￥\"#,##0.00", "yyyy-mm-dd"), for the number and date
     // cells of the column; an empty or missing entry leaves them in the general format.
     QStringList formats;
+    // How many rows at the top make the head (captions, and over them the captions of column
+    // groups): a continuation sheet starts with a copy of them.
+    int headRows = 1;
+    // Cells of a head row shown as one across columns (a group caption over its columns).
+    struct Span {
+        int row = 0;
+        int firstCol = 0;
+        int lastCol = 0;
+    };
+    QVector<Span> spans;
 };
 
 // Writes a BIFF8 workbook. QString cells become text (Unicode, Chinese included), numbers (int, double,
@@ -21,8 +31,8 @@ struct XlsOutSheet {
 // with a plain message when the file cannot be written.
 //
 // A sheet holds at most 65,536 rows. A longer sheet goes on in further sheets named "<name>2",
-// "<name>3"...; each of them starts with a copy of the sheet's first row (the captions) followed by
-// up to 65,535 further rows. Characters a sheet name cannot hold ([ ] : * ? / \) become "_", an
+// "<name>3"...; each of them starts with a copy of the sheet's head rows (the captions) followed by
+// the further rows up to the limit. Characters a sheet name cannot hold ([ ] : * ? / \) become "_", an
 // empty name becomes "Sheet<n>", and a name used twice gets a number appended. A sheet is at most
 // 256 columns wide (a wider row throws DbError); a text longer than 32,767 UTF-16 units is cut to
 // them, and a sheet name to 31, on a character boundary (an emoji across the limit is left out whole).

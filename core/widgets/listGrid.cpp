@@ -1019,7 +1019,27 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
             sheet.formats << QString();
         }
     }
-    sheet.rows.reserve(d->model->rows.size() + 1);
+    sheet.rows.reserve(d->model->rows.size() + 2);
+    // A banded grid writes its band captions over the column captions, each across its
+    // neighbouring shown columns, as the grid's header shows them.
+    QVector<int> bandOf;
+    for (int c : cols)
+        bandOf << (c < d->header->bandOf.size() ? d->header->bandOf.at(c) : -1);
+    if (std::any_of(bandOf.cbegin(), bandOf.cend(), [](int b) { return b >= 0; })) {
+        QVector<QVariant> bandRow(cols.size());
+        for (int i = 0; i < cols.size(); ++i) {
+            if (bandOf.at(i) < 0 || (i > 0 && bandOf.at(i - 1) == bandOf.at(i)))
+                continue;
+            bandRow[i] = d->bands.at(bandOf.at(i)).caption;
+            int last = i;
+            while (last + 1 < cols.size() && bandOf.at(last + 1) == bandOf.at(i))
+                ++last;
+            if (last > i)
+                sheet.spans << XlsOutSheet::Span{0, i, last};
+        }
+        sheet.rows << bandRow;
+        sheet.headRows = 2;
+    }
     sheet.rows << captions;
     for (int r : d->model->rows) {
         QVector<QVariant> line;

@@ -601,12 +601,16 @@ QStringList exportedCells(test::Program &p, QAbstractButton *exportButton, const
         QTest::mouseClick(exportButton, Qt::LeftButton);
     }
     const XlsSheet sheet = XlsWorkbook::open(path).sheet(0);
-    const int col = sheet.captions.indexOf(caption);
+    // A banded list writes its band captions above the column captions.
+    int col = sheet.captions.indexOf(caption);
+    const bool banded = col < 0 && !sheet.rows.isEmpty();
+    if (banded)
+        col = sheet.rows.first().indexOf(caption);
     if (col < 0)
         return {QStringLiteral("<no column %1>").arg(caption)};
     QStringList out;
-    for (const QStringList &row : sheet.rows)
-        out << row.value(col);
+    for (int r = banded ? 1 : 0; r < sheet.rows.size(); ++r)
+        out << sheet.rows.at(r).value(col);
     return out;
 }
 

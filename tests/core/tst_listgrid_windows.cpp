@@ -512,6 +512,38 @@ private Q_SLOTS:
         QVERIFY(out.formats.at(2).contains(QLatin1String("0.00")));
     }
 
+    // A banded grid exports its bands as a row above the column captions: each band's caption
+    // over the first of its shown columns, spanning them; a hidden column leaves its band, and a
+    // column outside every band has nothing above it.
+    void bandsHeadTheExport()
+    {
+        Fixture f;
+        f.captionColumns();
+        f.grid.setBands({{"单据信息", {"gl_djh", "g_name"}}, {"金额信息", {"id", "jh_sl", "jh_zje"}}});
+        const XlsOutSheet out = f.grid.toXlsSheet(QStringLiteral("S"));
+        QCOMPARE(out.headRows, 2);
+        QCOMPARE(out.rows.at(0), QVector<QVariant>({"单据信息", QVariant(), "金额信息", QVariant(), QVariant()}));
+        QCOMPARE(out.rows.at(1), QVector<QVariant>({"单据号", "商品名称", "数量", "总金额", "备注"}));
+        QCOMPARE(out.spans.size(), 2);
+        QCOMPARE(std::make_pair(out.spans.at(0).firstCol, out.spans.at(0).lastCol), std::make_pair(0, 1));
+        QCOMPARE(std::make_pair(out.spans.at(1).firstCol, out.spans.at(1).lastCol), std::make_pair(2, 3));
+        QCOMPARE(out.rows.size(), 2 + 5);
+
+        const QString path = f.dir.file("bands.xls");
+        f.grid.exportXls(path);
+        const XlsSheet back = XlsWorkbook::open(path).sheet(0);
+        QCOMPARE(back.captions, QStringList({"单据信息", "", "金额信息", "", ""}));
+        QCOMPARE(back.rows.at(0), QStringList({"单据号", "商品名称", "数量", "总金额", "备注"}));
+        QCOMPARE(back.rows.at(1), QStringList({"CJ250101010001", "红色杯子", "2", "1000.1", "备注一"}));
+
+        // Without bands the captions are the first row again.
+        f.grid.setBands({});
+        const XlsOutSheet plain = f.grid.toXlsSheet(QStringLiteral("S"));
+        QCOMPARE(plain.headRows, 1);
+        QVERIFY(plain.spans.isEmpty());
+        QCOMPARE(plain.rows.at(0).at(0), QVariant("单据号"));
+    }
+
     // A grid shown as a window of its own and deleted while it shows: closing the window
     // makes the header and the footer ask the grid for its bands and footer on the way out.
     void deletingAShownGridReadsOnlyLiveState()

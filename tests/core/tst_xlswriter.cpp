@@ -172,6 +172,32 @@ private Q_SLOTS:
         QCOMPARE(wb.sheet(1).rows.last().at(1), QStringLiteral("商品%1").arg((n - 1) % 500));
     }
 
+    // A sheet with two head rows (group captions over the column captions) repeats both on
+    // every continuation sheet, and the rows go on without loss.
+    void headRowsStartEveryContinuationSheet()
+    {
+        test::TempProgramDir dir;
+        XlsOutSheet sheet{QStringLiteral("汇总"), {row({"入库", QVariant()}), row({"数量", "金额"})}};
+        sheet.headRows = 2;
+        sheet.spans << XlsOutSheet::Span{0, 0, 1};
+        const int n = 70000;
+        for (int i = 0; i < n; ++i)
+            sheet.rows << row({i, i * 2});
+        const QString path = dir.file("head.xls");
+        writeXls(path, {sheet});
+        const XlsWorkbook wb = XlsWorkbook::open(path);
+        QCOMPARE(wb.sheetNames(), QStringList({"汇总", "汇总2"}));
+        QCOMPARE(wb.sheet(0).rows.size(), 65535);
+        for (int s = 0; s < 2; ++s) {
+            QCOMPARE(wb.sheet(s).captions, QStringList({"入库", ""}));
+            QCOMPARE(wb.sheet(s).rows.first(), QStringList({"数量", "金额"}));
+        }
+        QCOMPARE(wb.sheet(0).rows.at(1).at(0), QStringLiteral("0"));
+        QCOMPARE(wb.sheet(1).rows.size(), 1 + n - 65534);
+        QCOMPARE(wb.sheet(1).rows.at(1).at(0), QString::number(65534));
+        QCOMPARE(wb.sheet(1).rows.last().at(1), QString::number(2 * (n - 1)));
+    }
+
     void sheetNamesAreMadeValid()
     {
         test::TempProgramDir dir;

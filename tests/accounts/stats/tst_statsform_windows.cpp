@@ -190,8 +190,25 @@ private Q_SLOTS:
         QVERIFY2(printed.contains(caption), qPrintable(printed.join('|')));
         QVERIFY(printed.contains(QStringLiteral("统计日期：2010-01-01至2024-04-15")));
         const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
-        QCOMPARE(sheet.rows.size(), rows);
-        QCOMPARE(sheet.captions, captions);
+        // The movement windows' bands head the export above the column captions, each band
+        // caption over the first of its columns.
+        const QStringList bands = windowClass == QLatin1String("TF_Jxcmx")
+                                      ? QStringList{"商品信息", "入库", "出库", "结存", "其他信息"}
+                                  : windowClass == QLatin1String("TF_Jxchz")
+                                      ? QStringList{"商品信息", "上期结存", "本期入库", "本期出库", "期末存量"}
+                                      : QStringList();
+        if (bands.isEmpty()) {
+            QCOMPARE(sheet.rows.size(), rows);
+            QCOMPARE(sheet.captions, captions);
+        } else {
+            QCOMPARE(sheet.rows.size(), rows + 1);
+            QCOMPARE(sheet.rows.first(), captions);
+            QStringList bandRow = sheet.captions;
+            bandRow.removeAll(QString());
+            QCOMPARE(bandRow, bands);
+            QCOMPARE(sheet.captions.indexOf(bands.at(1)), captions.indexOf(QStringLiteral("数量")));
+            QCOMPARE(sheet.captions.first(), bands.first());
+        }
 
         // The operator without the window's right is refused and nothing opens.
         whenModal([&] {
