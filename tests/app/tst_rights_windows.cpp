@@ -12,6 +12,7 @@
 #include "masterdata/spxxglModi.h"
 #include "tests/documents/documentProgram.h"
 
+#include <QDir>
 #include <QtTest>
 
 #include <cmath>
@@ -61,15 +62,22 @@ QStringList costCells(ListGrid *grid)
     return seen;
 }
 
-// The texts of the preview that `open` shows.
+// The texts of the preview that `open` shows. Its picture is kept under $JXC_TEST_ARTIFACTS
+// when that is set, named after the test row.
 QStringList previewed(const std::function<void()> &open)
 {
+    static int shots = 0;
     QStringList texts;
     bool shown = false;
     whenModal([&] {
         if (auto *pv = test::modal<ReportPreview>()) {
             shown = true;
             texts = pv->report().texts();
+            const QString folder = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
+            if (!folder.isEmpty() && QDir().mkpath(folder))
+                pv->grab().save(QStringLiteral("%1/rights_%2_%3.png")
+                                    .arg(folder, QString::fromUtf8(QTest::currentDataTag()).replace(' ', '_'))
+                                    .arg(++shots));
         }
     });
     open();
