@@ -3,14 +3,20 @@
 #include "core/report/reportExport.h"
 
 #include <QDir>
-#include <QFontMetricsF>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFontDatabase>
 #include <QPageLayout>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <optional>
 
 namespace jxc {
 
@@ -48,6 +54,128 @@ QFont fontOf(const ReportFont &f, double dotsPerMm)
     return font;
 }
 
+// A frame line in device pixels: horizontal at `at` from `from` to `to`, or
+// vertical.
+struct FrameLine {
+    double width;
+    bool horizontal;
+    double at, from, to;
+    QLineF line() const { return horizontal ? QLineF(from, at, to, at) : QLineF(at, from, at, to); }
+};
+
+double frameWidthOf(const PreparedText &t, double dotsPerMm)
+{
+    return qMax(1.0, t.frameWidth * dotsPerMm);
+}
+
+// The frame lines of a field's sides, left, top, right, bottom.
+template <typename Lines>
+void appendFrameLines(Lines &lines, const QRectF &r, int frames, double width)
+{
+    if (frames & FrameLeft)
+        lines.append({width, false, r.left(), r.top(), r.bottom()});
+    if (frames & FrameTop)
+        lines.append({width, true, r.top(), r.left(), r.right()});
+    if (frames & FrameRight)
+        lines.append({width, false, r.right(), r.top(), r.bottom()});
+    if (frames & FrameBottom)
+        lines.append({width, true, r.bottom(), r.left(), r.right()});
+}
+
+// Draws each line once, joining lines of one pen that continue each other,
+// with as few pen changes as the widths need. Lines of one pen are one path.
+void drawFrameLines(QPainter &painter, QVector<FrameLine> &lines)
+{
+    constexpr double near = 0.01;  // device pixels: one line for the eye
+    std::sort(lines.begin(), lines.end(), [](const FrameLine &a, const FrameLine &b) {
+        if (a.width != b.width)
+            return a.width < b.width;
+        if (a.horizontal != b.horizontal)
+            return a.horizontal < b.horizontal;
+        if (a.at != b.at)
+            return a.at < b.at;
+        return a.from < b.from;
+    });
+    QVector<QLineF> batch;
+    const auto flush = [&](double width) {
+        if (batch.isEmpty())
+            return;
+        QPen pen = painter.pen();
+        pen.setWidthF(width);
+        painter.setPen(pen);
+        painter.drawLines(batch);
+        batch.clear();
+    };
+    for (int i = 0; i < lines.size();) {
+        const FrameLine &first = lines.at(i);
+        double from = first.from, to = first.to;
+        int j = i + 1;
+        for (; j < lines.size(); ++j) {
+            const FrameLine &next = lines.at(j);
+            if (next.width != first.width || next.horizontal != first.horizontal || next.at - first.at > near)
+                break;
+            if (next.from > to + near) {
+                batch.append(FrameLine{first.width, first.horizontal, first.at, from, to}.line());
+                from = next.from;
+            }
+            to = qMax(to, next.to);
+        }
+        batch.append(FrameLine{first.width, first.horizontal, first.at, from, to}.line());
+        if (j == lines.size() || lines.at(j).width != first.width)
+            flush(first.width);
+        i = j;
+    }
+}
+
+// Draws a laid-out single line in its box where QPainter::drawText(box, flags)
+// places it, clipped to the box as that clips it.
+void drawLine(QPainter &painter, const QTextLine &line, const QRectF &box, int flags)
+{
+    // The line's own height (QTextLine::height() rounds it up).
+    const double height = line.ascent() + line.descent();
+    const double width = line.naturalTextWidth();
+    double yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = box.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (box.height() - height) / 2;
+    const double boundsX = flags & Qt::AlignRight ? box.width() - width
+                           : flags & Qt::AlignHCenter ? (box.width() - width) / 2 : 0;
+    const bool clip = !box.contains(QRectF(box.x() + boundsX, box.y() + yoff, width, height));
+    const double advance = line.horizontalAdvance();
+    const double xoff = flags & Qt::AlignRight ? box.width() - advance
+                        : flags & Qt::AlignHCenter ? (box.width() - advance) / 2 : 0;
+    if (clip) {
+        painter.save();
+        painter.setClipRect(box, Qt::IntersectClip);
+    }
+    line.draw(&painter, QPointF(box.x() + xoff, box.y() + yoff));
+    if (clip)
+        painter.restore();
+}
+
+// A text that may wrap or run over: drawn clipped to its field.
+void drawClipped(QPainter &painter, const QRectF &field, const QRectF &inner, int flags, const QString &text)
+{
+    painter.save();
+    painter.setClipRect(field);
+    painter.drawText(inner, flags, text);
+    painter.restore();
+}
+
+// Whether drawText would draw a text as it stands on one line: no line
+// breaks, tabs or length variants for it to replace, no trailing space for it
+// to leave out of the line's advance.
+bool plainLine(const QString &text)
+{
+    if (text.isEmpty() || text.back().isSpace())
+        return false;
+    for (const QChar c : text)
+        if (c == u'\n' || c == u'\r' || c == u'\t' || c == u'\x9c')
+            return false;
+    return true;
+}
+
 } // namespace
 
 void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPerMm)
@@ -58,29 +186,42 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
     auto px = [dotsPerMm](const QRectF &mm) {
         return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
     };
-    // Pen and font change only where a field's differ from the one before.
+
+    QPen pen(Qt::black, 1.0);
+    pen.setCapStyle(Qt::SquareCap);
+    painter.setPen(pen);
+    // On paper (PDF, printer) the frames come first, each line once:
+    // neighbouring fields share their edges and a row's lines join into one
+    // line across the page, which prints the same. A picture (preview, JPEG)
+    // keeps each field's own lines, where a shared edge is antialiased twice.
+    const bool joinFrames = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
+    if (joinFrames) {
+        QVector<FrameLine> lines;
+        for (const PreparedText &t : page.texts)
+            if (t.frames != FrameNone)
+                appendFrameLines(lines, px(t.rect), t.frames, frameWidthOf(t, dotsPerMm));
+        drawFrameLines(painter, lines);
+    }
     double penWidth = -1;
+
     const ReportFont *font = nullptr;
     QFont qfont;
+    double lineHeight = 0;
     const double pad = kReportTextPadding * dotsPerMm;
+    const bool leftToRight = painter.layoutDirection() != Qt::RightToLeft;
     for (const PreparedText &t : page.texts) {
         const QRectF r = px(t.rect);
-        const double width = qMax(1.0, t.frameWidth * dotsPerMm);
-        if (t.frames != FrameNone || penWidth < 0) {
+        if (!joinFrames && t.frames != FrameNone) {
+            const double width = frameWidthOf(t, dotsPerMm);
             if (width != penWidth) {
-                QPen pen(Qt::black, width);
-                pen.setCapStyle(Qt::SquareCap);
+                pen.setWidthF(width);
                 painter.setPen(pen);
                 penWidth = width;
             }
-            if (t.frames & FrameLeft)
-                painter.drawLine(r.topLeft(), r.bottomLeft());
-            if (t.frames & FrameTop)
-                painter.drawLine(r.topLeft(), r.topRight());
-            if (t.frames & FrameRight)
-                painter.drawLine(r.topRight(), r.bottomRight());
-            if (t.frames & FrameBottom)
-                painter.drawLine(r.bottomLeft(), r.bottomRight());
+            QVarLengthArray<FrameLine, 4> lines;
+            appendFrameLines(lines, r, t.frames, width);
+            for (const FrameLine &l : lines)
+                painter.drawLine(l.line());
         }
         if (t.text.isEmpty())
             continue;
@@ -93,14 +234,40 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
             qfont = fontOf(t.font, dotsPerMm);
             painter.setFont(qfont);
             font = &t.font;
+            lineHeight = QFontMetricsF(qfont, painter.device()).height();
         }
-        const QFontMetricsF metrics(qfont, painter.device());
         const bool oneLine = !t.text.contains(QLatin1Char('\n'));
-        const double advance = oneLine ? metrics.horizontalAdvance(t.text) : 0;
-        if (oneLine && advance <= inner.width() && metrics.height() <= r.height() + 0.5) {
-            // Fits its box: drawn as it stands, no clipping needed.
-            painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
-        } else if (oneLine && (!t.wordWrap || reportTextIsWord(t.text)) && advance > 0) {
+        if (!oneLine) {
+            drawClipped(painter, r, inner, flags | (t.wordWrap ? Qt::TextWordWrap : 0), t.text);
+            continue;
+        }
+        // A plain line is laid out once, measured and drawn from that layout;
+        // other lines are measured apart and drawn by the painter.
+        std::optional<QTextLayout> layout;
+        QTextLine line;
+        double advance = 0;
+        if (leftToRight && !inner.isEmpty() && plainLine(t.text)) {
+            layout.emplace(t.text, painter.font(), painter.device());
+            QTextOption option;
+            option.setTextDirection(painter.layoutDirection());
+            layout->setTextOption(option);
+            layout->setCacheEnabled(true);
+            layout->beginLayout();
+            line = layout->createLine();
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+            layout->endLayout();
+            advance = line.horizontalAdvance();
+        } else {
+            advance = QFontMetricsF(qfont, painter.device()).horizontalAdvance(t.text);
+        }
+        if (advance <= inner.width() && lineHeight <= r.height() + 0.5) {
+            // Fits its box: drawn as it stands.
+            if (layout)
+                drawLine(painter, line, inner, flags);
+            else
+                painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
+        } else if ((!t.wordWrap || reportTextIsWord(t.text)) && advance > 0) {
             // A figure (or a field that does not wrap) never loses a digit: it
             // shrinks to its box.
             QFont smaller = qfont;
@@ -109,10 +276,7 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
             painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
             painter.setFont(qfont);
         } else {
-            painter.save();
-            painter.setClipRect(r);
-            painter.drawText(inner, flags | (t.wordWrap ? Qt::TextWordWrap : 0), t.text);
-            painter.restore();
+            drawClipped(painter, r, inner, flags | (t.wordWrap ? Qt::TextWordWrap : 0), t.text);
         }
     }
     painter.restore();
