@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace jxc {
 
@@ -134,24 +135,23 @@ QString plainText(const QVariant &v)
     }
 }
 
-QString groupDigits(const QString &digits)
-{
-    QString out;
-    const int n = int(digits.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += QLatin1Char(',');
-        out += digits.at(i);
-    }
-    return out;
-}
-
 } // namespace
 
-QString formatReportNumber(const QVariant &value, const QString &format)
+namespace {
+
+// A display format taken apart: literal text around the digit placeholders,
+// the decimals it shows and whether it groups thousands.
+struct NumberPattern {
+    bool digits = false;  // false: the format has no placeholder
+    QString prefix, suffix;
+    int minFrac = 0, maxFrac = 0;
+    bool grouped = false;
+    bool leadingZero = false;  // "0" before the point: 0.5 keeps its 0
+};
+
+NumberPattern parseNumberPattern(const QString &format)
 {
-    if (format.isEmpty())
-        return plainText(value);
+    NumberPattern n;
     // Literal text before the first and after the last digit placeholder.
     const auto placeholder = [](QChar c) {
         return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
@@ -160,39 +160,81 @@ QString formatReportNumber(const QVariant &value, const QString &format)
     while (first < format.size() && !placeholder(format.at(first)))
         ++first;
     if (first == format.size())
-        return plainText(value);
+        return n;
     int last = int(format.size()) - 1;
     while (last > first && !placeholder(format.at(last)))
         --last;
-    const QString prefix = format.left(first);
-    const QString suffix = format.mid(last + 1);
+    n.digits = true;
+    n.prefix = format.left(first);
+    n.suffix = format.mid(last + 1);
     const QString pattern = format.mid(first, last - first + 1);
     const int dot = int(pattern.indexOf(QLatin1Char('.')));
     const QString intPattern = dot < 0 ? pattern : pattern.left(dot);
     const QString fracPattern = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int minFrac = qMin(int(fracPattern.count(QLatin1Char('0'))), Decimal::kScale);
-    const int maxFrac = qMin(minFrac + int(fracPattern.count(QLatin1Char('#'))), Decimal::kScale);
+    n.minFrac = qMin(int(fracPattern.count(QLatin1Char('0'))), Decimal::kScale);
+    n.maxFrac = qMin(n.minFrac + int(fracPattern.count(QLatin1Char('#'))), Decimal::kScale);
+    n.grouped = intPattern.contains(QLatin1Char(','));
+    n.leadingZero = intPattern.contains(QLatin1Char('0'));
+    return n;
+}
 
-    const Decimal d = Decimal::fromVariant(value).round(maxFrac);
-    QString s = d.abs().toString(maxFrac);
-    int pointAt = int(s.indexOf(QLatin1Char('.')));
-    if (pointAt >= 0) {
-        int keep = int(s.size());
-        while (keep - pointAt - 1 > minFrac && s.at(keep - 1) == QLatin1Char('0'))
-            --keep;
-        s.truncate(keep);
-        if (s.endsWith(QLatin1Char('.')))
-            s.chop(1);
+} // namespace
+
+QString formatReportNumber(const QVariant &value, const QString &format)
+{
+    if (format.isEmpty())
+        return plainText(value);
+    // A report formats column after column with the same few formats.
+    thread_local QString lastFormat;
+    thread_local NumberPattern lastPattern;
+    if (format != lastFormat || lastFormat.isNull()) {
+        lastPattern = parseNumberPattern(format);
+        lastFormat = format;
     }
-    pointAt = int(s.indexOf(QLatin1Char('.')));
-    QString intDigits = pointAt < 0 ? s : s.left(pointAt);
-    const QString fraction = pointAt < 0 ? QString() : s.mid(pointAt);
-    if (intDigits == QLatin1String("0") && !intPattern.contains(QLatin1Char('0')) && !fraction.isEmpty())
-        intDigits.clear();
-    if (intPattern.contains(QLatin1Char(',')))
-        intDigits = groupDigits(intDigits);
-    const bool negative = d.isNegative();
-    return prefix + (negative ? QStringLiteral("-") : QString()) + intDigits + fraction + suffix;
+    const NumberPattern &n = lastPattern;
+    if (!n.digits)
+        return plainText(value);
+    static_assert(Decimal::kScale == 6, "the digits below are millionths");
+    constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const std::int64_t units = Decimal::fromVariant(value).round(n.maxFrac).units();
+    const std::uint64_t magnitude = units < 0 ? std::uint64_t(-(units + 1)) + 1 : std::uint64_t(units);
+    std::uint64_t whole = magnitude / kPow10[6];
+    // The shown decimals, less the trailing zeros the format leaves out.
+    char16_t fraction[6];
+    int fractionLength = 0;
+    if (n.maxFrac > 0) {
+        std::uint64_t f = magnitude % kPow10[6] / kPow10[6 - n.maxFrac];
+        for (int i = n.maxFrac - 1; i >= 0; --i, f /= 10)
+            fraction[i] = char16_t(u'0' + f % 10);
+        fractionLength = n.maxFrac;
+        while (fractionLength > n.minFrac && fraction[fractionLength - 1] == u'0')
+            --fractionLength;
+    }
+    char16_t digits[20];
+    int digitCount = 0;
+    do {
+        digits[digitCount++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole > 0);
+    // "#.##" prints 0.5 as .5.
+    if (digitCount == 1 && digits[0] == u'0' && !n.leadingZero && fractionLength > 0)
+        digitCount = 0;
+    QString out;
+    out.reserve(n.prefix.size() + 1 + digitCount + digitCount / 3 + 1 + fractionLength + n.suffix.size());
+    out += n.prefix;
+    if (units < 0)
+        out += QLatin1Char('-');
+    for (int i = 0; i < digitCount; ++i) {
+        if (n.grouped && i > 0 && (digitCount - i) % 3 == 0)
+            out += QLatin1Char(',');
+        out += QChar(digits[digitCount - 1 - i]);
+    }
+    if (fractionLength > 0) {
+        out += QLatin1Char('.');
+        out.append(reinterpret_cast<const QChar *>(fraction), fractionLength);
+    }
+    out += n.suffix;
+    return out;
 }
 
 double reportTextWidth(const QString &text, const ReportFont &font)
@@ -351,8 +393,19 @@ private:
     {
         return m_master && name.compare(m_masterName, Qt::CaseInsensitive) == 0;
     }
-    QVariant fieldValue(const QString &ds, const QString &field) const;
-    QVariant evaluate(const Piece &p, const Scope &scope) const;
+    // The dataset and column an expression names, looked up once.
+    struct Ref {
+        const ResultSet *rows = nullptr;
+        int column = -1;
+        bool master = false;
+    };
+    // A text's pieces, parsed once per preparation, with their references.
+    struct Parsed {
+        QVector<Piece> pieces;
+        QVector<Ref> refs;
+    };
+    const Parsed &parsed(const QString &text) const;
+    QVariant evaluate(const Piece &p, const Ref &ref, const Scope &scope) const;
     QString evalPlain(const QString &text, const Scope &scope) const;
     QString valueText(const QVariant &v, const QString &format) const;
 
@@ -374,6 +427,8 @@ private:
 
     const Report &m_r;
     ReportTemplate m_t;  // a copy: a list's columns are fitted to its figures
+    // Texts parsed so far (node-based: references stay valid as it grows).
+    mutable std::unordered_map<QString, Parsed> m_parsed;
     const ReportPageSetup &m_page;
     PreparedReport m_out;
     QVector<Deferred> m_deferred;
@@ -391,46 +446,53 @@ private:
     int m_column = 0;
 };
 
-QVariant ReportPreparer::fieldValue(const QString &ds, const QString &field) const
+const ReportPreparer::Parsed &ReportPreparer::parsed(const QString &text) const
 {
-    const ResultSet *rs = dataset(ds);
-    if (!rs || rs->isEmpty())
-        return {};
-    const int col = rs->column(field);
-    if (col < 0)
-        return {};
-    const int row = isMaster(ds) ? qBound(0, m_row, rs->rowCount() - 1) : 0;
-    return rs->value(row, col);
+    auto it = m_parsed.find(text);
+    if (it != m_parsed.end())
+        return it->second;
+    Parsed p;
+    p.pieces = parseText(text);
+    p.refs.reserve(p.pieces.size());
+    for (const Piece &piece : p.pieces) {
+        Ref ref;
+        if (!piece.dataset.isEmpty()) {
+            ref.rows = dataset(piece.dataset);
+            ref.master = isMaster(piece.dataset);
+            if (ref.rows && !piece.field.isEmpty())
+                ref.column = ref.rows->column(piece.field);
+        }
+        p.refs.append(ref);
+    }
+    return m_parsed.emplace(text, std::move(p)).first->second;
 }
 
-QVariant ReportPreparer::evaluate(const Piece &p, const Scope &scope) const
+QVariant ReportPreparer::evaluate(const Piece &p, const Ref &ref, const Scope &scope) const
 {
     switch (p.kind) {
     case Piece::Literal:
         return p.text;
     case Piece::Variable:
         return m_r.variable(p.text);
-    case Piece::Field:
-        return fieldValue(p.dataset, p.field);
+    case Piece::Field: {
+        if (!ref.rows || ref.rows->isEmpty() || ref.column < 0)
+            return {};
+        const int row = ref.master ? qBound(0, m_row, ref.rows->rowCount() - 1) : 0;
+        return ref.rows->value(row, ref.column);
+    }
     case Piece::Sum: {
-        const ResultSet *rs = dataset(p.dataset);
         Decimal total;
-        if (rs) {
-            const int col = rs->column(p.field);
-            const bool master = isMaster(p.dataset);
-            const int first = master ? scope.first : 0;
-            const int end = master ? scope.end : rs->rowCount();
-            if (col >= 0)
-                for (int i = first; i < end; ++i)
-                    total += Decimal::fromVariant(rs->value(i, col));
+        if (ref.rows && ref.column >= 0) {
+            const int first = ref.master ? scope.first : 0;
+            const int end = ref.master ? scope.end : ref.rows->rowCount();
+            for (int i = first; i < end; ++i)
+                total += Decimal::fromVariant(ref.rows->value(i, ref.column));
         }
         return QVariant::fromValue(total);
     }
     case Piece::Count:
-        if (!p.dataset.isEmpty() && !isMaster(p.dataset)) {
-            const ResultSet *rs = dataset(p.dataset);
-            return qlonglong(rs ? rs->rowCount() : 0);
-        }
+        if (!p.dataset.isEmpty() && !ref.master)
+            return qlonglong(ref.rows ? ref.rows->rowCount() : 0);
         return qlonglong(scope.end - scope.first);
     case Piece::Page:
         return qlonglong(m_out.pages.size());
@@ -452,21 +514,24 @@ QString ReportPreparer::valueText(const QVariant &v, const QString &format) cons
 QString ReportPreparer::evalPlain(const QString &text, const Scope &scope) const
 {
     QString out;
-    for (const Piece &p : parseText(text))
-        out += valueText(evaluate(p, scope), QString());
+    const Parsed &parts = parsed(text);
+    for (int i = 0; i < parts.pieces.size(); ++i)
+        out += valueText(evaluate(parts.pieces.at(i), parts.refs.at(i), scope), QString());
     return out;
 }
 
 QStringList ReportPreparer::fieldText(const ReportText &f, const Scope &scope, QVariant *number) const
 {
-    const QVector<Piece> pieces = parseText(f.text);
+    const Parsed &text = parsed(f.text);
+    const QVector<Piece> &pieces = text.pieces;
     QStringList parts{QString()};
-    for (const Piece &p : pieces) {
+    for (int i = 0; i < pieces.size(); ++i) {
+        const Piece &p = pieces.at(i);
         if (p.kind == Piece::TotalPages) {
             parts.append(QString());
             continue;
         }
-        const QVariant v = evaluate(p, scope);
+        const QVariant v = evaluate(p, text.refs.at(i), scope);
         // Counters are whole numbers: the display format is for values.
         const bool counter = p.kind == Piece::Count || p.kind == Piece::Page || p.kind == Piece::Line;
         parts.last() += valueText(v, counter ? QString() : f.displayFormat);

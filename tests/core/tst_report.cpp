@@ -117,6 +117,9 @@ private Q_SLOTS:
         QTest::newRow("no decimals rounds") << "[je2]" << "0" << "3";
         QTest::newRow("hash before point") << "[half]" << "#.00" << ".50";
         QTest::newRow("prefix and suffix") << "[je2]" << "￥0.00元" << "￥2.50元";
+        QTest::newRow("rounding carries into a new group") << "[big]" << "#,##0.00" << "1,000,000.00";
+        QTest::newRow("rounded to zero has no sign") << "[tiny]" << "0.00" << "0.00";
+        QTest::newRow("zero with optional decimals") << "[zero]" << "#.##" << "0";
         QTest::newRow("text is not formatted") << "[code]" << "0.00" << "001234";
         QTest::newRow("page numbers") << "[PAGE#]/[TOTALPAGES#]" << "" << "1/1";
         QTest::newRow("line number after the rows") << "[LINE#]" << "" << "2";
@@ -131,6 +134,9 @@ private Q_SLOTS:
                                {"neg", -1234.5},
                                {"je2", 2.5},
                                {"half", 0.5},
+                               {"big", 999999.999},
+                               {"tiny", -0.001},
+                               {"zero", 0},
                                {"code", QStringLiteral("001234")}};
         QCOMPARE(evaluateOne(text, format, vars), expected);
     }
