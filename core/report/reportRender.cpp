@@ -63,6 +63,11 @@ struct FrameLine {
     QLineF line() const { return horizontal ? QLineF(from, at, to, at) : QLineF(at, from, at, to); }
 };
 
+QRectF pixelRect(const QRectF &mm, double dotsPerMm)
+{
+    return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
+}
+
 double frameWidthOf(const PreparedText &t, double dotsPerMm)
 {
     return qMax(1.0, t.frameWidth * dotsPerMm);
@@ -80,51 +85,6 @@ void appendFrameLines(Lines &lines, const QRectF &r, int frames, double width)
         lines.append({width, false, r.right(), r.top(), r.bottom()});
     if (frames & FrameBottom)
         lines.append({width, true, r.bottom(), r.left(), r.right()});
-}
-
-// Draws each line once, joining lines of one pen that continue each other,
-// with as few pen changes as the widths need. Lines of one pen are one path.
-void drawFrameLines(QPainter &painter, QVector<FrameLine> &lines)
-{
-    constexpr double near = 0.01;  // device pixels: one line for the eye
-    std::sort(lines.begin(), lines.end(), [](const FrameLine &a, const FrameLine &b) {
-        if (a.width != b.width)
-            return a.width < b.width;
-        if (a.horizontal != b.horizontal)
-            return a.horizontal < b.horizontal;
-        if (a.at != b.at)
-            return a.at < b.at;
-        return a.from < b.from;
-    });
-    QVector<QLineF> batch;
-    const auto flush = [&](double width) {
-        if (batch.isEmpty())
-            return;
-        QPen pen = painter.pen();
-        pen.setWidthF(width);
-        painter.setPen(pen);
-        painter.drawLines(batch);
-        batch.clear();
-    };
-    for (int i = 0; i < lines.size();) {
-        const FrameLine &first = lines.at(i);
-        double from = first.from, to = first.to;
-        int j = i + 1;
-        for (; j < lines.size(); ++j) {
-            const FrameLine &next = lines.at(j);
-            if (next.width != first.width || next.horizontal != first.horizontal || next.at - first.at > near)
-                break;
-            if (next.from > to + near) {
-                batch.append(FrameLine{first.width, first.horizontal, first.at, from, to}.line());
-                from = next.from;
-            }
-            to = qMax(to, next.to);
-        }
-        batch.append(FrameLine{first.width, first.horizontal, first.at, from, to}.line());
-        if (j == lines.size() || lines.at(j).width != first.width)
-            flush(first.width);
-        i = j;
-    }
 }
 
 // Draws a laid-out single line in its box where QPainter::drawText(box, flags)
@@ -178,14 +138,52 @@ bool plainLine(const QString &text)
 
 } // namespace
 
+QVector<ReportFrameLine> reportFrameLines(const PreparedPage &page, double dotsPerMm)
+{
+    QVector<FrameLine> lines;
+    for (const PreparedText &t : page.texts)
+        if (t.frames != FrameNone)
+            appendFrameLines(lines, pixelRect(t.rect, dotsPerMm), t.frames, frameWidthOf(t, dotsPerMm));
+    constexpr double near = 0.01;  // device pixels: one line for the eye
+    std::sort(lines.begin(), lines.end(), [](const FrameLine &a, const FrameLine &b) {
+        if (a.width != b.width)
+            return a.width < b.width;
+        if (a.horizontal != b.horizontal)
+            return a.horizontal < b.horizontal;
+        return a.at < b.at;
+    });
+    QVector<ReportFrameLine> out;
+    for (qsizetype i = 0; i < lines.size();) {
+        const FrameLine first = lines.at(i);
+        // The lines on one row or column (within rounding of each other),
+        // taken along it.
+        qsizetype end = i + 1;
+        while (end < lines.size() && lines.at(end).width == first.width
+               && lines.at(end).horizontal == first.horizontal && lines.at(end).at - first.at <= near)
+            ++end;
+        std::sort(lines.begin() + i, lines.begin() + end,
+                  [](const FrameLine &a, const FrameLine &b) { return a.from < b.from; });
+        double from = lines.at(i).from, to = lines.at(i).to;
+        for (qsizetype k = i + 1; k < end; ++k) {
+            const FrameLine &next = lines.at(k);
+            if (next.from > to + near) {
+                out.append({FrameLine{first.width, first.horizontal, first.at, from, to}.line(), first.width});
+                from = next.from;
+            }
+            to = qMax(to, next.to);
+        }
+        out.append({FrameLine{first.width, first.horizontal, first.at, from, to}.line(), first.width});
+        i = end;
+    }
+    return out;
+}
+
 void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPerMm)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    auto px = [dotsPerMm](const QRectF &mm) {
-        return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
-    };
+    const auto px = [dotsPerMm](const QRectF &mm) { return pixelRect(mm, dotsPerMm); };
 
     QPen pen(Qt::black, 1.0);
     pen.setCapStyle(Qt::SquareCap);
@@ -196,11 +194,18 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
     // keeps each field's own lines, where a shared edge is antialiased twice.
     const bool joinFrames = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Pdf;
     if (joinFrames) {
-        QVector<FrameLine> lines;
-        for (const PreparedText &t : page.texts)
-            if (t.frames != FrameNone)
-                appendFrameLines(lines, px(t.rect), t.frames, frameWidthOf(t, dotsPerMm));
-        drawFrameLines(painter, lines);
+        // One path per pen.
+        const QVector<ReportFrameLine> lines = reportFrameLines(page, dotsPerMm);
+        QVector<QLineF> batch;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            batch.append(lines.at(i).line);
+            if (i + 1 == lines.size() || lines.at(i + 1).width != lines.at(i).width) {
+                pen.setWidthF(lines.at(i).width);
+                painter.setPen(pen);
+                painter.drawLines(batch);
+                batch.clear();
+            }
+        }
     }
     double penWidth = -1;
 

@@ -3,6 +3,7 @@
 #include "core/report/report.h"
 
 #include <QImage>
+#include <QLineF>
 
 class QPainter;
 class QPrinter;
@@ -13,6 +14,17 @@ namespace jxc {
 // Paints one page with its top left corner at the painter's origin,
 // at `dotsPerMm` device pixels per millimetre.
 void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPerMm);
+// A frame line in device pixels and the width of its pen.
+struct ReportFrameLine {
+    QLineF line;
+    double width = 1;
+};
+// A page's frame lines as paper shows them: each edge that fields share
+// once, and the lines along one row or column joined where they meet or
+// overlap; ordered by pen width. Lines of fields a hair apart (rounding) count
+// as one.
+QVector<ReportFrameLine> reportFrameLines(const PreparedPage &page, double dotsPerMm);
+
 // The page as a white picture at `dpi` dots per inch.
 QImage renderReportPage(const PreparedPage &page, double dpi);
 

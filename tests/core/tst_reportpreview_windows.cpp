@@ -18,12 +18,18 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(jxc::PreparedPage)
 
 using namespace jxc;
 using test::kNote;
@@ -71,6 +77,54 @@ bool hasInk(const QImage &image, const QRect &area)
             if (qGray(image.pixel(x, y)) < 128)
                 return true;
     return false;
+}
+
+constexpr double kPdfDotsPerMm = 300 / 25.4;
+
+PreparedText framedCell(const QRectF &mm, int frames = FrameAll, double width = 0.2)
+{
+    PreparedText t;
+    t.rect = mm;
+    t.frames = frames;
+    t.frameWidth = width;
+    return t;
+}
+
+// One side of a framed field in device pixels, as the field alone would draw it.
+struct Side {
+    bool horizontal;
+    double at, from, to, width;
+};
+
+QVector<Side> sidesOf(const PreparedPage &page)
+{
+    QVector<Side> out;
+    for (const PreparedText &t : page.texts) {
+        const QRectF r(t.rect.topLeft() * kPdfDotsPerMm, t.rect.size() * kPdfDotsPerMm);
+        const double w = qMax(1.0, t.frameWidth * kPdfDotsPerMm);
+        if (t.frames & FrameLeft)
+            out.append({false, r.left(), r.top(), r.bottom(), w});
+        if (t.frames & FrameTop)
+            out.append({true, r.top(), r.left(), r.right(), w});
+        if (t.frames & FrameRight)
+            out.append({false, r.right(), r.top(), r.bottom(), w});
+        if (t.frames & FrameBottom)
+            out.append({true, r.bottom(), r.left(), r.right(), w});
+    }
+    return out;
+}
+
+// A joined line as a side: position across it and its span along it.
+Side sideOf(const ReportFrameLine &l)
+{
+    const bool horizontal = qFuzzyCompare(l.line.y1(), l.line.y2());
+    return horizontal ? Side{true, l.line.y1(), qMin(l.line.x1(), l.line.x2()), qMax(l.line.x1(), l.line.x2()), l.width}
+                      : Side{false, l.line.x1(), qMin(l.line.y1(), l.line.y2()), qMax(l.line.y1(), l.line.y2()), l.width};
+}
+
+bool onSameLine(const Side &a, const Side &b)
+{
+    return a.horizontal == b.horizontal && a.width == b.width && qAbs(a.at - b.at) <= 0.02;
 }
 
 // Answers the save dialog with one file name and records what it was asked.
@@ -173,6 +227,139 @@ private Q_SLOTS:
         for (const QString e : {"入库统计表", "CJ261215010002", "入库日期", "金色杯子", "日用碗", "124,408,857.04",
                                  "1,196,811.00", "125,605,668.04", "合计"})
             QVERIFY2(text.contains(e), qPrintable(e + " in: " + text));
+    }
+
+    // On paper a page's frame lines are drawn once each: the edges fields
+    // share, and the lines along a row or column, are joined. Every side of
+    // every field is still drawn, with its own pen, and nothing is drawn
+    // where no field has a side (gaps stay open).
+    void frameLinesJoinWithoutLosingASide_data()
+    {
+        QTest::addColumn<PreparedPage>("page");
+        QTest::addColumn<int>("lines");
+        PreparedPage grid;
+        // Positions summed the way the layout sums them, so shared edges
+        // differ in their last bits.
+        double y = 30.3;
+        for (int row = 0; row < 3; ++row, y += 6.1) {
+            double x = 10.7;
+            for (int col = 0; col < 4; ++col, x += 19.3)
+                grid.texts.append(framedCell(QRectF(x, y, 19.3, 6.1)));
+        }
+        QTest::newRow("grid of 3 rows by 4 columns") << grid << 4 + 5;
+        PreparedPage hair;
+        hair.texts = {framedCell(QRectF(10, 10, 30, 5)), framedCell(QRectF(10, 15 + 1e-9, 30, 5))};
+        QTest::newRow("rows a hair apart") << hair << 3 + 2;
+        PreparedPage earlier;
+        // The second line is a hair to the right of the first and starts above it.
+        earlier.texts = {framedCell(QRectF(50, 20, 20, 5), FrameRight),
+                         framedCell(QRectF(50 + 1e-9, 0, 20, 5), FrameRight)};
+        QTest::newRow("line a hair over starting earlier") << earlier << 2;
+        PreparedPage gap;
+        gap.texts = {framedCell(QRectF(10, 10, 20, 5), FrameTop), framedCell(QRectF(35, 10, 20, 5), FrameTop)};
+        QTest::newRow("gap between fields") << gap << 2;
+        PreparedPage pens;
+        pens.texts = {framedCell(QRectF(10, 10, 20, 5), FrameTop | FrameBottom, 0.2),
+                      framedCell(QRectF(30, 10, 20, 5), FrameTop | FrameBottom, 0.5)};
+        QTest::newRow("pens of two widths") << pens << 4;
+        PreparedPage overlap;
+        overlap.texts = {framedCell(QRectF(10, 10, 30, 5), FrameTop), framedCell(QRectF(15, 10, 10, 5), FrameTop),
+                         framedCell(QRectF(40, 10, 10, 5), FrameTop | FrameLeft)};
+        QTest::newRow("overlapping and touching") << overlap << 2;
+        PreparedPage none;
+        none.texts = {framedCell(QRectF(10, 10, 30, 5), FrameNone)};
+        QTest::newRow("no frames") << none << 0;
+    }
+    void frameLinesJoinWithoutLosingASide()
+    {
+        QFETCH(PreparedPage, page);
+        QFETCH(int, lines);
+        const QVector<ReportFrameLine> joined = reportFrameLines(page, kPdfDotsPerMm);
+        QCOMPARE(joined.size(), lines);
+        QVector<Side> drawn;
+        for (int i = 0; i < joined.size(); ++i) {
+            drawn << sideOf(joined.at(i));
+            if (i > 0)
+                QVERIFY2(joined.at(i - 1).width <= joined.at(i).width, "lines are ordered by pen");
+        }
+        const QVector<Side> sides = sidesOf(page);
+        for (const Side &s : sides) {
+            const bool covered = std::any_of(drawn.cbegin(), drawn.cend(), [&](const Side &d) {
+                return onSameLine(s, d) && d.from <= s.from + 0.02 && d.to >= s.to - 0.02;
+            });
+            QVERIFY2(covered, qPrintable(QString("side at %1 from %2 to %3").arg(s.at).arg(s.from).arg(s.to)));
+        }
+        // Each drawn line runs only where some field has that side.
+        for (const Side &d : drawn)
+            for (double along = d.from; along <= d.to; along += qMax(0.5, (d.to - d.from) / 200)) {
+                const bool inked = std::any_of(sides.cbegin(), sides.cend(), [&](const Side &s) {
+                    return onSameLine(s, d) && along >= s.from - 0.02 && along <= s.to + 0.02;
+                });
+                QVERIFY2(inked, qPrintable(QString("line at %1 runs over %2").arg(d.at).arg(along)));
+            }
+    }
+
+    // A line of text that fits its field is drawn just where the painter's
+    // drawText puts it in the field (less its padding), in every alignment,
+    // and clipped where its line is a little taller than the field.
+    void lineDrawsWhereDrawTextPutsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("hAlign");
+        QTest::addColumn<int>("vAlign");
+        QTest::addColumn<double>("height");  // mm; 0: a little less than the line
+        const char *h[] = {"left", "centre", "right"};
+        const char *v[] = {"top", "middle", "bottom"};
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b)
+                QTest::addRow("figure %s %s", h[a], v[b]) << "1,234.50" << a << b << 6.3;
+        QTest::newRow("ideographs") << "商品名称" << 1 << 1 << 7.0;
+        QTest::newRow("leading space") << "  12" << 2 << 1 << 5.0;
+        QTest::newRow("line taller than its field") << "Agj 9,876" << 0 << 1 << 0.0;
+    }
+    void lineDrawsWhereDrawTextPutsIt()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, hAlign);
+        QFETCH(int, vAlign);
+        QFETCH(double, height);
+        const double dpi = 150, dotsPerMm = dpi / 25.4;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(qRound(9 * 25.4 / 72.0 * dotsPerMm));
+        font.setStyleStrategy(QFont::PreferAntialias);
+        QImage reference(400, 200, QImage::Format_RGB32);
+        reference.setDotsPerMeterX(qRound(dotsPerMm * 1000));
+        reference.setDotsPerMeterY(qRound(dotsPerMm * 1000));
+        if (height == 0)
+            height = (QFontMetricsF(font, &reference).height() - 0.4) / dotsPerMm;
+
+        PreparedPage page;
+        page.width = 400 / dotsPerMm;
+        page.height = 200 / dotsPerMm;
+        PreparedText t;
+        t.rect = QRectF(10, 10, 40, height);
+        t.text = text;
+        t.font.family = QStringLiteral("DejaVu Sans");
+        t.font.pointSize = 9;
+        t.hAlign = ReportHAlign(hAlign);
+        t.vAlign = ReportVAlign(vAlign);
+        page.texts = {t};
+        const QImage painted = renderReportPage(page, dpi);
+        QCOMPARE(painted.size(), reference.size());
+
+        reference.fill(Qt::white);
+        QPainter p(&reference);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font);
+        const int flags = (hAlign == 0 ? Qt::AlignLeft : hAlign == 1 ? Qt::AlignHCenter : Qt::AlignRight)
+                          | (vAlign == 0 ? Qt::AlignTop : vAlign == 1 ? Qt::AlignVCenter : Qt::AlignBottom);
+        const QRectF field(t.rect.topLeft() * dotsPerMm, t.rect.size() * dotsPerMm);
+        const double pad = kReportTextPadding * dotsPerMm;
+        p.drawText(field.adjusted(pad, 0, -pad, 0), flags | Qt::TextSingleLine, text);
+        p.end();
+        QVERIFY(hasInk(painted, QRect(0, 0, 400, 200)));
+        QCOMPARE(painted, reference);
     }
 
     void exportsEveryFormat_data()
