@@ -16,7 +16,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <optional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace jxc {
 
@@ -136,6 +138,49 @@ bool plainLine(const QString &text)
     return true;
 }
 
+// Single lines laid out while painting, by font and text: a list repeats its
+// dates, units, quantities and headings row after row and page after page.
+// Kept for one painting (one device and scale); emptied when it grows large.
+class LineLayouts {
+public:
+    const QTextLayout &get(const ReportFont &key, const QPainter &painter, const QString &text)
+    {
+        auto font = std::find_if(m_fonts.begin(), m_fonts.end(), [&](const ForFont &f) { return f.font == key; });
+        if (font == m_fonts.end())
+            font = m_fonts.insert(m_fonts.end(), ForFont{key, {}});
+        if (const auto it = font->lines.find(text); it != font->lines.end())
+            return *it->second;
+        if (m_count >= kLimit) {
+            for (ForFont &f : m_fonts)
+                f.lines.clear();
+            m_count = 0;
+        }
+        auto layout = std::make_unique<QTextLayout>(text, painter.font(), painter.device());
+        QTextOption option;
+        option.setTextDirection(painter.layoutDirection());
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        ++m_count;
+        return *font->lines.emplace(text, std::move(layout)).first->second;
+    }
+
+private:
+    static constexpr std::size_t kLimit = 20000;
+    struct ForFont {
+        ReportFont font;
+        std::unordered_map<QString, std::unique_ptr<QTextLayout>> lines;
+    };
+    std::vector<ForFont> m_fonts;
+    std::size_t m_count = 0;
+};
+
+void paintPage(QPainter &painter, const PreparedPage &page, double dotsPerMm, LineLayouts &layouts);
+
 } // namespace
 
 QVector<ReportFrameLine> reportFrameLines(const PreparedPage &page, double dotsPerMm)
@@ -179,6 +224,14 @@ QVector<ReportFrameLine> reportFrameLines(const PreparedPage &page, double dotsP
 }
 
 void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPerMm)
+{
+    LineLayouts layouts;
+    paintPage(painter, page, dotsPerMm, layouts);
+}
+
+namespace {
+
+void paintPage(QPainter &painter, const PreparedPage &page, double dotsPerMm, LineLayouts &layouts)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -248,28 +301,18 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
         }
         // A plain line is laid out once, measured and drawn from that layout;
         // other lines are measured apart and drawn by the painter.
-        std::optional<QTextLayout> layout;
-        QTextLine line;
+        const QTextLayout *layout = nullptr;
         double advance = 0;
         if (leftToRight && !inner.isEmpty() && plainLine(t.text)) {
-            layout.emplace(t.text, painter.font(), painter.device());
-            QTextOption option;
-            option.setTextDirection(painter.layoutDirection());
-            layout->setTextOption(option);
-            layout->setCacheEnabled(true);
-            layout->beginLayout();
-            line = layout->createLine();
-            line.setLineWidth(0x01000000);
-            line.setPosition(QPointF(0, 0));
-            layout->endLayout();
-            advance = line.horizontalAdvance();
+            layout = &layouts.get(t.font, painter, t.text);
+            advance = layout->lineAt(0).horizontalAdvance();
         } else {
             advance = QFontMetricsF(qfont, painter.device()).horizontalAdvance(t.text);
         }
         if (advance <= inner.width() && lineHeight <= r.height() + 0.5) {
             // Fits its box: drawn as it stands.
             if (layout)
-                drawLine(painter, line, inner, flags);
+                drawLine(painter, layout->lineAt(0), inner, flags);
             else
                 painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
         } else if ((!t.wordWrap || reportTextIsWord(t.text)) && advance > 0) {
@@ -286,6 +329,8 @@ void paintReportPage(QPainter &painter, const PreparedPage &page, double dotsPer
     }
     painter.restore();
 }
+
+} // namespace
 
 QImage renderReportPage(const PreparedPage &page, double dpi)
 {
@@ -315,12 +360,13 @@ bool exportReportPdf(const PreparedReport &report, const QString &path, QString 
         return false;
     }
     const double dotsPerMm = writer.resolution() / 25.4;
+    LineLayouts layouts;
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0) {
             writer.setPageLayout(layoutOf(report.pages.at(i)));
             writer.newPage();
         }
-        paintReportPage(painter, report.pages.at(i), dotsPerMm);
+        paintPage(painter, report.pages.at(i), dotsPerMm, layouts);
     }
     if (!painter.end()) {
         if (error)
@@ -368,12 +414,13 @@ bool printReport(const PreparedReport &report, QPrinter &printer)
     const double dotsPerMm = printer.resolution() / 25.4;
     const int from = printer.fromPage() > 0 ? printer.fromPage() - 1 : 0;
     const int to = printer.toPage() > 0 ? qMin(printer.toPage(), report.pageCount()) : report.pageCount();
+    LineLayouts layouts;
     for (int i = from; i < to; ++i) {
         if (i > from) {
             printer.setPageLayout(layoutOf(report.pages.at(i)));
             printer.newPage();
         }
-        paintReportPage(painter, report.pages.at(i), dotsPerMm);
+        paintPage(painter, report.pages.at(i), dotsPerMm, layouts);
     }
     return painter.end();
 }

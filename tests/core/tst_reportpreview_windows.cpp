@@ -299,6 +299,51 @@ private Q_SLOTS:
             }
     }
 
+    // Texts that repeat (a figure in two fonts, on two pages) print each in
+    // its own font and place.
+    void repeatedTextKeepsItsFontAndPlace()
+    {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("pdftotext is not installed");
+        test::TempProgramDir dir;
+        PreparedText cell;
+        cell.text = "1,234.50";
+        cell.rect = QRectF(10, 10, 60, 8);
+        PreparedText heading = cell;
+        heading.rect = QRectF(10, 30, 60, 8);
+        heading.font.pointSize = 16;
+        heading.font.bold = true;
+        PreparedText later = cell;
+        later.rect = QRectF(100, 50, 60, 8);
+        PreparedReport report;
+        report.pages.resize(2);
+        report.pages[0].texts = {cell, heading};
+        report.pages[1].texts = {later};
+        const QString pdf = dir.file("repeat.pdf");
+        QVERIFY(exportReportPdf(report, pdf));
+        QProcess pp;
+        pp.start("pdftotext", {"-bbox", pdf, dir.file("repeat.html")});
+        QVERIFY(pp.waitForFinished(60000));
+        QCOMPARE(pp.exitCode(), 0);
+        QFile f(dir.file("repeat.html"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        static const QRegularExpression word(
+            QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">1,234\.50</word>)re"));
+        QVector<QRectF> words;  // mm
+        for (auto it = word.globalMatch(QString::fromUtf8(f.readAll())); it.hasNext();) {
+            const auto m = it.next();
+            const double mm = 25.4 / 72;
+            words << QRectF(m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                            (m.captured(3).toDouble() - m.captured(1).toDouble()) * mm, 0);
+        }
+        QCOMPARE(words.size(), 3);
+        for (const QRectF &w : words)
+            QVERIFY2(qAbs(w.left() - (w == words.at(2) ? 100.6 : 10.6)) < 0.5, qPrintable(QString::number(w.left())));
+        QVERIFY2(words.at(1).width() > 1.6 * words.at(0).width(), "the heading prints in its larger font");
+        QVERIFY2(qAbs(words.at(2).width() - words.at(0).width()) < 0.1, "the same font prints the same width");
+        QVERIFY(words.at(1).top() > words.at(0).top() + 15);
+    }
+
     // A line of text that fits its field is drawn just where the painter's
     // drawText puts it in the field (less its padding), in every alignment,
     // and clipped where its line is a little taller than the field.
