@@ -58,6 +58,32 @@ void ensureCodeRow(Database &db, const QString &table, const QString &snField, c
                 {sn, name});
 }
 
+// A text as the goods table's text columns compare it: ASCII letters in any case are equal.
+QString nocaseKey(const QString &text)
+{
+    QString key = text;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            key[i] = QChar(char16_t(c + (u'a' - u'A')));
+    }
+    return key;
+}
+
+// The goods numbers (and names, when `withNames`) in use, keyed by nocaseKey.
+void readGoodsInUse(Database &db, bool withNames, QSet<QString> &codes, QSet<QString> &names)
+{
+    PreparedStatement all(db, withNames ? QStringLiteral("SELECT g_sn, g_name FROM jxc_goods")
+                                        : QStringLiteral("SELECT g_sn FROM jxc_goods"));
+    all.start();
+    while (all.next()) {
+        if (!all.isNull(0))
+            codes.insert(nocaseKey(QString::fromUtf8(all.utf8At(0))));
+        if (withNames && !all.isNull(1))
+            names.insert(nocaseKey(QString::fromUtf8(all.utf8At(1))));
+    }
+}
+
 // The next goods number after `code`, of the same width where it can keep it.
 QString nextCode(const QString &code)
 {
@@ -253,8 +279,11 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
     const bool goods = m_spec.kind == MasterImportKind::Goods;
     const QString word = m_spec.word;
     QString code = goods && options.autoNumber ? getNewGoodsSn(db, options.gcCid) : QString();
-    // Codes and names of the rows taken so far in this walk (written or not).
+    // Goods: the numbers and names in use, read once, with those of the rows taken
+    // so far in this walk (written or not). Parties: the names taken in this walk.
     QSet<QString> takenCodes, takenNames;
+    if (goods)
+        readGoodsInUse(db, options.uniqueNames, takenCodes, takenNames);
     // Code table rows made sure of in this walk.
     QSet<QString> codeRows;
     const auto ensureCode = [&](const QString &table, const QString &snField, const QString &nameField,
@@ -268,10 +297,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
     std::optional<GoodsWriter> writer;
     if (goods && write)
         writer.emplace(db, GoodsAddMode{}, context.czyName, context.jeDecimals);
-    const auto goodsExists = [&](const QString &sn) {
-        return takenCodes.contains(sn)
-               || db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"), {sn}).isValid();
-    };
+    const auto goodsExists = [&](const QString &sn) { return takenCodes.contains(nocaseKey(sn)); };
 
     for (int i = 0; i < rows.size(); ++i) {
         MasterListRow &row = rows[i];
@@ -368,10 +394,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 failure = QStringLiteral("导入失败,商品编号不能超过%1个字符!").arg(kGoodsCodeWidth);
             else if (failure.isEmpty() && !unused && goodsExists(sn))
                 failure = QStringLiteral("导入失败,商品编号已经存在!");
-            else if (failure.isEmpty() && options.uniqueNames
-                     && (takenNames.contains(storedName)
-                         || db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ? LIMIT 1"), {storedName})
-                                .isValid()))
+            else if (failure.isEmpty() && options.uniqueNames && takenNames.contains(nocaseKey(storedName)))
                 failure = QStringLiteral("导入失败,商品名称已经存在!");
             if (!failure.isEmpty()) {
                 row.image = RowFailed;
@@ -421,8 +444,9 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                     throw DbError(refusal);
                 entryChecked = true;
             }
-            takenCodes.insert(sn);
-            takenNames.insert(storedName);
+            takenCodes.insert(nocaseKey(sn));
+            if (options.uniqueNames)
+                takenNames.insert(nocaseKey(storedName));
             if (options.autoNumber)
                 code = nextCode(code);
         } else {

@@ -130,9 +130,43 @@ QStringList columnList(const char *const (&cols)[N])
 QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, const QString &czyName,
                  int jeDecimals)
 {
+    Transaction tx(db);
     GoodsWriter writer(db, mode, czyName, jeDecimals);
-    return writer.add(e);
+    const QString sn = writer.add(e);
+    tx.commit();
+    return sn;
 }
+
+namespace {
+
+// Binds a row's values to a prepared insert in the order of its columns.
+class RowBinder {
+public:
+    explicit RowBinder(PreparedStatement &s) : m_s(s) {}
+    RowBinder &operator<<(const QString &v)
+    {
+        m_s.bind(++m_index, v);
+        return *this;
+    }
+    RowBinder &operator<<(Decimal v)
+    {
+        m_s.bind(++m_index, v);
+        return *this;
+    }
+    RowBinder &operator<<(qint64 v)
+    {
+        m_s.bind(++m_index, v);
+        return *this;
+    }
+    RowBinder &operator<<(int v) { return *this << qint64(v); }
+    RowBinder &operator<<(bool v) { return *this << qint64(v ? 1 : 0); }
+
+private:
+    PreparedStatement &m_s;
+    int m_index = 0;
+};
+
+} // namespace
 
 GoodsWriter::GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &czyName, int jeDecimals)
     : m_db(db), m_mode(mode), m_czyName(czyName), m_jeDecimals(jeDecimals)
@@ -146,12 +180,14 @@ GoodsWriter::GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &
     QStringList goods = columnList(kGoodsColumns);
     if (mode.levelPrices)
         goods += columnList(kLevelPriceColumns);
-    m_goodsSql = insertSql(QStringLiteral("jxc_goods"), goods);
+    m_goodsRow = std::make_unique<PreparedStatement>(db, insertSql(QStringLiteral("jxc_goods"), goods));
     QStringList opening = columnList(kOpeningColumns);
     if (mode.writeTph)
         opening << QStringLiteral("t_ph");
-    m_openingSql = insertSql(QStringLiteral("jxc_goodslist"), opening);
+    m_openingRow = std::make_unique<PreparedStatement>(db, insertSql(QStringLiteral("jxc_goodslist"), opening));
 }
+
+GoodsWriter::~GoodsWriter() = default;
 
 QString GoodsWriter::add(const GoodsEntry &e)
 {
@@ -172,19 +208,26 @@ QString GoodsWriter::add(const GoodsEntry &e)
     const Decimal pjjj = opening.cost;
     const QString jm = cutText(getPyjm(name), 32);
     const QString ggName = e.ggName.trimmed();
-    // The opening row's figures first: a figure beyond the range writes nothing.
+    // Every figure first: a figure beyond the range throws before anything is written.
     const Decimal openingAmount = jj * e.kc;
     const Decimal openingValue = opening.value;
+    Decimal levels[5];
+    if (m_mode.levelPrices) {
+        const Decimal typed[5] = {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5};
+        for (int i = 0; i < 5; ++i)
+            levels[i] = typed[i].round(2);
+    }
 
-    Transaction tx(db);
-    Params goods{sn, name, jm, e.gcCid.toLongLong(), e.gcSn, e.dwName, ggName, e.colorName, e.hjName,
-                 e.sccs.trimmed(), e.bz.trimmed(), jj.toVariant(), jj.toVariant(), jj.toVariant(), pjjj.toVariant(),
-                 opening.value.toVariant(), opening.kc.toVariant(), e.zdkc, e.sj.toVariant(), e.iszp ? 1 : 0, e.tssp ? 1 : 0,
-                 m_ghsSn, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, QString(), QString(), QString()};
+    const QString none;
+    RowBinder goods(*m_goodsRow);
+    goods << sn << name << jm << e.gcCid.toLongLong() << e.gcSn << e.dwName << ggName << e.colorName << e.hjName
+          << e.sccs.trimmed() << e.bz.trimmed() << jj << jj << jj << pjjj << opening.value << opening.kc << e.zdkc
+          << e.sj << e.iszp << e.tssp << m_ghsSn << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 1 << none
+          << none << none;
     if (m_mode.levelPrices)
-        for (const Decimal &level : {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5})
-            goods.positional << level.round(2).toVariant();
-    PreparedStatement(db, m_goodsSql).exec(goods);
+        for (const Decimal &level : levels)
+            goods << level;
+    m_goodsRow->run();
 
     // Kit lines entered while the goods had no code yet (gone after the first goods).
     const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
@@ -195,17 +238,15 @@ QString GoodsWriter::add(const GoodsEntry &e)
     m_kitLinesSettled = true;
 
     // The opening stock row, as insertOpeningStockRow writes it from the stored goods.
-    PreparedStatement openingRow(db, m_openingSql);
     for (const QString &ghsName : m_ghsNames) {
-        Params row{QStringLiteral("qc"), QString(), QString(), jj.toVariant(), e.kc.toVariant(), e.kc.toVariant(),
-                   e.kc.toVariant(), openingAmount.toVariant(), 0, QString(), QString(), QString(), QString(),
-                   QString(), QString(), QString(), m_czyName, 0, 0, 0, t("期初数"), pjjj.toVariant(),
-                   openingValue.toVariant(), sn, name, jm, e.dwName, ggName, e.colorName, m_ghsSn, ghsName};
+        RowBinder row(*m_openingRow);
+        row << QStringLiteral("qc") << none << none << jj << e.kc << e.kc << e.kc << openingAmount << 0 << none
+            << none << none << none << none << none << none << m_czyName << 0 << 0 << 0 << t("期初数") << pjjj
+            << openingValue << sn << name << jm << e.dwName << ggName << e.colorName << m_ghsSn << ghsName;
         if (m_mode.writeTph)
-            row.positional << QString();
-        openingRow.exec(row);
+            row << none;
+        m_openingRow->run();
     }
-    tx.commit();
     return sn;
 }
 

@@ -121,6 +121,15 @@ private Q_SLOTS:
             << false << true << QList<QStringList>{{"B1", "甲"}, {"B2", "甲"}, {"B3", "老货"}}
             << QStringList{"[B1]甲|1|可顺利导入", "[B2]甲|3|导入失败,商品名称已经存在!",
                            "[B3]老货|3|导入失败,商品名称已经存在!"};
+        // Numbers and names are told apart as the goods table tells them: ASCII letters
+        // in any case are the same, other letters are not folded.
+        QTest::newRow("letter case")
+            << false << true
+            << QList<QStringList>{{"c1", "Tea"}, {"C1", "乙"}, {"x0", "丙"}, {"c2", "TEA"}, {"é1", "丁"},
+                                  {"É1", "戊"}}
+            << QStringList{"[c1]Tea|1|可顺利导入", "[C1]乙|3|导入失败,商品编号已经存在!",
+                           "[x0]丙|3|导入失败,商品编号已经存在!", "[c2]TEA|3|导入失败,商品名称已经存在!",
+                           "[é1]丁|1|可顺利导入", "[É1]戊|1|可顺利导入"};
     }
     void goodsStatuses()
     {
@@ -139,6 +148,10 @@ private Q_SLOTS:
         QCOMPARE(Fixture::rows(m), expected);
         // Listing writes nothing.
         QCOMPARE(f.value("SELECT count(*) FROM jxc_goods"), before);
+        // The import gives each row what the list said it would.
+        m.import(f.db(), o, f.context());
+        expected.replaceInStrings(QStringLiteral("|1|可顺利导入"), QStringLiteral("|2|导入成功"));
+        QCOMPARE(Fixture::rows(m), expected);
     }
 
     void goodsFigures_data()
