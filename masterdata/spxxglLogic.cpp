@@ -3,6 +3,8 @@
 #include "core/Comm.h"
 #include "masterdata/goodsPictureLogic.h"
 
+#include <span>
+
 namespace jxc {
 
 namespace {
@@ -96,33 +98,39 @@ OpeningStock openingStockOf(const GoodsEntry &e, Decimal cost, int jeDecimals)
 
 namespace {
 
-// The columns of a new goods row and of its opening stock row, in the order
-// the writer binds them.
-const char *const kGoodsColumns[] = {
-    "g_sn", "g_name", "g_jm", "gc_cid", "gc_sn", "dw_name", "gg_name", "color_name", "hj_name", "g_sccs", "g_bz",
-    "g_jj", "g_scjj", "g_cbj", "g_pjjj", "g_hyj", "g_kc", "g_zdkc", "g_sj", "g_iszp", "g_tssp", "ghs_sn",
-    "g_tjsp", "g_jy", "g_cgpl", "g_xspl", "g_jgpl", "g_plpl", "g_clxs", "g_tjqx", "g_dxdz", "g_tj", "g_dzll",
-    "g_sptm", "g_tym", "g_yjlx"};
-const char *const kLevelPriceColumns[] = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
-const char *const kOpeningColumns[] = {
-    "gl_flag", "gl_djh", "gl_kdrq", "gl_dj", "gl_sl", "gl_sysl", "gl_kc", "gl_zje", "gl_lr", "u_name", "ck_sn",
-    "ck_name", "gl_fdmc", "g_xlh", "gl_checker", "gl_chkrq", "a_name", "gl_dqkc", "gl_sqsl", "gl_sqje", "gl_note",
-    "gl_pjjj", "gl_kczje", "g_sn", "g_name", "g_jm", "dw_name", "gg_name", "color_name", "ghs_sn", "ghs_name"};
+// The columns of a new goods row and of its opening stock row: a column with a
+// value holds that SQL literal in every row, the others are bound per row in
+// the order listed.
+struct InsertColumn {
+    const char *name;
+    const char *value = nullptr;
+};
+const InsertColumn kGoodsColumns[] = {
+    {"g_sn"}, {"g_name"}, {"g_jm"}, {"gc_cid"}, {"gc_sn"}, {"dw_name"}, {"gg_name"}, {"color_name"}, {"hj_name"},
+    {"g_sccs"}, {"g_bz"}, {"g_jj"}, {"g_scjj"}, {"g_cbj"}, {"g_pjjj"}, {"g_hyj"}, {"g_kc"}, {"g_zdkc"}, {"g_sj"},
+    {"g_iszp"}, {"g_tssp"}, {"ghs_sn"}, {"g_tjsp", "0"}, {"g_jy", "0"}, {"g_cgpl", "0"}, {"g_xspl", "0"},
+    {"g_jgpl", "0"}, {"g_plpl", "0"}, {"g_clxs", "0"}, {"g_tjqx", "0"}, {"g_dxdz", "0"}, {"g_tj", "0"},
+    {"g_dzll", "1"}, {"g_sptm", "''"}, {"g_tym", "''"}, {"g_yjlx", "''"}};
+const InsertColumn kLevelPriceColumns[] = {{"g_sj1"}, {"g_sj2"}, {"g_sj3"}, {"g_sj4"}, {"g_sj5"}};
+const InsertColumn kOpeningColumns[] = {
+    {"gl_flag", "'qc'"}, {"gl_djh", "''"}, {"gl_kdrq", "''"}, {"gl_dj"}, {"gl_sl"}, {"gl_sysl"}, {"gl_kc"},
+    {"gl_zje"}, {"gl_lr", "0"}, {"u_name", "''"}, {"ck_sn", "''"}, {"ck_name", "''"}, {"gl_fdmc", "''"},
+    {"g_xlh", "''"}, {"gl_checker", "''"}, {"gl_chkrq", "''"}, {"a_name"}, {"gl_dqkc", "0"}, {"gl_sqsl", "0"},
+    {"gl_sqje", "0"}, {"gl_note", "'期初数'"}, {"gl_pjjj"}, {"gl_kczje"}, {"g_sn"}, {"g_name"}, {"g_jm"},
+    {"dw_name"}, {"gg_name"}, {"color_name"}, {"ghs_sn"}, {"ghs_name"}};
+const InsertColumn kTphColumn[] = {{"t_ph", "''"}};
 
-QString insertSql(const QString &table, const QStringList &cols)
+// An insert of the given groups of columns.
+QString insertSql(const QString &table, std::initializer_list<std::span<const InsertColumn>> groups)
 {
-    const QStringList marks(cols.size(), QStringLiteral("?"));
+    QStringList cols, values;
+    for (const auto &group : groups)
+        for (const InsertColumn &c : group) {
+            cols << QString::fromLatin1(c.name);
+            values << (c.value ? QString::fromUtf8(c.value) : QStringLiteral("?"));
+        }
     return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-}
-
-template<size_t N>
-QStringList columnList(const char *const (&cols)[N])
-{
-    QStringList out;
-    for (const char *c : cols)
-        out << QString::fromLatin1(c);
-    return out;
+        .arg(table, cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
 }
 
 } // namespace
@@ -177,14 +185,11 @@ GoodsWriter::GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &
         db.query(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn = ? order by id"), {m_ghsSn});
     for (int r = 0; r < rs.rowCount(); ++r)
         m_ghsNames << rs.text(r, QStringLiteral("ghs_name"));
-    QStringList goods = columnList(kGoodsColumns);
-    if (mode.levelPrices)
-        goods += columnList(kLevelPriceColumns);
-    m_goodsRow = std::make_unique<PreparedStatement>(db, insertSql(QStringLiteral("jxc_goods"), goods));
-    QStringList opening = columnList(kOpeningColumns);
-    if (mode.writeTph)
-        opening << QStringLiteral("t_ph");
-    m_openingRow = std::make_unique<PreparedStatement>(db, insertSql(QStringLiteral("jxc_goodslist"), opening));
+    const std::span<const InsertColumn> none;
+    m_goodsRow = std::make_unique<PreparedStatement>(
+        db, insertSql(QStringLiteral("jxc_goods"), {kGoodsColumns, mode.levelPrices ? kLevelPriceColumns : none}));
+    m_openingRow = std::make_unique<PreparedStatement>(
+        db, insertSql(QStringLiteral("jxc_goodslist"), {kOpeningColumns, mode.writeTph ? kTphColumn : none}));
 }
 
 GoodsWriter::~GoodsWriter() = default;
@@ -218,12 +223,10 @@ QString GoodsWriter::add(const GoodsEntry &e)
             levels[i] = typed[i].round(2);
     }
 
-    const QString none;
     RowBinder goods(*m_goodsRow);
     goods << sn << name << jm << e.gcCid.toLongLong() << e.gcSn << e.dwName << ggName << e.colorName << e.hjName
           << e.sccs.trimmed() << e.bz.trimmed() << jj << jj << jj << pjjj << opening.value << opening.kc << e.zdkc
-          << e.sj << e.iszp << e.tssp << m_ghsSn << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 0 << 1 << none
-          << none << none;
+          << e.sj << e.iszp << e.tssp << m_ghsSn;
     if (m_mode.levelPrices)
         for (const Decimal &level : levels)
             goods << level;
@@ -240,11 +243,8 @@ QString GoodsWriter::add(const GoodsEntry &e)
     // The opening stock row, as insertOpeningStockRow writes it from the stored goods.
     for (const QString &ghsName : m_ghsNames) {
         RowBinder row(*m_openingRow);
-        row << QStringLiteral("qc") << none << none << jj << e.kc << e.kc << e.kc << openingAmount << 0 << none
-            << none << none << none << none << none << none << m_czyName << 0 << 0 << 0 << t("期初数") << pjjj
-            << openingValue << sn << name << jm << e.dwName << ggName << e.colorName << m_ghsSn << ghsName;
-        if (m_mode.writeTph)
-            row << none;
+        row << jj << e.kc << e.kc << e.kc << openingAmount << m_czyName << pjjj << openingValue << sn << name << jm
+            << e.dwName << ggName << e.colorName << m_ghsSn << ghsName;
         m_openingRow->run();
     }
     return sn;
