@@ -2,6 +2,7 @@
 // rows with their statuses, the goods figures, automatic numbers, the party
 // checks with their code tables and opening rows, and all or nothing.
 #include "core/Comm.h"
+#include "documents/invariants.h"
 #include "masterdata/masterImportLogic.h"
 #include "tests/support/testSupport.h"
 
@@ -189,6 +190,8 @@ private Q_SLOTS:
                  expected);
         // Its opening stock row.
         QCOMPARE(f.value("SELECT gl_flag || gl_note FROM jxc_goodslist WHERE g_sn = 'C1'"), QStringLiteral("qc期初数"));
+        // The goods' stock and value are what the ledger gives.
+        QCOMPARE(checkInvariants(f.db()), QStringList());
     }
 
     void rowOutOfRangeIsImportedWithoutIt()
