@@ -337,6 +337,15 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             else if (failure.isEmpty())
                 failure = QStringLiteral("导入失败,第%1行“%2”列不是数字!").arg(row.sheetRow + 2).arg(m_sheet.captions.value(c));
         };
+        // The figure to `places` decimals, or the row refused naming its column when that is out of range.
+        const auto rounded = [&](const Figure &f, int places) {
+            try {
+                return Figure{f.value.round(places), f.column};
+            } catch (const DecimalOverflow &) {
+                refuseFigure(f.column);
+                return Figure{};
+            }
+        };
         // a × b, or the row refused naming the column of the larger figure when it is out of range.
         const auto product = [&](const Figure &a, const Figure &b) {
             try {
@@ -387,7 +396,9 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                     total = product(kc, avg);
                 // The opening stock row's amount and value.
                 product(jj, kc);
-                product(Figure{avg.value.round(context.jeDecimals), avg.column}, kc);
+                product(rounded(avg, context.jeDecimals), kc);
+                // The level prices are kept to two decimals.
+                rounded(sj, 2);
             }
             // A cell that is no number or out of range speaks first.
             if (failure.isEmpty() && sn.size() > kGoodsCodeWidth)
@@ -425,8 +436,8 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 try {
                     writer->add(e);
                 } catch (const DecimalOverflow &) {
-                    // A figure of the goods' own rules beyond the range: the row's rows are
-                    // rolled back with its savepoint, the others go on.
+                    // A figure of the goods' own rules beyond the range: the writer refuses
+                    // it before writing anything of the row, the others go on.
                     refuseFigure(kc.column >= 0 ? kc.column : jj.column);
                     row.image = RowFailed;
                     row.status = failure;
