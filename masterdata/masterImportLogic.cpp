@@ -58,6 +58,32 @@ void ensureCodeRow(Database &db, const QString &table, const QString &snField, c
                 {sn, name});
 }
 
+// A text as the goods table's text columns compare it: ASCII letters in any case are equal.
+QString nocaseKey(const QString &text)
+{
+    QString key = text;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key.at(i).unicode();
+        if (c >= u'A' && c <= u'Z')
+            key[i] = QChar(char16_t(c + (u'a' - u'A')));
+    }
+    return key;
+}
+
+// The goods numbers (and names, when `withNames`) in use, keyed by nocaseKey.
+void readGoodsInUse(Database &db, bool withNames, QSet<QString> &codes, QSet<QString> &names)
+{
+    PreparedStatement all(db, withNames ? QStringLiteral("SELECT g_sn, g_name FROM jxc_goods")
+                                        : QStringLiteral("SELECT g_sn FROM jxc_goods"));
+    all.start();
+    while (all.next()) {
+        if (!all.isNull(0))
+            codes.insert(nocaseKey(QString::fromUtf8(all.utf8At(0))));
+        if (withNames && !all.isNull(1))
+            names.insert(nocaseKey(QString::fromUtf8(all.utf8At(1))));
+    }
+}
+
 // The next goods number after `code`, of the same width where it can keep it.
 QString nextCode(const QString &code)
 {
@@ -253,8 +279,11 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
     const bool goods = m_spec.kind == MasterImportKind::Goods;
     const QString word = m_spec.word;
     QString code = goods && options.autoNumber ? getNewGoodsSn(db, options.gcCid) : QString();
-    // Codes and names of the rows taken so far in this walk (written or not).
+    // Goods: the numbers and names in use, read once, with those of the rows taken
+    // so far in this walk (written or not). Parties: the names taken in this walk.
     QSet<QString> takenCodes, takenNames;
+    if (goods)
+        readGoodsInUse(db, options.uniqueNames, takenCodes, takenNames);
     // Code table rows made sure of in this walk.
     QSet<QString> codeRows;
     const auto ensureCode = [&](const QString &table, const QString &snField, const QString &nameField,
@@ -268,10 +297,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
     std::optional<GoodsWriter> writer;
     if (goods && write)
         writer.emplace(db, GoodsAddMode{}, context.czyName, context.jeDecimals);
-    const auto goodsExists = [&](const QString &sn) {
-        return takenCodes.contains(sn)
-               || db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_sn = ? LIMIT 1"), {sn}).isValid();
-    };
+    const auto goodsExists = [&](const QString &sn) { return takenCodes.contains(nocaseKey(sn)); };
 
     for (int i = 0; i < rows.size(); ++i) {
         MasterListRow &row = rows[i];
@@ -310,6 +336,15 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 refuseFigure(c);
             else if (failure.isEmpty())
                 failure = QStringLiteral("导入失败,第%1行“%2”列不是数字!").arg(row.sheetRow + 2).arg(m_sheet.captions.value(c));
+        };
+        // The figure to `places` decimals, or the row refused naming its column when that is out of range.
+        const auto rounded = [&](const Figure &f, int places) {
+            try {
+                return Figure{f.value.round(places), f.column};
+            } catch (const DecimalOverflow &) {
+                refuseFigure(f.column);
+                return Figure{};
+            }
         };
         // a × b, or the row refused naming the column of the larger figure when it is out of range.
         const auto product = [&](const Figure &a, const Figure &b) {
@@ -361,17 +396,16 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                     total = product(kc, avg);
                 // The opening stock row's amount and value.
                 product(jj, kc);
-                product(Figure{avg.value.round(context.jeDecimals), avg.column}, kc);
+                product(rounded(avg, context.jeDecimals), kc);
+                // The level prices are kept to two decimals.
+                rounded(sj, 2);
             }
             // A cell that is no number or out of range speaks first.
             if (failure.isEmpty() && sn.size() > kGoodsCodeWidth)
                 failure = QStringLiteral("导入失败,商品编号不能超过%1个字符!").arg(kGoodsCodeWidth);
             else if (failure.isEmpty() && !unused && goodsExists(sn))
                 failure = QStringLiteral("导入失败,商品编号已经存在!");
-            else if (failure.isEmpty() && options.uniqueNames
-                     && (takenNames.contains(storedName)
-                         || db.scalar(QStringLiteral("SELECT 1 FROM jxc_goods WHERE g_name = ? LIMIT 1"), {storedName})
-                                .isValid()))
+            else if (failure.isEmpty() && options.uniqueNames && takenNames.contains(nocaseKey(storedName)))
                 failure = QStringLiteral("导入失败,商品名称已经存在!");
             if (!failure.isEmpty()) {
                 row.image = RowFailed;
@@ -402,8 +436,8 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 try {
                     writer->add(e);
                 } catch (const DecimalOverflow &) {
-                    // A figure of the goods' own rules beyond the range: the row's rows are
-                    // rolled back with its savepoint, the others go on.
+                    // A figure of the goods' own rules beyond the range: the writer refuses
+                    // it before writing anything of the row, the others go on.
                     refuseFigure(kc.column >= 0 ? kc.column : jj.column);
                     row.image = RowFailed;
                     row.status = failure;
@@ -421,8 +455,9 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                     throw DbError(refusal);
                 entryChecked = true;
             }
-            takenCodes.insert(sn);
-            takenNames.insert(storedName);
+            takenCodes.insert(nocaseKey(sn));
+            if (options.uniqueNames)
+                takenNames.insert(nocaseKey(storedName));
             if (options.autoNumber)
                 code = nextCode(code);
         } else {

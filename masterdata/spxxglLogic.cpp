@@ -3,6 +3,8 @@
 #include "core/Comm.h"
 #include "masterdata/goodsPictureLogic.h"
 
+#include <span>
+
 namespace jxc {
 
 namespace {
@@ -96,33 +98,39 @@ OpeningStock openingStockOf(const GoodsEntry &e, Decimal cost, int jeDecimals)
 
 namespace {
 
-// The columns of a new goods row and of its opening stock row, in the order
-// the writer binds them.
-const char *const kGoodsColumns[] = {
-    "g_sn", "g_name", "g_jm", "gc_cid", "gc_sn", "dw_name", "gg_name", "color_name", "hj_name", "g_sccs", "g_bz",
-    "g_jj", "g_scjj", "g_cbj", "g_pjjj", "g_hyj", "g_kc", "g_zdkc", "g_sj", "g_iszp", "g_tssp", "ghs_sn",
-    "g_tjsp", "g_jy", "g_cgpl", "g_xspl", "g_jgpl", "g_plpl", "g_clxs", "g_tjqx", "g_dxdz", "g_tj", "g_dzll",
-    "g_sptm", "g_tym", "g_yjlx"};
-const char *const kLevelPriceColumns[] = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
-const char *const kOpeningColumns[] = {
-    "gl_flag", "gl_djh", "gl_kdrq", "gl_dj", "gl_sl", "gl_sysl", "gl_kc", "gl_zje", "gl_lr", "u_name", "ck_sn",
-    "ck_name", "gl_fdmc", "g_xlh", "gl_checker", "gl_chkrq", "a_name", "gl_dqkc", "gl_sqsl", "gl_sqje", "gl_note",
-    "gl_pjjj", "gl_kczje", "g_sn", "g_name", "g_jm", "dw_name", "gg_name", "color_name", "ghs_sn", "ghs_name"};
+// The columns of a new goods row and of its opening stock row: a column with a
+// value holds that SQL literal in every row, the others are bound per row in
+// the order listed.
+struct InsertColumn {
+    const char *name;
+    const char *value = nullptr;
+};
+const InsertColumn kGoodsColumns[] = {
+    {"g_sn"}, {"g_name"}, {"g_jm"}, {"gc_cid"}, {"gc_sn"}, {"dw_name"}, {"gg_name"}, {"color_name"}, {"hj_name"},
+    {"g_sccs"}, {"g_bz"}, {"g_jj"}, {"g_scjj"}, {"g_cbj"}, {"g_pjjj"}, {"g_hyj"}, {"g_kc"}, {"g_zdkc"}, {"g_sj"},
+    {"g_iszp"}, {"g_tssp"}, {"ghs_sn"}, {"g_tjsp", "0"}, {"g_jy", "0"}, {"g_cgpl", "0"}, {"g_xspl", "0"},
+    {"g_jgpl", "0"}, {"g_plpl", "0"}, {"g_clxs", "0"}, {"g_tjqx", "0"}, {"g_dxdz", "0"}, {"g_tj", "0"},
+    {"g_dzll", "1"}, {"g_sptm", "''"}, {"g_tym", "''"}, {"g_yjlx", "''"}};
+const InsertColumn kLevelPriceColumns[] = {{"g_sj1"}, {"g_sj2"}, {"g_sj3"}, {"g_sj4"}, {"g_sj5"}};
+const InsertColumn kOpeningColumns[] = {
+    {"gl_flag", "'qc'"}, {"gl_djh", "''"}, {"gl_kdrq", "''"}, {"gl_dj"}, {"gl_sl"}, {"gl_sysl"}, {"gl_kc"},
+    {"gl_zje"}, {"gl_lr", "0"}, {"u_name", "''"}, {"ck_sn", "''"}, {"ck_name", "''"}, {"gl_fdmc", "''"},
+    {"g_xlh", "''"}, {"gl_checker", "''"}, {"gl_chkrq", "''"}, {"a_name"}, {"gl_dqkc", "0"}, {"gl_sqsl", "0"},
+    {"gl_sqje", "0"}, {"gl_note", "'期初数'"}, {"gl_pjjj"}, {"gl_kczje"}, {"g_sn"}, {"g_name"}, {"g_jm"},
+    {"dw_name"}, {"gg_name"}, {"color_name"}, {"ghs_sn"}, {"ghs_name"}};
+const InsertColumn kTphColumn[] = {{"t_ph", "''"}};
 
-QString insertSql(const QString &table, const QStringList &cols)
+// An insert of the given groups of columns.
+QString insertSql(const QString &table, std::initializer_list<std::span<const InsertColumn>> groups)
 {
-    const QStringList marks(cols.size(), QStringLiteral("?"));
+    QStringList cols, values;
+    for (const auto &group : groups)
+        for (const InsertColumn &c : group) {
+            cols << QString::fromLatin1(c.name);
+            values << (c.value ? QString::fromUtf8(c.value) : QStringLiteral("?"));
+        }
     return QStringLiteral("insert into %1 (%2) values (%3)")
-        .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-}
-
-template<size_t N>
-QStringList columnList(const char *const (&cols)[N])
-{
-    QStringList out;
-    for (const char *c : cols)
-        out << QString::fromLatin1(c);
-    return out;
+        .arg(table, cols.join(QLatin1Char(',')), values.join(QLatin1Char(',')));
 }
 
 } // namespace
@@ -130,9 +138,43 @@ QStringList columnList(const char *const (&cols)[N])
 QString addGoods(Database &db, const GoodsEntry &e, const GoodsAddMode &mode, const QString &czyName,
                  int jeDecimals)
 {
+    Transaction tx(db);
     GoodsWriter writer(db, mode, czyName, jeDecimals);
-    return writer.add(e);
+    const QString sn = writer.add(e);
+    tx.commit();
+    return sn;
 }
+
+namespace {
+
+// Binds a row's values to a prepared insert in the order of its columns.
+class RowBinder {
+public:
+    explicit RowBinder(PreparedStatement &s) : m_s(s) {}
+    RowBinder &operator<<(const QString &v)
+    {
+        m_s.bind(++m_index, v);
+        return *this;
+    }
+    RowBinder &operator<<(Decimal v)
+    {
+        m_s.bind(++m_index, v);
+        return *this;
+    }
+    RowBinder &operator<<(qint64 v)
+    {
+        m_s.bind(++m_index, v);
+        return *this;
+    }
+    RowBinder &operator<<(int v) { return *this << qint64(v); }
+    RowBinder &operator<<(bool v) { return *this << qint64(v ? 1 : 0); }
+
+private:
+    PreparedStatement &m_s;
+    int m_index = 0;
+};
+
+} // namespace
 
 GoodsWriter::GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &czyName, int jeDecimals)
     : m_db(db), m_mode(mode), m_czyName(czyName), m_jeDecimals(jeDecimals)
@@ -143,15 +185,14 @@ GoodsWriter::GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &
         db.query(QStringLiteral("select ghs_name from jxc_ghsxx where ghs_sn = ? order by id"), {m_ghsSn});
     for (int r = 0; r < rs.rowCount(); ++r)
         m_ghsNames << rs.text(r, QStringLiteral("ghs_name"));
-    QStringList goods = columnList(kGoodsColumns);
-    if (mode.levelPrices)
-        goods += columnList(kLevelPriceColumns);
-    m_goodsSql = insertSql(QStringLiteral("jxc_goods"), goods);
-    QStringList opening = columnList(kOpeningColumns);
-    if (mode.writeTph)
-        opening << QStringLiteral("t_ph");
-    m_openingSql = insertSql(QStringLiteral("jxc_goodslist"), opening);
+    const std::span<const InsertColumn> none;
+    m_goodsRow = std::make_unique<PreparedStatement>(
+        db, insertSql(QStringLiteral("jxc_goods"), {kGoodsColumns, mode.levelPrices ? kLevelPriceColumns : none}));
+    m_openingRow = std::make_unique<PreparedStatement>(
+        db, insertSql(QStringLiteral("jxc_goodslist"), {kOpeningColumns, mode.writeTph ? kTphColumn : none}));
 }
+
+GoodsWriter::~GoodsWriter() = default;
 
 QString GoodsWriter::add(const GoodsEntry &e)
 {
@@ -172,19 +213,24 @@ QString GoodsWriter::add(const GoodsEntry &e)
     const Decimal pjjj = opening.cost;
     const QString jm = cutText(getPyjm(name), 32);
     const QString ggName = e.ggName.trimmed();
-    // The opening row's figures first: a figure beyond the range writes nothing.
+    // Every figure first: a figure beyond the range throws before anything is written.
     const Decimal openingAmount = jj * e.kc;
     const Decimal openingValue = opening.value;
+    Decimal levels[5];
+    if (m_mode.levelPrices) {
+        const Decimal typed[5] = {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5};
+        for (int i = 0; i < 5; ++i)
+            levels[i] = typed[i].round(2);
+    }
 
-    Transaction tx(db);
-    Params goods{sn, name, jm, e.gcCid.toLongLong(), e.gcSn, e.dwName, ggName, e.colorName, e.hjName,
-                 e.sccs.trimmed(), e.bz.trimmed(), jj.toVariant(), jj.toVariant(), jj.toVariant(), pjjj.toVariant(),
-                 opening.value.toVariant(), opening.kc.toVariant(), e.zdkc, e.sj.toVariant(), e.iszp ? 1 : 0, e.tssp ? 1 : 0,
-                 m_ghsSn, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, QString(), QString(), QString()};
+    RowBinder goods(*m_goodsRow);
+    goods << sn << name << jm << e.gcCid.toLongLong() << e.gcSn << e.dwName << ggName << e.colorName << e.hjName
+          << e.sccs.trimmed() << e.bz.trimmed() << jj << jj << jj << pjjj << opening.value << opening.kc << e.zdkc
+          << e.sj << e.iszp << e.tssp << m_ghsSn;
     if (m_mode.levelPrices)
-        for (const Decimal &level : {e.sj1, e.sj2, e.sj3, e.sj4, e.sj5})
-            goods.positional << level.round(2).toVariant();
-    PreparedStatement(db, m_goodsSql).exec(goods);
+        for (const Decimal &level : levels)
+            goods << level;
+    m_goodsRow->run();
 
     // Kit lines entered while the goods had no code yet (gone after the first goods).
     const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
@@ -195,17 +241,12 @@ QString GoodsWriter::add(const GoodsEntry &e)
     m_kitLinesSettled = true;
 
     // The opening stock row, as insertOpeningStockRow writes it from the stored goods.
-    PreparedStatement openingRow(db, m_openingSql);
     for (const QString &ghsName : m_ghsNames) {
-        Params row{QStringLiteral("qc"), QString(), QString(), jj.toVariant(), e.kc.toVariant(), e.kc.toVariant(),
-                   e.kc.toVariant(), openingAmount.toVariant(), 0, QString(), QString(), QString(), QString(),
-                   QString(), QString(), QString(), m_czyName, 0, 0, 0, t("期初数"), pjjj.toVariant(),
-                   openingValue.toVariant(), sn, name, jm, e.dwName, ggName, e.colorName, m_ghsSn, ghsName};
-        if (m_mode.writeTph)
-            row.positional << QString();
-        openingRow.exec(row);
+        RowBinder row(*m_openingRow);
+        row << jj << e.kc << e.kc << e.kc << openingAmount << m_czyName << pjjj << openingValue << sn << name << jm
+            << e.dwName << ggName << e.colorName << m_ghsSn << ghsName;
+        m_openingRow->run();
     }
-    tx.commit();
     return sn;
 }
 

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <memory>
+
 namespace jxc {
 
 // A statement with its bound values, for a grid's query.
@@ -79,14 +81,20 @@ void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyN
 QString addGoods(Database &db, const GoodsEntry &entry, const GoodsAddMode &mode, const QString &czyName,
                  int jeDecimals);
 
-// addGoods for many goods in a row (the import): the default supplier is read
-// once, a category checked once, the waiting kit lines settled with the first
-// goods, and each goods' rows are written with the same two statements, the
-// opening stock row from the figures just stored rather than read back.
+// addGoods for many goods in a row (the import), inside the caller's
+// transaction: the default supplier is read once, a category checked once, the
+// waiting kit lines settled with the first goods, and each goods' rows are
+// written with the same two prepared statements, the opening stock row from
+// the figures just stored rather than read back.
 class GoodsWriter {
 public:
     GoodsWriter(Database &db, const GoodsAddMode &mode, const QString &czyName, int jeDecimals);
-    // As addGoods.
+    ~GoodsWriter();
+    GoodsWriter(const GoodsWriter &) = delete;
+    GoodsWriter &operator=(const GoodsWriter &) = delete;
+    // As addGoods, in the caller's transaction. A refusal (DbError) or a figure
+    // beyond the range (DecimalOverflow) is thrown before anything of the goods
+    // is written; a database error part-way leaves the caller to roll back.
     QString add(const GoodsEntry &entry);
 
 private:
@@ -96,8 +104,8 @@ private:
     int m_jeDecimals;
     QString m_ghsSn;
     QStringList m_ghsNames; // the default supplier's rows: one opening stock row each
-    QString m_goodsSql;
-    QString m_openingSql;
+    std::unique_ptr<PreparedStatement> m_goodsRow;
+    std::unique_ptr<PreparedStatement> m_openingRow;
     bool m_classUsable = false;      // a category was found usable: this one
     QString m_usableCid, m_usableSn;
     bool m_kitLinesSettled = false;  // the waiting kit lines are settled

@@ -2,6 +2,7 @@
 // rows with their statuses, the goods figures, automatic numbers, the party
 // checks with their code tables and opening rows, and all or nothing.
 #include "core/Comm.h"
+#include "documents/invariants.h"
 #include "masterdata/masterImportLogic.h"
 #include "tests/support/testSupport.h"
 
@@ -59,7 +60,7 @@ struct Fixture {
     }
 };
 
-const QStringList kGoodsCaptions{"商品编号", "商品名称", "单位", "预设进价", "成本均价", "成本总额", "期初库存"};
+const QStringList kGoodsCaptions{"商品编号", "商品名称", "单位", "预设进价", "成本均价", "成本总额", "期初库存", "预设售价"};
 
 } // namespace
 
@@ -112,15 +113,29 @@ private Q_SLOTS:
                                   {"F2", "乙", "", "50000", "", "", "1000000000"},
                                   {"F3", "丙", "", "99999999999999"},
                                   {"F4", "丁", "", "", "", "1000000000000", "0.000001"},
-                                  {"F5", "戊", "", "9000000000000", "", "", "2"}}
+                                  {"F5", "戊", "", "9000000000000", "", "", "2"},
+                                  // The largest amount held: the cost and the prices kept to two decimals are not.
+                                  {"F6", "己", "", "9223372036854.775807"},
+                                  {"F7", "庚", "", "", "", "", "", "9223372036854.775807"}}
             << QStringList{"[F1]甲|1|可顺利导入", "[F2]乙|3|导入失败,第3行“期初库存”列的数值超出范围!",
                            "[F3]丙|3|导入失败,第4行“预设进价”列的数值超出范围!",
                            "[F4]丁|3|导入失败,第5行“成本总额”列的数值超出范围!",
-                           "[F5]戊|3|导入失败,第6行“预设进价”列的数值超出范围!"};
+                           "[F5]戊|3|导入失败,第6行“预设进价”列的数值超出范围!",
+                           "[F6]己|3|导入失败,第7行“预设进价”列的数值超出范围!",
+                           "[F7]庚|3|导入失败,第8行“预设售价”列的数值超出范围!"};
         QTest::newRow("unique names")
             << false << true << QList<QStringList>{{"B1", "甲"}, {"B2", "甲"}, {"B3", "老货"}}
             << QStringList{"[B1]甲|1|可顺利导入", "[B2]甲|3|导入失败,商品名称已经存在!",
                            "[B3]老货|3|导入失败,商品名称已经存在!"};
+        // Numbers and names are told apart as the goods table tells them: ASCII letters
+        // in any case are the same, other letters are not folded.
+        QTest::newRow("letter case")
+            << false << true
+            << QList<QStringList>{{"c1", "Tea"}, {"C1", "乙"}, {"x0", "丙"}, {"c2", "TEA"}, {"é1", "丁"},
+                                  {"É1", "戊"}}
+            << QStringList{"[c1]Tea|1|可顺利导入", "[C1]乙|3|导入失败,商品编号已经存在!",
+                           "[x0]丙|3|导入失败,商品编号已经存在!", "[c2]TEA|3|导入失败,商品名称已经存在!",
+                           "[é1]丁|1|可顺利导入", "[É1]戊|1|可顺利导入"};
     }
     void goodsStatuses()
     {
@@ -139,6 +154,10 @@ private Q_SLOTS:
         QCOMPARE(Fixture::rows(m), expected);
         // Listing writes nothing.
         QCOMPARE(f.value("SELECT count(*) FROM jxc_goods"), before);
+        // The import gives each row what the list said it would.
+        m.import(f.db(), o, f.context());
+        expected.replaceInStrings(QStringLiteral("|1|可顺利导入"), QStringLiteral("|2|导入成功"));
+        QCOMPARE(Fixture::rows(m), expected);
     }
 
     void goodsFigures_data()
@@ -176,6 +195,8 @@ private Q_SLOTS:
                  expected);
         // Its opening stock row.
         QCOMPARE(f.value("SELECT gl_flag || gl_note FROM jxc_goodslist WHERE g_sn = 'C1'"), QStringLiteral("qc期初数"));
+        // The goods' stock and value are what the ledger gives.
+        QCOMPARE(checkInvariants(f.db()), QStringList());
     }
 
     void rowOutOfRangeIsImportedWithoutIt()
