@@ -353,14 +353,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("hAlign");
         QTest::addColumn<int>("vAlign");
         QTest::addColumn<double>("height");  // mm; 0: a little less than the line
+        QTest::addColumn<bool>("underline");
         const char *h[] = {"left", "centre", "right"};
         const char *v[] = {"top", "middle", "bottom"};
         for (int a = 0; a < 3; ++a)
             for (int b = 0; b < 3; ++b)
-                QTest::addRow("figure %s %s", h[a], v[b]) << "1,234.50" << a << b << 6.3;
-        QTest::newRow("ideographs") << "商品名称" << 1 << 1 << 7.0;
-        QTest::newRow("leading space") << "  12" << 2 << 1 << 5.0;
-        QTest::newRow("line taller than its field") << "Agj 9,876" << 0 << 1 << 0.0;
+                QTest::addRow("figure %s %s", h[a], v[b]) << "1,234.50" << a << b << 6.3 << false;
+        QTest::newRow("ideographs") << "商品名称" << 1 << 1 << 7.0 << false;
+        QTest::newRow("leading space") << "  12" << 2 << 1 << 5.0 << false;
+        QTest::newRow("underlined") << "签字 Signed" << 1 << 1 << 6.0 << true;
+        QTest::newRow("line taller than its field") << "Agj 9,876" << 0 << 1 << 0.0 << false;
     }
     void lineDrawsWhereDrawTextPutsIt()
     {
@@ -368,8 +370,10 @@ private Q_SLOTS:
         QFETCH(int, hAlign);
         QFETCH(int, vAlign);
         QFETCH(double, height);
+        QFETCH(bool, underline);
         const double dpi = 150, dotsPerMm = dpi / 25.4;
         QFont font(QStringLiteral("DejaVu Sans"));
+        font.setUnderline(underline);
         font.setPixelSize(qRound(9 * 25.4 / 72.0 * dotsPerMm));
         font.setStyleStrategy(QFont::PreferAntialias);
         QImage reference(400, 200, QImage::Format_RGB32);
@@ -386,6 +390,7 @@ private Q_SLOTS:
         t.text = text;
         t.font.family = QStringLiteral("DejaVu Sans");
         t.font.pointSize = 9;
+        t.font.underline = underline;
         t.hAlign = ReportHAlign(hAlign);
         t.vAlign = ReportVAlign(vAlign);
         page.texts = {t};
