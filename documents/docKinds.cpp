@@ -322,6 +322,7 @@ QList<DocKindInfo> buildKinds()
         // date now (a goods counted twice: its second line from the first line's
         // count, at the same cost); an approved one as it was booked.
         k.lDerived = stockTakingSql(StockTakingSql::LineColumns);
+        k.printedBookFrom = QStringLiteral("zmsl");
         k.hTotals = {QStringLiteral("pd_sl"), QStringLiteral("kc_sl")};
         // A movement row's counted and book quantities: those of the line it booked
         // (of a goods counted twice, the line whose difference it carries).

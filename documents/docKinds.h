@@ -109,6 +109,9 @@ struct DocKindInfo {
     // Computed line columns the line queries add (written here in code), as
     // "expression AS name" over the line alias l: the stock-taking's difference.
     QString lDerived;
+    // The derived line column a print shows in the stored book quantity's place
+    // (the stock-taking's "zmsl" for "kc_sl"), so that paper and window agree.
+    QString printedBookFrom;
     // Computed columns the movement rows of the query tab add, as "expression AS
     // name" over jxc_goodslist: the stock-taking's counted and book quantities.
     QString movementDerived;

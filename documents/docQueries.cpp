@@ -456,6 +456,20 @@ void blankPrintCosts(DocKind kind, ResultSet &lines, QVariantMap &variables)
             variables.insert(name, QString());
 }
 
+void preparePrintData(DocKind kind, ResultSet &lines, QVariantMap &variables, bool pricesShown)
+{
+    const DocKindInfo &k = docKind(kind);
+    if (!k.printedBookFrom.isEmpty()) {
+        const int from = lines.column(k.printedBookFrom);
+        const int to = lines.column(QStringLiteral("kc_sl"));
+        if (from >= 0 && to >= 0)
+            for (auto &row : lines.rows)
+                row[to] = row.at(from);
+    }
+    if (!pricesShown)
+        blankPrintCosts(kind, lines, variables);
+}
+
 // ---------------------------------------------------------------------------
 // Goods picker and line dialog
 

@@ -127,6 +127,10 @@ QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &nu
 // blank cells, and the document's amounts in capitals ("yf", "sf") blank texts, whatever
 // the template shows.
 void blankPrintCosts(DocKind kind, ResultSet &lines, QVariantMap &variables);
+// The print data as the window shows the document: a stock-taking line prints as its book
+// quantity (kc_sl) the one its window shows (for a pending document the ledger's now, for
+// an approved one what approval booked); without the cost right, blankPrintCosts.
+void preparePrintData(DocKind kind, ResultSet &lines, QVariantMap &variables, bool pricesShown);
 // Whether the prices and amounts of a member's documents are costs an operator sees only
 // with right qtcz 13: every member's but those of sales and sales returns (selling prices).
 bool pricesNeedCostRight(DocKind kind);

@@ -869,8 +869,7 @@ Report DocumentWindow::savedDocumentReport(const QString &number) const
     QVariantMap vars = savedDocumentVariables(m_dm.ADOConn(), m_config.kind, number);
     const SqlQuery q = savedPrintLinesQuery(m_config.kind, number);
     ResultSet lines = m_dm.openSelect(q.sql, q.params);
-    if (!m_pricesShown)
-        blankPrintCosts(m_config.kind, lines, vars);
+    preparePrintData(m_config.kind, lines, vars, m_pricesShown);
     for (auto it = vars.cbegin(); it != vars.cend(); ++it)
         r.setVariable(it.key(), it.value());
     r.setDataset(QStringLiteral("frxDBDataset1"), lines);
@@ -899,8 +898,7 @@ Report DocumentWindow::entryDocumentReport() const
                         {QStringLiteral("sf"), getRmbDx(Decimal::fromString(tsfje->text()).toString(2))}};
     const SqlQuery q = entryPrintLinesQuery(m_config.kind, m_number);
     ResultSet lines = m_dm.openSelect(q.sql, q.params);
-    if (!m_pricesShown)
-        blankPrintCosts(m_config.kind, lines, amounts);
+    preparePrintData(m_config.kind, lines, amounts, m_pricesShown);
     for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
         r.setVariable(it.key(), it.value());
     r.setDataset(QStringLiteral("frxDBDataset1"), lines);

@@ -422,8 +422,19 @@ private Q_SLOTS:
         QCOMPARE(shown(documentLinesQuery(DocKind::Kcpd, n)), QStringLiteral("9 3 2.25 6.75"));
         QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "zmsl") + column(pendingListQuery(DocKind::Kcpd, "", ""), "cysl"),
                  (QStringList{"9", "3"}));
+        // The print shows the same book quantity beside the difference (its kc_sl held the
+        // 10 of the moment the goods were picked), from the entry tab and the saved document.
+        const auto printed = [this](const SqlQuery &q) {
+            ResultSet lines = db().query(q.sql, q.params);
+            QVariantMap variables;
+            preparePrintData(DocKind::Kcpd, lines, variables, true);
+            return lines.text(0, "pd_sl") + ' ' + lines.text(0, "kc_sl") + ' ' + lines.text(0, "cysl");
+        };
+        QCOMPARE(printed(savedPrintLinesQuery(DocKind::Kcpd, n)), QStringLiteral("12 9 3"));
+        QCOMPARE(printed(entryPrintLinesQuery(DocKind::Kcpd, n)), QStringLiteral("12 9 3"));
 
         QVERIFY(approve(DocKind::Kcpd, n).done);
+        QCOMPARE(printed(savedPrintLinesQuery(DocKind::Kcpd, n)), QStringLiteral("12 9 3"));
         QCOMPARE(movements(n), QStringList{"pd 3 6.75 库存盘点"});
         QCOMPARE(f->goods("G1"), QStringLiteral("12 2.25 27"));
         // A cost set by hand afterwards does not change what was booked.
