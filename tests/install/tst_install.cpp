@@ -1,10 +1,11 @@
 // The program installed: where it finds the files it ships and where it keeps
 // what it writes (a build, an installed tree, $JXC_HOME, a template saved from
-// the report designer), the stripped install, and the Debian package as CI
-// builds it: its files, its dependencies and desktop entry, its copyright file,
-// changelog, description and manual page (and lintian's verdict where lintian
-// is installed), the installed program starting with a fresh home, and every
-// shipped print template and the help page loading from the install.
+// the report designer), the README's install command stripping the programs,
+// and the Debian package as CI builds it: its files, its dependencies and
+// desktop entry, its copyright file, changelog, description and manual page
+// (and lintian's verdict where lintian is installed), the installed program
+// starting with a fresh home, and every shipped print template and the help
+// page loading from the install.
 #include "core/appPaths.h"
 #include "core/report/report.h"
 #include "tests/support/testSupport.h"
@@ -238,15 +239,28 @@ private Q_SLOTS:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
     }
 
-    // `cmake --install build --strip` installs the program without its debugging symbols.
-    void strippedInstall()
+    // The install command the README gives, run on this build into another prefix,
+    // installs the programs without their debugging symbols.
+    void readmesInstallStrips()
     {
+        QFile readme(sourceDir() + QStringLiteral("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QStringList args;
+        for (const QString &line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QLatin1String("cmake --install build "))) {
+                args = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+                break;
+            }
+        QVERIFY(!args.isEmpty());
         QTemporaryDir prefix;
+        for (int i = 0; i < args.size(); ++i) {
+            if (args.at(i) == QLatin1String("build"))
+                args[i] = QStringLiteral(JXC_BUILD_DIR);
+            else if (args.at(i) == QLatin1String("--prefix") && i + 1 < args.size())
+                args[++i] = prefix.path();
+        }
         int code = 0;
-        const QByteArray log = run(QStringLiteral(JXC_CMAKE_COMMAND),
-                                   {QStringLiteral("--install"), QStringLiteral(JXC_BUILD_DIR), QStringLiteral("--prefix"),
-                                    prefix.path(), QStringLiteral("--strip")},
-                                   QString(), &code);
+        const QByteArray log = run(QStringLiteral(JXC_CMAKE_COMMAND), args, QString(), &code);
         QVERIFY2(code == 0, log.constData());
         for (const char *program : {"bin/jxc", "libexec/jxc/jxc-xlsread"}) {
             const QString installed = prefix.filePath(QLatin1String(program));
