@@ -431,6 +431,30 @@ private Q_SLOTS:
         w->reject();
     }
 
+    // The movements behind a summary row add up to it: a return counts against the receipts.
+    void summaryMovementsAddUpToTheirRow()
+    {
+        Shop s;
+        const auto lines = [&](int quantity, int price) {
+            return QList<QPair<QString, LineValues>>{
+                {s.cup, LineValues{Decimal(price), Decimal(quantity), Decimal(price * quantity), QString(), {}}}};
+        };
+        s.approve(s.p.savePending(DocKind::Cgjh, s.supplier, lines(4, 5), QStringLiteral("王采购")));
+        s.approve(s.p.savePending(DocKind::Cgjh, s.supplier, lines(10, 6), QStringLiteral("王采购")));
+        s.approve(s.p.savePending(DocKind::Cgth, s.supplier, lines(2, 7), QStringLiteral("王采购")), DocKind::Cgth);
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+        click(w->rHzb);
+        QVERIFY(w->cxGrid21View->locate(QStringLiteral("g_sn"), s.cup));
+        const int row = w->cxGrid21View->currentRow();
+        QCOMPARE(w->cxGrid21View->displayText(row, QStringLiteral("sl")), QStringLiteral("12.00"));
+        QCOMPARE(w->cxGrid21View->displayText(row, QStringLiteral("zje")), QStringLiteral("￥66.00"));
+        QCOMPARE(column(w->cxGrid22View, QStringLiteral("sl")), (QStringList{"4", "10", "-2"}));
+        QCOMPARE(w->cxGrid22View->footerText(QStringLiteral("sl")), QStringLiteral("12.00"));
+        QCOMPARE(w->cxGrid22View->footerText(QStringLiteral("zje")), QStringLiteral("￥66.00"));
+        w->reject();
+    }
+
     void chooserPanelFillsTheQueryKey()
     {
         Shop s;
