@@ -396,12 +396,17 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             // never cut: prices and costs to the amount decimals, the stock to the quantity
             // decimals, the minimum stock a whole number.
             const auto places = [&](const Figure &f, int decimals) {
-                const QString refusal = decimalsRefusal(QString(), f.value, decimals);
-                if (failure.isEmpty() && f.column >= 0 && !refusal.isEmpty())
-                    failure = QStringLiteral("导入失败,第%1行“%2”列最多只能输入%3位小数!")
-                                  .arg(row.sheetRow + 2)
-                                  .arg(m_sheet.captions.value(f.column))
-                                  .arg(decimals);
+                if (!failure.isEmpty() || f.column < 0)
+                    return;
+                try {
+                    if (!decimalsRefusal(QString(), f.value, decimals).isEmpty())
+                        failure = QStringLiteral("导入失败,第%1行“%2”列最多只能输入%3位小数!")
+                                      .arg(row.sheetRow + 2)
+                                      .arg(m_sheet.captions.value(f.column))
+                                      .arg(decimals);
+                } catch (const DecimalOverflow &) {
+                    refuseFigure(f.column);
+                }
             };
             places(jj, context.jeDecimals);
             places(sj, context.jeDecimals);
@@ -523,12 +528,11 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             }
             // Names compare as the party tables compare them, ASCII letters in any case alike.
             const QString nameKey = nocaseKey(f.name);
-            if (!failure.isEmpty()) {
-            } else if (f.name.isEmpty()) {
+            if (failure.isEmpty() && f.name.isEmpty())
                 failure = QStringLiteral("导入失败,%1名称不能为空!").arg(word);
-            } else if (takenNames.contains(nameKey) || !partySaveRefusal(db, kind, f, true).isEmpty()) {
+            else if (failure.isEmpty()
+                     && (takenNames.contains(nameKey) || !partySaveRefusal(db, kind, f, true).isEmpty()))
                 failure = QStringLiteral("导入失败,%1已经存在!").arg(word);
-            }
             if (!failure.isEmpty()) {
                 row.image = RowFailed;
                 row.status = failure;

@@ -123,6 +123,56 @@ private Q_SLOTS:
         QCOMPARE(w->tsfje->text(), QStringLiteral("100.00"));
     }
 
+    // The dialog's figures are never cut: an amount or a proposed price longer than
+    // the fields' typing limit shows and is stored whole; typing stays limited.
+    void lineDialogKeepsFiguresWhole()
+    {
+        Shop s;
+        s.p.db().exec("UPDATE jxc_goods SET g_jj = 62802834.02 WHERE g_sn = ?", {s.cup});
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        whenModal([&] {
+            auto *d = test::modal<TF_Cgjh_Sele>();
+            QVERIFY(d);
+            QCOMPARE(d->tgpjjj->text(), QStringLiteral("62802834.02"));
+            d->tgpjjj->selectAll();
+            QTest::keyClicks(d->tgpjjj, "12345.6789");
+            QCOMPARE(d->tgpjjj->text(), QStringLiteral("12345.678")); // nine characters typed at most
+            d->tgpjjj->selectAll();
+            QTest::keyClicks(d->tgpjjj, "12345.67");
+            d->tsl->selectAll();
+            QTest::keyClicks(d->tsl, "99");
+            QCOMPARE(d->tzje->text(), QStringLiteral("1222221.33"));
+            click(d->btnOK);
+        });
+        QVERIFY(w->lineDialog()->edit(LineMode::EntryNew, s.cup, w->provisionalNumber()));
+        QCOMPARE(s.p.value("SELECT jh_dj||'|'||jh_sl||'|'||jh_zje FROM jxc_jhsp"), QStringLiteral("12345.67|99|1222221.33"));
+    }
+
+    // A date typed whole over the date field's text is taken with its year.
+    void dateTypedWholeIsTaken_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("with dashes") << "2025-12-31" << QDate(2025, 12, 31);
+        QTest::newRow("digits only") << "20251231" << QDate(2025, 12, 31);
+        QTest::newRow("short month and day") << "2025-1-5" << QDate(2025, 1, 5);
+        QTest::newRow("with slashes") << "2025/02/03" << QDate(2025, 2, 3);
+    }
+    void dateTypedWholeIsTaken()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        Shop s;
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        test::activate(w.get());
+        w->dateCg->setFocus();
+        QTest::keyClick(w->dateCg, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->dateCg, typed);
+        QCOMPARE(w->dateCg->date(), date);
+        QVERIFY2(w->provisionalNumber().startsWith(QStringLiteral("CJ") + date.toString(QStringLiteral("yyMMdd"))),
+                 qPrintable(w->provisionalNumber()));
+    }
+
     void newGoodsWithF9BecomesALine()
     {
         Shop s;
