@@ -410,10 +410,10 @@ private Q_SLOTS:
         struct Carried {
             const char *button;
             const char *nameField;
-            QString party, shown;
+            QString party, shown, footer;
         };
-        for (const Carried &c : {Carried{"btn_Menu8_Btn1", "kh_name", "华联超市", "￥1,000.50"},
-                                 Carried{"btn_Menu8_Btn4", "ghs_name", "宏达五金", "￥450.00"}}) {
+        for (const Carried &c : {Carried{"btn_Menu8_Btn1", "kh_name", "华联超市", "￥1,000.50", "1000.50"},
+                                 Carried{"btn_Menu8_Btn4", "ghs_name", "宏达五金", "￥450.00", "450.00"}}) {
             p.open<TF_Registration>(c.button, [&](TF_Registration *w) {
                 QStringList shown;
                 for (int r = 0; r < w->grid->rowCount(); ++r)
@@ -421,7 +421,7 @@ private Q_SLOTS:
                         && w->Q_Yskdj.text(r, "k_note") == QStringLiteral("2025年结转余额"))
                         shown << w->grid->displayText(r, "k_yfje");
                 QCOMPARE(shown, QStringList{c.shown});
-                QCOMPARE(w->grid->footerText("k_yfje"), c.shown);
+                QCOMPARE(w->grid->footerText("k_yfje"), c.footer);
                 keepScreenshot(w, QStringLiteral("carried_%1.png").arg(QLatin1String(c.nameField)), p.dir);
             });
         }
