@@ -6,6 +6,7 @@
 #include "core/report/reportPreview.h"
 #include "core/files/xlsWriter.h"
 #include "core/import/lineImport.h"
+#include "documents/approvalDialog.h"
 #include "documents/partyPanel.h"
 #include "masterdata/spxxglAdd.h"
 #include "purchasing/cgjh.h"
@@ -146,6 +147,30 @@ private Q_SLOTS:
         });
         QVERIFY(w->lineDialog()->edit(LineMode::EntryNew, s.cup, w->provisionalNumber()));
         QCOMPARE(s.p.value("SELECT jh_dj||'|'||jh_sl||'|'||jh_zje FROM jxc_jhsp"), QStringLiteral("12345.67|99|1222221.33"));
+    }
+
+    // The approval dialog shows the amount paid whole, longer as it may be than what can be typed.
+    void approvalDialogShowsThePaidAmountWhole()
+    {
+        Shop s;
+        const QString n = s.p.savePending(
+            DocKind::Cgjh, s.supplier,
+            {{s.cup, LineValues{Decimal::fromString("12345.67"), Decimal(99), Decimal::fromString("1222221.33"), QString(), {}}}},
+            QStringLiteral("王采购"));
+        s.p.db().exec("UPDATE jxc_jhd SET j_sfje = j_yfje WHERE gl_djh = ?", {n});
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+        QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), n));
+        bool shown = false;
+        whenModal([&] {
+            auto *d = test::modal<ApprovalDialog>();
+            QVERIFY(d);
+            shown = true;
+            QCOMPARE(d->tsfje->text(), QStringLiteral("1222221.33"));
+            d->reject();
+        });
+        w->miCheck->trigger();
+        QVERIFY(shown);
     }
 
     // A date typed whole over the date field's text is taken with its year.
