@@ -117,7 +117,7 @@ bool entryKeyIsLive(Database &db, const QString &key)
     QMutexLocker locker(&lockGuard());
     const int fd = ownLock(lockFileOf(db));
     if (fd < 0)
-        return false;
+        return true; // cannot tell (no lock file): leave the entry to its copy
     // Asks who holds the byte; the system never names this process's own locks.
     struct flock l = byteOf(number, F_WRLCK);
     if (::fcntl(fd, F_GETLK, &l) != 0)

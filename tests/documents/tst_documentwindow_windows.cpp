@@ -248,7 +248,6 @@ private Q_SLOTS:
         QCOMPARE(s.p.value("SELECT j_yfje||'|'||j_sfje FROM jxc_jhd WHERE gl_djh=?", {number}), QStringLiteral("5.8|5.8"));
         QCOMPARE(s.p.value("SELECT j_yfje||'|'||j_sfje FROM jxc_jhd WHERE gl_djh=?", {next}),
                  s.p.value("SELECT sum(jh_zje)||'|'||sum(jh_zje) FROM jxc_jhsp WHERE gl_djh=?", {next}));
-        s.p.box.answer(MsgBox::No);
         a->reject();
         b->reject();
     }
