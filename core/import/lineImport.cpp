@@ -189,7 +189,7 @@ void TF_LineImport::btnNext3Click()
 {
     if (!btnNext3->isEnabled())
         return;
-    Q_JhImport.setQuerySql(stagedLinesSql(), {loginState().czyName});
+    Q_JhImport.setQuerySql(stagedLinesSql(), {m_target});
     Q_JhImport.open(m_dm.ADOConn());
     showStep(2);
 }

@@ -230,7 +230,7 @@ private Q_SLOTS:
             const QString lineTable = QString::fromLatin1(imp.lineTable);
             p.open<DocumentWindow>(QString::fromLatin1(imp.button), [&](DocumentWindow *doc) {
                 QVERIFY(QString::fromLatin1(doc->metaObject()->className()).endsWith(QStringLiteral("::") + cls));
-                const QString number = doc->provisionalNumber();
+                const QString number = doc->entryKey();
                 QVERIFY(!number.isEmpty());
                 QVERIFY(doc->btnInOut && doc->btnInOut->isVisible());
                 QCOMPARE(doc->btnInOut->text(), QString::fromUtf8(imp.caption));
