@@ -108,6 +108,7 @@ public:
     QMenu *pendingMenu = nullptr;
     QAction *miCheck = nullptr, *miChaKan = nullptr, *miDele = nullptr, *miExport = nullptr, *miPrin = nullptr;
     QMenu *pendingLinesMenu = nullptr;
+    QLabel *lblPendingNote = nullptr;  // the fixed explanation of the pending tab (members with one)
 
     // Query tab.
     QDateEdit *tdate1 = nullptr, *tdate2 = nullptr;
@@ -116,6 +117,9 @@ public:
     QLineEdit *tQueryParty = nullptr;
     QComboBox *comQueryDept = nullptr;   // department members: the department box, led by "所有部门"
     QToolButton *btnQueryChooser = nullptr;
+    // Members with a key beside the period: document number, or goods by view.
+    QLabel *lblQueryKey = nullptr;
+    QLineEdit *tQueryKey = nullptr;
     QPushButton *btnSearch3 = nullptr;
     QRadioButton *rDjb = nullptr, *rHzb = nullptr, *rMxb = nullptr;
     QPushButton *btn_Chakan3 = nullptr, *btn_Prin3 = nullptr, *btn_Export3 = nullptr, *btn_UnChk = nullptr;
@@ -147,6 +151,10 @@ public:
     QString provisionalNumber() const { return m_number; }
     QString partySn() const { return m_partySn; }
     View currentView() const;
+    // The caption of the query key in a view: document number or goods.
+    static QString queryKeyCaption(View view);
+    // The document view's print title (after the party key for members titled so).
+    QString documentReportTitle() const;
     // The dialogs, once opened.
     GoodsPicker *picker();
     LineDialog *lineDialog();

@@ -249,9 +249,11 @@ private Q_SLOTS:
                 const QString opening = detail.rowCount() && detail.value(0, QStringLiteral("dsort")).toInt() == 1
                                             ? Decimal::fromVariant(detail.value(0, QStringLiteral("k_ljje"))).toString()
                                             : QStringLiteral("0");
+                // The summary's last column is the period's net: the closing is the opening plus it.
+                const Decimal net = summary.isEmpty() ? Decimal(0)
+                                                      : Decimal::fromVariant(summary.value(0, QStringLiteral("wfje")));
                 out << p.first.toString(Qt::ISODate) + QStringLiteral(": ") + opening + QStringLiteral(" → ")
-                           + (summary.isEmpty() ? QStringLiteral("0")
-                                                : Decimal::fromVariant(summary.value(0, QStringLiteral("wfje"))).toString());
+                           + (Decimal::fromString(opening) + net).toString();
             }
             return out;
         };

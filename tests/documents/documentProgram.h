@@ -5,6 +5,7 @@
 // readers of the stock, the movement ledger and a supplier's balance.
 #include "core/Comm.h"
 #include "core/appTimer.h"
+#include "core/report/reportPreview.h"
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
 #include "masterdata/partyLogic.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 namespace jxc::test {
@@ -124,6 +126,19 @@ inline void click(QAbstractButton *b)
 {
     QVERIFY2(b && b->isVisible() && b->isEnabled(), b ? qPrintable(b->objectName()) : "no button");
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The texts of the print preview that `open` shows.
+inline QStringList previewTexts(const std::function<void()> &open)
+{
+    QStringList texts;
+    whenModal([&] {
+        auto *pv = modal<ReportPreview>();
+        QVERIFY(pv);
+        texts = pv->report().texts();
+    });
+    open();
+    return texts;
 }
 
 // Types a text as an input method hands it over: at once, as an edit.
