@@ -12,6 +12,7 @@
 #include "masterdata/spxxglLogic.h"
 #include "tests/support/programFixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -128,14 +129,21 @@ inline void click(QAbstractButton *b)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// The texts of the print preview that `open` shows.
+// The texts of the print preview that `open` shows; its picture is kept
+// under $JXC_TEST_ARTIFACTS when that is set.
 inline QStringList previewTexts(const std::function<void()> &open)
 {
+    static int shots = 0;
     QStringList texts;
     whenModal([&] {
         auto *pv = modal<ReportPreview>();
         QVERIFY(pv);
         texts = pv->report().texts();
+        const QString folder = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            pv->grab().save(QStringLiteral("%1/preview_%2_%3.png")
+                                .arg(folder, QString::fromUtf8(QTest::currentTestFunction()))
+                                .arg(++shots));
     });
     open();
     return texts;

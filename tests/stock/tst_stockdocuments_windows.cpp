@@ -256,7 +256,7 @@ private Q_SLOTS:
             // with the goods number; the stock-taking's document lines and detail rows
             // show the counted and book quantities beside the difference.
             QCOMPARE(!w->cxGridView->isColumnHidden(QStringLiteral("g_sn")),
-                     k.kind == DocKind::Kcpd || k.party == PartyType::Department);
+                     k.kind == DocKind::Kcpd || k.kind == DocKind::Bmly || k.kind == DocKind::Bmth);
             if (k.kind == DocKind::Kcpd) {
                 QCOMPARE(w->cxGridView->caption(QStringLiteral("g_sn")), QStringLiteral("商品编号"));
                 QCOMPARE(column(w->cxGrid11View, QStringLiteral("pd_sl")) + column(w->cxGrid11View, QStringLiteral("zmsl"))
