@@ -1152,6 +1152,9 @@ Report DocumentWindow::queryListReport() const
     }
     if (!footerLines)
         b.addFooterLine(QStringLiteral("记录数：[COUNT(<%1>)]").arg(b.dataset()));
+    // A list of many columns prints across the page.
+    if (cols.size() > 12)
+        b.setPaper(ReportOrientation::Landscape);
     b.setPageFooter(kPageNumberFooter);
     Report r;
     r.setTemplate(b.build());

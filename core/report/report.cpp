@@ -588,10 +588,14 @@ int ReportPreparer::linesNeeded(const PreparedText &t) const
     int lines = 0;
     for (const QString &paragraph : t.text.split(QLatin1Char('\n'))) {
         const double width = reportTextWidth(paragraph, t.font);
-        // A little spare for the room lost where a line breaks between words
-        // (a word breaks anywhere).
-        const double spare = reportTextIsWord(paragraph) ? 1.0 : 1.08;
-        lines += width <= room ? 1 : int(std::ceil(width * spare / room));
+        if (reportTextIsWord(paragraph)) {
+            // A word a little too wide shrinks a little (see kReportWordShrink);
+            // a longer one breaks anywhere.
+            lines += width * kReportWordShrink <= room ? 1 : int(std::ceil(width / room));
+            continue;
+        }
+        // A little spare for the room lost where a line breaks between words.
+        lines += width <= room ? 1 : int(std::ceil(width * 1.08 / room));
     }
     return lines;
 }

@@ -67,6 +67,9 @@ bool reportTextIsWord(const QString &text);
 // are written with), which shrinks to its field rather than break; any other
 // word (a long code) breaks where the field ends.
 bool reportTextIsFigure(const QString &text);
+// The most a word other than a figure shrinks to stay on one line (its width
+// times this fits the field); a longer word takes more lines.
+inline constexpr double kReportWordShrink = 0.75;
 // The room a field leaves inside its frame, left and right, in mm.
 inline constexpr double kReportTextPadding = 0.6;
 

@@ -481,8 +481,8 @@ private Q_SLOTS:
         QCOMPARE(bandTexts(p.pages.at(2), ReportBandType::MasterData).first(), QStringLiteral("乙13"));
     }
 
-    // A long code that does not fit its field takes a second line; a figure
-    // keeps one line (and shrinks when painted).
+    // A long code that does not fit its field takes a second line; a figure,
+    // and a word a little too wide, keep one line (and shrink when painted).
     void longCodeWraps_data()
     {
         QTest::addColumn<QString>("text");
@@ -490,6 +490,7 @@ private Q_SLOTS:
         QTest::newRow("code") << "HJ-ALU-BRACKET-2024-00000001X" << true;
         QTest::newRow("figure") << "12,345,678,901,234.00" << false;
         QTest::newRow("short code") << "300001" << false;
+        QTest::newRow("a document number a little too wide") << "PD261218010002" << false;
     }
     void longCodeWraps()
     {
