@@ -666,6 +666,34 @@ private Q_SLOTS:
             const QStringList detail = previewTexts([&] { click(w->btn_Prin3); });
             for (const QString &t : {QStringLiteral("客户名称"), QStringLiteral("华联超市")})
                 QVERIFY2(detail.contains(t), qPrintable(t + " not in " + detail.join('|')));
+
+            // A long customer name and address print whole on the sale: their
+            // fields grow and the address and the lines move down.
+            p.db().exec("UPDATE jxc_khxx SET kh_name = ?, kh_address = ? WHERE kh_sn = '200001'",
+                        {QStringLiteral("杭州市西湖区文三路华联超市连锁经营有限公司第二十八分店日用百货部"),
+                         QStringLiteral("浙江省杭州市西湖区文三路一百八十八号华星科技大厦东楼十二层一二零八室对面仓库大门口")});
+            click(w->rDjb);
+            PreparedReport sale;
+            whenModal([&] {
+                auto *pv = test::modal<ReportPreview>();
+                QVERIFY(pv);
+                sale = pv->report();
+                test::keepScreenshot(pv, "spxs_long_customer_preview.png", p.dir);
+            });
+            click(w->btn_Chakan3);
+            QRectF name, address, line;
+            for (const PreparedText &t : sale.pages.first().texts) {
+                if (t.text.startsWith(QStringLiteral("客户名称：")))
+                    name = t.rect;
+                else if (t.text.startsWith(QStringLiteral("联系地址：杭州")) || t.text.startsWith(QStringLiteral("联系地址：浙江")))
+                    address = t.rect;
+                else if (t.text == QStringLiteral("不锈钢水杯"))
+                    line = t.rect;
+            }
+            QVERIFY2(name.height() > 6 + 1e-6, qPrintable(QString::number(name.height())));
+            QVERIFY2(address.height() > 6 + 1e-6, qPrintable(QString::number(address.height())));
+            QVERIFY(address.top() >= name.bottom() - 1e-6);
+            QVERIFY(line.top() >= address.bottom() - 1e-6);
         });
 
         bool ran = false;
