@@ -69,6 +69,20 @@ void pickThroughDialogs(const QString &goods, const QString &price, const QStrin
     click(picker->btnOK);
 }
 
+// The rows "button, kind" of the department documents' windows (and of the
+// stock-taking's).
+void stockWindowRows(bool stockTaking)
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("production receipt") << "btn_Menu1_Btn5" << int(DocKind::Scrk);
+    QTest::newRow("defective rework") << "btn_Menu1_Btn4" << int(DocKind::Sctk);
+    QTest::newRow("department requisition") << "btn_Menu2_Btn5" << int(DocKind::Bmly);
+    QTest::newRow("department return") << "btn_Menu2_Btn2" << int(DocKind::Bmth);
+    if (stockTaking)
+        QTest::newRow("stock-taking") << "btn_Menu3_Btn4" << int(DocKind::Kcpd);
+}
+
 // A saved stock document of `kind` with one line per goods (stock-takings:
 // counted 8 of a book quantity of 10; others 1 at 5.00), of department 100001
 // for the department members, with this note; approved when asked.
@@ -525,12 +539,7 @@ private Q_SLOTS:
     // lists by the department chosen in a box led by "所有部门".
     void departmentBox_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("production receipt") << "btn_Menu1_Btn5" << int(DocKind::Scrk);
-        QTest::newRow("defective rework") << "btn_Menu1_Btn4" << int(DocKind::Sctk);
-        QTest::newRow("department requisition") << "btn_Menu2_Btn5" << int(DocKind::Bmly);
-        QTest::newRow("department return") << "btn_Menu2_Btn2" << int(DocKind::Bmth);
+        stockWindowRows(false);
     }
 
     void departmentBox()
@@ -781,13 +790,7 @@ private Q_SLOTS:
     // entering the tab clears it.
     void queryKey_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("production receipt") << "btn_Menu1_Btn5" << int(DocKind::Scrk);
-        QTest::newRow("defective rework") << "btn_Menu1_Btn4" << int(DocKind::Sctk);
-        QTest::newRow("department requisition") << "btn_Menu2_Btn5" << int(DocKind::Bmly);
-        QTest::newRow("department return") << "btn_Menu2_Btn2" << int(DocKind::Bmth);
-        QTest::newRow("stock-taking") << "btn_Menu3_Btn4" << int(DocKind::Kcpd);
+        stockWindowRows(true);
     }
 
     void queryKey()
