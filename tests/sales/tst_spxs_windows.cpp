@@ -671,7 +671,8 @@ private Q_SLOTS:
             // fields grow and the address and the lines move down.
             p.db().exec("UPDATE jxc_khxx SET kh_name = ?, kh_address = ? WHERE kh_sn = '200001'",
                         {QStringLiteral("杭州市西湖区文三路华联超市连锁经营有限公司第二十八分店日用百货部"),
-                         QStringLiteral("浙江省杭州市西湖区文三路一百八十八号华星科技大厦东楼十二层一二零八室对面仓库大门口")});
+                         QStringLiteral("浙江省杭州市西湖区文三路一百八十八号华星科技大厦东楼十二层一二零八室对面仓库大门口"
+                                        "向左转第三个路口再向北直行二百米的红色铁门里面的二号库房")});
             click(w->rDjb);
             PreparedReport sale;
             whenModal([&] {
