@@ -79,24 +79,19 @@ QString accountDetailSql(PartyKind party, bool onePartyOnly)
         .arg(name, p.table, lastRowBeforePeriod(p, QStringLiteral("id")), forbid, onParty, p.field("sn"));
 }
 
+// The period's totals of each party with ledger rows in it; wfje is the
+// period's net alone (balances before the period are left out).
 QString accountSummarySql(PartyKind party, bool onePartyOnly)
 {
     const PartyTraits &p = partyTraits(party);
-    const QString name = p.field("name");
     const QString onParty = onePartyOnly ? QStringLiteral(" AND p.%1 = :party").arg(p.field("sn")) : QString();
     return QStringLiteral(
-               "SELECT %1, k_ghskh, yfje, sfje, qc + net AS wfje FROM ("
-               "SELECT p.%1, p.%2 AS k_ghskh, COALESCE(s.yfje, 0) AS yfje, COALESCE(s.sfje, 0) AS sfje, "
-               "COALESCE(s.net, 0) AS net, COALESCE(%3, 0) AS qc, s.k_ghskh AS moved "
-               "FROM %4 p LEFT JOIN ("
-               "SELECT k_ghskh, total(k_yfje) AS yfje, total(k_sfje) AS sfje, "
-               "total(k_qcje) + total(k_yfje) - total(k_sfje) AS net FROM jxc_ysyfk "
-               "WHERE k_type = :type AND k_rq >= :d1 AND k_rq <= :d2 GROUP BY k_ghskh"
-               ") s ON s.k_ghskh = p.%2 "
-               "WHERE p.%5 = 0%6"
-               ") WHERE moved IS NOT NULL OR qc <> 0 ORDER BY k_ghskh")
-        .arg(name, p.field("sn"), lastRowBeforePeriod(p, QStringLiteral("k_ljje")), p.table, p.field("forbid"),
-             onParty);
+               "SELECT max(p.%1) AS %1, y.k_ghskh, total(y.k_yfje) AS yfje, total(y.k_sfje) AS sfje, "
+               "total(y.k_yfje) - total(y.k_sfje) AS wfje "
+               "FROM jxc_ysyfk y JOIN %3 p ON p.%2 = y.k_ghskh "
+               "WHERE y.k_type = :type AND y.k_rq >= :d1 AND y.k_rq <= :d2 AND p.%4 = 0%5 "
+               "GROUP BY y.k_ghskh ORDER BY y.k_ghskh")
+        .arg(p.field("name"), p.field("sn"), p.table, p.field("forbid"), onParty);
 }
 
 Params accountLedgerParams(PartyKind party, const QDate &from, const QDate &to, const QString &partySn)

@@ -274,6 +274,7 @@ QList<DocKindInfo> buildKinds()
         k.scratchExtraTo = {QStringLiteral("ts_dzl=th_dzl")};
         setParty(k, PartyType::Customer);
         k.accountRowKind = QStringLiteral("XT");
+        k.queryTypeText = QStringLiteral("销售退货");
         k.noLinesMessage = QStringLiteral("单据中没有发生业务，不能保存！");
         k.saveLogPrefix = QStringLiteral("增加未审核顾客退货单");
         k.dueExcludesDiscountGoods = false;
@@ -343,6 +344,8 @@ QList<DocKindInfo> buildKinds()
                                  .arg(stockTakingSql(StockTakingSql::PendingBook));
         k.hDerived = QStringLiteral("%1 AS zmsl, coalesce(h.pd_sl, 0) - %1 AS cysl").arg(book);
         k.deleteTakesGoods = true;
+        k.detailByNumber = true;
+        k.savedLinesNewestFirst = true;
         setParty(k, PartyType::None);
         k.saveLogPrefix = QStringLiteral("增加库存盘点单");
         k.noteSanitized = true;

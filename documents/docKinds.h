@@ -79,6 +79,10 @@ struct DocKindInfo {
     // query tab's movement rows newest first (else in id order).
     bool pendingOldestFirst = false;
     bool detailNewestFirst = false;
+    // The detail view by document number descending, then in row order.
+    bool detailByNumber = false;
+    // A saved document's lines (pending lines, its print) newest first.
+    bool savedLinesNewestFirst = false;
     // Quantity totals the header keeps over its lines (the stock-taking's
     // counted and book quantities), listed with the approved documents.
     QStringList hTotals;

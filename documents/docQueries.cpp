@@ -95,6 +95,20 @@ void addMovementPartyKey(const DocKindInfo &k, const QString &partyKey, QString 
     params->insert(QStringLiteral("pkey"), likeContains(key));
 }
 
+// Goods key over the goods number column `snColumn`: number, name or initials
+// of the goods containing it.
+void addGoodsKey(const QString &snColumn, const QString &goodsKey, QString *where, QVariantMap *params)
+{
+    const QString key = searchKey(goodsKey);
+    if (key.isEmpty())
+        return;
+    *where += QStringLiteral(" AND %1 IN (SELECT gk.g_sn FROM jxc_goods gk WHERE ").arg(snColumn)
+        + anyContainsCondition({QStringLiteral("gk.g_sn"), QStringLiteral("gk.g_name"), QStringLiteral("gk.g_jm")},
+                               QStringLiteral("gkey"))
+        + QLatin1Char(')');
+    params->insert(QStringLiteral("gkey"), likeContains(key));
+}
+
 QString quoted(const QStringList &flags)
 {
     QStringList q;
@@ -138,9 +152,11 @@ QString searchKey(const QString &typed)
 
 namespace {
 
-// A document's lines with their goods' columns, in line order; `condition`
-// (from code) narrows them.
-SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &condition = QString())
+// A document's lines with their goods' columns, in line order (newest first
+// for the members that list a saved document so); `condition` (from code)
+// narrows them.
+SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &condition = QString(),
+                        bool saved = false)
 {
     const DocKindInfo &k = docKind(kind);
     QString goods = kGoodsColumns;
@@ -152,8 +168,9 @@ SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &cond
     if (!k.lDerived.isEmpty())
         goods += QStringLiteral(", ") + k.lDerived;
     return {QStringLiteral("SELECT l.*, %1 FROM %2 l LEFT JOIN jxc_goods g ON g.g_sn = l.g_sn"
-                           " WHERE l.gl_djh = ?%3 ORDER BY l.id")
-                .arg(goods, k.lineTable, condition),
+                           " WHERE l.gl_djh = ?%3 ORDER BY l.id%4")
+                .arg(goods, k.lineTable, condition,
+                     saved && k.savedLinesNewestFirst ? QStringLiteral(" DESC") : QString()),
             {number}};
 }
 
@@ -231,13 +248,14 @@ SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &
 
 SqlQuery documentLinesQuery(DocKind kind, const QString &number)
 {
-    return linesWithGoods(kind, number);
+    return linesWithGoods(kind, number, QString(), true);
 }
 
 // ---------------------------------------------------------------------------
 // Query tab
 
-SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey)
+SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey,
+                                const QString &docKey)
 {
     const DocKindInfo &k = docKind(kind);
     QVariantMap params{{QStringLiteral("from"), fromText(from)},
@@ -274,6 +292,10 @@ SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to
     QString where = QStringLiteral(" WHERE h.%1 = 1 AND %2 AND h.%3 >= :from AND h.%3 <= :to")
                         .arg(k.hStatus, memberCondition(k, QStringLiteral("h")), k.hDate);
     addPartyKey(k, partyKey, &where, &params);
+    if (const QString key = searchKey(docKey); !key.isEmpty()) {
+        where += QStringLiteral(" AND ") + anyContainsCondition({QStringLiteral("h.gl_djh")}, QStringLiteral("dkey"));
+        params.insert(QStringLiteral("dkey"), likeContains(key));
+    }
     return {select + QStringLiteral(" FROM %1 h").arg(k.headerTable) + partyJoin(k) + where
                 + QStringLiteral(" ORDER BY h.%1 DESC, h.gl_djh DESC").arg(k.hDate),
             params};
@@ -295,13 +317,15 @@ SqlQuery documentMovementsQuery(DocKind kind, const QString &number)
             {number}};
 }
 
-SqlQuery goodsSummaryQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey)
+SqlQuery goodsSummaryQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey,
+                           const QString &goodsKey)
 {
     const DocKindInfo &k = docKind(kind);
     QVariantMap params{{QStringLiteral("from"), fromText(from)}, {QStringLiteral("to"), toText(to)}};
     QString where = QStringLiteral(" WHERE h.%1 = 1 AND %2 AND h.%3 >= :from AND h.%3 <= :to")
                         .arg(k.hStatus, memberCondition(k, QStringLiteral("h")), k.hDate);
     addPartyKey(k, partyKey, &where, &params);
+    addGoodsKey(QStringLiteral("l.g_sn"), goodsKey, &where, &params);
     // Rework and department returns sum with their lines' sign.
     const QString sign = k.listsSigned && !k.lKindColumn.isEmpty()
                              ? QStringLiteral(" * coalesce(l.%1, 1)").arg(k.lKindColumn)
@@ -343,15 +367,20 @@ SqlQuery goodsMovementsQuery(DocKind kind, const QString &goodsSn, const QDate &
             params};
 }
 
-SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey)
+SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey,
+                     const QString &goodsKey)
 {
     const DocKindInfo &k = docKind(kind);
     QVariantMap params{{QStringLiteral("from"), fromText(from)}, {QStringLiteral("to"), toText(to)}};
     QString where = QStringLiteral(" WHERE gl_flag = '%1' AND gl_djh <> '' AND gl_kdrq >= :from AND gl_kdrq <= :to")
                         .arg(k.movementFlag);
     addMovementPartyKey(k, partyKey, &where, &params);
+    addGoodsKey(QStringLiteral("g_sn"), goodsKey, &where, &params);
+    const QString order = k.detailByNumber      ? QStringLiteral(" ORDER BY gl_djh DESC, id")
+                          : k.detailNewestFirst ? QStringLiteral(" ORDER BY id DESC")
+                                                : QStringLiteral(" ORDER BY id");
     return {QStringLiteral("SELECT *, %1, %2%3 FROM jxc_goodslist").arg(kShownAmounts, kProfit, movementDerived(k)) + where
-                + (k.detailNewestFirst ? QStringLiteral(" ORDER BY id DESC") : QStringLiteral(" ORDER BY id")),
+                + order,
             params};
 }
 
@@ -365,12 +394,12 @@ SqlQuery savedPrintLinesQuery(DocKind kind, const QString &number)
     // A line without a rate sells at its full price (rate 1).
     if (!k.lRate.isEmpty())
         condition += QStringLiteral(" AND coalesce(l.%1, 1) > 0").arg(k.lRate);
-    return linesWithGoods(kind, number, condition);
+    return linesWithGoods(kind, number, condition, true);
 }
 
 SqlQuery entryPrintLinesQuery(DocKind kind, const QString &entry)
 {
-    return documentLinesQuery(kind, entry);
+    return linesWithGoods(kind, entry);
 }
 
 void setPrintedNumber(ResultSet &lines, const QString &number)

@@ -77,8 +77,9 @@ SqlQuery documentLinesQuery(DocKind kind, const QString &number);
 // a_name, dsort "1", checker and check date (as the member's columns), and
 // the member's header totals with their derived columns (pd_sl, kc_sl, cysl).
 // Amounts of return members are turned positive. Date descending, then number
-// descending.
-SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey);
+// descending. A document key narrows them to numbers containing it.
+SqlQuery approvedDocumentsQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey,
+                                const QString &docKey = QString());
 
 // The movement rows of document `number`, in id order, with sl and zje equal
 // to gl_sl and gl_zje, sign-reversed on rows whose quantities are stored
@@ -88,7 +89,9 @@ SqlQuery documentMovementsQuery(DocKind kind, const QString &number);
 // Summary view: per goods, sl and zje summed over the lines of approved
 // documents in the period whose party matches the key, with g_sn, g_name,
 // dw_name, g_kc, gg_name, color_name, g_sccs, g_bz; ordered by goods number.
-SqlQuery goodsSummaryQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey);
+// A goods key narrows them to goods whose number, name or initials contain it.
+SqlQuery goodsSummaryQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey,
+                           const QString &goodsKey = QString());
 
 // Movement rows of goods `goodsSn` behind a summary row: the member's movement
 // flag (purchase receipts: "cj" and "ct"), dated in the period, party
@@ -99,8 +102,10 @@ SqlQuery goodsMovementsQuery(DocKind kind, const QString &goodsSn, const QDate &
 // Detail view: the member's movement rows with a document number, dated in
 // the period, party matching the key; in id order; sl, zje positive for
 // return members; lr the row's profit gl_lr and lrl = lr x 100 / gl_zje (0
-// when the amount is 0).
-SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey);
+// when the amount is 0). A goods key as in the summary. The stock-taking's
+// rows by document number descending, then in id order.
+SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QString &partyKey,
+                     const QString &goodsKey = QString());
 
 // ---------------------------------------------------------------------------
 // Printing

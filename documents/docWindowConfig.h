@@ -30,6 +30,9 @@ enum class ColumnValue {
     Percent,  // a ratio in per cent, "0.00"
 };
 
+// What an item of the pending list's context menu does.
+enum class PendingItem { Approve, View, Delete, Export, Print };
+
 struct DocColumn {
     QString field;
     QString caption;
@@ -98,14 +101,41 @@ struct DocWindowConfig {
     QString pendingPartyCaption = QStringLiteral("供货商名称：");
     QString pendingDocCaption = QStringLiteral("请输入单据相关信息进行查询：");
     QString queryPartyCaption = QStringLiteral("供货商名称：");
-    // The pending list's menu item approving the focused document (through the
-    // approval dialog for members with one, else directly after a question).
-    QString approveItemCaption = QStringLiteral("单据审核(&W)");
+    // The items of the pending list's context menu, in order: approving the
+    // focused document (through the approval dialog for members with one, else
+    // directly after a question), previewing, deleting it, exporting and
+    // printing the list.
+    QList<QPair<PendingItem, QString>> pendingMenu = {
+        {PendingItem::Approve, QStringLiteral("单据审核(&W)")},
+        {PendingItem::View, QStringLiteral("查看单据(&X)")},
+        {PendingItem::Delete, QStringLiteral("删除单据(&Y)")},
+        {PendingItem::Export, QStringLiteral("导出Excel表(&E)")},
+        {PendingItem::Print, QStringLiteral("打印(&Z)")},
+    };
+    // The two-item menu of the members that approve after a question.
+    static QList<QPair<PendingItem, QString>> viewAndApproveMenu(const QString &approve = QStringLiteral("审核单据(&Z)"))
+    {
+        return {{PendingItem::View, QStringLiteral("查看单据(&Y)")}, {PendingItem::Approve, approve}};
+    }
+    // The party column of the pending list and of its print; empty: the party word.
+    QString pendingPartyColumnCaption, pendingReportPartyCaption;
+    // The pending list's print shows the unpaid amount.
+    bool pendingReportUnpaid = true;
+    // The captions of the pending lines' quantity and amount; empty: those of the entry.
+    QString pendingQuantityCaption, pendingAmountCaption;
+    // The query tab's key field beside the period: document number in the
+    // document view, goods number, name or initials in the others.
+    bool queryKeyField = false;
 
     // The header date's caption in the pending list, and in the approved
     // documents' list.
     QString listDateCaption = QStringLiteral("开单日期");
     QString documentDateCaption = QStringLiteral("日期");
+    QString documentOperatorCaption = QStringLiteral("操作员");
+    // The approved documents' columns by field, in order; empty: the pattern's.
+    QStringList documentColumnOrder;
+    // The fixed explanation under the pending tab's buttons; empty: none.
+    QString pendingExplanation;
     // Header totals shown after the date in the pending and approved document
     // lists (the stock-taking's counted, book and difference quantities).
     QList<DocColumn> headerTotalColumns;
@@ -149,7 +179,8 @@ struct DocWindowConfig {
     // Picks added to a pending document rewrite its amounts from the lines;
     // the gift picker's lines carry amount 0 and leave the amounts as saved.
     bool pickerUpdatesPendingTotals = true;
-    bool lineHasAmount = true;               // the line dialog's amount field and last purchase price
+    bool lineHasAmount = true;               // the line dialog's amount field
+    bool lineShowsLastPrice = true;          // ... and the last purchase price beside it
     QString historyCaption = QStringLiteral("最近十次采购记录："); // over the line dialog's last lines
     bool pickerPartyFilter = true;           // "只显示当前供货商的商品信息"
     bool pickerAddsGoods = true;             // the picker's "添加新商品"
@@ -168,6 +199,9 @@ struct DocWindowConfig {
     // List reports kept in the window.
     QString pendingReportTitle;              // "采购审核单据清单"
     QString documentReportTitle;             // "供货商采购业务单据表"
+    // The document report is titled after the party key ("<key>销售单据"), or
+    // this text when the key is empty; empty: the fixed title above.
+    QString documentReportAllParties;
     QString documentTypeCaption = QStringLiteral("类型");
     // Footer lines of the document report: caption and the summed field.
     QList<QPair<QString, QString>> documentReportSums = {
@@ -181,6 +215,12 @@ struct DocWindowConfig {
     // The detail print shows the goods number (and, for department members,
     // the department and the operator).
     bool detailReportGoodsNumber = false;
+    // The detail print names the party of each row after its spec.
+    bool detailReportParty = false;
+    // The summary and detail prints add the goods' colour.
+    bool reportColor = false;
+    // The detail print adds the approval date, operator and approver of each row.
+    bool detailReportApproval = false;
     // The detail view offers each movement row's profit (gl_lr) and profit
     // rate, hidden until the operator shows them.
     bool detailProfit = false;

@@ -537,7 +537,10 @@ void DocumentWindow::FormActivate()
     }
 }
 
-QString departmentQuantityCaption(const DocWindowConfig &config); // documentWindowLists.cpp
+// documentWindowLists.cpp
+QString departmentQuantityCaption(const DocWindowConfig &config);
+QList<DocColumn> pendingLineColumns(const DocWindowConfig &config);
+QList<DocColumn> arrangedDocumentColumns(const DocWindowConfig &config, const QList<DocColumn> &columns);
 
 void DocumentWindow::applyColumns()
 {
@@ -568,7 +571,10 @@ void DocumentWindow::applyColumns()
         pending << DocColumn{QStringLiteral("wfje"), QStringLiteral("未付金额"), 100, ColumnValue::Amount};
     }
     if (m_info.hasParty())
-        pending << DocColumn{m_info.partyNameColumn, m_info.partyWord, 160, ColumnValue::Text};
+        pending << DocColumn{m_info.partyNameColumn,
+                             m_config.pendingPartyColumnCaption.isEmpty() ? m_info.partyWord
+                                                                          : m_config.pendingPartyColumnCaption,
+                             160, ColumnValue::Text};
     pending << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
             << DocColumn{m_info.hNote, QStringLiteral("备注"), 160, ColumnValue::Text};
     setGridColumns(cxGrid2View, pending, sw);
@@ -580,7 +586,7 @@ void DocumentWindow::applyColumns()
         {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110, ColumnValue::Text},
         {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
         {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
-    } + lineColumns(m_config) + m_config.pendingLineExtraColumns;
+    } + pendingLineColumns(m_config) + m_config.pendingLineExtraColumns;
     setGridColumns(cxGrid3View, pendingLines, sw);
 
     const QString partyCaption = m_info.partyWord + QStringLiteral("名称");
@@ -608,11 +614,11 @@ void DocumentWindow::applyColumns()
         else
             docs << debt << discount;
     }
-    docs << DocColumn{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text}
+    docs << DocColumn{QStringLiteral("a_name"), m_config.documentOperatorCaption, 70, ColumnValue::Text}
          << DocColumn{QStringLiteral("dnote"), QStringLiteral("备注"), 140, ColumnValue::Text}
          << DocColumn{m_info.hChecker, QStringLiteral("审核人"), 70, ColumnValue::Text}
          << DocColumn{m_info.hCheckDate, QStringLiteral("审核日期"), 90, ColumnValue::Text};
-    setGridColumns(cxGrid1View, docs, sw);
+    setGridColumns(cxGrid1View, arrangedDocumentColumns(m_config, docs), sw);
 
     setGridColumns(cxGrid11View,
                    QList<DocColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},

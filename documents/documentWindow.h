@@ -109,6 +109,7 @@ public:
     QMenu *pendingMenu = nullptr;
     QAction *miCheck = nullptr, *miChaKan = nullptr, *miDele = nullptr, *miExport = nullptr, *miPrin = nullptr;
     QMenu *pendingLinesMenu = nullptr;
+    QLabel *lblPendingNote = nullptr;  // the fixed explanation of the pending tab (members with one)
 
     // Query tab.
     QDateEdit *tdate1 = nullptr, *tdate2 = nullptr;
@@ -117,6 +118,9 @@ public:
     QLineEdit *tQueryParty = nullptr;
     QComboBox *comQueryDept = nullptr;   // department members: the department box, led by "所有部门"
     QToolButton *btnQueryChooser = nullptr;
+    // Members with a key beside the period: document number, or goods by view.
+    QLabel *lblQueryKey = nullptr;
+    QLineEdit *tQueryKey = nullptr;
     QPushButton *btnSearch3 = nullptr;
     QRadioButton *rDjb = nullptr, *rHzb = nullptr, *rMxb = nullptr;
     QPushButton *btn_Chakan3 = nullptr, *btn_Prin3 = nullptr, *btn_Export3 = nullptr, *btn_UnChk = nullptr;
@@ -150,6 +154,10 @@ public:
     QString entryKey() const { return m_entryKey; }
     QString partySn() const { return m_partySn; }
     View currentView() const;
+    // The caption of the query key in a view: document number or goods.
+    static QString queryKeyCaption(View view);
+    // The document view's print title (after the party key for members titled so).
+    QString documentReportTitle() const;
     // The dialogs, once opened.
     GoodsPicker *picker();
     LineDialog *lineDialog();

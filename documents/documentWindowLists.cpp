@@ -225,13 +225,22 @@ QWidget *DocumentWindow::buildPendingTab()
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
     lay->addWidget(split, 1);
+    if (!m_config.pendingExplanation.isEmpty()) {
+        lblPendingNote = named(new QLabel(m_config.pendingExplanation), "lblPendingNote");
+        lblPendingNote->setStyleSheet(QStringLiteral("color: #1f4e99;"));
+        lay->addWidget(lblPendingNote);
+    }
 
+    // The member's menu items; the actions it does not offer stay off.
     pendingMenu = new QMenu(this);
-    miCheck = pendingMenu->addAction(m_config.approveItemCaption);
-    miChaKan = pendingMenu->addAction(QStringLiteral("查看单据(&X)"));
-    miDele = pendingMenu->addAction(QStringLiteral("删除单据(&Y)"));
-    miExport = pendingMenu->addAction(QStringLiteral("导出Excel表(&E)"));
-    miPrin = pendingMenu->addAction(QStringLiteral("打印(&Z)"));
+    QAction **actions[] = {&miCheck, &miChaKan, &miDele, &miExport, &miPrin};
+    for (const auto &[item, caption] : m_config.pendingMenu)
+        *actions[int(item)] = pendingMenu->addAction(caption);
+    for (QAction **a : actions)
+        if (!*a) {
+            *a = new QAction(this);
+            (*a)->setEnabled(false);
+        }
     cxGrid2View->setContextMenu(pendingMenu);
     pendingLinesMenu = new QMenu(this);
     connectGuarded(pendingLinesMenu->addAction(QStringLiteral("增加商品(&X)")), &QAction::triggered, this,
@@ -273,7 +282,8 @@ QWidget *DocumentWindow::buildQueryTab()
         comQueryDept = named(new QComboBox, "comQueryDept");
         comQueryDept->setMinimumWidth(160);
         keys->addWidget(comQueryDept);
-        keys->addStretch(1);
+        if (!m_config.queryKeyField)
+            keys->addStretch(1);
     } else if (m_info.hasParty()) {
         keys->addSpacing(12);
         keys->addWidget(new QLabel(m_config.queryPartyCaption));
@@ -283,8 +293,15 @@ QWidget *DocumentWindow::buildQueryTab()
             btnQueryChooser = chooserButton("btnQueryChooser", m_info.partyWord);
             keys->addWidget(btnQueryChooser);
         }
-    } else {
+    } else if (!m_config.queryKeyField) {
         keys->addStretch(1);
+    }
+    if (m_config.queryKeyField) {
+        keys->addSpacing(12);
+        lblQueryKey = named(new QLabel(queryKeyCaption(DocumentView)), "lblQueryKey");
+        keys->addWidget(lblQueryKey);
+        tQueryKey = keyField("tQueryKey");
+        keys->addWidget(tQueryKey, 1);
     }
     btnSearch3 = button(QStringLiteral("查询(F2)"), "btnSearch3", 84);
     keys->addWidget(btnSearch3);
@@ -369,7 +386,7 @@ void DocumentWindow::connectPending()
     connectGuarded(miPrin, &QAction::triggered, this, [this] { btn_PrinClick(); });
     connect(pendingMenu, &QMenu::aboutToShow, this, [this] {
         const bool rows = Q_Shdj.rowCount() > 0;
-        for (QAction *a : {miCheck, miChaKan, miDele, miExport, miPrin})
+        for (QAction *a : pendingMenu->actions())
             a->setEnabled(rows);
     });
     connect(pendingLinesMenu, &QMenu::aboutToShow, this, [this] {
@@ -403,6 +420,8 @@ void DocumentWindow::connectQuery()
     connectGuarded(miUnChk, &QAction::triggered, this, [this] { btnRUnChkClick(); });
     if (tQueryParty)
         connectGuarded(tQueryParty, &QLineEdit::returnPressed, this, [this] { btnSearch3Click(); });
+    if (tQueryKey)
+        connectGuarded(tQueryKey, &QLineEdit::returnPressed, this, [this] { btnSearch3Click(); });
     if (comQueryDept)
         connectGuarded(comQueryDept, &QComboBox::activated, this, [this] { btnSearch3Click(); });
     if (pnlChooser) {
@@ -435,8 +454,12 @@ void DocumentWindow::cxPageChange()
     case QueryPage:
         if (tQueryParty)
             tQueryParty->clear();
+        if (tQueryKey)
+            tQueryKey->clear();
         rDjb->setChecked(true);
         queryViews->setCurrentIndex(DocumentView);
+        if (lblQueryKey)
+            lblQueryKey->setText(queryKeyCaption(DocumentView));
         btnSearch3Click();
         break;
     default:
@@ -647,9 +670,16 @@ DocumentWindow::View DocumentWindow::currentView() const
     return View(queryViews->currentIndex());
 }
 
+QString DocumentWindow::queryKeyCaption(View view)
+{
+    return view == DocumentView ? QStringLiteral("单据编号信息：") : QStringLiteral("商品名称编号：");
+}
+
 void DocumentWindow::setView(View view)
 {
     queryViews->setCurrentIndex(view);
+    if (lblQueryKey)
+        lblQueryKey->setText(queryKeyCaption(view));
     btnSearch3Click();
 }
 
@@ -665,19 +695,20 @@ void DocumentWindow::btnSearch3Click()
     const QDate from = tdate1->date();
     const QDate to = tdate2->date();
     const QString key = partyKey(tQueryParty, comQueryDept);
+    const QString typed = tQueryKey ? tQueryKey->text() : QString();
     switch (currentView()) {
     case DocumentView:
         lblDjDetail->clear();
         cxGrid1View->clearFilter();
-        openQuery(Q_Djb, approvedDocumentsQuery(m_config.kind, from, to, key));
+        openQuery(Q_Djb, approvedDocumentsQuery(m_config.kind, from, to, key, typed));
         setDjDetailList();
         break;
     case SummaryView:
-        openQuery(Q_Hzb, goodsSummaryQuery(m_config.kind, from, to, key));
+        openQuery(Q_Hzb, goodsSummaryQuery(m_config.kind, from, to, key, typed));
         setGoodsList();
         break;
     case DetailView:
-        openQuery(Q_Mxb, detailQuery(m_config.kind, from, to, key));
+        openQuery(Q_Mxb, detailQuery(m_config.kind, from, to, key, typed));
         break;
     }
 }
@@ -835,10 +866,12 @@ void DocumentWindow::chooserTake(const QString &key)
 
 namespace {
 
-// The company details every print template shows.
+// The company details every print template shows, and the quantity format
+// of its quantity fields.
 void setCompany(Report &r)
 {
     const LoginState &ls = loginState();
+    r.setQuantityFormat(reportQuantityFormat(ls.slDecimals));
     r.setVariable(QStringLiteral("comName"), ls.companyName);
     r.setVariable(QStringLiteral("comTele"), ls.companyTele);
     r.setVariable(QStringLiteral("comAddress"), ls.companyAddress);
@@ -920,18 +953,35 @@ Report DocumentWindow::pendingListReport() const
     ListReportBuilder b;
     b.setTitle(m_config.pendingReportTitle);
     b.addHeaderLine(QStringLiteral("打印时间：") + now());
-    QList<DocReportColumn> cols{{QStringLiteral("单据号"), QStringLiteral("gl_djh"), 32},
-                                {m_config.listDateCaption, m_info.hDate, 22}};
-    if (m_info.hasParty())
-        cols << DocReportColumn{m_info.partyWord, m_info.partyNameColumn, 40};
-    if (!m_info.hDue.isEmpty())
+    const DocReportColumn number{QStringLiteral("单据号"), QStringLiteral("gl_djh"), 32};
+    // Department documents' lists print their date as the pattern's.
+    const DocReportColumn date{m_info.party == PartyType::Department ? QStringLiteral("开单日期") : m_config.listDateCaption,
+                               m_info.hDate, 22};
+    const DocReportColumn note{QStringLiteral("备注"), m_info.hNote, 30};
+    const DocReportColumn operatorName{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
+    QList<DocReportColumn> cols{number, date};
+    if (m_info.party == PartyType::Department) {
+        // Department documents: their cost, then operator, note and department.
+        cols << DocReportColumn{m_config.amountCaption, m_info.hDue, 24, ColumnValue::Amount} << operatorName << note
+             << DocReportColumn{QStringLiteral("部门名称"), m_info.partyNameColumn, 26};
+    } else if (m_info.hDue.isEmpty()) {
+        // Documents without amounts (the stock-taking) total their quantities.
+        for (const DocColumn &c : m_config.headerTotalColumns)
+            cols << DocReportColumn{c.caption, c.field, 20, c.value};
+        cols << note << operatorName;
+    } else {
+        if (m_info.hasParty())
+            cols << DocReportColumn{m_config.pendingReportPartyCaption.isEmpty() ? m_info.partyWord
+                                                                                : m_config.pendingReportPartyCaption,
+                                    m_info.partyNameColumn, 40};
         cols << DocReportColumn{m_config.listedDue(), m_info.hDue, 24, ColumnValue::Amount};
-    const bool paid = !m_info.hPaid.isEmpty() && !m_config.typedTotal;
-    if (paid)
-        cols << DocReportColumn{m_config.listedPaid(), m_info.hPaid, 24, ColumnValue::Amount};
-    cols << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
-    if (paid)
-        cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::Amount};
+        const bool paid = !m_info.hPaid.isEmpty() && !m_config.typedTotal;
+        if (paid)
+            cols << DocReportColumn{m_config.listedPaid(), m_info.hPaid, 24, ColumnValue::Amount};
+        cols << operatorName;
+        if (paid && m_config.pendingReportUnpaid)
+            cols << DocReportColumn{QStringLiteral("未付金额"), QStringLiteral("wfje"), 24, ColumnValue::Amount};
+    }
     // The documents' amounts are sums of prices the operator may not see.
     if (!m_pricesShown)
         cols.removeIf([](const DocReportColumn &c) { return c.value == ColumnValue::Amount; });
@@ -951,10 +1001,50 @@ Report DocumentWindow::pendingListReport() const
 }
 
 // The quantity column of department documents' lists: "生产数量", "领用数量"...,
-// named after the list's date ("生产日期").
+// named after the document list's date ("生产日期").
 QString departmentQuantityCaption(const DocWindowConfig &config)
 {
-    return config.listDateCaption.chopped(2) + QStringLiteral("数量");
+    return config.documentDateCaption.chopped(2) + QStringLiteral("数量");
+}
+
+// The pending lines' columns: the entry's, with the pending list's own
+// captions of quantity and amount.
+QList<DocColumn> pendingLineColumns(const DocWindowConfig &config)
+{
+    QList<DocColumn> cols = lineColumns(config);
+    const DocKindInfo &k = docKind(config.kind);
+    for (DocColumn &c : cols) {
+        if (c.field == k.lQuantity && !config.pendingQuantityCaption.isEmpty())
+            c.caption = config.pendingQuantityCaption;
+        if (c.field == k.lAmount && !config.pendingAmountCaption.isEmpty())
+            c.caption = config.pendingAmountCaption;
+    }
+    return cols;
+}
+
+// The approved documents' columns in the member's order (when it gives one);
+// the first column counts the rows.
+QList<DocColumn> arrangedDocumentColumns(const DocWindowConfig &config, const QList<DocColumn> &columns)
+{
+    if (config.documentColumnOrder.isEmpty())
+        return columns;
+    QList<DocColumn> out;
+    for (const QString &field : config.documentColumnOrder)
+        for (const DocColumn &c : columns)
+            if (c.field == field)
+                out << c;
+    for (int i = 0; i < out.size(); ++i)
+        if (out.at(i).value == ColumnValue::Count || i == 0)
+            out[i].value = i == 0 ? ColumnValue::Count : ColumnValue::Text;
+    return out;
+}
+
+QString DocumentWindow::documentReportTitle() const
+{
+    if (m_config.documentReportAllParties.isEmpty())
+        return m_config.documentReportTitle;
+    const QString party = tQueryParty ? tQueryParty->text().trimmed() : QString();
+    return (party.isEmpty() ? m_config.documentReportAllParties : party) + m_config.documentReportTitle;
 }
 
 Report DocumentWindow::queryListReport() const
@@ -971,12 +1061,12 @@ Report DocumentWindow::queryListReport() const
         currentView() == DocumentView && !quantityDocuments && m_info.party != PartyType::Department;
     switch (currentView()) {
     case DocumentView:
-        b.setTitle(m_config.documentReportTitle);
+        b.setTitle(documentReportTitle());
         b.addHeaderLine(QStringLiteral("统计日期：") + period, QStringLiteral("打印时间：") + now());
         if (m_info.party == PartyType::Department) {
             // Department documents: their department, quantity and amount.
             cols = {{QStringLiteral("单据号"), QStringLiteral("djh"), 32},
-                    {m_config.listDateCaption, QStringLiteral("rq"), 22},
+                    {m_config.documentDateCaption, QStringLiteral("rq"), 22},
                     {m_config.summaryDepartmentCaption, m_info.partyNameColumn, 26},
                     {QStringLiteral("操作员"), QStringLiteral("a_name"), 18},
                     {departmentQuantityCaption(m_config), QStringLiteral("zsl"), 20, ColumnValue::Quantity},
@@ -1005,7 +1095,7 @@ Report DocumentWindow::queryListReport() const
                 {QStringLiteral("操作员"), QStringLiteral("a_name"), 18},
                 {QStringLiteral("备注"), QStringLiteral("dnote"), 30}};
         for (const auto &[text, field] : m_config.documentReportSums)
-            b.addFooterLine(text + b.sumOf(field));
+            b.addFooterLine(text + b.sumOf(field), reportAmountFormat());
         break;
     case SummaryView:
         b.setTitle(m_config.summaryReportTitle);
@@ -1020,6 +1110,8 @@ Report DocumentWindow::queryListReport() const
                 {m_config.amountCaption, QStringLiteral("zje"), 26, ColumnValue::Amount},
                 {QStringLiteral("库存数量"), QStringLiteral("g_kc"), 20, ColumnValue::Stock},
                 {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 30}};
+        if (m_config.reportColor)
+            cols << DocReportColumn{QStringLiteral("颜色"), QStringLiteral("color_name"), 14};
         break;
     case DetailView:
         b.setTitle(m_config.detailReportTitle);
@@ -1037,9 +1129,17 @@ Report DocumentWindow::queryListReport() const
              << DocReportColumn{m_config.amountCaption, QStringLiteral("zje"), 24, ColumnValue::Amount}
              << DocReportColumn{QStringLiteral("单位"), QStringLiteral("dw_name"), 12}
              << DocReportColumn{QStringLiteral("规格型号"), QStringLiteral("gg_name"), 26};
+        if (m_config.reportColor)
+            cols << DocReportColumn{QStringLiteral("颜色"), QStringLiteral("color_name"), 14};
+        if (m_config.detailReportParty)
+            cols << DocReportColumn{partyCaption, QStringLiteral("ghs_name"), 30};
         if (m_config.detailReportGoodsNumber && m_info.party == PartyType::Department)
             cols << DocReportColumn{m_config.summaryDepartmentCaption, QStringLiteral("ghs_name"), 24}
                  << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
+        if (m_config.detailReportApproval)
+            cols << DocReportColumn{QStringLiteral("审核日期"), QStringLiteral("gl_chkrq"), 22}
+                 << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18}
+                 << DocReportColumn{QStringLiteral("审核人"), QStringLiteral("gl_checker"), 18};
         break;
     }
     for (int i = 0; i < cols.size(); ++i) {
@@ -1054,10 +1154,13 @@ Report DocumentWindow::queryListReport() const
     }
     if (!footerLines)
         b.addFooterLine(QStringLiteral("记录数：[COUNT(<%1>)]").arg(b.dataset()));
+    // A list of many columns prints across the page.
+    if (cols.size() > 12)
+        b.setPaper(ReportOrientation::Landscape);
     b.setPageFooter(kPageNumberFooter);
     Report r;
     r.setTemplate(b.build());
-    r.setVariable(QStringLiteral("bTitle"), m_config.documentReportTitle);
+    r.setVariable(QStringLiteral("bTitle"), documentReportTitle());
     r.setVariable(QStringLiteral("date1"), tdate1->date().toString(QStringLiteral("yyyy-MM-dd")));
     r.setVariable(QStringLiteral("date2"), tdate2->date().toString(QStringLiteral("yyyy-MM-dd")));
     r.setDataset(b.dataset(), grid->visibleResult());

@@ -38,7 +38,7 @@ LineDialog::LineDialog(const DocWindowConfig &config, TF_DataModule &dm, QWidget
     // Kinds without an amount show neither it nor the last price.
     lblAmount->setVisible(config.lineHasAmount);
     tzje->setVisible(config.lineHasAmount);
-    lblLastPrice->setVisible(config.lineHasAmount);
+    lblLastPrice->setVisible(config.lineHasAmount && config.lineShowsLastPrice);
     buildHistory(lay);
 
     btnOK = button(QStringLiteral("确定(F5)"), "btnOK", 96);
@@ -253,7 +253,7 @@ void LineDialog::FormActivate()
 
     for (QWidget *w : {static_cast<QWidget *>(lblPrice), static_cast<QWidget *>(tgpjjj)})
         w->setVisible(sw.prices && !m_config.lineCountsStock);
-    lblLastPrice->setVisible(sw.prices && m_config.lineHasAmount);
+    lblLastPrice->setVisible(sw.prices && m_config.lineHasAmount && m_config.lineShowsLastPrice);
     lblAmount->setVisible(sw.prices && m_config.lineHasAmount);
     tzje->setVisible(sw.prices && m_config.lineHasAmount);
     lblNote->setVisible(sw.notes && !m_info.lNote.isEmpty());

@@ -19,7 +19,7 @@ const DocWindowConfig &cgthWindowConfig()
         c.queryMonthsBack = 1;
         c.pendingPartyCaption = QStringLiteral("供货商信息：");
         c.queryPartyCaption = QStringLiteral("供货商/单据号：");
-        c.approveItemCaption = QStringLiteral("审核单据(&Z)");
+        c.pendingMenu = DocWindowConfig::viewAndApproveMenu();
         c.pickerCaption = QStringLiteral("增加商品(采购退货)");
         c.lineCaption = QStringLiteral("商品信息(采购退货)");
         c.linePriceCaption = QStringLiteral("退货单价：");

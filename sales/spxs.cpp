@@ -62,7 +62,12 @@ const DocWindowConfig &spxsWindowConfig()
         c.pickerZeroStockParam = QStringLiteral("cs_kc");
         c.historyCaption = QStringLiteral("最近十次销售记录：");
         c.pendingReportTitle = QStringLiteral("销售审核单据清单");
+        c.pendingPartyColumnCaption = QStringLiteral("客户名称");
+        c.pendingReportPartyCaption = c.pendingPartyColumnCaption;
+        c.pendingReportUnpaid = false;
         c.documentReportTitle = QStringLiteral("销售单据");
+        c.documentReportAllParties = QStringLiteral("所有客户");
+        c.detailReportParty = true;
         c.summaryReportTitle = QStringLiteral("商品销售总表");
         c.detailReportTitle = QStringLiteral("商品销售明细表");
         c.detailNumberCaption = QStringLiteral("单据号");

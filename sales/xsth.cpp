@@ -33,8 +33,15 @@ const DocWindowConfig &xsthWindowConfig()
         c.pricesNeedRight = false;
         c.queryMonthsBack = 1;
         c.pendingPartyCaption = QStringLiteral("客户/单据号：");
+        c.pendingPartyColumnCaption = QStringLiteral("客户名称");
+        c.documentDateCaption = QStringLiteral("开单日期");
+        c.documentOperatorCaption = QStringLiteral("经办人");
+        c.documentColumnOrder = {QStringLiteral("djh"), QStringLiteral("rq"), QStringLiteral("kh_name"),
+                                 QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
+                                 QStringLiteral("a_name"), QStringLiteral("dnote"), QStringLiteral("th_checker"),
+                                 QStringLiteral("th_chkrq")};
         c.queryPartyCaption = QStringLiteral("客户/单据号：");
-        c.approveItemCaption = QStringLiteral("审核单据(&Z)");
+        c.pendingMenu = DocWindowConfig::viewAndApproveMenu();
         c.pickerCaption = QStringLiteral("增加商品(销售退货)");
         c.lineCaption = QStringLiteral("商品信息(销售退货)");
         c.linePriceCaption = QStringLiteral("退货单价：");

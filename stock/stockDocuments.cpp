@@ -33,10 +33,14 @@ DocWindowConfig stockConfig(DocKind kind)
     c.pickerAddsGoods = false;
     c.pendingPartyCaption = QStringLiteral("部门名称：");
     c.queryPartyCaption = QStringLiteral("部门：");
-    c.approveItemCaption = QStringLiteral("审核单据(&Z)");
+    c.pendingMenu = DocWindowConfig::viewAndApproveMenu();
     c.documentTypeCaption = QStringLiteral("内容摘要");
     c.pickerCaption = QStringLiteral("添加商品");
     c.detailReportGoodsNumber = true;
+    c.lineShowsLastPrice = false;
+    c.queryKeyField = true;
+    c.pendingExplanation = QStringLiteral(
+        "说明：\n“待审核”的入库单只有变成“已审核”状态后，\n才会使库存量、帐务等信息发生变化。“已审核”状态的单据\n不允许再修改，“待审核”的单据允许修改");
     return c;
 }
 
@@ -57,6 +61,10 @@ DocWindowConfig productionConfig(bool rework)
     c.typedTotal = true;
     c.listDateCaption = word + QStringLiteral("日期");
     c.documentDateCaption = c.listDateCaption;
+    // The document costs read 生产成本 in both members.
+    c.listDueCaption = QStringLiteral("生产成本");
+    c.pendingPartyColumnCaption = word + QStringLiteral("部门");
+    c.pendingQuantityCaption = word + QStringLiteral("数量");
     c.lineCaption = rework ? QStringLiteral("生产退库商品设置") : QStringLiteral("生产入库商品设置");
     c.f2AddsOnEveryTab = rework;
     c.summaryDepartmentCaption = QStringLiteral("生产部门");
@@ -64,8 +72,9 @@ DocWindowConfig productionConfig(bool rework)
     c.pendingReportTitle = c.entryTab + QStringLiteral("待审核单据清单");
     c.documentReportTitle = c.entryTab + QStringLiteral("单据表");
     c.documentReportSums = {{QStringLiteral("成本合计金额："), QStringLiteral("sfje")}};
-    c.summaryReportTitle = c.entryTab + QStringLiteral("商品汇总表");
-    c.detailReportTitle = c.entryTab + QStringLiteral("商品明细表");
+    c.summaryReportTitle = rework ? QStringLiteral("返工商品汇总表") : c.entryTab + QStringLiteral("商品汇总表");
+    c.detailReportTitle = rework ? QStringLiteral("返工商品明细表") : c.entryTab + QStringLiteral("商品明细表");
+    c.reportColor = rework;
     c.detailNumberCaption = QStringLiteral("单据号");
     return c;
 }
@@ -84,6 +93,13 @@ DocWindowConfig departmentConfig(bool back)
     c.entryTitle = doc;
     c.dateCaption = word + QStringLiteral("日期：");
     c.documentDateCaption = word + QStringLiteral("日期");
+    c.entryGoodsNumber = true;
+    c.pendingMenu = DocWindowConfig::viewAndApproveMenu(QStringLiteral("单据审核(&Z)"));
+    // The pending list and its lines keep the pattern's captions.
+    c.listDueCaption = QStringLiteral("总金额");
+    c.pendingPartyColumnCaption = QStringLiteral("部门名称");
+    c.pendingQuantityCaption = QStringLiteral("数量");
+    c.pendingAmountCaption = QStringLiteral("总金额");
     c.departmentCaption = word + QStringLiteral("部门：");
     c.addGoodsCaption = word + QStringLiteral("商品添加(F2)");
     if (!back)
@@ -167,11 +183,17 @@ const DocWindowConfig &kcpdWindowConfig()
         c.pickerCaption = QStringLiteral("盘点商品添加");
         c.keysOnEntryTabOnly = true;
         c.lineCaption = QStringLiteral("盘点商品设置");
-        c.approveItemCaption = QStringLiteral("审核单据(&Z)");
+        c.pendingMenu = {{PendingItem::View, QStringLiteral("查看单据(&X)")},
+                         {PendingItem::Delete, QStringLiteral("删除单据(&Y)")},
+                         {PendingItem::Approve, QStringLiteral("审核单据(&Z)")}};
+        c.pendingExplanation = QStringLiteral(
+            "说明：\n“待审核”的盘点单只有变成“已审核”状态后，\n才会使库存量发生变化。“已审核”状态的单\n据不允许再修改，“待审核”的单据允许修改");
         c.pendingReportTitle = QStringLiteral("待审核库存盘点单");
         c.documentReportTitle = QStringLiteral("库存盘点单据表");
         c.documentReportSums = {};
         c.detailReportTitle = QStringLiteral("库存盘点明细表");
+        c.reportColor = true;
+        c.detailReportApproval = true;
         c.detailNumberCaption = QStringLiteral("单据号");
         return c;
     }();

@@ -271,6 +271,16 @@ bool reportTextIsWord(const QString &text)
     return true;
 }
 
+bool reportTextIsFigure(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text)
+        if (!c.isDigit() && !QStringView(u"+-.,%:/()￥¥$").contains(c))
+            return false;
+    return true;
+}
+
 PreparedText placeReportText(const ReportText &field, ReportBandType band, double x, double y)
 {
     PreparedText t;
@@ -417,12 +427,24 @@ private:
     // How much taller than the band its filled texts need it: wrapped names
     // and notes show whole.
     double growth(const ReportBand &band, const QVector<Filled> &texts) const;
-    void put(const QVector<Filled> &texts, const ReportBand &band, double grow, double x, double y);
+    // The lines a filled text needs in its width (1 when it fits or does not wrap).
+    int linesNeeded(const PreparedText &t) const;
+    // Grows every field of a title, header or summary band that needs more
+    // lines, and moves the fields under it down; returns how much taller the
+    // band becomes.
+    double stretch(QVector<Filled> &texts) const;
+    void put(const QVector<Filled> &texts, const ReportBand &band, double grow, double x, double y,
+             bool growFoot = true);
 
     void startPage();
     void finishPage();
-    void place(const ReportBand &band, double x, double y, const Scope &scope);
-    void dataBand(const ReportBand &band, const Scope &scope);
+    // Places a band (whose fields stretch unless told); returns the height it took.
+    double place(const ReportBand &band, double x, double y, const Scope &scope, bool stretched = true);
+    // A data band (or group header) where it fits; `keepWith` is the room the
+    // band after it needs on the same page, and `group`, for data rows, the
+    // group whose header is repeated on a new page.
+    void dataBand(const ReportBand &band, const Scope &scope, double keepWith = 0, const Scope *group = nullptr);
+    double bandHeight(const ReportBand &band, const Scope &scope) const;
     void fitColumns();
 
     const Report &m_r;
@@ -506,6 +528,8 @@ QVariant ReportPreparer::evaluate(const Piece &p, const Ref &ref, const Scope &s
 
 QString ReportPreparer::valueText(const QVariant &v, const QString &format) const
 {
+    if (format == kQuantityFormat)
+        return valueText(v, m_r.m_quantityFormat);
     if (isNumeric(v) && !format.isEmpty())
         return m_r.m_formatter(v, format);
     return plainText(v);
@@ -554,35 +578,84 @@ QVector<ReportPreparer::Filled> ReportPreparer::fill(const ReportBand &band, con
     return out;
 }
 
+int ReportPreparer::linesNeeded(const PreparedText &t) const
+{
+    if (!t.wordWrap || t.text.isEmpty() || reportTextIsFigure(t.text))
+        return 1;
+    const double room = t.rect.width() - 2 * kReportTextPadding;
+    if (room <= 0)
+        return 1;
+    int lines = 0;
+    for (const QString &paragraph : t.text.split(QLatin1Char('\n'))) {
+        const double width = reportTextWidth(paragraph, t.font);
+        if (reportTextIsWord(paragraph)) {
+            // A word a little too wide shrinks a little (see kReportWordShrink);
+            // a longer one breaks anywhere.
+            lines += width * kReportWordShrink <= room ? 1 : int(std::ceil(width / room));
+            continue;
+        }
+        // A little spare for the room lost where a line breaks between words.
+        lines += width <= room ? 1 : int(std::ceil(width * 1.08 / room));
+    }
+    return lines;
+}
+
 double ReportPreparer::growth(const ReportBand &band, const QVector<Filled> &texts) const
 {
     double grow = 0;
     for (const Filled &f : texts) {
         const PreparedText &t = f.text;
-        if (!t.wordWrap || t.text.isEmpty() || t.rect.bottom() < band.height - 1e-6 || reportTextIsWord(t.text))
+        if (t.rect.bottom() < band.height - 1e-6)
             continue;
-        const double room = t.rect.width() - 2 * kReportTextPadding;
-        if (room <= 0)
-            continue;
-        int lines = 0;
-        for (const QString &paragraph : t.text.split(QLatin1Char('\n'))) {
-            const double width = reportTextWidth(paragraph, t.font);
-            // A little spare for the room lost where a line breaks between words.
-            lines += width <= room ? 1 : int(std::ceil(width * 1.08 / room));
-        }
-        if (lines > 1)
+        if (const int lines = linesNeeded(t); lines > 1)
             grow = qMax(grow, lines * reportLineHeight(t.font) + 0.8 - t.rect.height());
     }
     return grow;
 }
 
-void ReportPreparer::put(const QVector<Filled> &texts, const ReportBand &band, double grow, double x, double y)
+double ReportPreparer::stretch(QVector<Filled> &texts) const
+{
+    constexpr double eps = 1e-6;
+    // The rows of fields that grow, by their top: how much, and where they end.
+    QMap<double, QPair<double, double>> rows; // top -> grow, bottom
+    for (const Filled &f : texts) {
+        const PreparedText &t = f.text;
+        const int lines = linesNeeded(t);
+        const double need = lines > 1 ? lines * reportLineHeight(t.font) + 0.8 - t.rect.height() : 0;
+        if (need <= eps)
+            continue;
+        auto &row = rows[std::round(t.rect.top() * 1000) / 1000];
+        row.first = qMax(row.first, need);
+        row.second = qMax(row.second, t.rect.bottom());
+    }
+    if (rows.isEmpty())
+        return 0;
+    double total = 0;
+    for (const auto &row : rows)
+        total += row.first;
+    for (Filled &f : texts) {
+        QRectF &r = f.text.rect;
+        double shift = 0, own = 0;
+        for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+            if (std::abs(it.key() - r.top()) < 1e-3)
+                own = it.value().first;
+            else if (it.value().second <= r.top() + eps)
+                shift += it.value().first;
+        }
+        r.translate(0, shift);
+        r.setHeight(r.height() + own);
+    }
+    return total;
+}
+
+void ReportPreparer::put(const QVector<Filled> &texts, const ReportBand &band, double grow, double x, double y,
+                         bool growFoot)
 {
     PreparedPage &page = m_out.pages.last();
     for (const Filled &f : texts) {
         PreparedText t = f.text;
         // Fields reaching the band's foot grow with it, so that frames stay closed.
-        if (grow > 0 && t.rect.bottom() >= band.height - 1e-6)
+        if (growFoot && grow > 0 && t.rect.bottom() >= band.height - 1e-6)
             t.rect.setHeight(t.rect.height() + grow);
         t.rect.translate(x, y);
         if (f.parts.size() > 1)
@@ -592,9 +665,17 @@ void ReportPreparer::put(const QVector<Filled> &texts, const ReportBand &band, d
     m_pageMaxY = qMax(m_pageMaxY, y + band.height + grow);
 }
 
-void ReportPreparer::place(const ReportBand &band, double x, double y, const Scope &scope)
+double ReportPreparer::place(const ReportBand &band, double x, double y, const Scope &scope, bool stretched)
 {
-    put(fill(band, scope), band, 0, x, y);
+    QVector<Filled> texts = fill(band, scope);
+    const double grow = stretched ? stretch(texts) : 0;
+    put(texts, band, grow, x, y, false);
+    return band.height + grow;
+}
+
+double ReportPreparer::bandHeight(const ReportBand &band, const Scope &scope) const
+{
+    return band.height + growth(band, fill(band, scope));
 }
 
 void ReportPreparer::startPage()
@@ -609,15 +690,13 @@ void ReportPreparer::startPage()
     m_column = 0;
     const Scope all{0, m_rowCount};
     const double left = m_page.leftMargin;
-    if (m_out.pages.size() == 1 && m_title) {
-        place(*m_title, left, m_y, all);
-        m_y += m_title->height;
-    }
-    for (const ReportBand *b : {m_pageHeader, m_columnHeader})
-        if (b) {
-            place(*b, left, m_y, all);
-            m_y += b->height;
-        }
+    if (m_out.pages.size() == 1 && m_title)
+        m_y += place(*m_title, left, m_y, all);
+    if (m_pageHeader)
+        m_y += place(*m_pageHeader, left, m_y, all);
+    // Column heads keep their height: the columns are fitted to them.
+    if (m_columnHeader)
+        m_y += place(*m_columnHeader, left, m_y, all, false);
     m_columnTop = m_y;
     m_limit = m_page.pageHeight() - m_page.bottomMargin - (m_pageFooter ? m_pageFooter->height : 0);
 }
@@ -628,28 +707,38 @@ void ReportPreparer::finishPage()
         return;
     const int saved = m_row;
     m_row = qMax(0, m_rowsDone - 1);
-    place(*m_pageFooter, m_page.leftMargin, m_limit, Scope{m_pageFirstRow, m_rowsDone});
+    place(*m_pageFooter, m_page.leftMargin, m_limit, Scope{m_pageFirstRow, m_rowsDone}, false);
     m_row = saved;
 }
 
-void ReportPreparer::dataBand(const ReportBand &band, const Scope &scope)
+void ReportPreparer::dataBand(const ReportBand &band, const Scope &scope, double keepWith, const Scope *group)
 {
     constexpr double eps = 1e-6;
     // A band taller than the page goes on a fresh page and overflows; it
-    // never starts page after page.
+    // never starts page after page. A group header does not stay alone at a
+    // page's foot, and one asked to is printed again where its group goes on
+    // over a page break.
     QVector<Filled> texts = fill(band, scope);
     const double grow = growth(band, texts);
     const double height = band.height + grow;
     const bool fresh = m_y <= m_columnTop + eps;
-    if (!fresh && m_y + height > m_limit + eps) {
+    if (!fresh && m_y + height + keepWith > m_limit + eps) {
+        bool newPage = false;
         if (m_column + 1 < m_page.columns) {
             ++m_column;
             m_y = m_columnTop;
         } else {
             finishPage();
             startPage();
+            newPage = true;
             // Page counters of the row follow it to its page.
             texts = fill(band, scope);
+        }
+        if (newPage && group && m_groupHeader && m_groupHeader->reprintOnNewPage) {
+            const QVector<Filled> head = fill(*m_groupHeader, *group);
+            const double headGrow = growth(*m_groupHeader, head);
+            put(head, *m_groupHeader, headGrow, m_page.leftMargin + m_column * m_page.effectiveColumnWidth(), m_y);
+            m_y += m_groupHeader->height + headGrow;
         }
     }
     put(texts, band, grow, m_page.leftMargin + m_column * m_page.effectiveColumnWidth(), m_y);
@@ -814,6 +903,7 @@ PreparedReport ReportPreparer::run()
     m_row = 0;
     startPage();
     int groupStart = 0;
+    Scope group;
     for (int i = 0; i < m_rowCount; ++i) {
         if (m_groupHeader && (i == 0 || keys.at(i) != keys.at(i - 1))) {
             if (i > 0 && m_groupFooter) {
@@ -824,11 +914,13 @@ PreparedReport ReportPreparer::run()
             int end = i + 1;
             while (end < m_rowCount && keys.at(end) == keys.at(i))
                 ++end;
+            group = Scope{i, end};
             m_row = i;
-            dataBand(*m_groupHeader, Scope{i, end});
+            // The header keeps its group's first row with it.
+            dataBand(*m_groupHeader, group, bandHeight(*m_data, Scope{0, m_rowCount}));
         }
         m_row = i;
-        dataBand(*m_data, Scope{0, m_rowCount});
+        dataBand(*m_data, Scope{0, m_rowCount}, 0, m_groupHeader ? &group : nullptr);
         m_rowsDone = i + 1;
     }
     if (m_groupHeader && m_groupFooter && m_rowCount > 0) {
@@ -838,13 +930,14 @@ PreparedReport ReportPreparer::run()
     if (m_summary) {
         m_row = qMax(0, m_rowCount - 1);
         double y = qMax(m_y, m_pageMaxY);
-        if (y > m_columnTop + 1e-6 && y + m_summary->height > m_limit + 1e-6) {
+        QVector<Filled> texts = fill(*m_summary, Scope{0, m_rowCount});
+        const double height = m_summary->height + stretch(texts);
+        if (y > m_columnTop + 1e-6 && y + height > m_limit + 1e-6) {
             finishPage();
             startPage();
             y = m_y;
         }
-        place(*m_summary, m_page.leftMargin, y, Scope{0, m_rowCount});
-        m_y = y + m_summary->height;
+        m_y = y + place(*m_summary, m_page.leftMargin, y, Scope{0, m_rowCount});
     }
     finishPage();
 

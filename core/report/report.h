@@ -63,6 +63,13 @@ double reportLineHeight(const ReportFont &font);
 // Whether a text is one figure or word that prints on one line whole rather
 // than wrap (no space, no ideograph): numbers, codes, document numbers.
 bool reportTextIsWord(const QString &text);
+// Whether a word is a figure (digits and the signs numbers, dates and amounts
+// are written with), which shrinks to its field rather than break; any other
+// word (a long code) breaks where the field ends.
+bool reportTextIsFigure(const QString &text);
+// The most a word other than a figure shrinks to stay on one line (its width
+// times this fits the field); a longer word takes more lines.
+inline constexpr double kReportWordShrink = 0.75;
 // The room a field leaves inside its frame, left and right, in mm.
 inline constexpr double kReportTextPadding = 0.6;
 
@@ -79,6 +86,10 @@ struct ReportExpression {
 // The expressions of a text in order; literal text and brackets that are not
 // an expression are left out.
 QVector<ReportExpression> reportExpressions(const QString &text);
+
+// The display format of quantity fields in templates: the quantity format
+// the window sets on the report.
+inline const QString kQuantityFormat = QStringLiteral("quantity");
 
 class Report {
 public:
@@ -107,6 +118,9 @@ public:
     void clearDatasets() { m_datasets.clear(); }
 
     void setFormatter(ReportFormatter f) { m_formatter = std::move(f); }
+    // Fields whose display format is kQuantityFormat show numbers in this
+    // format (the quantity decimals of the settings); empty: as they stand.
+    void setQuantityFormat(const QString &format) { m_quantityFormat = format; }
 
     PreparedReport prepare() const;
 
@@ -117,6 +131,7 @@ private:
     QString m_loadError;
     QHash<QString, QVariant> m_variables;        // by lower-case name
     QHash<QString, ResultSet> m_datasets;        // by lower-case name
+    QString m_quantityFormat;
     ReportFormatter m_formatter;
 };
 

@@ -44,9 +44,9 @@ ListReportBuilder &ListReportBuilder::addColumn(const ListColumn &column)
     return *this;
 }
 
-ListReportBuilder &ListReportBuilder::addFooterLine(const QString &text)
+ListReportBuilder &ListReportBuilder::addFooterLine(const QString &text, const QString &format)
 {
-    m_footerLines.append(text);
+    m_footerLines.append({text, format});
     return *this;
 }
 
@@ -236,7 +236,8 @@ ReportTemplate ListReportBuilder::build() const
             f.y = (hasTotals ? m_rowHeight : 0) + 6.0 * i + 1;
             f.width = width;
             f.height = 6;
-            f.text = m_footerLines.at(i);
+            f.text = m_footerLines.at(i).first;
+            f.displayFormat = m_footerLines.at(i).second;
             summary.texts.append(f);
         }
     }

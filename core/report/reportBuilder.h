@@ -29,8 +29,9 @@ public:
     // A line under the title on every page: text on the left and on the right.
     ListReportBuilder &addHeaderLine(const QString &left, const QString &right = QString());
     ListReportBuilder &addColumn(const ListColumn &column);
-    // A line of text under the totals (e.g. "应付合计金额：[SUM(...)]").
-    ListReportBuilder &addFooterLine(const QString &text);
+    // A line of text under the totals (e.g. "应付合计金额：[SUM(...)]"), its
+    // figures in this display format (empty: as they stand).
+    ListReportBuilder &addFooterLine(const QString &text, const QString &format = QString());
     // The page footer, centred; empty for none.
     ListReportBuilder &setPageFooter(const QString &text);
     ListReportBuilder &setRowHeight(double mm);
@@ -49,7 +50,7 @@ private:
     ReportPageSetup m_page;
     QVector<QPair<QString, QString>> m_headerLines;
     QVector<ListColumn> m_columns;
-    QStringList m_footerLines;
+    QVector<QPair<QString, QString>> m_footerLines; // text, display format
     QString m_pageFooter;
     double m_rowHeight = 6;
     double m_fontSize = 9;

@@ -315,16 +315,20 @@ void paintPage(QPainter &painter, const PreparedPage &page, double dotsPerMm, Li
                 drawLine(painter, layout->lineAt(0), inner, flags);
             else
                 painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
-        } else if ((!t.wordWrap || reportTextIsWord(t.text)) && advance > 0) {
+        } else if ((!t.wordWrap || reportTextIsFigure(t.text)
+                    || (reportTextIsWord(t.text) && r.height() < 2 * lineHeight))
+                   && advance > 0) {
             // A figure (or a field that does not wrap) never loses a digit: it
-            // shrinks to its box.
+            // shrinks to its box; so does a word given one line. A longer word
+            // (a code), given the lines it needs, breaks where the box ends.
             QFont smaller = qfont;
             smaller.setPixelSize(qMax(1, int(qfont.pixelSize() * inner.width() / advance)));
             painter.setFont(smaller);
             painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
             painter.setFont(qfont);
         } else {
-            drawClipped(painter, r, inner, flags | (t.wordWrap ? Qt::TextWordWrap : 0), t.text);
+            drawClipped(painter, r, inner,
+                        flags | (reportTextIsWord(t.text) ? Qt::TextWrapAnywhere : Qt::TextWordWrap), t.text);
         }
     }
     painter.restore();

@@ -201,6 +201,8 @@ QByteArray ReportTemplate::toXml() const
             w.writeAttribute(QStringLiteral("dataset"), b.dataset);
         if (!b.condition.isEmpty())
             w.writeAttribute(QStringLiteral("condition"), b.condition);
+        if (b.reprintOnNewPage)
+            w.writeAttribute(QStringLiteral("reprint"), QStringLiteral("true"));
         for (const ReportText &t : b.texts) {
             w.writeStartElement(QStringLiteral("text"));
             w.writeAttribute(QStringLiteral("name"), t.name);
@@ -281,6 +283,7 @@ bool ReportTemplate::fromXml(const QByteArray &xml, ReportTemplate *out, QString
             b.height = a.number("height", b.height);
             b.dataset = a.text("dataset");
             b.condition = a.text("condition");
+            b.reprintOnNewPage = a.flag("reprint", false);
             while (err.isEmpty() && r.readNextStartElement()) {
                 if (r.name() != QLatin1String("text")) {
                     r.skipCurrentElement();

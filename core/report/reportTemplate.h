@@ -57,6 +57,7 @@ struct ReportBand {
     double height = 10;           // mm
     QString dataset;              // MasterData: the dataset it runs over
     QString condition;            // GroupHeader: a new group starts when this text changes
+    bool reprintOnNewPage = false; // GroupHeader: printed again where its group goes on over a page break
     QVector<ReportText> texts;
     friend bool operator==(const ReportBand &, const ReportBand &) = default;
 };

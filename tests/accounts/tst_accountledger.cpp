@@ -1,6 +1,6 @@
 // The receivables and payables ledgers of a period: opening rows, period rows,
-// forbidden parties, the party filter, and a summary whose closing balance is
-// the balance at the period's end and agrees with the detail.
+// forbidden parties, the party filter, and a summary of the parties with rows
+// in the period whose last column is the period's net.
 #include "accounts/accountLedgerLogic.h"
 #include "accounts/registrationLogic.h"
 #include "core/Comm.h"
@@ -83,12 +83,13 @@ private Q_SLOTS:
             << QDate(2024, 3, 1) << QDate(2024, 3, 31) << QString()
             << QStringList{"100002|甲|2024-03-01|期初应收|500|0|0|500|1", "100002|甲|2024-03-05|收款|0|0|200|300|2",
                            "100002|甲|2024-03-20|增加应收款|0|100|0|400|2", "100003|乙|2024-03-01|期初应收|200|0|0|200|1"}
-            // 乙 has a balance but no row in March: listed with that balance.
-            << QStringList{"100002|甲|100|200|400", "100003|乙|0|0|200"};
+            // 乙 has a balance but no row in March: not in the summary; 甲's net
+            // is March's alone, without February's 500.
+            << QStringList{"100002|甲|100|200|-100"};
         QTest::newRow("a period after every row: opening rows only")
             << QDate(2024, 4, 1) << QDate(2024, 4, 30) << QString()
             << QStringList{"100002|甲|2024-04-01|期初应收|400|0|0|400|1", "100003|乙|2024-04-01|期初应收|200|0|0|200|1"}
-            << QStringList{"100002|甲|0|0|400", "100003|乙|0|0|200"};
+            << QStringList{};
         QTest::newRow("the whole year: the parties' own opening rows, no opening row of the period")
             << QDate(2024, 1, 1) << QDate(2024, 12, 31) << QString()
             << QStringList{"100002|甲|2024-01-01|期初金额|0|0|0|0|2", "100002|甲|2024-02-10|增加应收款|0|500|0|500|2",
@@ -98,7 +99,7 @@ private Q_SLOTS:
             << QStringList{"100002|甲|600|200|400", "100003|乙|300|100|200"};
         QTest::newRow("one party") << QDate(2024, 3, 1) << QDate(2024, 3, 31) << QStringLiteral("100003")
                                    << QStringList{"100003|乙|2024-03-01|期初应收|200|0|0|200|1"}
-                                   << QStringList{"100003|乙|0|0|200"};
+                                   << QStringList{};
         QTest::newRow("before any row") << QDate(2023, 1, 1) << QDate(2023, 12, 31) << QString() << QStringList()
                                         << QStringList();
     }
@@ -134,20 +135,34 @@ private Q_SLOTS:
                  QStringList{"100002|期初应付|期初应付|期初应付|70|"});
     }
 
-    // Whatever the period, the summary's closing balance is the detail's last
-    // running balance; for a period reaching today it is the outstanding amount.
+    // Whatever the period, the summary holds the parties with rows in it and
+    // their totals over the detail's rows of the period; over a party's whole
+    // history its net is the outstanding amount.
     void summaryAgreesWithDetailAndOutstanding()
     {
         Fixture f;
-        for (const QDate &to : {QDate(2024, 2, 25), QDate(2024, 3, 4), QDate(2024, 3, 31)}) {
-            const ResultSet d = f.run(accountDetailSql(PartyKind::Customer, false), QDate(2024, 2, 1), to, QString());
-            const ResultSet s = f.run(accountSummarySql(PartyKind::Customer, false), QDate(2024, 2, 1), to, QString());
-            QHash<QString, QString> last;
-            for (int r = 0; r < d.rowCount(); ++r)
-                last[d.text(r, "k_ghskh")] = Decimal::fromVariant(d.value(r, "k_ljje")).toString();
-            QCOMPARE(s.rowCount(), last.size());
-            for (int r = 0; r < s.rowCount(); ++r)
-                QCOMPARE(Decimal::fromVariant(s.value(r, "wfje")).toString(), last.value(s.text(r, "k_ghskh")));
+        for (const QDate &from : {QDate(2024, 2, 1), QDate(2024, 3, 1), QDate(2024, 3, 6)}) {
+            const QDate to(2024, 3, 31);
+            const ResultSet d = f.run(accountDetailSql(PartyKind::Customer, false), from, to, QString());
+            const ResultSet s = f.run(accountSummarySql(PartyKind::Customer, false), from, to, QString());
+            QMap<QString, QStringList> sums; // party -> yfje, sfje, net over the period's rows
+            for (int r = 0; r < d.rowCount(); ++r) {
+                if (d.value(r, "dsort").toInt() != 2)
+                    continue;
+                const Decimal yf = Decimal::fromVariant(d.value(r, "k_yfje"));
+                const Decimal sf = Decimal::fromVariant(d.value(r, "k_sfje"));
+                QStringList &t = sums[d.text(r, "k_ghskh")];
+                if (t.isEmpty())
+                    t = {"0", "0", "0"};
+                t = {(Decimal::fromString(t[0]) + yf).toString(), (Decimal::fromString(t[1]) + sf).toString(),
+                     (Decimal::fromString(t[2]) + yf - sf).toString()};
+            }
+            QStringList expected, got;
+            for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+                expected << it.key() + '|' + it.value().join('|');
+            for (const QString &l : lines(s, {"k_ghskh", "yfje", "sfje", "wfje"}))
+                got << l;
+            QCOMPARE(got, expected);
         }
         const ResultSet s =
             f.run(accountSummarySql(PartyKind::Customer, false), QDate(2024, 1, 1), QDate(2030, 1, 1), QString());

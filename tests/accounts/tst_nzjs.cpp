@@ -244,14 +244,15 @@ private Q_SLOTS:
             for (const auto &p : periods) {
                 const ResultSet detail = db.query(accountDetailSql(PartyKind::Customer, true),
                                                   accountLedgerParams(PartyKind::Customer, p.first, p.second, hl));
-                const ResultSet summary = db.query(accountSummarySql(PartyKind::Customer, true),
-                                                   accountLedgerParams(PartyKind::Customer, p.first, p.second, hl));
                 const QString opening = detail.rowCount() && detail.value(0, QStringLiteral("dsort")).toInt() == 1
                                             ? Decimal::fromVariant(detail.value(0, QStringLiteral("k_ljje"))).toString()
                                             : QStringLiteral("0");
-                out << p.first.toString(Qt::ISODate) + QStringLiteral(": ") + opening + QStringLiteral(" → ")
-                           + (summary.isEmpty() ? QStringLiteral("0")
-                                                : Decimal::fromVariant(summary.value(0, QStringLiteral("wfje"))).toString());
+                // The closing is the running balance of the period's last row.
+                const QString closing =
+                    detail.rowCount()
+                        ? Decimal::fromVariant(detail.value(detail.rowCount() - 1, QStringLiteral("k_ljje"))).toString()
+                        : QStringLiteral("0");
+                out << p.first.toString(Qt::ISODate) + QStringLiteral(": ") + opening + QStringLiteral(" → ") + closing;
             }
             return out;
         };

@@ -429,6 +429,62 @@ private Q_SLOTS:
 
     // The party box and panel: Esc and F5 serve the panel while it shows, F2 and
     // Enter search, an emptied box lists every party yet 增加 keeps the last one.
+    // 应收款汇总表 and 应付款汇总表 list the parties with rows in the period and
+    // the period's net, in the window, its print and its export: a party with
+    // a balance from before the period and no row in it is left out.
+    void ledgerSummaryIsThePeriodsNet_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("party");
+        QTest::newRow("receivables") << "btn_Menu8_Btn3" << int(PartyKind::Customer);
+        QTest::newRow("payables") << "btn_Menu8_Btn6" << int(PartyKind::Supplier);
+    }
+    void ledgerSummaryIsThePeriodsNet()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, party);
+        Program p;
+        const bool customers = PartyKind(party) == PartyKind::Customer;
+        const PartyTraits &t = partyTraits(PartyKind(party));
+        const QString active = p.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.field("sn"), t.table, t.field("name")),
+                                       {customers ? QStringLiteral("华联超市") : QStringLiteral("宏达五金")});
+        const QString idle = p.value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.field("sn"), t.table, t.field("name")),
+                                     {customers ? QStringLiteral("百货大楼") : QStringLiteral("金鑫贸易")});
+        const RegistrationKind raise = customers ? RegistrationKind::Receivable : RegistrationKind::Payable;
+        const RegistrationKind lower = customers ? RegistrationKind::Receipt : RegistrationKind::Payment;
+        // Before the period (March 2 to 20): 500 owed by the active party, 300 by the idle one.
+        addRegistration(p.db(), raise, {active, QDate(2025, 2, 10), Decimal(500), QString()}, QStringLiteral("admin"), kNow.date());
+        addRegistration(p.db(), raise, {idle, QDate(2025, 2, 25), Decimal(300), QString()}, QStringLiteral("admin"), kNow.date());
+        addRegistration(p.db(), lower, {active, QDate(2025, 3, 5), Decimal(200), QString()}, QStringLiteral("admin"), kNow.date());
+        p.open<TF_AccountLedger>(qPrintable(button), [&](TF_AccountLedger *w) {
+            // From March 2: after the parties' own opening rows of March 1.
+            w->tdate11->setDate(QDate(2025, 3, 2));
+            QTest::mouseClick(w->rHzb, Qt::LeftButton);
+            const ResultSet summary = w->gridHz->visibleResult();
+            QCOMPARE(summary.rowCount(), 1);
+            QCOMPARE(summary.text(0, "k_ghskh"), active);
+            QCOMPARE(money(summary.value(0, "yfje")) + '|' + money(summary.value(0, "sfje")) + '|'
+                         + money(summary.value(0, "wfje")),
+                     QStringLiteral("0|200|-200"));
+            keepScreenshot(w, QStringLiteral("%1_hz_net.png").arg(customers ? "yskgl" : "yfkgl"), p.dir);
+            const QStringList texts = w->summaryReport().prepare().texts();
+            QVERIFY2(texts.contains(QStringLiteral("-200.00")), qPrintable(texts.join('|')));
+            QVERIFY2(!texts.join('|').contains(customers ? QStringLiteral("百货大楼") : QStringLiteral("金鑫贸易")),
+                     qPrintable(texts.join('|')));
+            SaveTo save(p.dir.file(QStringLiteral("hz_net.xls")));
+            QTest::mouseClick(w->btn_Export, Qt::LeftButton);
+            const QString sheet = [&] {
+                QStringList cells;
+                for (const QStringList &row : XlsWorkbook::open(save.path).sheet(0).rows)
+                    cells << row;
+                return cells.join('|');
+            }();
+            QVERIFY2(!sheet.contains(customers ? QStringLiteral("百货大楼") : QStringLiteral("金鑫贸易")), qPrintable(sheet));
+            QVERIFY2(sheet.contains(QStringLiteral("-200")), qPrintable(sheet));
+            w->close();
+        });
+    }
+
     void partyPanelAndKeys()
     {
         Program p;

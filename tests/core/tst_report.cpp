@@ -10,6 +10,7 @@
 #include "tests/support/testSupport.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <QtTest>
 
@@ -357,7 +358,234 @@ private Q_SLOTS:
         QCOMPARE(bandTexts(p.pages[2], ReportBandType::Summary),
                  QStringList({"合计", "5050", "#,##0.00|7575.0", "记录数：100"}));
     }
+    // A long name, contact, address or note in a title, page header or
+    // summary field prints whole: the field grows by the lines it needs and
+    // the fields and bands under it move down.
+    void bandFieldsGrowForLongTexts_data()
+    {
+        QTest::addColumn<int>("band");
+        QTest::newRow("title") << int(ReportBandType::ReportTitle);
+        QTest::newRow("page header") << int(ReportBandType::PageHeader);
+        QTest::newRow("summary") << int(ReportBandType::Summary);
+    }
+    void bandFieldsGrowForLongTexts()
+    {
+        QFETCH(int, band);
+        ReportTemplate t;
+        ReportBand &b = t.addBand(ReportBandType(band), 12, QStringLiteral("Band1"));
+        ReportText name;
+        name.name = QStringLiteral("Name");
+        name.width = 60;
+        name.height = 6;
+        name.frames = FrameAll;
+        name.text = QStringLiteral("供货商名称：[ghsName]");
+        ReportText tele = name;
+        tele.name = QStringLiteral("Tele");
+        tele.x = 60;
+        tele.text = QStringLiteral("联系电话：[ghsTele]");
+        ReportText address = name;
+        address.name = QStringLiteral("Address");
+        address.y = 6;
+        address.width = 120;
+        address.text = QStringLiteral("联系地址：[ghsAddress]");
+        b.texts << name << tele << address;
+        ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
+        data.dataset = QStringLiteral("ds");
+        ReportText cell;
+        cell.name = QStringLiteral("Cell1");
+        cell.width = 60;
+        cell.height = 6;
+        cell.text = QStringLiteral("[ds.\"g_name\"]");
+        data.texts << cell;
+        Report r;
+        r.setTemplate(t);
+        const QString longName = QStringLiteral("杭州市西湖区文三路晨光文具用品批发有限公司第二分公司采购部华东大区总仓");
+        r.setVariable(QStringLiteral("ghsName"), longName);
+        r.setVariable(QStringLiteral("ghsTele"), QStringLiteral("0571-88886666"));
+        r.setVariable(QStringLiteral("ghsAddress"),
+                      QStringLiteral("浙江省杭州市西湖区文三路一百八十八号华星科技大厦东楼十二层一二零八室对面的仓库大门口左手边"));
+        ResultSet rs;
+        rs.columns = {"g_name"};
+        rs.rows = {{QStringLiteral("铝合金支架")}};
+        r.setDataset(QStringLiteral("ds"), rs);
+        const PreparedPage page = r.prepare().pages.first();
+        const auto field = [&](const QString &start) {
+            for (const PreparedText &p : page.texts)
+                if (p.text.startsWith(start))
+                    return p.rect;
+            return QRectF();
+        };
+        const QRectF n = field(QStringLiteral("供货商名称：")), te = field(QStringLiteral("联系电话：")),
+                     a = field(QStringLiteral("联系地址：")), row = field(QStringLiteral("铝合金支架"));
+        const ReportFont font;
+        const double room = n.width() - 2 * kReportTextPadding;
+        const int lines = int(std::ceil(reportTextWidth(QStringLiteral("供货商名称：") + longName, font) / room));
+        QVERIFY2(lines >= 3, qPrintable(QString::number(lines)));
+        QVERIFY2(n.height() >= lines * reportLineHeight(font), qPrintable(QString::number(n.height())));
+        // Its row grows with it, the row under it moves down and grows too.
+        QCOMPARE(te.top(), n.top());
+        QCOMPARE(te.height(), n.height());
+        QVERIFY2(a.top() >= n.bottom() - 1e-6, qPrintable(QStringLiteral("%1 %2").arg(a.top()).arg(n.bottom())));
+        QVERIFY2(a.height() >= 2 * reportLineHeight(font), qPrintable(QString::number(a.height())));
+        if (ReportBandType(band) != ReportBandType::Summary)
+            QVERIFY2(row.top() >= a.bottom() - 1e-6, qPrintable(QStringLiteral("%1 %2").arg(row.top()).arg(a.bottom())));
+        else
+            QVERIFY(n.top() >= row.bottom() - 1e-6);
+    }
+
+    // A group's header never stays alone at a page's foot, and one asked to
+    // (as the ledger detail templates do) heads its group again on a new page.
+    void groupHeaderKeepsWithItsRows()
+    {
+        ReportTemplate t;
+        t.page.paperHeight = 100;
+        t.page.topMargin = t.page.bottomMargin = 10;
+        ReportBand &head = t.addBand(ReportBandType::GroupHeader, 7, QStringLiteral("GroupHeader1"));
+        head.condition = QStringLiteral("[ds.\"party\"]");
+        head.reprintOnNewPage = true;
+        ReportText h;
+        h.name = QStringLiteral("Party");
+        h.width = 100;
+        h.height = 7;
+        h.text = QStringLiteral("客户：[ds.\"party\"]");
+        head.texts << h;
+        ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
+        data.dataset = QStringLiteral("ds");
+        ReportText c;
+        c.name = QStringLiteral("Cell1");
+        c.width = 100;
+        c.height = 6;
+        c.text = QStringLiteral("[ds.\"n\"]");
+        data.texts << c;
+        // A's header and 11 rows leave 7 mm on the first page: room for B's
+        // header, not for its first row. B's 20 rows run over two pages.
+        ResultSet rs;
+        rs.columns = {"party", "n"};
+        for (int i = 1; i <= 11; ++i)
+            rs.rows.append({QStringLiteral("甲"), QStringLiteral("甲%1").arg(i)});
+        for (int i = 1; i <= 20; ++i)
+            rs.rows.append({QStringLiteral("乙"), QStringLiteral("乙%1").arg(i)});
+        Report r;
+        r.setTemplate(t);
+        r.setDataset(QStringLiteral("ds"), rs);
+        const PreparedReport p = r.prepare();
+        QCOMPARE(p.pageCount(), 3);
+        QStringList firsts, lasts;
+        for (const PreparedPage &page : p.pages) {
+            firsts << page.texts.first().text;
+            lasts << page.texts.last().text;
+        }
+        QCOMPARE(firsts, (QStringList{"客户：甲", "客户：乙", "客户：乙"}));
+        QCOMPARE(lasts.first(), QStringLiteral("甲11"));
+        QCOMPARE(bandTexts(p.pages.at(2), ReportBandType::GroupHeader), QStringList{"客户：乙"});
+        QCOMPARE(bandTexts(p.pages.at(2), ReportBandType::MasterData).first(), QStringLiteral("乙13"));
+    }
+
+    // A long code that does not fit its field takes a second line; a figure,
+    // and a word a little too wide, keep one line (and shrink when painted).
+    void longCodeWraps_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("code") << "HJ-ALU-BRACKET-2024-00000001X" << true;
+        QTest::newRow("figure") << "12,345,678,901,234.00" << false;
+        QTest::newRow("short code") << "300001" << false;
+        QTest::newRow("a document number a little too wide") << "PD261218010002" << false;
+    }
+    void longCodeWraps()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, wraps);
+        ReportTemplate t;
+        ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
+        data.dataset = QStringLiteral("ds");
+        ReportText c;
+        c.name = QStringLiteral("Cell1");
+        c.width = 25;
+        c.height = 6;
+        c.frames = FrameAll;
+        c.text = QStringLiteral("[ds.\"code\"]");
+        data.texts << c;
+        ResultSet rs;
+        rs.columns = {"code"};
+        rs.rows = {{text}};
+        Report r;
+        r.setTemplate(t);
+        r.setDataset(QStringLiteral("ds"), rs);
+        const PreparedText cell = r.prepare().pages.first().texts.first();
+        QCOMPARE(cell.text, text);
+        QCOMPARE(cell.rect.height() > 6 + 1e-6, wraps);
+    }
+    // The quantity fields of the shipped templates show the quantity format
+    // the window sets (the quantity decimals), rows and totals alike.
+    void templateQuantitiesTakeTheQuantityFormat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("cgjh") << "cgjh.fr3" << QStringList{"jh_sl"};
+        QTest::newRow("cgjh2") << "cgjh2.fr3" << QStringList{"jh_sl"};
+        QTest::newRow("cgth") << "cgth.fr3" << QStringList{"th_sl"};
+        QTest::newRow("cgth2") << "cgth2.fr3" << QStringList{"th_sl"};
+        QTest::newRow("spxs") << "spxs.fr3" << QStringList{"ls_sl"};
+        QTest::newRow("xsth") << "xsth.fr3" << QStringList{"th_sl"};
+        QTest::newRow("scrkd") << "scrkd.fr3" << QStringList{"sc_sl"};
+        QTest::newRow("sctkd") << "sctkd.fr3" << QStringList{"sc_sl"};
+        QTest::newRow("bmlyd") << "bmlyd.fr3" << QStringList{"ly_sl"};
+        QTest::newRow("bmthd") << "bmthd.fr3" << QStringList{"ly_sl"};
+        QTest::newRow("kcpdd") << "kcpdd.fr3" << QStringList{"pd_sl", "kc_sl", "cysl"};
+    }
+    void templateQuantitiesTakeTheQuantityFormat()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, fields);
+        Report r;
+        QVERIFY2(r.loadFromFile(test::sourceFile("resources/report/" + file)), qPrintable(r.loadError()));
+        ResultSet rs;
+        rs.columns = fields;
+        rs.rows.append(QVector<QVariant>(fields.size(), qlonglong(40)));
+        r.setDataset(QStringLiteral("frxDBDataset1"), rs);
+        QCOMPARE(r.prepare().texts().count(QStringLiteral("40")), 2 * int(fields.size()));
+        r.setQuantityFormat(reportQuantityFormat(2));
+        const QStringList texts = r.prepare().texts();
+        QCOMPARE(texts.count(QStringLiteral("40.00")), 2 * int(fields.size()));
+        QCOMPARE(texts.count(QStringLiteral("40")), 0);
+    }
+    // The ledger detail templates head each page with the party whose rows
+    // go on there.
+    void ledgerDetailHeadsEachPage_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("nameField");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("receivables") << "yskmxb.fr3" << "kh_name" << "客户名称：华联超市";
+        QTest::newRow("payables") << "yfkmxb.fr3" << "ghs_name" << "供货商名称：宏达五金";
+    }
+    void ledgerDetailHeadsEachPage()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, nameField);
+        QFETCH(QString, heading);
+        Report r;
+        QVERIFY2(r.loadFromFile(test::sourceFile("resources/report/" + file)), qPrintable(r.loadError()));
+        ResultSet rs;
+        rs.columns = {"k_ghskh", nameField, "gl_djh", "k_rq", "k_yfje", "k_ljje"};
+        for (int i = 1; i <= 70; ++i)
+            rs.rows.append({QStringLiteral("100002"), heading.section(QStringLiteral("："), 1),
+                            QStringLiteral("YS2503%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("2025-03-01"),
+                            qlonglong(i), qlonglong(i)});
+        r.setDataset(QStringLiteral("frxDBDataset1"), rs);
+        const PreparedReport p = r.prepare();
+        QVERIFY(p.pageCount() >= 3);
+        for (const PreparedPage &page : p.pages) {
+            const QStringList heads = bandTexts(page, ReportBandType::GroupHeader);
+            QCOMPARE(heads.size(), 1);
+            QVERIFY2(heads.first().contains(heading), qPrintable(heads.first()));
+        }
+    }
 };
+
+
+
 
 QTEST_GUILESS_MAIN(TstReport)
 #include "tst_report.moc"

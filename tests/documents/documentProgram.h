@@ -5,15 +5,18 @@
 // readers of the stock, the movement ledger and a supplier's balance.
 #include "core/Comm.h"
 #include "core/appTimer.h"
+#include "core/report/reportPreview.h"
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
 #include "tests/support/programFixture.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 namespace jxc::test {
@@ -124,6 +127,26 @@ inline void click(QAbstractButton *b)
 {
     QVERIFY2(b && b->isVisible() && b->isEnabled(), b ? qPrintable(b->objectName()) : "no button");
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// The texts of the print preview that `open` shows; its picture is kept
+// under $JXC_TEST_ARTIFACTS when that is set.
+inline QStringList previewTexts(const std::function<void()> &open)
+{
+    static int shots = 0;
+    QStringList texts;
+    whenModal([&] {
+        auto *pv = modal<ReportPreview>();
+        QVERIFY(pv);
+        texts = pv->report().texts();
+        const QString folder = qEnvironmentVariable("JXC_TEST_ARTIFACTS");
+        if (!folder.isEmpty() && QDir().mkpath(folder))
+            pv->grab().save(QStringLiteral("%1/preview_%2_%3.png")
+                                .arg(folder, QString::fromUtf8(QTest::currentTestFunction()))
+                                .arg(++shots));
+    });
+    open();
+    return texts;
 }
 
 // Types a text as an input method hands it over: at once, as an edit.

@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -25,6 +26,7 @@
 
 using namespace jxc;
 using test::click;
+using test::previewTexts;
 using test::column;
 using test::whenModal;
 
@@ -612,6 +614,117 @@ private Q_SLOTS:
             ran = true;
             w->reject();
         });
+        click(p.w->button(QStringLiteral("btn_Menu2_Btn4")));
+        QVERIFY(ran);
+    }
+
+    // The sales lists and their prints: the pending list reads 客户名称 and its
+    // print leaves out the unpaid amount; the document list's print is titled
+    // after the customer key, its footers formatted as its rows; the detail
+    // print names the customer. The customer return's document list follows
+    // its own order and captions, its print types the rows 销售退货, and its
+    // pending menu offers viewing and approving.
+    void listsAndPrints()
+    {
+        SalesProgram p;
+        const QString cup = p.addGoods(QStringLiteral("300001"), QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString sold = p.savePendingSale({cup + " 2 10"}, "20");
+        QVERIFY(p.approve(DocKind::Spxs, sold, QStringLiteral("李销售")));
+        p.savePendingSale({cup + " 1 10"}, "5");
+        const QString back = provisionalNumber(p.db(), DocKind::Xsth, clockNow().date());
+        addLine(p.db(), DocKind::Xsth, back, cup, LineValues{Decimal(9), Decimal(1), Decimal(9), QString(), {}},
+                QStringLiteral("李销售"));
+        SaveInput in;
+        in.number = back;
+        in.date = clockNow().date();
+        in.partySn = QStringLiteral("200001");
+        in.partyText = QStringLiteral("华联超市");
+        in.paid = Decimal(0);
+        in.czyName = QStringLiteral("李销售");
+        QCOMPARE(saveDocument(p.db(), DocKind::Xsth, in).refusal, QString());
+        QVERIFY(p.approve(DocKind::Xsth, back, QStringLiteral("李销售")));
+        p.loginAs(QStringLiteral("李销售"));
+
+        p.openSales([&](TF_Spxs *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(w->cxGrid2View->caption(QStringLiteral("kh_name")), QStringLiteral("客户名称"));
+            const QStringList pending = previewTexts([&] { click(w->btn_Prin); });
+            QVERIFY2(pending.contains(QStringLiteral("客户名称")), qPrintable(pending.join('|')));
+            QVERIFY2(!pending.contains(QStringLiteral("未付金额")), qPrintable(pending.join('|')));
+
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{sold});
+            QStringList documents = previewTexts([&] { click(w->btn_Prin3); });
+            for (const QString &t : {QStringLiteral("所有客户销售单据"), QStringLiteral("应付合计金额：20.00"),
+                                     QStringLiteral("实付合计金额：20.00"), QStringLiteral("欠款合计金额：0.00")})
+                QVERIFY2(documents.contains(t), qPrintable(t + " not in " + documents.join('|')));
+            w->tQueryParty->setText(QStringLiteral("华联超市"));
+            click(w->btnSearch3);
+            documents = previewTexts([&] { click(w->btn_Prin3); });
+            QVERIFY2(documents.contains(QStringLiteral("华联超市销售单据")), qPrintable(documents.join('|')));
+            click(w->rMxb);
+            const QStringList detail = previewTexts([&] { click(w->btn_Prin3); });
+            for (const QString &t : {QStringLiteral("客户名称"), QStringLiteral("华联超市")})
+                QVERIFY2(detail.contains(t), qPrintable(t + " not in " + detail.join('|')));
+
+            // A long customer name and address print whole on the sale: their
+            // fields grow and the address and the lines move down.
+            p.db().exec("UPDATE jxc_khxx SET kh_name = ?, kh_address = ? WHERE kh_sn = '200001'",
+                        {QStringLiteral("杭州市西湖区文三路华联超市连锁经营有限公司第二十八分店日用百货部"),
+                         QStringLiteral("浙江省杭州市西湖区文三路一百八十八号华星科技大厦东楼十二层一二零八室对面仓库大门口"
+                                        "向左转第三个路口再向北直行二百米的红色铁门里面的二号库房")});
+            click(w->rDjb);
+            PreparedReport sale;
+            whenModal([&] {
+                auto *pv = test::modal<ReportPreview>();
+                QVERIFY(pv);
+                sale = pv->report();
+                test::keepScreenshot(pv, "spxs_long_customer_preview.png", p.dir);
+            });
+            click(w->btn_Chakan3);
+            QRectF name, address, line;
+            for (const PreparedText &t : sale.pages.first().texts) {
+                if (t.text.startsWith(QStringLiteral("客户名称：")))
+                    name = t.rect;
+                else if (t.text.startsWith(QStringLiteral("联系地址：杭州")) || t.text.startsWith(QStringLiteral("联系地址：浙江")))
+                    address = t.rect;
+                else if (t.text == QStringLiteral("不锈钢水杯"))
+                    line = t.rect;
+            }
+            QVERIFY2(name.height() > 6 + 1e-6, qPrintable(QString::number(name.height())));
+            QVERIFY2(address.height() > 6 + 1e-6, qPrintable(QString::number(address.height())));
+            QVERIFY(address.top() >= name.bottom() - 1e-6);
+            QVERIFY(line.top() >= address.bottom() - 1e-6);
+        });
+
+        bool ran = false;
+        whenModal([&] {
+            auto *w = test::modal<TF_Xsth>();
+            QVERIFY(w);
+            QStringList items;
+            for (QAction *a : w->pendingMenu->actions())
+                items << a->text();
+            QCOMPARE(items, (QStringList{"查看单据(&Y)", "审核单据(&Z)"}));
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{back});
+            QStringList shown;
+            auto *header = w->cxGrid1View->view()->horizontalHeader();
+            for (int v = 0; v < header->count(); ++v) {
+                const int logical = header->logicalIndex(v);
+                if (!header->isSectionHidden(logical))
+                    shown << header->model()->headerData(logical, Qt::Horizontal).toString();
+            }
+            QCOMPARE(shown, (QStringList{"单据号", "开单日期", "客户名称", "应付金额", "实付金额", "欠款金额", "经办人",
+                                         "备注", "审核人", "审核日期"}));
+            test::keepScreenshot(w, "xsth_query_columns.png", p.dir);
+            const QStringList documents = previewTexts([&] { click(w->btn_Prin3); });
+            QVERIFY2(documents.contains(QStringLiteral("销售退货")), qPrintable(documents.join('|')));
+            QVERIFY2(documents.contains(QStringLiteral("应付金额合计：9.00")), qPrintable(documents.join('|')));
+            QVERIFY(p.box.errors().isEmpty());
+            ran = true;
+            w->reject();
+        });
+        QTest::mouseClick(p.w->menuButton(2), Qt::LeftButton);
         click(p.w->button(QStringLiteral("btn_Menu2_Btn4")));
         QVERIFY(ran);
     }

@@ -13,7 +13,10 @@
 
 #include "core/widgets/comboFill.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
+#include <QMenu>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -23,6 +26,7 @@
 
 using namespace jxc;
 using test::click;
+using test::previewTexts;
 using test::column;
 using test::whenModal;
 
@@ -64,6 +68,54 @@ void pickThroughDialogs(const QString &goods, const QString &price, const QStrin
     test::keepScreenshot(picker, shots + "_picker.png", dir);
     click(picker->btnOK);
 }
+
+// The rows "button, kind" of the department documents' windows (and of the
+// stock-taking's).
+void stockWindowRows(bool stockTaking)
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("production receipt") << "btn_Menu1_Btn5" << int(DocKind::Scrk);
+    QTest::newRow("defective rework") << "btn_Menu1_Btn4" << int(DocKind::Sctk);
+    QTest::newRow("department requisition") << "btn_Menu2_Btn5" << int(DocKind::Bmly);
+    QTest::newRow("department return") << "btn_Menu2_Btn2" << int(DocKind::Bmth);
+    if (stockTaking)
+        QTest::newRow("stock-taking") << "btn_Menu3_Btn4" << int(DocKind::Kcpd);
+}
+
+// A saved stock document of `kind` with one line per goods (stock-takings:
+// counted 8 of a book quantity of 10; others 1 at 5.00), of department 100001
+// for the department members, with this note; approved when asked.
+QString saveStockDocument(test::DocumentProgram &p, DocKind kind, const QStringList &goods, const QString &note,
+                          bool approved)
+{
+    const QString n = provisionalNumber(p.db(), kind, clockNow().date());
+    for (const QString &g : goods) {
+        LineValues v;
+        v.quantity = kind == DocKind::Kcpd ? 8 : 1;
+        v.price = 5;
+        v.amount = 5;
+        if (kind == DocKind::Kcpd)
+            v.extra.insert(QStringLiteral("kc_sl"), 10);
+        addLine(p.db(), kind, n, g, v, QStringLiteral("张仓管"));
+    }
+    SaveInput in;
+    in.number = n;
+    in.date = clockNow().date();
+    in.note = note;
+    if (docKind(kind).party == PartyType::Department) {
+        in.partySn = QStringLiteral("100001");
+        in.partyText = p.value("SELECT de_name FROM jxc_dept WHERE de_sn='100001'");
+    }
+    in.czyName = QStringLiteral("张仓管");
+    const SaveResult r = saveDocument(p.db(), kind, in);
+    if (!r.refusal.isEmpty())
+        QTest::qFail(qPrintable(r.refusal), __FILE__, __LINE__);
+    if (approved && !p.approve(kind, n, QStringLiteral("张仓管")))
+        QTest::qFail("not approved", __FILE__, __LINE__);
+    return n;
+}
+
 
 } // namespace
 
@@ -214,10 +266,11 @@ private Q_SLOTS:
             // The approver prints beside the operator.
             QCOMPARE(texts.count(QStringLiteral("张仓管")), 2);
 
-            // The stock-taking's entry grid leads with the goods number; its document
-            // lines and detail rows show the counted and book quantities beside the
-            // difference.
-            QCOMPARE(!w->cxGridView->isColumnHidden(QStringLiteral("g_sn")), k.kind == DocKind::Kcpd);
+            // The entry grids of the stock-taking and the department documents lead
+            // with the goods number; the stock-taking's document lines and detail rows
+            // show the counted and book quantities beside the difference.
+            QCOMPARE(!w->cxGridView->isColumnHidden(QStringLiteral("g_sn")),
+                     k.kind == DocKind::Kcpd || k.kind == DocKind::Bmly || k.kind == DocKind::Bmth);
             if (k.kind == DocKind::Kcpd) {
                 QCOMPARE(w->cxGridView->caption(QStringLiteral("g_sn")), QStringLiteral("商品编号"));
                 QCOMPARE(column(w->cxGrid11View, QStringLiteral("pd_sl")) + column(w->cxGrid11View, QStringLiteral("zmsl"))
@@ -455,10 +508,11 @@ private Q_SLOTS:
                      (QStringList{"12", "14", "-2"}));
             QCOMPARE(w->cxGrid3View->caption(QStringLiteral("g_pjjj")), QStringLiteral("核算单价"));
             QCOMPARE(w->cxGrid3View->caption(QStringLiteral("ykje")), QStringLiteral("盈亏金额"));
-            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_sn")), (QStringList{g1, g2}));
-            QCOMPARE(column(w->cxGrid3View, QStringLiteral("cysl")), (QStringList{"-3", "1"}));
-            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_pjjj")), (QStringList{"2", "3.5"}));
-            QCOMPARE(column(w->cxGrid3View, QStringLiteral("ykje")), (QStringList{"-6", "3.5"}));
+            // The lines newest first.
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_sn")), (QStringList{g2, g1}));
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("cysl")), (QStringList{"1", "-3"}));
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_pjjj")), (QStringList{"3.5", "2"}));
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("ykje")), (QStringList{"3.5", "-6"}));
             test::keepScreenshot(w, "kcpd_totals_pending.png", p.dir);
             p.box.answer(MsgBox::Yes);
             w->miCheck->trigger();
@@ -485,12 +539,7 @@ private Q_SLOTS:
     // lists by the department chosen in a box led by "所有部门".
     void departmentBox_data()
     {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("production receipt") << "btn_Menu1_Btn5" << int(DocKind::Scrk);
-        QTest::newRow("defective rework") << "btn_Menu1_Btn4" << int(DocKind::Sctk);
-        QTest::newRow("department requisition") << "btn_Menu2_Btn5" << int(DocKind::Bmly);
-        QTest::newRow("department return") << "btn_Menu2_Btn2" << int(DocKind::Bmth);
+        stockWindowRows(false);
     }
 
     void departmentBox()
@@ -732,6 +781,240 @@ private Q_SLOTS:
             click(w->btnAddOld);
             QCOMPARE(w->cxGridView->rowCount(), 1);
             p.box.answer(MsgBox::No);
+            w->reject();
+        });
+    }
+
+    // The query tab's key beside the period finds an approved document by its
+    // number in the document view and rows by their goods in the other views;
+    // entering the tab clears it.
+    void queryKey_data()
+    {
+        stockWindowRows(true);
+    }
+
+    void queryKey()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, kind);
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString g1 = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        const QString g2 = p.addGoods(QStringLiteral("300002"), QStringLiteral("不锈钢合页"), 10, "5");
+        const QString first = saveStockDocument(p, DocKind(kind), {g1}, QString(), true);
+        const QString second = saveStockDocument(p, DocKind(kind), {g2}, QString(), true);
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<DocumentWindow>(button, [&](DocumentWindow *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QVERIFY(w->tQueryKey && w->tQueryKey->isVisible());
+            QCOMPARE(w->lblQueryKey->text(), QStringLiteral("单据编号信息："));
+            QCOMPARE(w->cxGrid1View->rowCount(), 2);
+            w->tQueryKey->setText(first.right(4));
+            click(w->btnSearch3);
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{first});
+            test::keepScreenshot(w, docKind(DocKind(kind)).className.mid(3).toLower() + "_query_key.png", p.dir);
+
+            w->tQueryKey->setText(QStringLiteral("合页"));
+            click(w->rMxb);
+            QCOMPARE(w->lblQueryKey->text(), QStringLiteral("商品名称编号："));
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), QStringList{second});
+            w->tQueryKey->setText(g1);
+            QTest::keyClick(w->tQueryKey, Qt::Key_Return);
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), QStringList{first});
+            if (w->rHzb->isVisibleTo(w)) {
+                click(w->rHzb);
+                QCOMPARE(w->lblQueryKey->text(), QStringLiteral("商品名称编号："));
+                QCOMPARE(column(w->cxGrid21View, QStringLiteral("g_sn")), QStringList{g1});
+            }
+
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QVERIFY(w->tQueryKey->text().isEmpty());
+            QCOMPARE(w->lblQueryKey->text(), QStringLiteral("单据编号信息："));
+            QCOMPARE(w->cxGrid1View->rowCount(), 2);
+            QVERIFY(p.box.errors().isEmpty());
+            w->reject();
+        });
+    }
+
+    // Each stock window's pending and query lists, menus and prints read as
+    // the member's own: captions, the fixed explanation, the menu's keys, the
+    // note on the pending list's print, the dates and quantities of the
+    // document list's print and the rework's report titles.
+    void listsAndPrints_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("kind");
+        // Pending list: party column | amount column; pending lines' quantity.
+        QTest::addColumn<QString>("pendingCaptions");
+        QTest::addColumn<QString>("pendingLineQuantity");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("explanation"); // a piece of the pending tab's fixed text
+        QTest::addColumn<bool>("entryGoodsNumber");
+        // Document view's date | quantity captions, in the grid and its print; empty: none.
+        QTest::addColumn<QString>("documentCaptions");
+        // The titles of the summary and detail prints and a column they carry.
+        QTest::addColumn<QString>("summaryTitle");
+        QTest::addColumn<QString>("detailTitle");
+        QTest::addColumn<QString>("reportColumn");
+        QTest::newRow("production receipt")
+            << "btn_Menu1_Btn5" << int(DocKind::Scrk) << "生产部门|生产成本" << "生产数量" << "查看单据(&Y)|审核单据(&Z)"
+            << "“待审核”的入库单" << false << "生产日期|生产数量" << "生产入库商品汇总表" << "生产入库商品明细表"
+            << "生产部门";
+        QTest::newRow("defective rework")
+            << "btn_Menu1_Btn4" << int(DocKind::Sctk) << "返工部门|生产成本" << "返工数量" << "查看单据(&Y)|审核单据(&Z)"
+            << "“待审核”的入库单" << false << "返工日期|返工数量" << "返工商品汇总表" << "返工商品明细表" << "颜色";
+        QTest::newRow("department requisition")
+            << "btn_Menu2_Btn5" << int(DocKind::Bmly) << "部门名称|总金额" << "数量" << "查看单据(&Y)|单据审核(&Z)"
+            << "“待审核”的入库单" << true << "领用日期|领用数量" << "部门领用商品汇总表" << "部门领用商品明细表"
+            << "领用单位";
+        QTest::newRow("department return")
+            << "btn_Menu2_Btn2" << int(DocKind::Bmth) << "部门名称|总金额" << "数量" << "查看单据(&Y)|单据审核(&Z)"
+            << "“待审核”的入库单" << true << "退回日期|退回数量" << "部门退回商品汇总表" << "部门退回商品明细表"
+            << "退回部门";
+        QTest::newRow("stock-taking")
+            << "btn_Menu3_Btn4" << int(DocKind::Kcpd) << "" << "盘点数量" << "查看单据(&X)|删除单据(&Y)|审核单据(&Z)"
+            << "“待审核”的盘点单" << true << "" << "" << "库存盘点明细表" << "颜色";
+    }
+
+    void listsAndPrints()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, kind);
+        QFETCH(QString, pendingCaptions);
+        QFETCH(QString, pendingLineQuantity);
+        QFETCH(QString, menu);
+        QFETCH(QString, explanation);
+        QFETCH(bool, entryGoodsNumber);
+        QFETCH(QString, documentCaptions);
+        QFETCH(QString, summaryTitle);
+        QFETCH(QString, detailTitle);
+        QFETCH(QString, reportColumn);
+        const DocKindInfo &k = docKind(DocKind(kind));
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        saveStockDocument(p, DocKind(kind), {goods}, QStringLiteral("月底复核"), false);
+        saveStockDocument(p, DocKind(kind), {goods}, QString(), true);
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<DocumentWindow>(button, [&](DocumentWindow *w) {
+            QCOMPARE(!w->cxGridView->isColumnHidden(QStringLiteral("g_sn")), entryGoodsNumber);
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+            if (!pendingCaptions.isEmpty())
+                QCOMPARE(w->cxGrid2View->caption(k.partyNameColumn) + '|' + w->cxGrid2View->caption(k.hDue),
+                         pendingCaptions);
+            QCOMPARE(w->cxGrid3View->caption(k.lQuantity), pendingLineQuantity);
+            QStringList items;
+            for (QAction *a : w->pendingMenu->actions())
+                items << a->text();
+            QCOMPARE(items.join('|'), menu);
+            QVERIFY(w->lblPendingNote && w->lblPendingNote->isVisible());
+            QVERIFY(w->lblPendingNote->text().startsWith(QStringLiteral("说明：")));
+            QVERIFY(w->lblPendingNote->text().contains(explanation));
+            test::keepScreenshot(w, k.className.mid(3).toLower() + "_pending_lists.png", p.dir);
+            const QStringList pending = previewTexts([&] { click(w->btn_Prin); });
+            for (const QString &t : {QStringLiteral("备注"), QStringLiteral("月底复核")})
+                QVERIFY2(pending.contains(t), qPrintable(t + " not in " + pending.join('|')));
+
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            if (!documentCaptions.isEmpty()) {
+                QCOMPARE(w->cxGrid1View->caption(QStringLiteral("rq")) + '|' + w->cxGrid1View->caption(QStringLiteral("zsl")),
+                         documentCaptions);
+                const QStringList documents = previewTexts([&] { click(w->btn_Prin3); });
+                for (const QString &t : documentCaptions.split('|'))
+                    QVERIFY2(documents.contains(t), qPrintable(t + " not in " + documents.join('|')));
+            }
+            if (!summaryTitle.isEmpty()) {
+                click(w->rHzb);
+                const QStringList summary = previewTexts([&] { click(w->btn_Prin3); });
+                QVERIFY2(summary.contains(summaryTitle), qPrintable(summary.join('|')));
+                if (k.kind == DocKind::Sctk)
+                    QVERIFY2(summary.contains(reportColumn), qPrintable(summary.join('|')));
+            }
+            click(w->rMxb);
+            const QStringList detail = previewTexts([&] { click(w->btn_Prin3); });
+            QVERIFY2(detail.contains(detailTitle), qPrintable(detail.join('|')));
+            QVERIFY2(detail.contains(reportColumn), qPrintable(detail.join('|')));
+            QVERIFY(p.box.errors().isEmpty());
+            w->reject();
+        });
+    }
+
+    // The stock-taking lists a document's lines newest first (pending lines and
+    // its preview) and its detail view by document number descending, then
+    // line; the pending list's print totals the three quantities and carries
+    // the note; the detail print carries the colour and the approval.
+    void stockTakingOrderAndPrints()
+    {
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString g1 = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        const QString g2 = p.addGoods(QStringLiteral("300002"), QStringLiteral("不锈钢合页"), 10, "5");
+        const QString g3 = p.addGoods(QStringLiteral("300003"), QStringLiteral("镀锌螺栓"), 10, "5");
+        const QString older = saveStockDocument(p, DocKind::Kcpd, {g1, g2}, QString(), true);
+        const QString newer = saveStockDocument(p, DocKind::Kcpd, {g3}, QString(), true);
+        const QString g4 = p.addGoods(QStringLiteral("300004"), QStringLiteral("尼龙扎带"), 10, "5");
+        const QString g5 = p.addGoods(QStringLiteral("300005"), QStringLiteral("绝缘胶布"), 10, "5");
+        const QString g6 = p.addGoods(QStringLiteral("300006"), QStringLiteral("膨胀螺丝"), 10, "5");
+        const QString pending = saveStockDocument(p, DocKind::Kcpd, {g4, g5, g6}, QStringLiteral("月底复核"), false);
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<TF_Kcpd>(QStringLiteral("btn_Menu3_Btn4"), [&](TF_Kcpd *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{pending});
+            QCOMPARE(column(w->cxGrid3View, QStringLiteral("g_sn")), (QStringList{g6, g5, g4}));
+            const QStringList preview = previewTexts([&] { click(w->btn_ChaKan); });
+            const auto at = [&](const QString &name) { return preview.indexOf(name); };
+            QVERIFY2(at(QStringLiteral("膨胀螺丝")) >= 0 && at(QStringLiteral("膨胀螺丝")) < at(QStringLiteral("尼龙扎带")),
+                     qPrintable(preview.join('|')));
+            // Counted 24 of a book quantity of 30: the sums under the three columns.
+            const QStringList list = previewTexts([&] { click(w->btn_Prin); });
+            for (const QString &t : {QStringLiteral("盘点数量"), QStringLiteral("库存数量"), QStringLiteral("差异数量"),
+                                     QStringLiteral("备注"), QStringLiteral("月底复核"), QStringLiteral("24"),
+                                     QStringLiteral("30"), QStringLiteral("-6")})
+                QVERIFY2(list.contains(t), qPrintable(t + " not in " + list.join('|')));
+
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            click(w->rMxb);
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), (QStringList{newer, older, older}));
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("g_sn")), (QStringList{g3, g1, g2}));
+            const QStringList detail = previewTexts([&] { click(w->btn_Prin3); });
+            for (const QString &t : {QStringLiteral("颜色"), QStringLiteral("审核日期"), QStringLiteral("操作员"),
+                                     QStringLiteral("审核人"), QStringLiteral("张仓管"),
+                                     clockNow().date().toString(QStringLiteral("yyyy-MM-dd"))})
+                QVERIFY2(detail.contains(t), qPrintable(t + " not in " + detail.join('|')));
+            QVERIFY(p.box.errors().isEmpty());
+            w->reject();
+        });
+    }
+
+    // The production line dialog shows the cost and the amount, without the
+    // last purchase price.
+    void productionLineDialogHasNoLastPrice()
+    {
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<TF_Scrk>(QStringLiteral("btn_Menu1_Btn5"), [&](TF_Scrk *w) {
+            bool shown = false;
+            whenModal([&] {
+                auto *picker = test::modal<GoodsPicker>();
+                QVERIFY(picker && picker->gridGoods->locate(QStringLiteral("g_sn"), goods));
+                whenModal([&] {
+                    auto *d = test::modal<LineDialog>();
+                    QVERIFY(d);
+                    QVERIFY(d->tzje->isVisible());
+                    QVERIFY(!d->lblLastPrice->isVisible());
+                    test::keepScreenshot(d, "scrk_line_dialog_no_last_price.png", p.dir);
+                    shown = true;
+                    d->reject();
+                });
+                click(picker->btnSele);
+                picker->reject();
+            });
+            click(w->btnAddOld);
+            QVERIFY(shown);
             w->reject();
         });
     }

@@ -395,10 +395,11 @@ private Q_SLOTS:
         QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "pd_sl"), QStringList{"12"});
         QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "zmsl"), QStringList{"14"});
         QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "cysl"), QStringList{"-2"});
+        // The lines newest first.
         const SqlQuery lines = documentLinesQuery(DocKind::Kcpd, n);
-        QCOMPARE(column(lines, "cysl"), (QStringList{"-3", "1"}));
-        QCOMPARE(column(lines, "g_pjjj"), (QStringList{"2", "3.5"}));
-        QCOMPARE(column(lines, "ykje"), (QStringList{"-6", "3.5"}));
+        QCOMPARE(column(lines, "cysl"), (QStringList{"1", "-3"}));
+        QCOMPARE(column(lines, "g_pjjj"), (QStringList{"3.5", "2"}));
+        QCOMPARE(column(lines, "ykje"), (QStringList{"3.5", "-6"}));
         QVERIFY(approve(DocKind::Kcpd, n).done);
         const SqlQuery docs = approvedDocumentsQuery(DocKind::Kcpd, day(1), day(20), "");
         QCOMPARE(column(docs, "djh"), QStringList{n});
