@@ -123,19 +123,13 @@ public:
     int pos() const { return int(m_data.size()); }
     QByteArray &data() { return m_data; }
     void reserve(qsizetype n) { m_data.reserve(m_data.size() + n); }
-    // A cell record (row, column, format, then `n` bytes of value) written in place:
-    // a sheet has hundreds of thousands of them.
-    void cell(quint16 type, int row, int col, quint16 xf, const void *value, int n)
+    // `n` more bytes at the end, for the caller to write records into: a sheet has
+    // hundreds of thousands of cell records.
+    uchar *grow(int n)
     {
         const qsizetype at = m_data.size();
-        m_data.resize(at + 10 + n);
-        uchar *p = reinterpret_cast<uchar *>(m_data.data()) + at;
-        qToLittleEndian<quint16>(type, p);
-        qToLittleEndian<quint16>(quint16(6 + n), p + 2);
-        qToLittleEndian<quint16>(quint16(row), p + 4);
-        qToLittleEndian<quint16>(quint16(col), p + 6);
-        qToLittleEndian<quint16>(xf, p + 8);
-        std::memcpy(p + 10, value, size_t(n));
+        m_data.resize(at + n);
+        return reinterpret_cast<uchar *>(m_data.data()) + at;
     }
 
 private:
@@ -470,9 +464,11 @@ void writeGlobals(Stream &st, const QVector<OutSheet> &sheets, const StringTable
 // in the shared table or its number.
 struct OutCell {
     Cell::Kind kind = Cell::Empty;
+    bool rk = false; // a number in its RK form (in `sst`)
     quint16 xf = kCellXf;
     quint32 sst = 0;
     double number = 0;
+    int bytes() const { return kind == Cell::Empty ? 0 : kind == Cell::Number && !rk ? 18 : 14; }
 };
 
 // The cells of one written sheet, classified once, and each column's width in
@@ -547,28 +543,31 @@ void writeSheet(Stream &st, const OutSheet &sheet, const SheetCells &out, bool a
                 st.record(rROW, Bytes().u16(quint16(r)).u16(quint16(lo)).u16(quint16(hi + 1)).u16(0x00FF)
                                     .u16(0).u16(0).u16(0x0100).u16(kCellXf));
         }
+        // The block's cell records, written in place.
+        int bytes = 0;
+        for (int i = out.rowStart.at(block); i < out.rowStart.at(end); ++i)
+            bytes += out.cells.at(i).bytes();
+        uchar *p = st.grow(bytes);
         for (int r = block; r < end; ++r) {
             for (int i = out.rowStart.at(r); i < out.rowStart.at(r + 1); ++i) {
                 const OutCell &cell = out.cells.at(i);
-                const int c = i - out.rowStart.at(r);
-                if (cell.kind == Cell::Text) {
-                    uchar v[4];
-                    qToLittleEndian<quint32>(cell.sst, v);
-                    st.cell(rLABELSST, r, c, kCellXf, v, 4);
-                } else if (cell.kind == Cell::Number) {
-                    quint32 rk;
-                    if (toRk(cell.number, &rk)) {
-                        uchar v[4];
-                        qToLittleEndian<quint32>(rk, v);
-                        st.cell(rRK, r, c, cell.xf, v, 4);
-                    } else {
-                        quint64 bits;
-                        std::memcpy(&bits, &cell.number, sizeof bits);
-                        uchar v[8];
-                        qToLittleEndian<quint64>(bits, v);
-                        st.cell(rNUMBER, r, c, cell.xf, v, 8);
-                    }
+                if (cell.kind == Cell::Empty)
+                    continue;
+                const bool number = cell.kind == Cell::Number;
+                const quint16 type = !number ? rLABELSST : cell.rk ? rRK : rNUMBER;
+                qToLittleEndian<quint16>(type, p);
+                qToLittleEndian<quint16>(quint16(cell.bytes() - 4), p + 2);
+                qToLittleEndian<quint16>(quint16(r), p + 4);
+                qToLittleEndian<quint16>(quint16(i - out.rowStart.at(r)), p + 6);
+                qToLittleEndian<quint16>(number ? cell.xf : kCellXf, p + 8);
+                if (number && !cell.rk) {
+                    quint64 bits;
+                    std::memcpy(&bits, &cell.number, sizeof bits);
+                    qToLittleEndian<quint64>(bits, p + 10);
+                } else {
+                    qToLittleEndian<quint32>(cell.sst, p + 10);
                 }
+                p += cell.bytes();
             }
         }
     }
@@ -612,21 +611,42 @@ QByteArray buildWorkbook(const QVector<XlsOutSheet> &input)
         QVector<int> decimals(width, 2);
         for (int c = 0; s.formats && c < width && c < s.formats->size(); ++c)
             decimals[c] = patternDecimals(s.formats->at(c).section(QLatin1Char(';'), 0, 0).remove(QLatin1Char('"')));
+        // The XF of each column's last format: a column's cells mostly share theirs.
+        QVector<QPair<const QString *, quint16>> lastXf(width, {nullptr, kCellXf});
         for (int r = 0; r < s.rowCount(); ++r) {
             o.rowStart << int(o.cells.size());
             const QVector<QVariant> &row = s.row(r);
             for (int col = 0; col < row.size(); ++col) {
                 const QVariant &v = row.at(col);
-                const Cell c = classify(v);
+                const int type = v.metaType().id();
                 OutCell oc;
+                if (type == QMetaType::QString && !v.isNull()) {
+                    // The common text, read in place: its width and its string at once.
+                    const QString &t = *static_cast<const QString *>(v.constData());
+                    if (!t.isEmpty()) {
+                        int n = 0;
+                        for (const QChar ch : t)
+                            n += ch.unicode() >= 0x2E80 ? 2 : 1;
+                        o.chars[col] = qMax(o.chars.at(col), n);
+                        oc.kind = Cell::Text;
+                        oc.sst = quint32(sst.add(t.size() > kMaxTextLength ? xlsCellText(t) : t));
+                    }
+                    o.cells << oc;
+                    continue;
+                }
+                const Cell c = classify(v);
                 oc.kind = c.kind;
                 if (c.kind == Cell::Text) {
                     oc.sst = quint32(sst.add(c.text));
                 } else if (c.kind == Cell::Number) {
                     oc.number = c.number;
+                    oc.rk = toRk(c.number, &oc.sst);
                     const QString &f = cellFormat(s, col, c);
-                    formats.add(f);
-                    oc.xf = formats.xf(f); // a format keeps the place it was added at
+                    if (lastXf.at(col).first != &f) {
+                        formats.add(f);
+                        lastXf[col] = {&f, formats.xf(f)}; // a format keeps the place it was added at
+                    }
+                    oc.xf = lastXf.at(col).second;
                 }
                 o.cells << oc;
                 o.chars[col] = qMax(o.chars.at(col), shownChars(v, decimals.at(col)));

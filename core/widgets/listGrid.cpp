@@ -1053,14 +1053,15 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
                 } catch (const DecimalOverflow &) {
                     number = false; // beyond the range: goes out as the grid shows it
                 }
-                line << (number ? QVariant::fromValue(n) : QVariant(d->display(r, c)));
+                // The figure as a real: the sheet holds reals, and a real is kept in place.
+                line << (number ? QVariant(n.toDouble()) : QVariant(d->display(r, c)));
                 break;
             }
             case Shown: {
                 const QString text = d->display(r, c);
                 Decimal n;
                 if (d->isNumber(r, c) && shownNumber(text, &n))
-                    line << QVariant::fromValue(n);
+                    line << QVariant(n.toDouble());
                 else
                     line << QVariant(text);
                 break;
