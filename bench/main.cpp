@@ -1337,6 +1337,8 @@ int main(int argc, char **argv)
                 // grid's columns and painting them, the program's own work on top.
                 const QString scanSql = plainScan(win.query.sql);
                 const bool scans = scanSql != win.query.sql && sameRows(statsRaw, win.query, scanSql);
+                std::fprintf(stderr, "   %s: %s\n", qPrintable(win.cls),
+                             scans ? "the plain scan gives the same rows" : "no plain scan with the same rows in time");
                 QVector<Side> sides{open(empty), bare(win.emptyQuery.sql, win.emptyQuery.params), open(period),
                                     bare(win.query.sql, win.query.params)};
                 if (scans)
