@@ -54,7 +54,7 @@
 #include <QFontDatabase>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStaticText>
+#include <QTextLayout>
 #include <QtEndian>
 #include <QFile>
 #include <QLineEdit>
@@ -82,6 +82,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 using namespace jxc;
 using namespace jxc::bench;
@@ -1656,7 +1657,7 @@ int main(int argc, char **argv)
             // (the page looks the same), and it lays out this one table by hand where the
             // program lays out any report's bands and evaluates its fields and totals. It
             // paints in the program's face and lays each distinct text out once per font
-            // (a static text), as the program keeps its laid-out lines; it leaves out the
+            // (a one-line text layout), as the program keeps its laid-out lines; it leaves out the
             // program's check that a text fits its box (the benchmark's texts all do).
             const auto floorReport = [&] {
                 QPdfWriter w(floorPdf);
@@ -1676,23 +1677,28 @@ int main(int argc, char **argv)
                     f.setStyleStrategy(QFont::PreferAntialias);
                     return f;
                 };
-                // Each text laid out once for its font, then drawn where its box and alignment put it.
-                QHash<QString, QStaticText> laidOut[3];
+                // Each text laid out once for its font (one line), then drawn where its box and
+                // alignment put it.
+                std::unordered_map<QString, std::unique_ptr<QTextLayout>> laidOut[3];
                 const auto draw = [&](int fontIndex, const QRectF &box, int flags, const QString &text) {
-                    QHash<QString, QStaticText> &cache = laidOut[fontIndex];
+                    auto &cache = laidOut[fontIndex];
                     auto it = cache.find(text);
                     if (it == cache.end()) {
-                        QStaticText st(text);
-                        st.setTextFormat(Qt::PlainText);
-                        st.setPerformanceHint(QStaticText::AggressiveCaching);
-                        st.prepare(QTransform(), p.font());
-                        it = cache.insert(text, st);
+                        auto layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
+                        layout->setCacheEnabled(true);
+                        layout->beginLayout();
+                        QTextLine line = layout->createLine();
+                        line.setLineWidth(0x01000000);
+                        layout->endLayout();
+                        it = cache.emplace(text, std::move(layout)).first;
                     }
-                    const QSizeF size = it->size();
-                    const double x = flags & Qt::AlignRight     ? box.right() - size.width()
-                                     : flags & Qt::AlignHCenter ? box.left() + (box.width() - size.width()) / 2
+                    const QTextLine line = it->second->lineAt(0);
+                    const double width = line.horizontalAdvance();
+                    const double height = line.ascent() + line.descent();
+                    const double x = flags & Qt::AlignRight     ? box.right() - width
+                                     : flags & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
                                                                 : box.left();
-                    p.drawStaticText(QPointF(x, box.top() + (box.height() - size.height()) / 2), *it);
+                    line.draw(&p, QPointF(x, box.top() + (box.height() - height) / 2));
                 };
                 const QFont titleFont = font(16, true), headFont = font(9, true), cellFont = font(9, false);
                 QPen pen(Qt::black, qMax(1.0, 0.2 * mm));
