@@ -4,10 +4,14 @@
 //
 //   jxc-bench [--rows N] [--keep FOLDER] [--check] [--only LIST]
 //
-// The floors talk to SQLite, FreeXL and QPainter directly on purpose: they
-// are what the program's own routines are measured against. Each does the same
-// work as its operation (the same rows read and written, in the same
-// transactions, the same formats) and says beside it what it leaves out.
+// The floors talk to SQLite, FreeXL, libgsf and QPainter directly on purpose:
+// they are what the program's own routines are measured against, and no floor
+// calls the program's code for the work it times. Each does the same work as
+// its operation (the same rows read and written, in the same transactions, the
+// same bytes) and says beside it what it leaves out.
+//
+// Program and floor take turns run by run (the median of each), so that the
+// machine's load falls on both alike; the table gives the load as it ran.
 //
 // Every goal is stated for a set size (see Goals) and --check fails only when
 // a goal is missed on a set of that size; a smaller set checks the books.
@@ -45,7 +49,13 @@
 #include <QDialog>
 #include <QDir>
 #include <QDirIterator>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QtEndian>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -58,14 +68,21 @@
 #include <QTemporaryDir>
 
 #include <freexl.h>
+#include <gsf/gsf-outfile-msole.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 using namespace jxc;
 using namespace jxc::bench;
@@ -98,8 +115,10 @@ struct Goal {
         return parts.join(QStringLiteral(", ")) + QStringLiteral(" at %L1 rows").arg(fromRows);
     }
 };
-const Goal kApprovalGoal{2.0, 0, kFullRows};
-// Statistics and lists: within 3× the bare query plus the window's fixed opening cost.
+const Goal kApprovalGoal{1.5, 0, kFullRows};
+const Goal kBackDatedGoal{2.0, 0, kFullRows};
+// Statistics and lists: within 3× the faster bare query plus the window's fixed opening cost,
+// and the first screen within a second.
 const Goal kListGoal{3.0, 1000, kStatsRows};
 const Goal kGoodsListGoal{3.0, 1000, kFullRows}; // the goods list: 20,000 goods on the full set
 const Goal kKeystrokeGoal{0, 50, kFullRows};     // one keystroke of the goods filter, at 20,000 goods
@@ -126,7 +145,7 @@ struct Row {
     {
         if (!programMs || !floorMs || *floorMs <= 0)
             return std::nullopt;
-        return std::max(0.0, *programMs - fixedMs.value_or(0)) / *floorMs;
+        return (*programMs - fixedMs.value_or(0)) / *floorMs;
     }
     bool met() const
     {
@@ -145,22 +164,44 @@ double median(QVector<double> v)
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
 
-// Runs `prepare` (untimed), `step` (timed) and `undo` (untimed) `runs` times; the median ms.
-double timeMedian(int runs, const std::function<void()> &step, const std::function<void()> &undo = {},
-                  const std::function<void()> &prepare = {})
+// One side of a timed comparison: `step` timed, `prepare` before and `undo` after it untimed.
+struct Side {
+    std::function<void()> step;
+    std::function<void()> undo = {};
+    std::function<void()> prepare = {};
+};
+
+// Runs every side `runs` times, the sides taking turns in each round, so that the
+// machine's load falls on them alike; the median ms of each side.
+QVector<double> timeInterleaved(int runs, const QVector<Side> &sides)
 {
-    QVector<double> ms;
+    QVector<QVector<double>> ms(sides.size());
     for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer t;
-        t.start();
-        step();
-        ms << t.nsecsElapsed() / 1e6;
-        if (undo)
-            undo();
+        for (int s = 0; s < sides.size(); ++s) {
+            const Side &side = sides.at(s);
+            if (side.prepare)
+                side.prepare();
+            QElapsedTimer t;
+            t.start();
+            side.step();
+            ms[s] << t.nsecsElapsed() / 1e6;
+            if (side.undo)
+                side.undo();
+        }
     }
-    return median(ms);
+    QVector<double> out;
+    for (const auto &m : ms)
+        out << median(m);
+    return out;
+}
+
+// The machine's load (1, 5 and 15 minutes) as /proc/loadavg gives it.
+QString machineLoad()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 // ---------------------------------------------------------------------------
@@ -182,6 +223,14 @@ public:
     }
     Stmt &bind(int i, double v) { sqlite3_bind_double(m_stmt, i, v); return *this; }
     Stmt &bind(int i, qint64 v) { sqlite3_bind_int64(m_stmt, i, v); return *this; }
+    Stmt &null(int i) { sqlite3_bind_null(m_stmt, i); return *this; }
+    // An amount in millionths as the books bind it: whole as an integer, else a real.
+    Stmt &money(int i, qint64 units)
+    {
+        if (units % Decimal::kOne == 0)
+            return bind(i, qint64(units / Decimal::kOne));
+        return bind(i, double(units) / double(Decimal::kOne));
+    }
     // The values of a program query, positional or named, bound as the program binds them.
     Stmt &bind(const Params &p)
     {
@@ -244,6 +293,706 @@ private:
 void rawExec(sqlite3 *db, const char *sql)
 {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+// The rows of `sql` as text, row after row, for comparing what two runs leave.
+QString dump(sqlite3 *db, const QString &sql, const QStringList &params = {})
+{
+    Stmt st(db, sql);
+    for (int i = 0; i < params.size(); ++i)
+        st.bind(i + 1, params.at(i));
+    QString out;
+    st.readAll([&](sqlite3_stmt *s) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            const char *t = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+            out += (t ? QString::fromUtf8(t) : QStringLiteral("<null>")) + QLatin1Char('|');
+        }
+        out += QLatin1Char('\n');
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Floor 1: approving and un-approving a purchase receipt with bare SQLite.
+
+// n / d rounded to a whole number, halves away from zero.
+__int128 roundedQuotient(__int128 n, __int128 d)
+{
+    const bool neg = (n < 0) != (d < 0);
+    const __int128 an = n < 0 ? -n : n, ad = d < 0 ? -d : d;
+    __int128 q = an / ad;
+    if ((an % ad) * 2 >= ad)
+        ++q;
+    return neg ? -q : q;
+}
+
+// Amounts in millionths, as the books keep them.
+qint64 units(sqlite3_stmt *s, int c)
+{
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(s, c) * Decimal::kOne;
+    case SQLITE_FLOAT:
+        return Decimal::fromDouble(sqlite3_column_double(s, c)).units();
+    default:
+        return Decimal::fromString(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)))).units();
+    }
+}
+qint64 mulDivUnits(qint64 a, qint64 b, qint64 c)
+{
+    return qint64(roundedQuotient(__int128(a) * b, c));
+}
+qint64 divUnits(qint64 a, qint64 b)
+{
+    return qint64(roundedQuotient(__int128(a) * Decimal::kOne, b));
+}
+
+// What approving and un-approving a purchase receipt read and write, each
+// once, with prepared statements in one transaction per action: the checks
+// (the operator's right, the header and its state, the settled years, the
+// supplier and the goods still there, the stock-takings after the date), the
+// header's state and settlement, the account row with the supplier's running
+// balances and outstanding amount, one movement row per line, each goods'
+// running figures walked from the date with its counter, last price and
+// supplier in one write of its row, and the log.
+// It leaves out the approval dialog's settlement (the benchmark approves
+// without it), the payment-difference rule (a receipt saved balanced needs
+// none), and the movement codes other than those on the benchmark's set.
+class ApprovalFloor {
+public:
+    ApprovalFloor(sqlite3 *db, const QString &number, const QString &checker, const QDate &today)
+        : m_db(db), m_number(number), m_checker(checker), m_today(today.toString(Qt::ISODate))
+    {
+    }
+
+    void approve()
+    {
+        rawExec(m_db, "BEGIN IMMEDIATE");
+        checks(true);
+        // The header: settled in mode 0 (due = paid, the difference a discount), approved.
+        st(QStringLiteral("UPDATE jxc_jhd SET j_status = 1, j_checker = ?, j_chkrq = ?,"
+                                  " j_yfje = CASE WHEN j_jsfs = 0 THEN j_sfje ELSE j_yfje END,"
+                                  " j_yhje = CASE WHEN j_jsfs = 0 THEN coalesce(j_yhje, 0) + j_yfje - j_sfje"
+                                  " ELSE j_yhje END WHERE gl_djh = ? AND gl_djh LIKE 'CJ%'"))
+            .bind(1, m_checker).bind(2, m_today).bind(3, m_number).run();
+        // The account row at the balance before it, then the balances from the date on.
+        qint64 before = 0;
+        st(QStringLiteral("SELECT k_ljje FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ? AND k_rq <= ?"
+                                  " ORDER BY k_rq DESC, id DESC LIMIT 1"))
+            .bind(1, m_party).bind(2, m_date).readAll([&](sqlite3_stmt *s) { before = units(s, 0); });
+        const qint64 due = m_mode == 0 ? m_paid : m_due;
+        st(QStringLiteral("INSERT INTO jxc_ysyfk (k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje,"
+                                  " k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh)"
+                                  " VALUES (?, ?, '', '', ?, 0, 0, ?, ?, 'ghs', 'CJ', '采购进货单', ?, 1, ?, ?)"))
+            .bind(1, m_party).bind(2, m_aName).money(3, (m_paid))
+            .money(4, (m_mode == 0 ? before : before + m_due - m_paid)).money(5, (due))
+            .bind(6, m_note).bind(7, m_date).bind(8, m_number).run();
+        balances();
+        // One movement row per line.
+        st(QStringLiteral(
+                 "INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name, color_name,"
+                 " gl_dj, gl_sl, gl_zje, gl_lr, a_name, ghs_sn, ghs_name, gl_sysl, gl_fdmc, gl_dqkc, gl_note,"
+                 " gl_kc, gl_pjjj, gl_kczje, gl_checker, gl_chkrq, gl_sqsl, gl_sqje, t_ph, g_xlh)"
+                 " SELECT 'cj', l.gl_djh, ?1, l.g_sn, g.g_name, g.g_jm, g.dw_name, g.gg_name, g.color_name,"
+                 " l.jh_dj, l.jh_sl, l.jh_zje, 0, l.a_name, ?2, ?3, l.jh_sl, '', 0, ?4,"
+                 " 0, coalesce(g.g_pjjj, 0), 0, ?5, ?6, 0, 0, l.t_ph, NULL"
+                 " FROM jxc_jhsp l JOIN jxc_goods g ON g.g_sn = l.g_sn WHERE l.gl_djh = ?7 ORDER BY l.id"))
+            .bind(1, m_date).bind(2, m_party).bind(3, m_partyName).bind(4, m_note).bind(5, m_checker)
+            .bind(6, m_today).bind(7, m_number).run();
+        // The goods: lines counted, the last price kept, each walked once.
+        QMap<QString, QPair<int, qint64>> goods;
+        st(QStringLiteral("SELECT g_sn, jh_dj FROM jxc_jhsp WHERE gl_djh = ? AND g_sn <> '00000000' ORDER BY id"))
+            .bind(1, m_number).readAll([&](sqlite3_stmt *s) {
+                auto &g = goods[text(s, 0)];
+                ++g.first;
+                g.second = units(s, 1);
+            });
+        Stmt &update = st(QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = ?, g_hyj = ?,"
+                                         " g_cgpl = coalesce(g_cgpl, 0) + ?, g_scjj = ?, ghs_sn = ? WHERE g_sn = ?"));
+        for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
+            const Position p = walk(it.key());
+            update.money(1, (p.stock)).money(2, (p.cost)).money(3, (p.value))
+                .bind(4, qint64(it->first)).money(5, it->second).bind(6, m_party)
+                .bind(7, it.key()).run();
+        }
+        log(QStringLiteral("进货单%1通过审核，共%2种商品").arg(m_number).arg(m_goodsLines));
+        rawExec(m_db, "COMMIT");
+    }
+
+    void unapprove()
+    {
+        rawExec(m_db, "BEGIN IMMEDIATE");
+        checks(false);
+        st(QStringLiteral("UPDATE jxc_jhd SET j_status = 0, j_checker = '', j_chkrq = ''"
+                                  " WHERE gl_djh = ? AND gl_djh LIKE 'CJ%'"))
+            .bind(1, m_number).run();
+        st(QStringLiteral("DELETE FROM jxc_ysyfk WHERE gl_djh = ? AND k_type = 'ghs'")).bind(1, m_number).run();
+        balances();
+        QMap<QString, int> goods;
+        st(QStringLiteral("SELECT g_sn FROM jxc_jhsp WHERE gl_djh = ? AND g_sn <> '00000000' ORDER BY id"))
+            .bind(1, m_number).readAll([&](sqlite3_stmt *s) { ++goods[text(s, 0)]; });
+        st(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?")).bind(1, m_number).run();
+        Stmt &update = st(QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = ?, g_hyj = ?,"
+                                         " g_cgpl = coalesce(g_cgpl, 0) - ? WHERE g_sn = ?"));
+        for (auto it = goods.cbegin(); it != goods.cend(); ++it) {
+            const Position p = walk(it.key());
+            update.money(1, (p.stock)).money(2, (p.cost)).money(3, (p.value))
+                .bind(4, qint64(*it)).bind(5, it.key()).run();
+        }
+        log(QStringLiteral("取消审核采购入库单：") + m_number);
+        rawExec(m_db, "COMMIT");
+    }
+
+private:
+    // Each statement prepared once and kept, as a program keeps its statements.
+    Stmt &st(const QString &sql)
+    {
+        auto &kept = m_statements[sql];
+        if (!kept)
+            kept = std::make_unique<Stmt>(m_db, sql);
+        return *kept;
+    }
+
+    struct Position {
+        qint64 stock = 0, value = 0, cost = 0;
+    };
+
+    static QString text(sqlite3_stmt *s, int c)
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
+    }
+
+    // The reads every action starts with; a refusal would end the floor.
+    void checks(bool approving)
+    {
+        QString rights;
+        st(QStringLiteral("SELECT cggl FROM jxc_role WHERE r_sn = '100001' ORDER BY id LIMIT 1"))
+            .readAll([&](sqlite3_stmt *s) { rights = text(s, 0); });
+        int status = -1;
+        st(QStringLiteral("SELECT gl_djh, j_jhrq, ghs_sn, j_yfje, j_sfje, j_jsfs, j_note, a_name, j_status,"
+                                  " j_yhje FROM jxc_jhd WHERE gl_djh = ? AND gl_djh LIKE 'CJ%' ORDER BY id LIMIT 1"))
+            .bind(1, m_number).readAll([&](sqlite3_stmt *s) {
+                m_date = text(s, 1);
+                m_party = text(s, 2);
+                m_due = units(s, 3);
+                m_paid = units(s, 4);
+                m_mode = sqlite3_column_int(s, 5);
+                m_note = text(s, 6);
+                m_aName = text(s, 7);
+                status = sqlite3_column_int(s, 8);
+            });
+        st(QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_sn = ? ORDER BY id LIMIT 1"))
+            .bind(1, m_party).readAll([&](sqlite3_stmt *s) { m_partyName = text(s, 0); });
+        int settled = 0;
+        st(QStringLiteral("SELECT max(CAST(nj_year AS INTEGER)) FROM jxc_nj"))
+            .readAll([&](sqlite3_stmt *s) { settled = sqlite3_column_int(s, 0); });
+        bool blocked = false;
+        if (approving) {
+            st(QStringLiteral("SELECT 1 FROM jxc_ghsxx WHERE ghs_sn = ? LIMIT 1")).bind(1, m_party).readAll();
+            blocked = st(QStringLiteral("SELECT l.g_sn FROM jxc_jhsp l WHERE l.gl_djh = ? AND NOT EXISTS"
+                                                " (SELECT 1 FROM jxc_goods g WHERE g.g_sn = l.g_sn) ORDER BY l.id LIMIT 1"))
+                          .bind(1, m_number).readAll() > 0;
+            blocked = blocked || st(QStringLiteral("SELECT 1 FROM jxc_kcpd WHERE pd_status = 0 AND pd_rq > ? LIMIT 1"))
+                                         .bind(1, m_date).readAll() > 0;
+            blocked = blocked || st(QStringLiteral("SELECT 1 FROM jxc_kcpd WHERE pd_rq > ? LIMIT 1"))
+                                         .bind(1, m_date).readAll() > 0;
+            m_goodsLines = 0;
+            st(QStringLiteral("SELECT count(*) FROM jxc_jhsp WHERE gl_djh = ? AND g_sn <> '00000000'"))
+                .bind(1, m_number).readAll([&](sqlite3_stmt *s) { m_goodsLines = sqlite3_column_int(s, 0); });
+        } else {
+            qint64 lastId = 0;
+            QString lastDate;
+            st(QStringLiteral("SELECT id, gl_kdrq FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id DESC LIMIT 1"))
+                .bind(1, m_number).readAll([&](sqlite3_stmt *s) {
+                    lastId = sqlite3_column_int64(s, 0);
+                    lastDate = text(s, 1);
+                });
+            blocked = st(QStringLiteral("SELECT 1 FROM jxc_goodslist WHERE gl_flag = 'pd' AND gl_kdrq >= ?"
+                                                " AND id > ? LIMIT 1"))
+                          .bind(1, lastDate).bind(2, lastId).readAll() > 0;
+        }
+        if (rights.size() < 2 || rights.at(1) != QLatin1Char('1') || status != (approving ? 0 : 1) || blocked
+            || settled >= m_date.left(4).toInt())
+            throw DbError(approving ? QStringLiteral("the floor cannot approve its document") : QStringLiteral("the floor cannot un-approve its document"));
+    }
+
+    // The supplier's running balances from the document's date on, and its outstanding amount.
+    void balances()
+    {
+        qint64 balance = 0;
+        st(QStringLiteral("SELECT k_ljje FROM jxc_ysyfk WHERE k_type = 'ghs' AND k_ghskh = ? AND k_rq < ?"
+                                  " ORDER BY k_rq DESC, id DESC LIMIT 1"))
+            .bind(1, m_party).bind(2, m_date).readAll([&](sqlite3_stmt *s) { balance = units(s, 0); });
+        struct Row {
+            qint64 id, change;
+            std::optional<qint64> stored;
+        };
+        QVector<Row> rows;
+        st(QStringLiteral("SELECT id, k_qcje, k_yfje, k_sfje, k_ljje FROM jxc_ysyfk"
+                                  " WHERE k_type = 'ghs' AND k_ghskh = ? AND k_rq >= ? ORDER BY k_rq, id"))
+            .bind(1, m_party).bind(2, m_date).readAll([&](sqlite3_stmt *s) {
+                rows.append({sqlite3_column_int64(s, 0), units(s, 1) + units(s, 2) - units(s, 3),
+                             sqlite3_column_type(s, 4) == SQLITE_NULL ? std::nullopt
+                                                                       : std::optional<qint64>(units(s, 4))});
+            });
+        Stmt &update = st(QStringLiteral("UPDATE jxc_ysyfk SET k_ljje = ? WHERE id = ?"));
+        for (const Row &r : std::as_const(rows)) {
+            balance += r.change;
+            if (r.stored != balance)
+                update.money(1, (balance)).bind(2, r.id).run();
+        }
+        st(QStringLiteral("UPDATE jxc_ghsxx SET ghs_lwje = ? WHERE ghs_sn = ?"))
+            .money(1, (balance)).bind(2, m_party).run();
+    }
+
+    // One goods' running figures from the document's date on (average cost: a
+    // receipt onto stock adds its amount; every other row moves the value at
+    // the running cost); the figures after its last row.
+    Position walk(const QString &goods)
+    {
+        Position p;
+        st(QStringLiteral("SELECT gl_kc, gl_kczje, gl_pjjj FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq < ?"
+                                  " ORDER BY gl_kdrq DESC, id DESC LIMIT 1"))
+            .bind(1, goods).bind(2, m_date).readAll([&](sqlite3_stmt *s) {
+                p = {units(s, 0), units(s, 1), units(s, 2)};
+            });
+        struct Row {
+            qint64 id;
+            QByteArray flag;
+            qint64 qty, amount;
+            qint64 stored[6];
+            bool null[6];
+        };
+        QVector<Row> rows;
+        st(QStringLiteral("SELECT id, gl_flag, gl_sl, gl_zje, gl_sqsl, gl_sqje, gl_kc, gl_pjjj, gl_kczje, gl_lr"
+                                  " FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq >= ? ORDER BY gl_kdrq, id"))
+            .bind(1, goods).bind(2, m_date).readAll([&](sqlite3_stmt *s) {
+                Row r{sqlite3_column_int64(s, 0), QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))).trimmed().toLower(),
+                      units(s, 2), units(s, 3), {}, {}};
+                for (int c = 0; c < 6; ++c) {
+                    r.null[c] = sqlite3_column_type(s, 4 + c) == SQLITE_NULL;
+                    r.stored[c] = r.null[c] ? 0 : units(s, 4 + c);
+                }
+                rows.append(r);
+            });
+        Stmt &update = st(QStringLiteral("UPDATE jxc_goodslist SET gl_sqsl = ?, gl_sqje = ?, gl_kc = ?, gl_pjjj = ?,"
+                                         " gl_kczje = ?, gl_lr = coalesce(?, gl_lr) WHERE id = ?"));
+        for (const Row &r : std::as_const(rows)) {
+            const Position b = p;
+            const bool in = r.flag == "cj" || r.flag == "sc" || r.flag == "pd" || r.flag == "ct" || r.flag == "st";
+            const bool out = r.flag == "xs" || r.flag == "ly" || r.flag == "xt" || r.flag == "lt";
+            const bool receipt = r.flag == "cj" || r.flag == "sc";
+            const bool profitRow = r.flag == "xs" || r.flag == "xt";
+            const qint64 change = in ? r.qty : out ? -r.qty : 0;
+            p.stock = b.stock + change;
+            if (receipt && b.stock > 0) {
+                p.value = b.value + r.amount;
+                p.cost = p.stock == 0 ? b.cost : divUnits(p.value, p.stock);
+            } else if (receipt && r.qty != 0) {
+                p.value = mulDivUnits(p.stock, r.amount, r.qty);
+                p.cost = p.stock == 0 ? divUnits(r.amount, r.qty) : divUnits(p.value, p.stock);
+            } else {
+                const qint64 moved = p.stock == 0 ? -b.value
+                                     : b.stock == 0 ? qint64(roundedQuotient(__int128(change) * b.cost, Decimal::kOne))
+                                                    : mulDivUnits(b.value, change, b.stock);
+                p.value = b.value + moved;
+                if (p.stock != 0)
+                    p.cost = divUnits(p.value, p.stock);
+            }
+            const qint64 profit = r.amount - (b.value - p.value);
+            const qint64 computed[] = {b.stock, b.value, p.stock, p.cost, p.value, profit};
+            bool same = true;
+            for (int c = 0; c < (profitRow ? 6 : 5) && same; ++c)
+                same = !r.null[c] && r.stored[c] == computed[c];
+            if (same)
+                continue;
+            for (int c = 0; c < 5; ++c)
+                update.money(c + 1, (computed[c]));
+            if (profitRow)
+                update.money(6, (profit));
+            else
+                update.null(6);
+            update.bind(7, r.id).run();
+        }
+        return p;
+    }
+
+    void log(const QString &note)
+    {
+        st(QStringLiteral("INSERT INTO jxc_log (log_time, a_name, log_note) VALUES (?, ?, ?)"))
+            .bind(1, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            .bind(2, m_checker).bind(3, note).run();
+    }
+
+    sqlite3 *m_db;
+    std::map<QString, std::unique_ptr<Stmt>> m_statements;
+    QString m_number, m_checker, m_today;
+    QString m_date, m_party, m_partyName, m_note, m_aName;
+    qint64 m_due = 0, m_paid = 0;
+    int m_mode = 0;
+    int m_goodsLines = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Floor 5b: a lean .xls writer of the benchmark's own, over typed columns.
+
+// Little-endian bytes appended in place.
+class Out {
+public:
+    Out &u8(unsigned v) { m_b.append(char(v)); return *this; }
+    Out &u16(unsigned v) { put<quint16>(quint16(v)); return *this; }
+    Out &u32(quint32 v) { put<quint32>(v); return *this; }
+    Out &f64(double v)
+    {
+        quint64 bits;
+        std::memcpy(&bits, &v, 8);
+        put<quint64>(bits);
+        return *this;
+    }
+    Out &raw(const char *p, qsizetype n) { m_b.append(p, n); return *this; }
+    // A record: its type, then the payload written by `body`.
+    template <typename F>
+    Out &rec(unsigned type, F body)
+    {
+        u16(type);
+        const qsizetype len = m_b.size();
+        u16(0);
+        body(*this);
+        qToLittleEndian<quint16>(quint16(m_b.size() - len - 2), m_b.data() + len);
+        return *this;
+    }
+    qsizetype size() const { return m_b.size(); }
+    QByteArray &bytes() { return m_b; }
+
+private:
+    template <typename T>
+    void put(T v)
+    {
+        const qsizetype at = m_b.size();
+        m_b.resize(at + qsizetype(sizeof(T)));
+        qToLittleEndian<T>(v, m_b.data() + at);
+    }
+    QByteArray m_b;
+};
+
+bool latin1Only(const QString &s)
+{
+    for (QChar c : s)
+        if (c.unicode() > 0xFF)
+            return false;
+    return true;
+}
+
+void chars(Out &o, const QString &s, bool compressed)
+{
+    for (QChar c : s) {
+        o.u8(c.unicode() & 0xFF);
+        if (!compressed)
+            o.u8(c.unicode() >> 8);
+    }
+}
+
+void shortString(Out &o, const QString &s)
+{
+    const bool c = latin1Only(s);
+    o.u8(quint8(s.size())).u8(c ? 0 : 1);
+    chars(o, s, c);
+}
+
+bool rkOf(double v, quint32 *rk)
+{
+    constexpr double limit = 536870912.0;
+    if (v == std::floor(v) && std::fabs(v) < limit) {
+        *rk = (quint32(qint32(v)) << 2) | 0x2;
+        return true;
+    }
+    const double scaled = std::round(v * 100.0);
+    if (std::fabs(scaled) < limit && scaled / 100.0 == v) {
+        *rk = (quint32(qint32(scaled)) << 2) | 0x3;
+        return true;
+    }
+    return false;
+}
+
+// Writes one sheet of at most 65,536 rows: the captions, then the rows of `cells`;
+// the columns `formatted` as numbers in `format` (a missing value as 0), the other
+// number columns as they are, texts as texts (an empty one as no cell). The
+// workbook the program's export writes for such a list, byte for byte, in the same
+// container. It leaves out every other kind of value (dates, a grid's own
+// formatters, band captions), continuation sheets and cut texts: the benchmark's
+// list has none of them.
+void leanXls(const QString &path, const QString &sheetName, const ResultSet &cells, const QSet<int> &formatted,
+             const QString &format)
+{
+    const int cols = cells.columnCount();
+    const int rows = cells.rowCount() + 1;
+    enum Kind : quint8 { None, Text, Number };
+    struct C {
+        Kind kind;
+        quint16 xf;
+        quint32 sst;
+        double number;
+    };
+    QVector<C> grid;
+    grid.reserve(qsizetype(rows) * cols);
+    QHash<QString, quint32> index;
+    QVector<QString> strings;
+    quint32 total = 0;
+    QVector<int> width(cols, 0);
+    const auto text = [&](const QString &s, int c) {
+        ++total;
+        auto it = index.constFind(s);
+        if (it == index.constEnd()) {
+            it = index.insert(s, quint32(strings.size()));
+            strings << s;
+        }
+        int n = 0;
+        for (QChar ch : s)
+            n += ch.unicode() >= 0x2E80 ? 2 : 1;
+        width[c] = qMax(width[c], n);
+        grid.append({Text, 15, *it, 0});
+    };
+    for (int c = 0; c < cols; ++c)
+        text(cells.columns.at(c), c);
+    for (const auto &row : cells.rows) {
+        for (int c = 0; c < cols; ++c) {
+            const QVariant &v = row.at(c);
+            const int type = v.metaType().id();
+            if (type == QMetaType::QString) {
+                const QString s = v.toString();
+                if (s.isEmpty())
+                    grid.append({None, 15, 0, 0});
+                else
+                    text(s, c);
+                continue;
+            }
+            if (v.isNull() && !formatted.contains(c)) {
+                grid.append({None, 15, 0, 0});
+                continue;
+            }
+            double d = v.isNull() ? 0.0 : v.toDouble();
+            if (formatted.contains(c))
+                d = double(std::llround(d * 1e6)) / 1e6;
+            const double a = std::fabs(d);
+            const int digits = a < 10 ? 1 : int(std::floor(std::log10(a))) + 1;
+            // Room for the format's two decimals; a column without a format has none.
+            width[c] = qMax(width[c], digits + (digits - 1) / 3 + (formatted.contains(c) ? 2 : 0) + 3);
+            grid.append({Number, quint16(formatted.contains(c) ? 16 : 15), 0, d});
+        }
+    }
+
+    Out o;
+    o.bytes().reserve(qsizetype(rows) * cols * 14 + strings.size() * 24 + 65536);
+    // The workbook's globals.
+    o.rec(0x0809, [](Out &b) { b.u16(0x0600).u16(0x0005).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06); });
+    o.rec(0x00E1, [](Out &b) { b.u16(0x04B0); });
+    o.rec(0x00C1, [](Out &b) { b.u16(0); });
+    o.rec(0x00E2, [](Out &) {});
+    o.rec(0x0042, [](Out &b) { b.u16(0x04B0); });
+    o.rec(0x0161, [](Out &b) { b.u16(0); });
+    o.rec(0x013D, [](Out &b) { b.u16(1); });
+    o.rec(0x009C, [](Out &b) { b.u16(0x000E); });
+    for (unsigned t : {0x0019u, 0x0012u, 0x0013u, 0x01AFu, 0x01BCu, 0x0040u, 0x008Du})
+        o.rec(t, [](Out &b) { b.u16(0); });
+    o.rec(0x003D, [](Out &b) { b.u16(0).u16(0).u16(0x25BC).u16(0x1572).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258); });
+    o.rec(0x0022, [](Out &b) { b.u16(0); });
+    o.rec(0x000E, [](Out &b) { b.u16(1); });
+    o.rec(0x01B7, [](Out &b) { b.u16(0); });
+    o.rec(0x00DA, [](Out &b) { b.u16(0); });
+    for (int i = 0; i < 5; ++i)
+        o.rec(0x0031, [](Out &b) {
+            b.u16(240).u16(0).u16(0x7FFF).u16(400).u16(0).u8(0).u8(0).u8(0x86).u8(0);
+            shortString(b, QStringLiteral("宋体"));
+        });
+    o.rec(0x041E, [&](Out &b) {
+        const bool c = latin1Only(format);
+        b.u16(164).u16(quint16(format.size())).u8(c ? 0 : 1);
+        chars(b, format, c);
+    });
+    const auto xf = [&o](unsigned font, unsigned fmt, unsigned typeProt, unsigned used) {
+        o.rec(0x00E0, [&](Out &b) { b.u16(font).u16(fmt).u16(typeProt).u8(0x20).u8(0).u8(0).u8(used).u32(0).u32(0).u16(0x20C0); });
+    };
+    xf(0, 0, 0xFFF5, 0x00);
+    for (unsigned i = 1; i <= 14; ++i)
+        xf(i <= 2 ? 1 : i <= 4 ? 2 : 0, 0, 0xFFF5, 0xF4);
+    xf(0, 0, 0x0001, 0x00);
+    xf(0, 164, 0x0001, 0x04);
+    o.rec(0x0293, [](Out &b) { b.u16(0x8000).u8(0).u8(0xFF); });
+    o.rec(0x0160, [](Out &b) { b.u16(1); });
+    const qsizetype sheetPos = o.size() + 4;
+    o.rec(0x0085, [&](Out &b) {
+        b.u32(0).u8(0).u8(0);
+        shortString(b, sheetName);
+    });
+    o.rec(0x008C, [](Out &b) { b.u16(86).u16(86); });
+    // The shared strings in records of at most 8,224 bytes; a string starts a new
+    // record when its head would part from its first character, or when it would
+    // otherwise run over more than two records.
+    {
+        const int perBucket = qMax(8, int((strings.size() + 127) / 128));
+        Out ext;
+        ext.u16(quint16(perBucket));
+        unsigned type = 0x00FC;
+        Out rec;
+        rec.u32(total).u32(quint32(strings.size()));
+        qsizetype recStart = o.size();
+        const auto flush = [&] {
+            o.u16(type).u16(quint16(rec.size())).raw(rec.bytes().constData(), rec.size());
+            type = 0x003C;
+            recStart = o.size();
+            rec = Out();
+        };
+        for (int i = 0; i < strings.size(); ++i) {
+            const QString &s = strings.at(i);
+            const bool compressed = latin1Only(s);
+            const int unit = compressed ? 1 : 2;
+            const int bytes = int(s.size()) * unit;
+            const int need = 3 + bytes;
+            const int here = 8224 - int(rec.size());
+            if (here < 3 + unit || (need > here && need - here > 8223 && rec.size() > 0))
+                flush();
+            if (i % perBucket == 0)
+                ext.u32(quint32(recStart + 4 + rec.size())).u16(quint16(4 + rec.size())).u16(0);
+            rec.u16(quint16(s.size())).u8(compressed ? 0 : 1);
+            int done = 0; // characters written
+            while (done < s.size()) {
+                int room = (8224 - int(rec.size())) / unit;
+                if (room == 0) {
+                    flush();
+                    rec.u8(compressed ? 0 : 1);
+                    room = (8224 - int(rec.size())) / unit;
+                }
+                const int n = qMin(room, int(s.size()) - done);
+                chars(rec, s.mid(done, n), compressed);
+                done += n;
+            }
+        }
+        flush();
+        o.u16(0x00FF).u16(quint16(ext.size())).raw(ext.bytes().constData(), ext.size());
+    }
+    o.rec(0x000A, [](Out &) {});
+    qToLittleEndian<quint32>(quint32(o.size()), o.bytes().data() + sheetPos);
+
+    // The sheet.
+    o.rec(0x0809, [](Out &b) { b.u16(0x0600).u16(0x0010).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06); });
+    o.rec(0x000D, [](Out &b) { b.u16(1); });
+    o.rec(0x000C, [](Out &b) { b.u16(100); });
+    o.rec(0x000F, [](Out &b) { b.u16(1); });
+    o.rec(0x0011, [](Out &b) { b.u16(0); });
+    o.rec(0x0010, [](Out &b) { b.f64(0.001); });
+    o.rec(0x005F, [](Out &b) { b.u16(1); });
+    o.rec(0x0080, [](Out &b) { b.u16(0).u16(0).u16(0).u16(0); });
+    o.rec(0x0225, [](Out &b) { b.u16(0).u16(0x00FF); });
+    o.rec(0x0081, [](Out &b) { b.u16(0x04C1); });
+    o.rec(0x0055, [](Out &b) { b.u16(8); });
+    for (int c = 0; c < cols; ++c)
+        if (width.at(c) + 1 > 8)
+            o.rec(0x007D, [&](Out &b) { b.u16(c).u16(c).u16(qMin(width.at(c) + 1, 80) * 256).u16(15).u16(0).u16(0); });
+    o.rec(0x0200, [&](Out &b) { b.u32(0).u32(quint32(rows)).u16(0).u16(cols).u16(0); });
+    for (int block = 0; block < rows; block += 32) {
+        const int end = qMin(rows, block + 32);
+        for (int r = block; r < end; ++r) {
+            int lo = -1, hi = -1;
+            for (int c = 0; c < cols; ++c)
+                if (grid.at(r * cols + c).kind != None) {
+                    if (lo < 0)
+                        lo = c;
+                    hi = c;
+                }
+            if (lo >= 0)
+                o.rec(0x0208, [&](Out &b) { b.u16(r).u16(lo).u16(hi + 1).u16(0x00FF).u16(0).u16(0).u16(0x0100).u16(15); });
+        }
+        for (int r = block; r < end; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                const C &cell = grid.at(r * cols + c);
+                if (cell.kind == Text) {
+                    o.u16(0x00FD).u16(10).u16(r).u16(c).u16(15).u32(cell.sst);
+                } else if (cell.kind == Number) {
+                    quint32 rk;
+                    if (rkOf(cell.number, &rk))
+                        o.u16(0x027E).u16(10).u16(r).u16(c).u16(cell.xf).u32(rk);
+                    else
+                        o.u16(0x0203).u16(14).u16(r).u16(c).u16(cell.xf).f64(cell.number);
+                }
+            }
+        }
+    }
+    o.rec(0x023E, [](Out &b) { b.u16(0x06B6).u16(0).u16(0).u32(0x40).u16(0).u16(0).u32(0); });
+    o.rec(0x000A, [](Out &) {});
+
+    // The compound file around the workbook stream.
+    GError *err = nullptr;
+    GsfOutput *file = gsf_output_stdio_new(QFile::encodeName(path).constData(), &err);
+    if (!file)
+        throw DbError(QStringLiteral("the floor cannot write %1").arg(path));
+    GsfOutfile *ole = gsf_outfile_msole_new(file);
+    GsfOutput *stream = gsf_outfile_new_child(ole, "Workbook", FALSE);
+    gsf_output_write(stream, gsize(o.size()), reinterpret_cast<const guint8 *>(o.bytes().constData()));
+    gsf_output_close(stream);
+    g_object_unref(stream);
+    gsf_output_close(GSF_OUTPUT(ole));
+    g_object_unref(ole);
+    if (!gsf_output_is_closed(file))
+        gsf_output_close(file);
+    g_object_unref(file);
+}
+
+// The statement with every table of the books it reads by name read without an
+// index (SQLite's NOT INDEXED): a plain scan of its tables.
+QString plainScan(const QString &sql)
+{
+    static const QRegularExpression table(QStringLiteral(
+        "\\b(FROM|JOIN)(\\s+)(jxc_\\w+)(\\s+(?:AS\\s+)?(?!(?:WHERE|JOIN|LEFT|INNER|CROSS|NATURAL|ON|USING|GROUP|ORDER|"
+        "UNION|LIMIT|WINDOW|HAVING|EXCEPT|INTERSECT|NOT|INDEXED)\\b)[A-Za-z_]\\w*)?(?!\\s+(?:NOT\\s+)?INDEXED)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = sql;
+    out.replace(table, QStringLiteral("\\1\\2\\3\\4 NOT INDEXED"));
+    return out;
+}
+
+// Whether `other` gives the rows of `query` in its order. It is given up when it
+// runs twice as long as the statement (a scan inside a loop).
+bool sameRows(sqlite3 *db, const StatsQuery &query, const QString &other)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString want = [&] {
+        Stmt st(db, query.sql);
+        st.bind(query.params);
+        QString out;
+        st.readAll([&](sqlite3_stmt *s) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                out += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c))) + QLatin1Char('|');
+            out += QLatin1Char('\n');
+        });
+        return out;
+    }();
+    struct Deadline {
+        QElapsedTimer t;
+        qint64 ms;
+    } deadline{{}, qMax<qint64>(50, 2 * t.elapsed())};
+    deadline.t.start();
+    sqlite3_progress_handler(
+        db, 10000, [](void *d) { return static_cast<Deadline *>(d)->t.elapsed() > static_cast<Deadline *>(d)->ms ? 1 : 0; },
+        &deadline);
+    QString got;
+    bool ok = true;
+    try {
+        Stmt st(db, other);
+        st.bind(query.params);
+        st.readAll([&](sqlite3_stmt *s) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c)
+                got += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c))) + QLatin1Char('|');
+            got += QLatin1Char('\n');
+        });
+    } catch (const DbError &) {
+        ok = false;
+    }
+    ok = ok && deadline.t.elapsed() <= deadline.ms;
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return ok && got == want;
 }
 
 // ---------------------------------------------------------------------------
@@ -363,6 +1112,7 @@ int main(int argc, char **argv)
             if (!broken.isEmpty())
                 return 3;
         }
+        const QString loadBefore = machineLoad();
         QVector<Row> rows;
         ApproveOptions options;
         options.czyName = QStringLiteral("admin");
@@ -396,44 +1146,57 @@ int main(int argc, char **argv)
             const QStringList goods = set.goods.mid(0, std::min<int>(200, set.goods.size()));
             const QString number = saveDoc(DocKind::Cgjh, today, goods, 0);
             Row r{QStringLiteral("1. approve + un-approve a purchase receipt"), goods.size()};
-            r.programMs = timeMedian(5, [&] {
-                mustDo(approveDocument(db, DocKind::Cgjh, number, options));
-                mustDo(unapproveDocument(db, DocKind::Cgjh, number, options));
-            });
-            // The floor writes what approving and un-approving write, with prepared statements in
-            // one transaction each: the document's state, its account row, one movement row and
-            // one goods update per line, and back. It leaves out reading the document's lines and
-            // the goods' running figures (it writes fixed ones) and the approval's checks (the
-            // operator's right, the document's state, the stock): reads of a few rows each.
-            r.floorMs = timeMedian(5, [&] {
-                const QString flo = QStringLiteral("FLOOR");
-                rawExec(raw, "BEGIN");
-                Stmt(raw, QStringLiteral("UPDATE jxc_jhd SET j_status = 1, j_checker = ?, j_chkrq = ? WHERE gl_djh = ?"))
-                    .bind(1, options.czyName).bind(2, today.toString(Qt::ISODate)).bind(3, flo).run();
-                Stmt(raw, QStringLiteral("INSERT INTO jxc_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_ljje, k_type, k_djlx,"
-                                         " k_ghskh) VALUES (?, ?, 2000, 0, 2000, 'ghs', 'CJ', '100001')"))
-                    .bind(1, flo).bind(2, today.toString(Qt::ISODate)).run();
-                Stmt ins(raw, QStringLiteral("INSERT INTO jxc_goodslist (gl_flag, gl_djh, gl_kdrq, g_sn, g_name, gl_dj,"
-                                             " gl_sl, gl_zje, gl_kc, gl_pjjj, gl_kczje, gl_sqsl, gl_sqje)"
-                                             " VALUES ('cj', ?, ?, ?, ?, 10, 1, 10, 1001, 10, 10010, 1000, 10000)"));
-                Stmt upd(raw, QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = 10, g_hyj = ?,"
-                                             " g_cgpl = g_cgpl + 1 WHERE g_sn = ?"));
-                for (const QString &g : goods) {
-                    ins.bind(1, flo).bind(2, today.toString(Qt::ISODate)).bind(3, g).bind(4, g).run();
-                    upd.bind(1, 1001.0).bind(2, 10010.0).bind(3, g).run();
-                }
-                rawExec(raw, "COMMIT");
-                rawExec(raw, "BEGIN");
-                Stmt(raw, QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?")).bind(1, flo).run();
-                Stmt(raw, QStringLiteral("DELETE FROM jxc_ysyfk WHERE gl_djh = ?")).bind(1, flo).run();
-                Stmt back(raw, QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = 10, g_hyj = ?,"
-                                              " g_cgpl = g_cgpl - 1 WHERE g_sn = ?"));
-                for (const QString &g : goods)
-                    back.bind(1, 1000.0).bind(2, 10000.0).bind(3, g).run();
-                Stmt(raw, QStringLiteral("UPDATE jxc_jhd SET j_status = 0, j_checker = '' WHERE gl_djh = ?"))
-                    .bind(1, flo).run();
-                rawExec(raw, "COMMIT");
-            });
+            ApprovalFloor floor(raw, number, options.czyName, today);
+            // What an approval leaves, but the log's clock and the rows' own numbers.
+            const QString goodsList = QLatin1Char('\'') + goods.join(QStringLiteral("','")) + QLatin1Char('\'');
+            const auto state = [&] {
+                return dump(raw, QStringLiteral("SELECT * FROM jxc_jhd WHERE gl_djh = ?"), {number})
+                       + dump(raw, QStringLiteral("SELECT k_ghskh, a_name, u_sn, k_fkfs, k_sfje, k_yhje, k_qcje, k_ljje,"
+                                                  " k_yfje, k_type, k_djlx, k_djtxt, k_note, k_flag, k_rq, gl_djh"
+                                                  " FROM jxc_ysyfk WHERE k_type = 'ghs' ORDER BY k_rq, id"))
+                       + dump(raw, QStringLiteral("SELECT * FROM jxc_ghsxx ORDER BY id"))
+                       + dump(raw, QStringLiteral("SELECT gl_flag, gl_djh, gl_kdrq, g_sn, g_name, g_jm, dw_name, gg_name,"
+                                                  " color_name, gl_dj, gl_sl, gl_zje, gl_lr, a_name, ghs_sn, ghs_name,"
+                                                  " gl_sysl, gl_fdmc, gl_dqkc, gl_note, gl_kc, gl_pjjj, gl_kczje, gl_checker,"
+                                                  " gl_chkrq, gl_sqsl, gl_sqje, t_ph, g_xlh FROM jxc_goodslist"
+                                                  " WHERE g_sn IN (%1) AND gl_kdrq >= ? ORDER BY g_sn, gl_kdrq, id")
+                                       .arg(goodsList),
+                              {today.toString(Qt::ISODate)})
+                       + dump(raw, QStringLiteral("SELECT * FROM jxc_goods WHERE g_sn IN (%1) ORDER BY id").arg(goodsList))
+                       + dump(raw, QStringLiteral("SELECT a_name, log_note FROM jxc_log ORDER BY id DESC LIMIT 1"));
+            };
+            // The floor must leave the rows the program leaves, approved and un-approved.
+            mustDo(approveDocument(db, DocKind::Cgjh, number, options));
+            const QString programApproved = state();
+            mustDo(unapproveDocument(db, DocKind::Cgjh, number, options));
+            const QString programBack = state();
+            floor.approve();
+            const QString floorApproved = state();
+            floor.unapprove();
+            const QString floorBack = state();
+            if (floorApproved != programApproved || floorBack != programBack) {
+                const bool approved = floorApproved != programApproved;
+                r.note = QStringLiteral("the floor leaves other rows than the program (%1)")
+                             .arg(approved ? QStringLiteral("approved") : QStringLiteral("un-approved"));
+                const QStringList a = (approved ? programApproved : programBack).split(QLatin1Char('\n'));
+                const QStringList b = (approved ? floorApproved : floorBack).split(QLatin1Char('\n'));
+                for (int i = 0; i < qMax(a.size(), b.size()); ++i)
+                    if (a.value(i) != b.value(i)) {
+                        std::fprintf(stderr, "  program: %s\n  floor:   %s\n", qPrintable(a.value(i)), qPrintable(b.value(i)));
+                        break;
+                    }
+            }
+            const QVector<double> ms = timeInterleaved(
+                7, {Side{[&] {
+                        mustDo(approveDocument(db, DocKind::Cgjh, number, options));
+                        mustDo(unapproveDocument(db, DocKind::Cgjh, number, options));
+                    }},
+                    Side{[&] {
+                        floor.approve();
+                        floor.unapprove();
+                    }}});
+            r.programMs = ms.at(0);
+            r.floorMs = ms.at(1);
             r.goal = kApprovalGoal;
             rows << r;
             deletePendingDocument(db, DocKind::Cgjh, number, options.roleSn);
@@ -451,9 +1214,6 @@ int main(int argc, char **argv)
                                    {g, back.toString(Qt::ISODate)})
                              .toLongLong();
             Row r{QStringLiteral("2. approve a sale dated a year back"), later};
-            r.programMs = timeMedian(
-                5, [&] { mustDo(approveDocument(db, kind, number, options)); },
-                [&] { mustDo(unapproveDocument(db, kind, number, options)); });
             // The floor walks each hot goods' rows from the document's date and rewrites their
             // running figures, with prepared statements in one transaction. It leaves out writing
             // the document's own rows and checks (as floor 1 has them) and the costing rule's
@@ -462,7 +1222,7 @@ int main(int argc, char **argv)
             // changed go to the journal and the file. Its running values are
             // rough, so the program's own recomputation puts them right again
             // between runs (untimed).
-            r.floorMs = timeMedian(5, [&] {
+            const auto floorWalk = [&] {
                 rawExec(raw, "BEGIN");
                 Stmt sel(raw, QStringLiteral("SELECT id, gl_sl, gl_zje FROM jxc_goodslist WHERE g_sn = ? AND gl_kdrq >= ?"
                                              " ORDER BY gl_kdrq, id"));
@@ -484,11 +1244,17 @@ int main(int argc, char **argv)
                     }
                 }
                 rawExec(raw, "COMMIT");
-            }, [&] {
-                for (const QString &g : set.hotGoods)
-                    recomputeStockLedger(db, g, back.toString(Qt::ISODate));
-            });
-            r.goal = kApprovalGoal;
+            };
+            const QVector<double> ms = timeInterleaved(
+                5, {Side{[&] { mustDo(approveDocument(db, kind, number, options)); },
+                         [&] { mustDo(unapproveDocument(db, kind, number, options)); }},
+                    Side{floorWalk, [&] {
+                             for (const QString &g : set.hotGoods)
+                                 recomputeStockLedger(db, g, back.toString(Qt::ISODate));
+                         }}});
+            r.programMs = ms.at(0);
+            r.floorMs = ms.at(1);
+            r.goal = kBackDatedGoal;
             rows << r;
             deletePendingDocument(db, kind, number, options.roleSn);
         }
@@ -517,22 +1283,28 @@ int main(int argc, char **argv)
             const StatsPeriod period{today.addDays(-900), today};
             MovementFilter filter;
             filter.period = period;
+            // A period before any business: the window does all it does but list rows.
+            const StatsPeriod empty{QDate(1990, 1, 1), QDate(1990, 1, 1)};
+            MovementFilter emptyFilter;
+            emptyFilter.period = empty;
             struct Window {
                 QString cls;
                 QString caption;
-                StatsQuery query;
+                StatsQuery query;      // the window's statement over the period
+                StatsQuery emptyQuery; // the same over the empty period
             };
             QVector<Window> windows;
             for (const StatsMember &m : statsMembers())
-                windows.append({m.windowClass, m.caption, statsRowsQuery(m, period, QString(), QString())});
-            windows.append({QStringLiteral("TF_Jxcmx"), QStringLiteral("进销存明细表"), movementDetailQuery(filter)});
-            windows.append({QStringLiteral("TF_Jxchz"), QStringLiteral("进销存汇总表"), movementSummaryQuery(filter)});
+                windows.append({m.windowClass, m.caption, statsRowsQuery(m, period, QString(), QString()),
+                                statsRowsQuery(m, empty, QString(), QString())});
+            windows.append({QStringLiteral("TF_Jxcmx"), QStringLiteral("进销存明细表"), movementDetailQuery(filter),
+                            movementDetailQuery(emptyFilter)});
+            windows.append({QStringLiteral("TF_Jxchz"), QStringLiteral("进销存汇总表"), movementSummaryQuery(filter),
+                            movementSummaryQuery(emptyFilter)});
             Row all{QStringLiteral("3. all nine statistics windows"), statsRows};
             all.programMs = 0;
             all.floorMs = 0;
             all.fixedMs = 0;
-            // A period before any business: the window does all it does but list rows.
-            const StatsPeriod empty{QDate(1990, 1, 1), QDate(1990, 1, 1)};
             // The first window made pays for what every later one finds ready (styles, fonts):
             // made once before the clock starts.
             if (!windows.isEmpty())
@@ -543,31 +1315,51 @@ int main(int argc, char **argv)
                 // The program keeps a window once made: its teardown is no part of opening it.
                 std::unique_ptr<QDialog> w;
                 const auto open = [&](const StatsPeriod &p) {
-                    return timeMedian(
-                        3,
-                        [&] {
-                            w.reset(WindowRegistry::instance().create(win.cls, nullptr));
-                            auto *form = qobject_cast<TF_StatsForm *>(w.get());
-                            if (!form)
-                                throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
-                            form->show();
-                            form->setPeriod(p.from, p.to);
-                            form->search();
-                            QCoreApplication::processEvents();
-                            shown = form->grid->rowCount();
-                        },
-                        [&] { w.reset(); });
+                    return Side{[&, p] {
+                                    w.reset(WindowRegistry::instance().create(win.cls, nullptr));
+                                    auto *form = qobject_cast<TF_StatsForm *>(w.get());
+                                    if (!form)
+                                        throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
+                                    form->show();
+                                    form->setPeriod(p.from, p.to);
+                                    form->search();
+                                    QCoreApplication::processEvents();
+                                    shown = form->grid->rowCount();
+                                },
+                                [&] { w.reset(); }};
                 };
-                // The fixed opening cost: making, painting and this month's first search of
-                // the window, which no bare query of the period's rows does.
-                r.fixedMs = open(empty);
-                r.programMs = open(period);
-                // The floor is the window's own statement, run bare and every column of
-                // every row read: it leaves out turning the cells into the grid's columns
-                // and painting them, which is the program's own work on top of the query.
-                r.floorMs = timeMedian(3, [&] { r.size = Stmt(statsRaw, win.query.sql).bind(win.query.params).readAll(); });
+                const auto bare = [&](const QString &sql, const Params &params) {
+                    return Side{[&, sql, params] { r.size = Stmt(statsRaw, sql).bind(params).readAll(); }};
+                };
+                // The floor is the faster of the window's own statement and a plain scan
+                // of the same statement (no index of the tables it reads), each run bare
+                // with every column of every row read; the scan counts only when it gives
+                // the same rows in the same order. It leaves out turning the cells into the
+                // grid's columns and painting them, the program's own work on top.
+                const QString scanSql = plainScan(win.query.sql);
+                const bool scans = scanSql != win.query.sql && sameRows(statsRaw, win.query, scanSql);
+                std::fprintf(stderr, "   %s: %s\n", qPrintable(win.cls),
+                             scans ? "the plain scan gives the same rows" : "no plain scan with the same rows in time");
+                QVector<Side> sides{open(empty), bare(win.emptyQuery.sql, win.emptyQuery.params), open(period),
+                                    bare(win.query.sql, win.query.params)};
+                if (scans)
+                    sides << bare(scanSql, win.query.params);
+                const QVector<double> ms = timeInterleaved(3, sides);
+                // The fixed opening cost: making, painting and the first search of the window
+                // over a period without business, less the window's statement over that
+                // period, so that it holds no query work.
+                r.fixedMs = ms.at(0) - ms.at(1);
+                r.programMs = ms.at(2);
+                r.floorMs = scans ? std::min(ms.at(3), ms.at(4)) : ms.at(3);
+                r.size = Stmt(statsRaw, win.query.sql).bind(win.query.params).readAll();
+                if (scans && ms.at(4) < ms.at(3))
+                    r.note = QStringLiteral("the plain scan is the floor (%1 ms, the statement %2 ms)")
+                                 .arg(fmt(ms.at(4)), fmt(ms.at(3)));
                 if (shown != r.size)
-                    r.note = QStringLiteral("the window listed %1 rows, its bare query %2").arg(shown).arg(r.size);
+                    r.note += QStringLiteral("%1the window listed %2 rows, its bare query %3")
+                                  .arg(r.note.isEmpty() ? QString() : QStringLiteral("; "))
+                                  .arg(shown)
+                                  .arg(r.size);
                 r.goal = kListGoal;
                 r.setRows = statsSize.rows;
                 *all.programMs += *r.programMs;
@@ -588,12 +1380,19 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "4. goods list\n");
             const qint64 goodsCount = db.scalar(QStringLiteral("SELECT count(*) FROM jxc_goods")).toLongLong();
             Row open{QStringLiteral("4a. goods list: open"), goodsCount};
-            open.programMs = timeMedian(5, [&] {
-                TF_Spxxgl w(dm);
-                w.show();
-                QCoreApplication::processEvents();
-            });
-            open.floorMs = timeMedian(5, [&] { Stmt(raw, goodsListSql(GoodsView::Opening)).readAll(); });
+            // The floor is the list's statement run bare, every column of every row read; it
+            // leaves out making the window, turning the cells into the grid's columns and
+            // painting them.
+            const QVector<double> openMs = timeInterleaved(5, {Side{[&] {
+                                                                     TF_Spxxgl w(dm);
+                                                                     w.show();
+                                                                     QCoreApplication::processEvents();
+                                                                 }},
+                                                                 Side{[&] {
+                                                                     Stmt(raw, goodsListSql(GoodsView::Opening)).readAll();
+                                                                 }}});
+            open.programMs = openMs.at(0);
+            open.floorMs = openMs.at(1);
             open.goal = kGoodsListGoal;
             rows << open;
 
@@ -601,13 +1400,7 @@ int main(int argc, char **argv)
             TF_Spxxgl w(dm);
             w.show();
             QCoreApplication::processEvents();
-            key.programMs = timeMedian(
-                5,
-                [&] {
-                    w.edtKey->setText(QStringLiteral("1"));
-                    QCoreApplication::processEvents();
-                },
-                [&] { w.edtKey->clear(); });
+
             // The floor is the same in-memory filter over the same rows: the goods list's
             // rows read beforehand into columns as the grid holds them, and each row's
             // searched texts matched against the key, ignoring case. It leaves out
@@ -618,7 +1411,7 @@ int main(int argc, char **argv)
                 if (const int c = goodsRows.column(field); c >= 0 && !text.isEmpty())
                     terms.append({c, text});
             qint64 matched = 0;
-            key.floorMs = timeMedian(5, [&] {
+            const auto floorFilter = [&] {
                 QVector<int> shown;
                 shown.reserve(goodsRows.rowCount());
                 for (int row = 0; row < goodsRows.rowCount(); ++row) {
@@ -630,7 +1423,15 @@ int main(int argc, char **argv)
                     }
                 }
                 matched = shown.size();
-            });
+            };
+            const QVector<double> keyMs = timeInterleaved(5, {Side{[&] {
+                                                                    w.edtKey->setText(QStringLiteral("1"));
+                                                                    QCoreApplication::processEvents();
+                                                                },
+                                                                [&] { w.edtKey->clear(); }},
+                                                               Side{floorFilter}});
+            key.programMs = keyMs.at(0);
+            key.floorMs = keyMs.at(1);
             w.edtKey->setText(QStringLiteral("1"));
             QCoreApplication::processEvents();
             if (matched != w.grid->rowCount())
@@ -658,8 +1459,7 @@ int main(int argc, char **argv)
             const qint64 glMax = db.scalar(QStringLiteral("SELECT max(id) FROM jxc_goodslist")).toLongLong();
             Row imp{QStringLiteral("5a. import goods from a workbook"), importRows};
             int imported = 0;
-            imp.programMs = timeMedian(
-                3,
+            const Side importProgram{
                 [&] {
                     MasterImport mi(MasterImportKind::Goods);
                     mi.openSheet(db, XlsWorkbook::open(book).sheet(0));
@@ -675,9 +1475,7 @@ int main(int argc, char **argv)
                 [&] {
                     db.exec(QStringLiteral("DELETE FROM jxc_goods WHERE id > ?"), {goodsMax});
                     db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE id > ?"), {glMax});
-                });
-            if (imported != importRows)
-                imp.note = QStringLiteral("only %1 rows imported").arg(imported);
+                }};
             // The floor reads the same workbook with the bare library and writes the same
             // rows with prepared statements in one transaction: per row a look-up of its
             // number (the rule that a number in use is passed over), the goods row and its
@@ -689,8 +1487,7 @@ int main(int argc, char **argv)
             const QString firstCode = getNewGoodsSn(db, QString::number(kDefaultClassId));
             const QString ghsSn = getDefaultGhsSn(db);
             const QString ghsName = getDefaultGhsName(db);
-            imp.floorMs = timeMedian(
-                3,
+            const Side importFloor{
                 [&] {
                     const void *h = nullptr;
                     if (freexl_open(book.toLocal8Bit().constData(), &h) != FREEXL_OK)
@@ -763,7 +1560,12 @@ int main(int argc, char **argv)
                 [&] {
                     db.exec(QStringLiteral("DELETE FROM jxc_goods WHERE id > ?"), {goodsMax});
                     db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE id > ?"), {glMax});
-                });
+                }};
+            const QVector<double> importMs = timeInterleaved(3, {importProgram, importFloor});
+            imp.programMs = importMs.at(0);
+            imp.floorMs = importMs.at(1);
+            if (imported != importRows)
+                imp.note = QStringLiteral("only %1 rows imported").arg(imported);
             imp.goal = kImportGoal;
             rows << imp;
 
@@ -779,17 +1581,31 @@ int main(int argc, char **argv)
                 grid.setNumberFormat(QString::fromLatin1(f), QStringLiteral("#,##0.00"));
             Row exp{QStringLiteral("5b. export a list to .xls"), model.rowCount()};
             const QString out = work.filePath(QStringLiteral("export.xls"));
-            exp.programMs = timeMedian(3, [&] { grid.exportXls(out); });
-            // The floor writes the same cells, read beforehand.
+            const QString floorOut = work.filePath(QStringLiteral("floor/export.xls"));
+            QDir().mkpath(QFileInfo(floorOut).path());
+            // The floor writes the same workbook from the list's rows read beforehand as
+            // typed values, with a lean writer of its own (leanXls says what it leaves out).
             const ResultSet cells = model.result().toResultSet();
-            exp.floorMs = timeMedian(3, [&] {
-                XlsOutSheet s{QStringLiteral("export"), {}};
-                s.rows.reserve(model.rowCount() + 1);
-                s.rows << QVector<QVariant>(9, QStringLiteral("caption"));
-                for (const auto &row : cells.rows)
-                    s.rows << row;
-                writeXls(out, {s});
-            });
+            const QSet<int> formatted{4, 6, 8};
+            const QVector<double> exportMs = timeInterleaved(
+                5, {Side{[&] { grid.exportXls(out); }},
+                    Side{[&] { leanXls(floorOut, QStringLiteral("export"), cells, formatted, QStringLiteral("#,##0.00")); }}});
+            exp.programMs = exportMs.at(0);
+            exp.floorMs = exportMs.at(1);
+            QFile a(out), b(floorOut);
+            const QByteArray programBytes = a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+            const QByteArray floorBytes = b.open(QIODevice::ReadOnly) ? b.readAll() : QByteArray();
+            if (programBytes != floorBytes || programBytes.isEmpty()) {
+                qsizetype at = 0;
+                while (at < programBytes.size() && at < floorBytes.size() && programBytes.at(at) == floorBytes.at(at))
+                    ++at;
+                exp.note = QStringLiteral("the floor's file differs from the program's from byte %1 (%2 and %3 bytes)")
+                               .arg(at)
+                               .arg(programBytes.size())
+                               .arg(floorBytes.size());
+            } else {
+                exp.note = QStringLiteral("the floor writes the program's %1 bytes").arg(programBytes.size());
+            }
             exp.goal = kXlsGoal;
             rows << exp;
         }
@@ -818,7 +1634,7 @@ int main(int argc, char **argv)
             const QString pdf = work.filePath(QStringLiteral("report.pdf"));
             Row r{QStringLiteral("6. list report to PDF"), data.rowCount()};
             int programPages = 0, floorPages = 0;
-            r.programMs = timeMedian(3, [&] {
+            const auto programReport = [&] {
                 Report rep;
                 rep.setTemplate(b.build());
                 rep.setDataset(b.dataset(), data);
@@ -826,16 +1642,25 @@ int main(int argc, char **argv)
                 programPages = int(prepared.pages.size());
                 if (!exportReportPdf(prepared, pdf))
                     throw DbError(QStringLiteral("PDF export failed"));
-            });
+            };
+            const QString floorPdf = work.filePath(QStringLiteral("floor/report.pdf"));
+            QDir().mkpath(QFileInfo(floorPdf).path());
+            // The face the program paints Chinese report texts in where it is installed.
+            const QString face = QFontDatabase::hasFamily(QStringLiteral("WenQuanYi Micro Hei"))
+                                     ? QStringLiteral("WenQuanYi Micro Hei")
+                                     : QStringLiteral("Noto Sans CJK SC");
             // The floor draws the same pages with QPainter: the same paper, resolution and
             // fonts, the title on the first page, the column heads on every page, each row's
             // texts in their columns with the numbers formatted as the columns ask, the grid,
             // the totals under the last row and the page number in every page's footer. It
             // draws each grid line once across the page where the program frames every cell
             // (the page looks the same), and it lays out this one table by hand where the
-            // program lays out any report's bands and evaluates its fields and totals.
-            r.floorMs = timeMedian(3, [&] {
-                QPdfWriter w(pdf);
+            // program lays out any report's bands and evaluates its fields and totals. It
+            // paints in the program's face and lays each distinct text out once per font
+            // (a one-line text layout), as the program keeps its laid-out lines; it leaves out the
+            // program's check that a text fits its box (the benchmark's texts all do).
+            const auto floorReport = [&] {
+                QPdfWriter w(floorPdf);
                 w.setResolution(300);
                 w.setTitle(QStringLiteral("商品流水"));
                 w.setCreator(QStringLiteral("jxc"));
@@ -846,10 +1671,34 @@ int main(int argc, char **argv)
                 p.setRenderHint(QPainter::Antialiasing);
                 p.setRenderHint(QPainter::TextAntialiasing);
                 const auto font = [&](double points, bool bold) {
-                    QFont f(reportFontFamily(ReportFont().family));
+                    QFont f(face);
                     f.setPixelSize(qMax(1, qRound(points * 25.4 / 72.0 * mm)));
                     f.setBold(bold);
+                    f.setStyleStrategy(QFont::PreferAntialias);
                     return f;
+                };
+                // Each text laid out once for its font (one line), then drawn where its box and
+                // alignment put it.
+                std::unordered_map<QString, std::unique_ptr<QTextLayout>> laidOut[3];
+                const auto draw = [&](int fontIndex, const QRectF &box, int flags, const QString &text) {
+                    auto &cache = laidOut[fontIndex];
+                    auto it = cache.find(text);
+                    if (it == cache.end()) {
+                        auto layout = std::make_unique<QTextLayout>(text, p.font(), p.device());
+                        layout->setCacheEnabled(true);
+                        layout->beginLayout();
+                        QTextLine line = layout->createLine();
+                        line.setLineWidth(0x01000000);
+                        layout->endLayout();
+                        it = cache.emplace(text, std::move(layout)).first;
+                    }
+                    const QTextLine line = it->second->lineAt(0);
+                    const double width = line.horizontalAdvance();
+                    const double height = line.ascent() + line.descent();
+                    const double x = flags & Qt::AlignRight     ? box.right() - width
+                                     : flags & Qt::AlignHCenter ? box.left() + (box.width() - width) / 2
+                                                                : box.left();
+                    line.draw(&p, QPointF(x, box.top() + (box.height() - height) / 2));
                 };
                 const QFont titleFont = font(16, true), headFont = font(9, true), cellFont = font(9, false);
                 QPen pen(Qt::black, qMax(1.0, 0.2 * mm));
@@ -881,14 +1730,13 @@ int main(int argc, char **argv)
                     if (page == 1) {
                         p.setFont(titleFont);
                         p.setPen(Qt::black);
-                        p.drawText(QRectF(10 * mm, y * mm, 190 * mm, 12 * mm), Qt::AlignCenter,
-                                   QStringLiteral("商品流水"));
+                        draw(0, QRectF(10 * mm, y * mm, 190 * mm, 12 * mm), Qt::AlignCenter, QStringLiteral("商品流水"));
                         y += 14;
                     }
                     p.setFont(headFont);
                     p.setPen(Qt::black);
                     for (int c = 0; c < 6; ++c)
-                        p.drawText(cellRect(c, y, headH), Qt::AlignCenter, QString::fromUtf8(caps[c]));
+                        draw(1, cellRect(c, y, headH), Qt::AlignCenter, QString::fromUtf8(caps[c]));
                     const double top = y;
                     QVector<double> lines{y, y + headH};
                     y += headH;
@@ -897,31 +1745,34 @@ int main(int argc, char **argv)
                     for (; i < data.rowCount() && y + rowH <= bottom; ++i, y += rowH) {
                         for (int c = 0; c < 6; ++c) {
                             if (c < 3) {
-                                p.drawText(cellRect(c, y, rowH), Qt::AlignLeft | Qt::AlignVCenter,
-                                           data.value(i, c).toString());
+                                draw(2, cellRect(c, y, rowH), Qt::AlignLeft | Qt::AlignVCenter,
+                                     data.value(i, c).toString());
                             } else {
                                 const double v = data.value(i, c).toDouble();
                                 sums[c] += v;
-                                p.drawText(cellRect(c, y, rowH), Qt::AlignRight | Qt::AlignVCenter,
-                                           numbers.toString(v, 'f', 2));
+                                draw(2, cellRect(c, y, rowH), Qt::AlignRight | Qt::AlignVCenter,
+                                     numbers.toString(v, 'f', 2));
                             }
                         }
                         lines << y + rowH;
                     }
                     if (i == data.rowCount() && y + rowH + 1 <= bottom) {
                         for (int c = 3; c < 6; ++c)
-                            p.drawText(cellRect(c, y, rowH), Qt::AlignRight | Qt::AlignVCenter,
-                                       numbers.toString(sums[c], 'f', 2));
+                            draw(2, cellRect(c, y, rowH), Qt::AlignRight | Qt::AlignVCenter,
+                                 numbers.toString(sums[c], 'f', 2));
                         lines << y + rowH;
                         ++i; // the totals are drawn
                     }
                     grid(top, lines);
                     p.setFont(cellFont);
                     p.setPen(Qt::black);
-                    p.drawText(QRectF(10 * mm, (bottom + 2) * mm, 190 * mm, 6 * mm), Qt::AlignCenter,
-                               QStringLiteral("第%1页").arg(page));
+                    draw(2, QRectF(10 * mm, (bottom + 2) * mm, 190 * mm, 6 * mm), Qt::AlignCenter,
+                         QStringLiteral("第%1页").arg(page));
                 }
-            });
+            };
+            const QVector<double> pdfMs = timeInterleaved(5, {Side{programReport}, Side{floorReport}});
+            r.programMs = pdfMs.at(0);
+            r.floorMs = pdfMs.at(1);
             if (floorPages != programPages)
                 r.note = QStringLiteral("the program printed %1 pages, the floor %2").arg(programPages).arg(floorPages);
             r.goal = kPdfGoal;
@@ -933,15 +1784,16 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "7. backup\n");
             const QString file = work.filePath(QStringLiteral("backup.bak"));
             Row r{QStringLiteral("7. back up the account set"), movementRows};
-            r.programMs = timeMedian(3, [&] {
-                const BackupResult b = backupToFile(db, file);
-                (void)b;
-            }, [&] { QFile::remove(file); });
+            const Side programBackup{[&] {
+                                         const BackupResult b = backupToFile(db, file);
+                                         (void)b;
+                                     },
+                                     [&] { QFile::remove(file); }};
             // The floor is SQLite's online backup of the same set into a new file under the
             // same key, written under another name and moved into place, as the program does.
             // It leaves out the program's check that the copy opens (reading its schema).
             const QByteArray key = dm.dbPassword().toUtf8();
-            r.floorMs = timeMedian(3, [&] {
+            const Side floorBackup{[&] {
                 const QString part = file + QStringLiteral(".part");
                 sqlite3 *copy = nullptr;
                 if (sqlite3_open_v2(part.toUtf8().constData(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -955,13 +1807,18 @@ int main(int argc, char **argv)
                 sqlite3_close(copy);
                 if (rc != SQLITE_DONE || !QFile::rename(part, file))
                     throw DbError(QStringLiteral("the floor's backup failed"));
-            }, [&] { QFile::remove(file); });
+            }, [&] { QFile::remove(file); }};
+            const QVector<double> backupMs = timeInterleaved(5, {programBackup, floorBackup});
+            r.programMs = backupMs.at(0);
+            r.floorMs = backupMs.at(1);
             r.goal = kBackupGoal;
             rows << r;
         }
 
         // The table.
         // The ratio is the program's time less its fixed opening cost (where it has one) over the floor.
+        std::printf("Machine load (1, 5, 15 min): %s before the run, %s after it.\n\n", qPrintable(loadBefore),
+                    qPrintable(machineLoad()));
         std::printf("| operation | size | program ms | fixed ms | floor ms | ratio | goal |\n"
                     "|---|---:|---:|---:|---:|---:|---|\n");
         bool allMet = true;
@@ -987,6 +1844,15 @@ int main(int argc, char **argv)
                 std::printf("- %s: %s\n", qPrintable(r.op), qPrintable(r.note));
         for (const QString &n : notes)
             std::printf("- %s\n", qPrintable(n));
+        if (cl.isSet(QStringLiteral("check"))) {
+            // The operations and their floors leave the books as sound as they found them.
+            const QStringList broken = checkInvariants(db);
+            std::printf("- The books after the run: %s.\n", broken.isEmpty() ? "sound" : "broken");
+            for (const QString &b : broken.mid(0, 20))
+                std::fprintf(stderr, "  %s\n", qPrintable(b));
+            if (!broken.isEmpty())
+                return 3;
+        }
         if (cl.isSet(QStringLiteral("check")) && !allMet)
             return 1;
     } catch (const DbError &e) {

@@ -894,8 +894,13 @@ void Database::copyInto(Database &target)
         throw DbError(copyFailureText(rc, target.path()), rc);
 }
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db, Kind kind) : m_db(db)
 {
+    if (kind == Joining && m_db.m_txDepth > 0 && m_db.m_wholeDepth == m_db.m_txDepth && m_db.m_db
+        && !sqlite3_get_autocommit(m_db.m_db)) {
+        m_joined = true;
+        return;
+    }
     // Named by depth: savepoints nest, so a name is never in use twice, and the
     // few texts stay prepared like other statements.
     m_name = QStringLiteral("sp%1").arg(m_db.m_txDepth + 1);
@@ -915,6 +920,18 @@ Transaction::Transaction(Database &db) : m_db(db)
         throw;
     }
     ++m_db.m_txDepth;
+    if (kind == Whole) {
+        m_wholeBefore = m_db.m_wholeDepth;
+        m_db.m_wholeDepth = m_db.m_txDepth;
+    }
+}
+
+void Transaction::close()
+{
+    m_open = false;
+    --m_db.m_txDepth;
+    if (m_wholeBefore >= 0)
+        m_db.m_wholeDepth = m_wholeBefore;
 }
 
 Transaction::~Transaction()
@@ -931,22 +948,28 @@ void Transaction::commit()
 {
     if (!m_open)
         return;
+    if (m_joined) {
+        m_open = false;
+        return;
+    }
     if (!m_released) {
         m_db.exec(QStringLiteral("RELEASE ") + m_name);
         m_released = true;
     }
     if (m_outer)
         m_db.exec(QStringLiteral("COMMIT"));
-    m_open = false;
-    --m_db.m_txDepth;
+    close();
 }
 
 void Transaction::rollback()
 {
     if (!m_open)
         return;
-    m_open = false;
-    --m_db.m_txDepth;
+    if (m_joined) {
+        m_open = false; // the guard around it undoes the whole
+        return;
+    }
+    close();
     if (!m_db.isOpen())
         return;
     // A failed write may have ended the whole transaction already (a full disk, say).

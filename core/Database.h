@@ -217,14 +217,26 @@ private:
     QString m_path;
     QString m_key;
     int m_txDepth = 0;
+    int m_wholeDepth = 0; // depth of the innermost guard opened as Transaction::Whole, 0 for none
 };
 
 // Runs a multi-statement action as one unit: rolls back whole unless commit()
 // is called. The outermost guard takes the write lock as it begins (waiting for
 // another writer up to the busy timeout); nested guards become savepoints inside it.
+//
+// A guard nested in another one keeps its work apart in a savepoint of its own, so that
+// its failure is undone alone and the caller may go on. That has a cost inside a large
+// transaction: the first write of every page the caller changed already copies the page
+// to the statement journal. Two kinds of guard leave it out:
+// - `Whole`: the caller promises to let every failure inside it end it (it catches
+//   none), so that it undoes the whole;
+// - `Joining`: directly inside a `Whole` guard (no other guard between) it opens no
+//   savepoint and leaves commit and undoing to that guard; anywhere else it is an
+//   ordinary guard (and outside any transaction it opens one).
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    enum Kind { Nested, Whole, Joining };
+    explicit Transaction(Database &db, Kind kind = Nested);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -232,11 +244,14 @@ public:
     void rollback();
 
 private:
+    void close(); // its work ended: the depths as before it
     Database &m_db;
     QString m_name;
     bool m_open = true;
     bool m_outer = false;    // began the transaction around its savepoint
     bool m_released = false; // its savepoint released (committing)
+    bool m_joined = false;   // works inside the `Whole` guard around it, without a savepoint
+    int m_wholeBefore = -1;  // a `Whole` guard: the innermost one before it
 };
 
 // A statement prepared once and run many times with fresh bound values, for

@@ -139,7 +139,8 @@ StockPosition stockPositionAt(Database &db, const QString &goodsSn, const QStrin
             Decimal::fromVariant(rs.value(0, 2))};
 }
 
-void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, const QString &leaveOutDjh)
+void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate, const QString &leaveOutDjh,
+                          const GoodsColumns &also)
 {
     if (goodsSn == kDiscountGoodsSn)
         return;
@@ -147,7 +148,7 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
     const QString date = fromDate.isEmpty() ? QString(QLatin1String("")) : fromDate;
     const bool leaveOut = !leaveOutDjh.isEmpty();
 
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Joining);
 
     QVariantMap keys{{QStringLiteral("g"), goodsSn}, {QStringLiteral("d"), date}};
     if (leaveOut)
@@ -235,11 +236,20 @@ void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &f
             update.bindNull(6);
         update.bind(7, row.id).run();
     }
-    if (rows.isEmpty() && !hasOpening)
-        db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = 0, g_hyj = 0 WHERE g_sn = ?"), {goodsSn});
-    else
-        db.exec(QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = ?, g_hyj = ? WHERE g_sn = ?"),
-                {stock, cost, value, goodsSn});
+    QString goodsSql;
+    QVariantList goodsValues;
+    if (rows.isEmpty() && !hasOpening) {
+        goodsSql = QStringLiteral("UPDATE jxc_goods SET g_kc = 0, g_hyj = 0");
+    } else {
+        goodsSql = QStringLiteral("UPDATE jxc_goods SET g_kc = ?, g_pjjj = ?, g_hyj = ?");
+        goodsValues << QVariant(stock) << QVariant(cost) << QVariant(value);
+    }
+    if (!also.isEmpty()) {
+        goodsSql += QStringLiteral(", ") + also.sets.join(QStringLiteral(", "));
+        goodsValues << also.values;
+    }
+    goodsValues << goodsSn;
+    db.exec(goodsSql + QStringLiteral(" WHERE g_sn = ?"), goodsValues);
     tx.commit();
 }
 
@@ -274,7 +284,7 @@ QString getLjje(Database &db, const QString &partySn, const QString &partyKind,
 
 void updateLjje(Database &db, const QString &partySn, const QString &partyKind, const QString &date)
 {
-    Transaction tx(db);
+    Transaction tx(db, Transaction::Joining);
     Decimal balance = Decimal::fromVariant(
         db.scalar(QStringLiteral("SELECT k_ljje FROM jxc_ysyfk WHERE k_type = ? AND k_ghskh = ? AND k_rq < ?"
                                  " ORDER BY k_rq DESC, id DESC LIMIT 1"),

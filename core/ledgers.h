@@ -5,12 +5,15 @@
 // - the approval guards that keep documents from crossing a stock-taking;
 // - the payment-difference rule that balances a paid amount into a document's lines.
 // Every routine takes the account-set connection and plain values; every write
-// runs inside one Transaction guard (a savepoint inside the caller's own), so a
-// failure leaves the ledgers as they were.
+// runs inside one Transaction guard (a savepoint inside the caller's own, unless
+// the caller's is a Transaction::Whole that undoes everything on a failure), so
+// a failure leaves the ledgers as they were.
 #include "core/Database.h"
 #include "core/Decimal.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 namespace jxc {
 
@@ -67,8 +70,19 @@ Decimal movedValue(const StockPosition &before, Decimal change);
 // and out of the goods' values, as if they were already deleted.
 // So the ledger after any order of approvals and un-approvals equals the
 // ledger recomputed from scratch. The discount goods is never recomputed.
+// `also` are further columns of the goods row (its counters, its last price) that
+// go into the same update of it as its figures, so that an action writes each
+// goods row once.
+// Inside a transaction opened as Transaction::Whole the walk works in it
+// without a savepoint of its own (a failure ends that transaction whole);
+// anywhere else it is undone alone when it fails.
+struct GoodsColumns {
+    QStringList sets;   // "column = expression" with ? for each of `values`
+    QVariantList values;
+    bool isEmpty() const { return sets.isEmpty(); }
+};
 void recomputeStockLedger(Database &db, const QString &goodsSn, const QString &fromDate,
-                          const QString &leaveOutDjh = QString());
+                          const QString &leaveOutDjh = QString(), const GoodsColumns &also = GoodsColumns());
 
 // The recomputation for one document line: from the date of document `djh`'s
 // row of goods `goodsSn` (every dated row when it has none).
@@ -86,7 +100,8 @@ QString getLjje(Database &db, const QString &partySn, const QString &partyKind,
                 const QString &earlierThanId, const QString &date);
 
 // Recomputes the party's running balances from `date` on and stores the last one
-// as its outstanding amount (jxc_khxx.kh_lwje or jxc_ghsxx.ghs_lwje).
+// as its outstanding amount (jxc_khxx.kh_lwje or jxc_ghsxx.ghs_lwje). Joins a
+// Transaction::Whole around it as the stock walk does.
 void updateLjje(Database &db, const QString &partySn, const QString &partyKind, const QString &date);
 
 // Approval guard: "ok", or the refusal text when a stock-taking dated after

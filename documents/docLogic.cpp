@@ -143,11 +143,22 @@ std::map<QString, QString> movedGoods(Database &db, const QString &number)
     return goods;
 }
 
-void recompute(Database &db, const std::map<QString, QString> &goods)
+// Each goods' walk from its date, writing `also` of the goods into the walk's
+// update of its row; a goods with no movement row gets `also` on its own.
+void recompute(Database &db, const std::map<QString, QString> &goods,
+               const std::map<QString, GoodsColumns> &also = {})
 {
-    for (const auto &[sn, date] : goods)
-        if (sn != kDiscountGoodsSn)
-            recomputeStockLedger(db, sn, date);
+    static const GoodsColumns none;
+    for (const auto &[sn, date] : goods) {
+        if (sn == kDiscountGoodsSn)
+            continue;
+        const auto it = also.find(sn);
+        recomputeStockLedger(db, sn, date, QString(), it == also.end() ? none : it->second);
+    }
+    for (const auto &[sn, columns] : also)
+        if (!goods.count(sn))
+            db.exec(QStringLiteral("UPDATE jxc_goods SET %1 WHERE g_sn = ?").arg(columns.sets.join(QStringLiteral(", "))),
+                    columns.values + QVariantList{sn});
 }
 
 bool isOk(const QString &guard)
@@ -884,35 +895,47 @@ void writeMovementRows(Database &db, const HookContext &ctx, const DocHooks &m, 
 
 // The member's goods counter of each line other than the discount goods, in
 // line order, moved by `step`; on approval also the last receipt price and the
-// supplier the member keeps.
-void countGoods(Database &db, const HookContext &ctx, const DocHooks &m, int step)
+// supplier the member keeps. Returned per goods, for the stock walk's one
+// update of the goods row.
+std::map<QString, GoodsColumns> countGoods(Database &db, const HookContext &ctx, const DocHooks &m, int step)
 {
     const DocKindInfo &k = ctx.info;
-    QStringList sets;
-    if (!m.counter.isEmpty() && (step > 0 || m.counterTakenBack))
-        sets << QStringLiteral("%1 = coalesce(%1, 0) + :step").arg(m.counter);
-    if (step > 0 && m.keepsLastPrice)
-        sets << QStringLiteral("g_scjj = :price");
-    if (step > 0 && m.keepsSupplier)
-        sets << QStringLiteral("ghs_sn = :party");
-    if (sets.isEmpty())
-        return;
-    const QString set = sets.join(QStringLiteral(", "));
-    PreparedStatement update(db, QStringLiteral("UPDATE jxc_goods SET %1 WHERE g_sn = :g").arg(set));
-    const ResultSet lines = db.query(
-        QStringLiteral("SELECT g_sn, %1 FROM %2 WHERE gl_djh = ? AND g_sn <> '00000000' ORDER BY id")
-            .arg(k.lPrice.isEmpty() ? QStringLiteral("0") : k.lPrice, k.lineTable),
-        {ctx.header.number});
-    for (const auto &line : lines.rows) {
-        QVariantMap values{{QStringLiteral("g"), line.at(0)}};
-        if (set.contains(QLatin1String(":step")))
-            values.insert(QStringLiteral("step"), step);
-        if (set.contains(QLatin1String(":price")))
-            values.insert(QStringLiteral("price"), line.at(1));
-        if (set.contains(QLatin1String(":party")))
-            values.insert(QStringLiteral("party"), ctx.header.partySn);
-        update.exec(values);
+    const bool counts = !m.counter.isEmpty() && (step > 0 || m.counterTakenBack);
+    const bool price = step > 0 && m.keepsLastPrice;
+    const bool party = step > 0 && m.keepsSupplier;
+    std::map<QString, GoodsColumns> goods;
+    if (!counts && !price && !party)
+        return goods;
+    struct Seen {
+        int lines = 0;
+        QVariant lastPrice;
+    };
+    std::map<QString, Seen> seen;
+    for (const auto &line : db.query(QStringLiteral("SELECT g_sn, %1 FROM %2 WHERE gl_djh = ? AND g_sn <> '00000000'"
+                                                    " ORDER BY id")
+                                         .arg(k.lPrice.isEmpty() ? QStringLiteral("0") : k.lPrice, k.lineTable),
+                                     {ctx.header.number})
+                                .rows) {
+        Seen &s = seen[line.at(0).toString()];
+        ++s.lines;
+        s.lastPrice = line.at(1);
     }
+    for (const auto &[sn, s] : seen) {
+        GoodsColumns &c = goods[sn];
+        if (counts) {
+            c.sets << QStringLiteral("%1 = coalesce(%1, 0) + ?").arg(m.counter);
+            c.values << step * s.lines;
+        }
+        if (price) {
+            c.sets << QStringLiteral("g_scjj = ?");
+            c.values << s.lastPrice;
+        }
+        if (party) {
+            c.sets << QStringLiteral("ghs_sn = ?");
+            c.values << ctx.header.partySn;
+        }
+    }
+    return goods;
 }
 
 int lineCount(Database &db, const DocKindInfo &k, const QString &number)
@@ -920,7 +943,7 @@ int lineCount(Database &db, const DocKindInfo &k, const QString &number)
     return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ?").arg(k.lineTable), {number}).toInt();
 }
 
-void approveSteps(Database &db, const HookContext &ctx, const DocHooks &m)
+void approveSteps(Database &db, const HookContext &ctx, const DocHooks &m, std::map<QString, GoodsColumns> *counted)
 {
     const DocKindInfo &k = ctx.info;
     const Settlement s = settle(db, ctx);
@@ -931,7 +954,7 @@ void approveSteps(Database &db, const HookContext &ctx, const DocHooks &m)
         m.movementRows(db, ctx);
     else
         writeMovementRows(db, ctx, m, s);
-    countGoods(db, ctx, m, 1);
+    *counted = countGoods(db, ctx, m, 1);
     if (m.afterApproval)
         m.afterApproval(db, ctx);
     const int lines = m.logLeavesOutDiscountGoods ? goodsLineCount(db, k.kind, ctx.header.number)
@@ -940,9 +963,9 @@ void approveSteps(Database &db, const HookContext &ctx, const DocHooks &m)
     writeLog(db, ctx.options.czyName, log.arg(ctx.header.number, QString::number(lines)));
 }
 
-void unapproveSteps(Database &db, const HookContext &ctx, const DocHooks &m)
+void unapproveSteps(Database &db, const HookContext &ctx, const DocHooks &m, std::map<QString, GoodsColumns> *counted)
 {
-    countGoods(db, ctx, m, -1);
+    *counted = countGoods(db, ctx, m, -1);
     setHeaderApproved(db, ctx, false);
     if (ctx.info.hasAccountRow())
         deleteAccountRows(db, ctx);
@@ -993,7 +1016,8 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
     if (!result.refusal.isEmpty())
         return result;
 
-    Transaction tx(db);
+    // Every failure inside ends the action whole: the ledger walks need no savepoints of their own.
+    Transaction tx(db, Transaction::Whole);
     DocHeader header;
     if (!readHeader(db, kind, number, &header))
         result.refusal = QStringLiteral("单据‘%1’不存在！").arg(number);
@@ -1017,14 +1041,15 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
         result.refusal = guard;
         return result;
     }
+    std::map<QString, GoodsColumns> counted;
     if (approving) {
-        approveSteps(db, ctx, *hooks);
-        recompute(db, movedGoods(db, number));
+        approveSteps(db, ctx, *hooks, &counted);
+        recompute(db, movedGoods(db, number), counted);
     } else {
         const std::map<QString, QString> touched = movedGoods(db, number);
-        unapproveSteps(db, ctx, *hooks);
+        unapproveSteps(db, ctx, *hooks, &counted);
         db.exec(QStringLiteral("DELETE FROM jxc_goodslist WHERE gl_djh = ?"), {number});
-        recompute(db, touched);
+        recompute(db, touched, counted);
     }
     tx.commit();
     result.done = true;

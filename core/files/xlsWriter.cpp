@@ -5,6 +5,7 @@
 #include "core/Decimal.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHash>
@@ -121,6 +122,15 @@ public:
     }
     int pos() const { return int(m_data.size()); }
     QByteArray &data() { return m_data; }
+    void reserve(qsizetype n) { m_data.reserve(m_data.size() + n); }
+    // `n` more bytes at the end, for the caller to write records into: a sheet has
+    // hundreds of thousands of cell records.
+    uchar *grow(int n)
+    {
+        const qsizetype at = m_data.size();
+        m_data.resize(at + n);
+        return reinterpret_cast<uchar *>(m_data.data()) + at;
+    }
 
 private:
     QByteArray m_data;
@@ -302,7 +312,6 @@ public:
         m_index.insert(s, i);
         return i;
     }
-    int index(const QString &s) const { return m_index.value(s); }
 
     void write(Stream &stream) const
     {
@@ -451,41 +460,50 @@ void writeGlobals(Stream &st, const QVector<OutSheet> &sheets, const StringTable
     st.record(rEOF, Bytes());
 }
 
-// The width of each column in characters, from its widest value as the
-// sheet shows it (an ideograph two characters wide, a number with its
-// grouping, decimals and currency sign), so that no figure shows cut.
-QVector<int> columnChars(const OutSheet &sheet, int width)
+// A cell as it is written: its kind, its format's XF, and its string's index
+// in the shared table or its number.
+struct OutCell {
+    Cell::Kind kind = Cell::Empty;
+    bool rk = false; // a number in its RK form (in `sst`)
+    quint16 xf = kCellXf;
+    quint32 sst = 0;
+    double number = 0;
+    int bytes() const { return kind == Cell::Empty ? 0 : kind == Cell::Number && !rk ? 18 : 14; }
+};
+
+// The cells of one written sheet, classified once, and each column's width in
+// characters from its widest value as the sheet shows it (an ideograph two
+// characters wide, a number with its grouping, decimals and currency sign), so
+// that no figure shows cut.
+struct SheetCells {
+    QVector<OutCell> cells;    // row after row
+    QVector<int> rowStart;     // index of each row's first cell; one more at the end
+    QVector<int> chars;        // width of each column
+};
+
+int shownChars(const QVariant &v, int decimals)
 {
-    QVector<int> chars(width, 0);
-    QVector<int> decimals(width, 2);
-    for (int c = 0; sheet.formats && c < width && c < sheet.formats->size(); ++c)
-        decimals[c] = patternDecimals(sheet.formats->at(c).section(QLatin1Char(';'), 0, 0).remove(QLatin1Char('"')));
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        const QVector<QVariant> &row = sheet.row(r);
-        for (int c = 0; c < row.size() && c < width; ++c) {
-            const QVariant &v = row.at(c);
-            int n = 0;
-            const int type = v.metaType().id();
-            if (type == QMetaType::QString) {
-                for (const QChar ch : v.toString())
-                    n += ch.unicode() >= 0x2E80 ? 2 : 1;
-            } else if (type == QMetaType::QDate) {
-                n = 10;
-            } else if (type == QMetaType::QDateTime) {
-                n = 19;
-            } else if (isNumeric(v)) {
-                const double a = std::fabs(v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble()
-                                                                                          : v.toDouble());
-                const int digits = a < 10 ? 1 : int(std::floor(std::log10(a))) + 1;
-                n = digits + (digits - 1) / 3 + decimals.at(c) + 3;
-            }
-            chars[c] = qMax(chars.at(c), n);
-        }
+    const int type = v.metaType().id();
+    if (type == QMetaType::QString) {
+        int n = 0;
+        for (const QChar ch : *static_cast<const QString *>(v.constData()))
+            n += ch.unicode() >= 0x2E80 ? 2 : 1;
+        return n;
     }
-    return chars;
+    if (type == QMetaType::QDate)
+        return 10;
+    if (type == QMetaType::QDateTime)
+        return 19;
+    if (isNumeric(v)) {
+        const double a = std::fabs(v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble()
+                                                                                  : v.toDouble());
+        const int digits = a < 10 ? 1 : int(std::floor(std::log10(a))) + 1;
+        return digits + (digits - 1) / 3 + decimals + 3;
+    }
+    return 0;
 }
 
-void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTable &sst, const FormatTable &formats)
+void writeSheet(Stream &st, const OutSheet &sheet, const SheetCells &out, bool active)
 {
     st.record(rBOF, Bytes().u16(0x0600).u16(0x0010).u16(0x0DBB).u16(0x07CC).u32(0).u32(0x06));
     st.record(rCALCMODE, Bytes().u16(1));
@@ -500,54 +518,56 @@ void writeSheet(Stream &st, const OutSheet &sheet, bool active, const StringTabl
     st.record(rDEFCOLWIDTH, Bytes().u16(8));
 
     const int rowCount = sheet.rowCount();
-    int width = 0;
-    for (int r = 0; r < rowCount; ++r)
-        width = qMax(width, int(sheet.row(r).size()));
+    const int width = int(out.chars.size());
     // Columns wider than the default where their values need it.
-    const QVector<int> chars = columnChars(sheet, width);
     for (int c = 0; c < width; ++c)
-        if (chars.at(c) + 1 > 8)
-            st.record(rCOLINFO, Bytes().u16(quint16(c)).u16(quint16(c)).u16(quint16(qMin(chars.at(c) + 1, 80) * 256))
+        if (out.chars.at(c) + 1 > 8)
+            st.record(rCOLINFO, Bytes().u16(quint16(c)).u16(quint16(c)).u16(quint16(qMin(out.chars.at(c) + 1, 80) * 256))
                                     .u16(kCellXf).u16(0).u16(0));
     st.record(rDIMENSIONS, Bytes().u32(0).u32(quint32(rowCount)).u16(0).u16(quint16(width)).u16(0));
 
+    st.reserve(qsizetype(out.cells.size()) * 14 + rowCount * 20 / 32 * 32 + 1024);
     // Rows in blocks of 32: the ROW records of the block, then its cells.
-    QVector<Cell> cells;
     for (int block = 0; block < rowCount; block += 32) {
         const int end = qMin(rowCount, block + 32);
-        QVector<QVector<Cell>> blockCells;
         for (int r = block; r < end; ++r) {
-            const QVector<QVariant> &row = sheet.row(r);
-            cells.resize(row.size());
             int lo = -1, hi = -1;
-            for (int c = 0; c < row.size(); ++c) {
-                cells[c] = classify(row.at(c));
-                if (cells[c].kind != Cell::Empty) {
+            for (int i = out.rowStart.at(r); i < out.rowStart.at(r + 1); ++i) {
+                if (out.cells.at(i).kind != Cell::Empty) {
                     if (lo < 0)
-                        lo = c;
-                    hi = c;
+                        lo = i - out.rowStart.at(r);
+                    hi = i - out.rowStart.at(r);
                 }
             }
-            blockCells << cells;
             if (lo >= 0)
                 st.record(rROW, Bytes().u16(quint16(r)).u16(quint16(lo)).u16(quint16(hi + 1)).u16(0x00FF)
                                     .u16(0).u16(0).u16(0x0100).u16(kCellXf));
         }
+        // The block's cell records, written in place.
+        int bytes = 0;
+        for (int i = out.rowStart.at(block); i < out.rowStart.at(end); ++i)
+            bytes += out.cells.at(i).bytes();
+        uchar *p = st.grow(bytes);
         for (int r = block; r < end; ++r) {
-            const QVector<Cell> &rowCells = blockCells.at(r - block);
-            for (int c = 0; c < rowCells.size(); ++c) {
-                const Cell &cell = rowCells.at(c);
-                if (cell.kind == Cell::Text) {
-                    st.record(rLABELSST, Bytes().u16(quint16(r)).u16(quint16(c)).u16(kCellXf)
-                                             .u32(quint32(sst.index(cell.text))));
-                } else if (cell.kind == Cell::Number) {
-                    const quint16 xf = formats.xf(cellFormat(sheet, c, cell));
-                    quint32 rk;
-                    if (toRk(cell.number, &rk))
-                        st.record(rRK, Bytes().u16(quint16(r)).u16(quint16(c)).u16(xf).u32(rk));
-                    else
-                        st.record(rNUMBER, Bytes().u16(quint16(r)).u16(quint16(c)).u16(xf).f64(cell.number));
+            for (int i = out.rowStart.at(r); i < out.rowStart.at(r + 1); ++i) {
+                const OutCell &cell = out.cells.at(i);
+                if (cell.kind == Cell::Empty)
+                    continue;
+                const bool number = cell.kind == Cell::Number;
+                const quint16 type = !number ? rLABELSST : cell.rk ? rRK : rNUMBER;
+                qToLittleEndian<quint16>(type, p);
+                qToLittleEndian<quint16>(quint16(cell.bytes() - 4), p + 2);
+                qToLittleEndian<quint16>(quint16(r), p + 4);
+                qToLittleEndian<quint16>(quint16(i - out.rowStart.at(r)), p + 6);
+                qToLittleEndian<quint16>(number ? cell.xf : kCellXf, p + 8);
+                if (number && !cell.rk) {
+                    quint64 bits;
+                    std::memcpy(&bits, &cell.number, sizeof bits);
+                    qToLittleEndian<quint64>(bits, p + 10);
+                } else {
+                    qToLittleEndian<quint32>(cell.sst, p + 10);
                 }
+                p += cell.bytes();
             }
         }
     }
@@ -574,17 +594,66 @@ QByteArray buildWorkbook(const QVector<XlsOutSheet> &input)
     const QVector<OutSheet> sheets = planSheets(input);
     StringTable sst;
     FormatTable formats;
-    for (const OutSheet &s : sheets)
+    // Every cell classified once: its string's index, or its number and format.
+    QVector<SheetCells> out(sheets.size());
+    for (int si = 0; si < sheets.size(); ++si) {
+        const OutSheet &s = sheets.at(si);
+        SheetCells &o = out[si];
+        int width = 0;
+        qsizetype cellCount = 0;
         for (int r = 0; r < s.rowCount(); ++r) {
+            width = qMax(width, int(s.row(r).size()));
+            cellCount += s.row(r).size();
+        }
+        o.cells.reserve(cellCount);
+        o.rowStart.reserve(s.rowCount() + 1);
+        o.chars.fill(0, width);
+        QVector<int> decimals(width, 2);
+        for (int c = 0; s.formats && c < width && c < s.formats->size(); ++c)
+            decimals[c] = patternDecimals(s.formats->at(c).section(QLatin1Char(';'), 0, 0).remove(QLatin1Char('"')));
+        // The XF of each column's last format: a column's cells mostly share theirs.
+        QVector<QPair<const QString *, quint16>> lastXf(width, {nullptr, kCellXf});
+        for (int r = 0; r < s.rowCount(); ++r) {
+            o.rowStart << int(o.cells.size());
             const QVector<QVariant> &row = s.row(r);
             for (int col = 0; col < row.size(); ++col) {
-                const Cell c = classify(row.at(col));
-                if (c.kind == Cell::Text)
-                    sst.add(c.text);
-                else if (c.kind == Cell::Number)
-                    formats.add(cellFormat(s, col, c));
+                const QVariant &v = row.at(col);
+                const int type = v.metaType().id();
+                OutCell oc;
+                if (type == QMetaType::QString && !v.isNull()) {
+                    // The common text, read in place: its width and its string at once.
+                    const QString &t = *static_cast<const QString *>(v.constData());
+                    if (!t.isEmpty()) {
+                        int n = 0;
+                        for (const QChar ch : t)
+                            n += ch.unicode() >= 0x2E80 ? 2 : 1;
+                        o.chars[col] = qMax(o.chars.at(col), n);
+                        oc.kind = Cell::Text;
+                        oc.sst = quint32(sst.add(t.size() > kMaxTextLength ? xlsCellText(t) : t));
+                    }
+                    o.cells << oc;
+                    continue;
+                }
+                const Cell c = classify(v);
+                oc.kind = c.kind;
+                if (c.kind == Cell::Text) {
+                    oc.sst = quint32(sst.add(c.text));
+                } else if (c.kind == Cell::Number) {
+                    oc.number = c.number;
+                    oc.rk = toRk(c.number, &oc.sst);
+                    const QString &f = cellFormat(s, col, c);
+                    if (lastXf.at(col).first != &f) {
+                        formats.add(f);
+                        lastXf[col] = {&f, formats.xf(f)}; // a format keeps the place it was added at
+                    }
+                    oc.xf = lastXf.at(col).second;
+                }
+                o.cells << oc;
+                o.chars[col] = qMax(o.chars.at(col), shownChars(v, decimals.at(col)));
             }
         }
+        o.rowStart << int(o.cells.size());
+    }
     if (formats.formats().size() > 4000)
         throw DbError(QStringLiteral("导出的数字格式过多"));
 
@@ -593,7 +662,7 @@ QByteArray buildWorkbook(const QVector<XlsOutSheet> &input)
     writeGlobals(st, sheets, sst, formats, &posFields);
     for (int i = 0; i < sheets.size(); ++i) {
         st.patchU32(posFields.at(i), quint32(st.pos()));
-        writeSheet(st, sheets.at(i), i == 0, sst, formats);
+        writeSheet(st, sheets.at(i), out.at(i), i == 0);
     }
     return st.data();
 }

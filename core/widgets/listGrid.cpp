@@ -77,18 +77,6 @@ bool dateValue(const QVariant &v, qint64 *when)
     return true;
 }
 
-// A date as a spreadsheet cell: a date, or a date and time when it has a time of day.
-QVariant dateCell(const QVariant &v, qint64 when)
-{
-    const QDate day = QDate::fromJulianDay(when / 86400);
-    const int seconds = int(when % 86400);
-    const QString text = v.metaType().id() == QMetaType::QString ? v.toString() : QString();
-    if (seconds == 0 && v.metaType().id() != QMetaType::QDateTime && text.size() <= 10)
-        return QVariant(day);
-    // A date and time without a time zone: the cell holds the clock time as stored.
-    return QVariant(QDateTime(day, QTime(0, 0).addSecs(seconds), Qt::UTC));
-}
-
 struct Column {
     QString caption;
     int width = -1;
@@ -1065,27 +1053,28 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
                 } catch (const DecimalOverflow &) {
                     number = false; // beyond the range: goes out as the grid shows it
                 }
-                line << (number ? QVariant::fromValue(n) : QVariant(d->display(r, c)));
+                // The figure as a real: the sheet holds reals, and a real is kept in place.
+                line << (number ? QVariant(n.toDouble()) : QVariant(d->display(r, c)));
                 break;
             }
             case Shown: {
                 const QString text = d->display(r, c);
                 Decimal n;
                 if (d->isNumber(r, c) && shownNumber(text, &n))
-                    line << QVariant::fromValue(n);
+                    line << QVariant(n.toDouble());
                 else
                     line << QVariant(text);
                 break;
             }
             case Stored: {
+                // As stored: a number a number, a text the text (one that looks like a
+                // date too: the books keep dates as text, and a text column's
+                // "1000-10-10" is no date), a date a date.
                 const QVariant v = d->model->raw(r, c);
-                qint64 when = 0;
-                if (v.isNull() || isNumeric(v))
+                const int type = v.metaType().id();
+                if (v.isNull() || isNumeric(v) || type == QMetaType::QString || type == QMetaType::QDate
+                    || type == QMetaType::QDateTime)
                     line << v;
-                else if (dateValue(v, &when))
-                    line << dateCell(v, when);
-                else if (v.metaType().id() == QMetaType::QString)
-                    line << v; // a text is shown as it is stored
                 else
                     line << QVariant(d->display(r, c));
                 break;

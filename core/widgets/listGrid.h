@@ -107,9 +107,10 @@ public:
     void setContextMenu(QMenu *menu);
 
     // The rows shown, in their order: the captions of the visible columns, then one row per
-    // shown row. Numbers stay numbers (those of a number format rounded to its decimals and
-    // written in its format), dates become dates, texts the text shown; a column with a
-    // formatter of its own gives its display text (a number when it shows one).
+    // shown row. Numbers stay numbers (those of a number format written in its format), every
+    // other value goes out as stored: a text stays the text, even one that looks like a date or
+    // a number; a column with a formatter of its own gives its display text (a number when it
+    // shows one).
     XlsOutSheet toXlsSheet(const QString &sheetName) const;
     void exportXls(const QString &path, const QString &sheetName = QString()) const;
     // Asks for the file with the save dialog, then exports; false when cancelled.

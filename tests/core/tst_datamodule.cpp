@@ -6,6 +6,12 @@
 #include <QFile>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
 using namespace jxc;
 
 class TstDataModule : public QObject {
@@ -383,6 +389,57 @@ private Q_SLOTS:
             tx.commit();
         }
         QCOMPARE(dm.getSqlValue("select group_concat(a) from t"), QStringLiteral("3"));
+    }
+
+    // A joining guard opens no savepoint directly inside a whole guard (that guard
+    // undoes its work), and is an ordinary guard anywhere else.
+    void joiningGuard_data()
+    {
+        QTest::addColumn<QString>("around");
+        QTest::addColumn<bool>("joinedCommits");
+        QTest::addColumn<bool>("aroundCommits");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("alone, committed") << "" << true << false << "1";
+        QTest::newRow("alone, undone") << "" << false << false << "";
+        QTest::newRow("in a nested guard: undone alone") << "nested" << false << true << "0";
+        QTest::newRow("in a whole guard: no savepoint") << "whole" << false << true << "0,1";
+        QTest::newRow("in a whole guard undone") << "whole" << true << false << "";
+        QTest::newRow("a guard between: undone alone") << "whole nested" << false << true << "0";
+    }
+
+    void joiningGuard()
+    {
+        QFETCH(QString, around);
+        QFETCH(bool, joinedCommits);
+        QFETCH(bool, aroundCommits);
+        QFETCH(QString, kept);
+        test::TempProgramDir dir;
+        TF_DataModule dm;
+        Database &db = dm.ADOConn();
+        db.exec("create table t (a integer)");
+        {
+            std::vector<std::unique_ptr<Transaction>> guards;
+            for (const QString &g : around.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                guards.push_back(std::make_unique<Transaction>(
+                    db, g == QLatin1String("whole") ? Transaction::Whole : Transaction::Nested));
+            if (!guards.empty())
+                db.exec("insert into t values (0)");
+            {
+                Transaction joined(db, Transaction::Joining);
+                QVERIFY(!sqlite3_get_autocommit(db.handle()));
+                db.exec("insert into t values (1)");
+                if (joinedCommits)
+                    joined.commit();
+            }
+            if (aroundCommits)
+                while (!guards.empty()) {
+                    guards.back()->commit();
+                    guards.pop_back();
+                }
+        }
+        QCOMPARE(db.transactionDepth(), 0);
+        QVERIFY(sqlite3_get_autocommit(db.handle()));
+        QCOMPARE(dm.getSqlValue("select coalesce(group_concat(a), '') from (select a from t order by a)"), kept);
     }
 
     void openQueryFillsTheModel()

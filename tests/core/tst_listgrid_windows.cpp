@@ -475,14 +475,15 @@ private Q_SLOTS:
 
     // The export writes the stored values in the order shown: numbers of a number format
     // as stored, under a sheet format with the column's decimals (so that a sum in the
-    // sheet adds what the grid's footer adds), numbers without one as stored, dates (however written) as
-    // dates, texts as texts, a column with its own formatter as its shown text.
+    // sheet adds what the grid's footer adds), numbers without one as stored, texts as
+    // stored (a date kept as text, however written, and a text that looks like a date
+    // stay that text), a column with its own formatter as its shown text.
     void exportWritesValuesWithTheirFormats()
     {
         test::TempProgramDir dir;
         Table t("create table t(id integer primary key, rq text, je numeric, sl numeric, g_name text, mark integer)",
                 {{1, "2025-2-9", 1000.126, 0.5, "红色杯子", 1},
-                 {2, "2025-02-09 08:30", -2.345, 3, QVariant(), 0},
+                 {2, "2025-02-09 08:30", -2.345, 3, "1000-10-10", 0},
                  {3, QVariant(), QVariant(), QVariant(), "", 1}});
         ListGrid grid;
         grid.setModel(&t.model);
@@ -504,8 +505,8 @@ private Q_SLOTS:
         QCOMPARE(s.captions, QStringList({"id", "rq", "je", "sl", "g_name", "mark"}));
         QCOMPARE(s.rows, QVector<QStringList>({
                              {"3", "", "0", "0", "", "√"},
-                             {"2", "2025-02-09 08:30:00", "-2.345", "3", "", ""},
-                             {"1", "2025-02-09", "1000.126", "0.5", "红色杯子", "√"},
+                             {"2", "2025-02-09 08:30", "-2.345", "3", "1000-10-10", ""},
+                             {"1", "2025-2-9", "1000.126", "0.5", "红色杯子", "√"},
                          }));
         const XlsOutSheet out = grid.toXlsSheet(QStringLiteral("S"));
         QCOMPARE(out.formats.at(2), spreadsheetNumberFormat(QStringLiteral("￥,0.00;-￥,0.00")));

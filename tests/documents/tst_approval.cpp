@@ -219,6 +219,50 @@ private Q_SLOTS:
                  QStringLiteral("1 -1"));
     }
 
+    // Approving and un-approving write each goods row once, its figures, counter,
+    // last price and supplier together; a goods on two lines counts twice and
+    // keeps the later line's price.
+    void eachGoodsRowWrittenOnce_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("approved");   // G1's counter, last price, supplier, stock; G2's counter
+        QTest::addColumn<QString>("unapproved");
+        QTest::newRow("purchase") << "采购入库" << "2 12 100001 107 1" << "0 12 100001 100 0";
+        QTest::newRow("sale") << "商品销售" << "2 0 100001 93 1" << "0 0 100001 100 0";
+    }
+
+    void eachGoodsRowWrittenOnce()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, approved);
+        QFETCH(QString, unapproved);
+        const DocKind kind = kindOf(member);
+        const QString counter = kind == DocKind::Cgjh ? QStringLiteral("g_cgpl") : QStringLiteral("g_xspl");
+        const QString n = books->save(kind, kDay, {"G1 6 10", "G2 1 20", "G1 1 12"}, QStringLiteral("100001"),
+                                      std::nullopt, QStringLiteral("0"));
+        db().exec("CREATE TEMP TABLE written (g_sn TEXT)");
+        db().exec("CREATE TEMP TRIGGER count_writes AFTER UPDATE ON jxc_goods"
+                  " BEGIN INSERT INTO written VALUES (new.g_sn); END");
+        const auto state = [&] {
+            return f->text(QStringLiteral("SELECT coalesce(%1, 0) || ' ' || g_scjj || ' ' || coalesce(nullif(ghs_sn, ''), '-')"
+                                          " || ' ' || g_kc FROM jxc_goods WHERE g_sn = 'G1'")
+                               .arg(counter))
+                + QLatin1Char(' ')
+                + f->text(QStringLiteral("SELECT coalesce(%1, 0) FROM jxc_goods WHERE g_sn = 'G2'").arg(counter));
+        };
+        const QString writes = QStringLiteral("SELECT group_concat(g_sn || ':' || c) FROM"
+                                              " (SELECT g_sn, count(*) AS c FROM written GROUP BY g_sn ORDER BY g_sn)");
+        const ApproveOptions o = books->options(kDay);
+        QVERIFY(approveDocument(db(), kind, n, o).done);
+        QCOMPARE(state(), approved);
+        QCOMPARE(f->text(writes), QStringLiteral("G1:1,G2:1"));
+        db().exec("DELETE FROM written");
+        QVERIFY(unapproveDocument(db(), kind, n, o).done);
+        QCOMPARE(state(), unapproved);
+        QCOMPARE(f->text(writes), QStringLiteral("G1:1,G2:1"));
+        db().exec("DROP TRIGGER count_writes");
+    }
+
     // Approval refuses a document whose party or goods no longer exists, and
     // writes nothing.
     void refusesWhatWasDeleted_data()
