@@ -282,6 +282,7 @@ private:
     const DocKindInfo &m_info;
     TF_DataModule &m_dm;
     QString m_number;        // provisional number of the entry
+    QDate m_entryDate;       // the entry's date as last accepted
     QString m_partySn;       // the party taken from the picker (or the default)
     bool m_pricesShown = true;
     bool m_canApprove = false;
