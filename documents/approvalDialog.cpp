@@ -144,6 +144,8 @@ void ApprovalDialog::FormActivate()
     m_paid = h.paid;
     setRowVisible(grpDocument->layout(), lblDue, m_pricesShown);
     setRowVisible(layout(), tsfje, m_pricesShown);
+    if (!m_pricesShown)
+        adjustSize(); // no gaps where the rows were
     lblDjh->setText(h.number);
     lblDate->setText(h.date);
     lblDue->setText(m_pricesShown ? amountText(h.due) : QString());

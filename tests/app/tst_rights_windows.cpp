@@ -227,6 +227,7 @@ private Q_SLOTS:
                 QCOMPARE(costTexts(shown), QStringList());
                 QVERIFY(!shown.contains(QStringLiteral("应付金额：")));
                 QVERIFY(!d->tsfje->isVisibleTo(d));
+                test::keepScreenshot(d, "approval_without_cost.png", p.dir);
                 click(d->btnOK);
             });
             w->miCheck->trigger();
