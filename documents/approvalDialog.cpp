@@ -153,7 +153,7 @@ void ApprovalDialog::FormActivate()
     lblOperator->setText(h.aName);
     fillJsfsCombo(comJsfs, docKind(m_config.kind).party == PartyType::Customer ? QStringLiteral("xs") : QStringLiteral("cg"));
     comJsfs->setCurrentIndex(qBound(0, h.settlement, comJsfs->count() - 1));
-    tsfje->setText(m_pricesShown ? h.paid.toString() : QString());
+    setFigureText(tsfje, m_pricesShown ? h.paid.toString() : QString());
     tnote->clear();
     tnote->setPlainText(h.note);
     tsfje->setFocus();
