@@ -65,6 +65,9 @@ TF_AccountLedger::TF_AccountLedger(PartyKind kind, TF_DataModule &dm, QWidget *p
     const int detailWidths[] = {80, 150, 130, 90, 80, 90, 100, 100, 100, 100, 140};
     for (int i = 0; i < detailFields.size(); ++i)
         gridMx->setColumn(detailFields.at(i), t.detailCaptions.at(i), detailWidths[i]);
+    // 单据类型 whole, up to the longest type a row carries.
+    const int typeWidth = gridMx->view()->fontMetrics().horizontalAdvance(QStringLiteral("商品销售单审核")) + 16;
+    gridMx->setColumnWidth(QStringLiteral("k_djtxt"), qMax(detailWidths[5], typeWidth));
     gridMx->setFooterText(detailFields.at(0), QStringLiteral("记录数："));
     gridMx->setFooterCount(detailFields.at(1));
     gridMx->view()->horizontalHeader()->setStretchLastSection(true);

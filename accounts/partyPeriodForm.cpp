@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -51,12 +52,30 @@ PartyPicker::PartyPicker(PartyKind kind, QWidget *parent) : QFrame(parent), m_ki
     for (QPushButton *b : {btnOK, btnExit})
         b->setAutoDefault(false);
     lay->addLayout(dialogButtonRow({btnOK, btnExit}));
-    setFixedHeight(220);
+    fitRows();
     hide();
 
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { take(); });
     connectGuarded(grid, &ListGrid::rowDoubleClicked, this, [this] { take(); });
     connect(btnExit, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void PartyPicker::fitRows()
+{
+    // Eight parties at least under the head, with room for a horizontal scroll bar,
+    // in the rows' height as the grid's style draws them.
+    QTableView *view = grid->view();
+    const int row = view->model() && view->model()->rowCount() > 0 ? view->rowHeight(0)
+                                                                     : view->verticalHeader()->defaultSectionSize();
+    grid->setMinimumHeight(8 * row + view->horizontalHeader()->sizeHint().height() + 2 * view->frameWidth()
+                           + style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    setFixedHeight(minimumSizeHint().height());
+}
+
+void PartyPicker::showEvent(QShowEvent *event)
+{
+    fitRows();
+    QFrame::showEvent(event);
 }
 
 void PartyPicker::load(Database &db)

@@ -47,7 +47,13 @@ public:
 Q_SIGNALS:
     void picked(const QString &sn, const QString &name);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    // A height that shows eight parties at least.
+    void fitRows();
+
     PartyKind m_kind;
     bool m_departments = false;
     QueryModel m_query;

@@ -332,7 +332,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
             const SaveResult saved = saveEntered(db, kind, number, date, partyFor(dm, kind, set, d), kClerk);
             if (!saved.refusal.isEmpty()) {
                 // A save the rules refuse (a stock-taking date) is left out, as an operator would.
-                deleteEntryLines(db, kind, number, kClerk);
+                deleteEntryLines(db, kind, number);
                 ++refused;
                 batch.step();
                 continue;

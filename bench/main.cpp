@@ -436,7 +436,7 @@ int main(int argc, char **argv)
             });
             r.goal = kApprovalGoal;
             rows << r;
-            deletePendingDocument(db, DocKind::Cgjh, number);
+            deletePendingDocument(db, DocKind::Cgjh, number, options.roleSn);
         }
 
         // 2. Approve a back-dated document of goods with many later movement rows.
@@ -490,7 +490,7 @@ int main(int argc, char **argv)
             });
             r.goal = kApprovalGoal;
             rows << r;
-            deletePendingDocument(db, kind, number);
+            deletePendingDocument(db, kind, number, options.roleSn);
         }
 
         // 3. Each statistics window, the movement detail and the summary over the whole two years, each

@@ -201,9 +201,9 @@ void writeLog(Database &db, const QString &czyName, const QString &note, const Q
             {when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), czyName, cutText(note, 200)});
 }
 
-void clearTempspxf(Database &db, const QString &czyName)
+void clearTempspxf(Database &db, const QString &scratchKey)
 {
-    db.exec(QStringLiteral("delete from jxc_tempspxf where a_name = ?"), {czyName});
+    db.exec(QStringLiteral("delete from jxc_tempspxf where ts_key = ?"), {scratchKey});
 }
 
 namespace {

@@ -86,8 +86,9 @@ bool checkRight(Database &db, const QString &roleSn, const QString &column, int 
 void writeLog(Database &db, const QString &czyName, const QString &note,
               const QDateTime &when = QDateTime::currentDateTime());
 
-// Deletes the operator's rows of the scratch list jxc_tempspxf.
-void clearTempspxf(Database &db, const QString &czyName);
+// Deletes the rows of the scratch list jxc_tempspxf kept under `scratchKey`
+// (one picker's or one import's rows; core/entryKeys.h).
+void clearTempspxf(Database &db, const QString &scratchKey);
 
 // The default supplier: the first (by id) supplier marked default and not
 // disabled; otherwise the first not disabled; empty text when none.

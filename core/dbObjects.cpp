@@ -1046,7 +1046,8 @@ void createTable_jxc_tempspxf(Database &db)
         {"t_scrq", Date, 16},
         {"hy_sn", Text, 8},
         {"g_xlh", Memo},
-    }, {"a_name"});
+        {"ts_key", Text, 32},     // the picker or import the row belongs to
+    }, {"ts_key"});
     tx.commit();
 }
 

@@ -4,6 +4,7 @@
 #include "core/appPaths.h"
 #include "core/system/backupLogic.h"
 #include "core/dataModule.h"
+#include "core/widgets/dialogParts.h"
 #include "core/widgets/icons.h"
 #include "core/login.h"
 #include "core/widgets/msgBox.h"
@@ -17,7 +18,6 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -29,7 +29,6 @@
 #include <QUrl>
 #include <QPainter>
 #include <QStackedWidget>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -38,11 +37,6 @@
 #include <limits>
 
 namespace jxc {
-
-namespace {
-// What a window manager's title bar takes from the screen's height.
-constexpr int kTitleBarRoom = 40;
-} // namespace
 
 namespace {
 
@@ -222,10 +216,7 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     // 1280×800 where the screen has room; on a smaller screen (a 1366×768
     // laptop) the window fits below a title bar, status bar included. The
     // program shows it maximised.
-    QSize size(1280, 800);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.boundedTo(screen->availableSize() - QSize(0, kTitleBarRoom));
-    resize(size);
+    resize(sizeOnScreen(nullptr, QSize(1280, 800)));
 
     auto *area = new BackgroundArea;
     auto *outer = new QVBoxLayout(area);
@@ -267,7 +258,7 @@ TF_MainForm::TF_MainForm(QWidget *parent) : QMainWindow(parent)
     // F1, F2 and Esc are seen by the window before its controls.
     qApp->installEventFilter(this);
     for (LinkLabel *link : {homeUrl, homeUrl_Left, RzStatusPane_Help})
-        connect(link, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+        connect(link, &QLabel::linkActivated, this, [this](const QString &url) { openWithDesktop(this, QUrl(url)); });
 }
 
 TF_MainForm::~TF_MainForm() = default;
@@ -764,7 +755,7 @@ void TF_MainForm::backupDatabase()
 
 void TF_MainForm::openHelpPage()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(AppPaths::resourcePath(QStringLiteral("readme.htm"))));
+    openWithDesktop(this, QUrl::fromLocalFile(AppPaths::resourcePath(QStringLiteral("readme.htm"))));
 }
 
 bool TF_MainForm::eventFilter(QObject *watched, QEvent *event)

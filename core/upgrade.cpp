@@ -98,6 +98,51 @@ void repairSaleLines(Database &db)
     tx.commit();
 }
 
+// Entries are kept under entry keys (core/entryKeys.h). A set written before
+// kept an entry's lines under the provisional number and the scratch list
+// under the operator's name: the scratch list gets its key column, and lines
+// under a number no document holds (an entry a copy left when it ended) go,
+// one entry per number and operator, under a key of no running copy, so the
+// operator is offered them again in that document's window.
+void keyEntries(Database &db)
+{
+    const QString scratch = QStringLiteral("jxc_tempspxf");
+    Transaction tx(db);
+    // Once: a set with the key column has its entries keyed already.
+    if (!db.tableExists(scratch) || hasColumn(db, scratch, QStringLiteral("ts_key")))
+        return;
+    addColumn(db, scratch, QStringLiteral("ts_key"), textColumn(QStringLiteral("ts_key"), 32));
+    db.exec(QStringLiteral("update jxc_tempspxf set ts_key = ''"));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_jxc_tempspxf_ts_key ON jxc_tempspxf (ts_key)"));
+    db.exec(QStringLiteral("DROP INDEX IF EXISTS ix_jxc_tempspxf_a_name"));
+    static const char *const kLinesAndHeaders[][2] = {
+        {"jxc_jhsp", "jxc_jhd"},     {"jxc_thsp", "jxc_thd"},     {"jxc_lsxssp", "jxc_lsxsd"},
+        {"jxc_xsthsp", "jxc_xsthd"}, {"jxc_scrksp", "jxc_scrkd"}, {"jxc_bmlysp", "jxc_bmlyd"},
+        {"jxc_kcpdsp", "jxc_kcpd"},
+    };
+    int left = 0;
+    for (const auto &[lines, headers] : kLinesAndHeaders) {
+        const QString l = QString::fromLatin1(lines);
+        const QString h = QString::fromLatin1(headers);
+        if (!db.tableExists(l) || !db.tableExists(h))
+            continue;
+        const ResultSet entries = db.query(QStringLiteral("select distinct l.gl_djh, l.a_name from %1 l where"
+                                                          " coalesce(l.gl_djh, '') not like '~%' and not exists"
+                                                          " (select 1 from %2 h where h.gl_djh = l.gl_djh)")
+                                               .arg(l, h));
+        for (const auto &row : entries.rows) {
+            // Copy number 0 is never a running copy's; a key an earlier upgrade gave is not reused.
+            QString key;
+            do
+                key = QStringLiteral("~0000000000-%1").arg(++left, 0, 36);
+            while (db.scalar(QStringLiteral("select 1 from %1 where gl_djh = ? limit 1").arg(l), {key}).isValid());
+            db.exec(QStringLiteral("update %1 set gl_djh = ? where gl_djh is ? and a_name is ?").arg(l),
+                    {key, row.at(0), row.at(1)});
+        }
+    }
+    tx.commit();
+}
+
 } // namespace
 
 QStringList upgradeDatabase(Database &db)
@@ -121,6 +166,7 @@ QStringList upgradeDatabase(Database &db)
         tx.commit();
     }
     repairSaleLines(db);
+    keyEntries(db);
     // Indexes the lookups by category, movement code and party name need, and
     // those from which the movement summary reads a goods' rows, the goods and
     // its category without the tables' rows; account sets made before them get

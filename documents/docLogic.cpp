@@ -2,6 +2,7 @@
 
 #include "core/amounts.h"
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "core/ledgers.h"
 #include "documents/docQueries.h"
 
@@ -94,6 +95,20 @@ void requirePending(Database &db, const DocKindInfo &k, const QString &number)
         throw DbError(QStringLiteral("单据‘%1’已审核，不能修改！").arg(number));
 }
 
+// A pending document's lines are changed, added to or deleted, or the document
+// deleted, only by an operator whose role holds the member's approval right.
+void requirePendingRight(Database &db, DocKind kind, const QString &roleSn)
+{
+    if (const QString refusal = approvalRightRefusal(db, kind, roleSn); !refusal.isEmpty())
+        throw DbError(refusal);
+}
+
+// Lines of an entry are its own: a line id reaches only a line of an entry.
+QString entryLineCondition()
+{
+    return QStringLiteral("gl_djh LIKE '%1'").arg(QLatin1String(kEntryKeyLike));
+}
+
 QHash<int, DocHooks> &hookTable()
 {
     static QHash<int, DocHooks> hooks;
@@ -151,18 +166,30 @@ QString provisionalNumber(Database &db, DocKind kind, const QDate &date)
     return getNewDjhByDate(db, k.headerTable, QStringLiteral("gl_djh"), k.prefix, date);
 }
 
-QString renumberEntry(Database &db, DocKind kind, const QString &oldNumber, const QDate &date)
+bool takeUpLeftEntry(Database &db, DocKind kind, const QString &entry, const QString &czyName)
 {
     const DocKindInfo &k = docKind(kind);
-    try {
-        Transaction tx(db);
-        const QString number = provisionalNumber(db, kind, date);
-        db.exec(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ?").arg(k.lineTable), {number, oldNumber});
+    if (!isEntryKey(entry))
+        return false;
+    Transaction tx(db);
+    if (db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? LIMIT 1").arg(k.lineTable), {entry}).isValid())
+        return false;
+    QString kindCondition;
+    if (!k.lKindColumn.isEmpty())
+        kindCondition = QStringLiteral(" AND %1 = %2").arg(k.lKindColumn).arg(k.lKindValue);
+    const ResultSet left = db.query(QStringLiteral("SELECT gl_djh FROM %1 WHERE %2 AND a_name = ?%3"
+                                                   " GROUP BY gl_djh ORDER BY min(id)")
+                                        .arg(k.lineTable, entryLineCondition(), kindCondition),
+                                    {czyName});
+    for (const auto &row : left.rows) {
+        const QString key = row.at(0).toString();
+        if (key == entry || entryKeyIsLive(db, key))
+            continue;
+        db.exec(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ?").arg(k.lineTable), {entry, key});
         tx.commit();
-        return number;
-    } catch (const DbError &) {
-        return oldNumber;
+        return true;
     }
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -183,34 +210,51 @@ qint64 addLine(Database &db, DocKind kind, const QString &number, const QString 
     return db.lastInsertId();
 }
 
-void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &values)
+namespace {
+
+// Rewrites the values of line `lineId`, where `condition` (from code) holds for it.
+void writeLine(Database &db, const DocKindInfo &k, qint64 lineId, const LineValues &values, const QString &condition,
+               const QVariantList &conditionValues = {})
 {
-    const DocKindInfo &k = docKind(kind);
     Columns c;
     addLineValues(c, k, values);
-    c.update(db, k.lineTable, QStringLiteral("id = ?"), {lineId});
+    c.update(db, k.lineTable, QStringLiteral("id = ? AND ") + condition, QVariantList{lineId} + conditionValues);
+}
+
+} // namespace
+
+void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &values)
+{
+    writeLine(db, docKind(kind), lineId, values, entryLineCondition());
 }
 
 void deleteLine(Database &db, DocKind kind, qint64 lineId)
 {
     const DocKindInfo &k = docKind(kind);
+    const QString entry = QStringLiteral(" AND ") + entryLineCondition();
     if (!k.deleteTakesGoods) {
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(k.lineTable), {lineId});
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?%2").arg(k.lineTable, entry), {lineId});
         return;
     }
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE id <> ? AND EXISTS (SELECT 1 FROM %1 d WHERE d.id = ?"
-                           " AND d.gl_djh = %1.gl_djh AND d.g_sn = %1.g_sn)")
-                .arg(k.lineTable),
+                           " AND d.gl_djh = %1.gl_djh AND d.g_sn = %1.g_sn)%2")
+                .arg(k.lineTable, entry),
             {lineId, lineId});
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(k.lineTable), {lineId});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?%2").arg(k.lineTable, entry), {lineId});
     tx.commit();
 }
 
-void deleteEntryLines(Database &db, DocKind kind, const QString &number, const QString &czyName)
+void deleteEntryLines(Database &db, DocKind kind, const QString &entry)
 {
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ? AND a_name = ?").arg(docKind(kind).lineTable),
-            {number, czyName});
+    const DocKindInfo &k = docKind(kind);
+    if (isEntryKey(entry)) {
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ?").arg(k.lineTable), {entry});
+        return;
+    }
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ? AND NOT EXISTS (SELECT 1 FROM %2 WHERE gl_djh = ?)")
+                .arg(k.lineTable, k.headerTable),
+            {entry, entry});
 }
 
 namespace {
@@ -257,10 +301,9 @@ Decimal lineTotal(Database &db, DocKind kind, const QString &number, const QStri
         db.scalar(QStringLiteral("SELECT sum(x.%1) FROM (%2) x").arg(column, lines.sql), lines.params));
 }
 
-int entryLineCount(Database &db, DocKind kind, const QString &number, const QString &czyName)
+int entryLineCount(Database &db, DocKind kind, const QString &entry)
 {
-    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ? AND a_name = ?").arg(docKind(kind).lineTable),
-                     {number, czyName})
+    return db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE gl_djh = ?").arg(docKind(kind).lineTable), {entry})
         .toInt();
 }
 
@@ -348,22 +391,24 @@ void addScratchValues(Columns &c, const LineValues &values)
 
 } // namespace
 
-bool scratchHasGoods(Database &db, const QString &czyName, const QString &goodsSn)
+bool scratchHasGoods(Database &db, const QString &scratchKey, const QString &goodsSn)
 {
-    return db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ? LIMIT 1"), {czyName, goodsSn})
+    return db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE ts_key = ? AND g_sn = ? LIMIT 1"),
+                     {scratchKey, goodsSn})
         .isValid();
 }
 
-QString addScratch(Database &db, const QString &czyName, const QString &goodsSn, const LineValues &values,
-                   qint64 *rowId)
+QString addScratch(Database &db, const QString &scratchKey, const QString &czyName, const QString &goodsSn,
+                   const LineValues &values, qint64 *rowId)
 {
-    if (scratchHasGoods(db, czyName, goodsSn))
+    if (scratchHasGoods(db, scratchKey, goodsSn))
         return QStringLiteral("该商品已加入，不能重复加入！");
     Columns c;
     c.add(QStringLiteral("g_sn"), goodsSn);
     c.add(QStringLiteral("ts_dzl"), 1);
     addScratchValues(c, values);
     c.add(QStringLiteral("a_name"), czyName);
+    c.add(QStringLiteral("ts_key"), scratchKey);
     c.insertInto(db, QStringLiteral("jxc_tempspxf"));
     if (rowId)
         *rowId = db.lastInsertId();
@@ -382,7 +427,7 @@ void deleteScratch(Database &db, qint64 rowId)
     db.exec(QStringLiteral("DELETE FROM jxc_tempspxf WHERE id = ?"), {rowId});
 }
 
-int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &czyName)
+int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &scratchKey)
 {
     const DocKindInfo &k = docKind(kind);
     QStringList to{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name")};
@@ -403,18 +448,18 @@ int copyScratchToDocument(Database &db, DocKind kind, const QString &number, con
         map(p.value(1), QStringLiteral("s.") + p.value(0));
     }
     Transaction tx(db);
-    Params params{number, czyName};
+    Params params{number, scratchKey};
     QString notOnDocument;
     if (!k.picksRepeatGoods) {
         notOnDocument = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 l WHERE l.gl_djh = ? AND l.g_sn = s.g_sn)")
                             .arg(k.lineTable);
         params.positional << number;
     }
-    const int added = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.a_name = ?%4"
+    const int added = db.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.ts_key = ?%4"
                                              " ORDER BY s.id")
                                   .arg(k.lineTable, to.join(QLatin1Char(',')), from.join(QLatin1Char(',')), notOnDocument),
                               params);
-    clearTempspxf(db, czyName);
+    clearTempspxf(db, scratchKey);
     tx.commit();
     return added;
 }
@@ -425,7 +470,7 @@ int copyScratchToDocument(Database &db, DocKind kind, const QString &number, con
 QString saveRefusal(Database &db, DocKind kind, const SaveInput &input)
 {
     const DocKindInfo &k = docKind(kind);
-    if (entryLineCount(db, kind, input.number, input.czyName) == 0)
+    if (entryLineCount(db, kind, input.entry.isEmpty() ? input.number : input.entry) == 0)
         return k.noLinesMessage;
     if (k.hasParty()) {
         // The field must name the party taken from the picker (or the default):
@@ -471,26 +516,34 @@ SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &entry)
     if (!result.refusal.isEmpty())
         return result;
 
-    // The provisional number is not reserved: another copy of the program (or another
-    // operator) may have saved a document under it meanwhile, or hold entry lines under it.
-    // The operator's lines then go to the next number that neither a document nor any
-    // entry's lines use, inside this transaction, so two documents never share a number
-    // and no document takes lines its operator did not enter.
+    // The provisional number is not reserved: another copy of the program may have saved a
+    // document under it meanwhile. The entry's lines then go to the next free number, inside
+    // this transaction, so two documents never share a number. Only the entry's own lines
+    // move; a saved document's lines never do.
     SaveInput input = entry;
-    const bool taken =
-        db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? UNION ALL SELECT 1 FROM %2 WHERE gl_djh = ?"
-                                 " AND a_name <> ? LIMIT 1")
-                      .arg(k.headerTable, k.lineTable),
-                  {entry.number, entry.number, entry.czyName})
-            .isValid();
-    if (taken) {
-        input.number = nextFreeNumber(db, kind, entry.date);
-        db.exec(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ? AND a_name = ?").arg(k.lineTable),
-                {input.number, entry.number, entry.czyName});
+    const auto numberTaken = [&](const QString &number) {
+        return number.isEmpty() || isEntryKey(number)
+               || db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? LIMIT 1").arg(k.headerTable), {number})
+                      .isValid();
+    };
+    if (input.entry.isEmpty()) {
+        // Lines kept under the number itself (no entry key): they cannot be told from the
+        // lines of a document saved under it, so such a number is refused, never shared.
+        if (numberTaken(input.number)) {
+            result.refusal = QStringLiteral("单据号%1已被其他单据使用，请重新录入！").arg(input.number);
+            return result;
+        }
+    } else {
+        if (numberTaken(input.number)
+            || db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? LIMIT 1").arg(k.lineTable), {input.number})
+                   .isValid())
+            input.number = nextFreeNumber(db, kind, entry.date);
+        db.exec(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ?").arg(k.lineTable),
+                {input.number, input.entry});
     }
 
     const Decimal due = entryDue(db, kind, input.number);
-    result.lineCount = entryLineCount(db, kind, input.number, input.czyName);
+    result.lineCount = entryLineCount(db, kind, input.number);
     const Decimal total = input.total.value_or(due);
     const Decimal paid = input.paid.value_or(total);
     const Decimal sign(k.amountSign);
@@ -559,9 +612,10 @@ void updatePendingTotals(Database &db, DocKind kind, const QString &number)
     c.update(db, k.headerTable, QStringLiteral("gl_djh = ? AND ") + memberCondition(k), {number});
 }
 
-bool deletePendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId)
+bool deletePendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId, const QString &roleSn)
 {
     const DocKindInfo &k = docKind(kind);
+    requirePendingRight(db, kind, roleSn);
     Transaction tx(db);
     requirePending(db, k, number);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ? AND gl_djh = ?").arg(k.lineTable), {lineId, number});
@@ -575,35 +629,39 @@ bool deletePendingLine(Database &db, DocKind kind, const QString &number, qint64
     return empty;
 }
 
-void modifyPendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId, const LineValues &values)
+void modifyPendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId, const LineValues &values,
+                       const QString &roleSn)
 {
     const DocKindInfo &k = docKind(kind);
+    requirePendingRight(db, kind, roleSn);
     Transaction tx(db);
     requirePending(db, k, number);
     if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE id = ? AND gl_djh = ?").arg(k.lineTable), {lineId, number})
              .isValid())
         throw DbError(QStringLiteral("单据‘%1’没有这一行商品！").arg(number));
-    modifyLine(db, kind, lineId, values);
+    writeLine(db, k, lineId, values, QStringLiteral("gl_djh = ?"), {number});
     updatePendingTotals(db, kind, number);
     tx.commit();
 }
 
-int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &czyName,
-                         bool updateTotals)
+int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &scratchKey,
+                         const QString &roleSn, bool updateTotals)
 {
     const DocKindInfo &k = docKind(kind);
+    requirePendingRight(db, kind, roleSn);
     Transaction tx(db);
     requirePending(db, k, number);
-    const int added = copyScratchToDocument(db, kind, number, czyName);
+    const int added = copyScratchToDocument(db, kind, number, scratchKey);
     if (updateTotals)
         updatePendingTotals(db, kind, number);
     tx.commit();
     return added;
 }
 
-bool deletePendingDocument(Database &db, DocKind kind, const QString &number)
+bool deletePendingDocument(Database &db, DocKind kind, const QString &number, const QString &roleSn)
 {
     const DocKindInfo &k = docKind(kind);
+    requirePendingRight(db, kind, roleSn);
     Transaction tx(db);
     bool exists = false;
     if (headerStatus(db, k, number, &exists) != 0 || !exists)
@@ -949,6 +1007,8 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
         result.refusal = settledYearRefusal(db, header.date);
     if (result.refusal.isEmpty() && approving)
         result.refusal = missingPartyRefusal(db, k, header);
+    if (result.refusal.isEmpty() && approving && lineCount(db, k, number) == 0)
+        result.refusal = QStringLiteral("单据‘%1’中没有商品，不能审核！").arg(number);
     if (result.refusal.isEmpty() && approving)
         result.refusal = missingGoodsRefusal(db, k, number);
     if (!result.refusal.isEmpty())

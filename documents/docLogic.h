@@ -1,6 +1,7 @@
 #pragma once
 // The life of a business document, for every member of the kinds table
-// (docKinds.h): numbers, entry lines under a provisional number, the goods
+// (docKinds.h): numbers, the lines of an entry (kept under the window's entry
+// key, core/entryKeys.h, until the save gives them their number), the goods
 // picker's scratch list, save, changes of a pending document, delete, and
 // approval and un-approval of one document or of a batch.
 //
@@ -49,10 +50,12 @@ namespace jxc {
 // yymmdd and the next daily counter among the saved headers (not reserved).
 QString provisionalNumber(Database &db, DocKind kind, const QDate &date = QDate::currentDate());
 
-// Date change of the entry tab: takes the next number of `date` and moves every
-// line of `oldNumber` (any operator's) to it, in one transaction. Returns the
-// new number; on any failure nothing moves and `oldNumber` is returned.
-QString renumberEntry(Database &db, DocKind kind, const QString &oldNumber, const QDate &date);
+// An entry left by a copy of the program that ended (crash, kill) is offered
+// again to its operator: when entry `entry` has no lines yet, the lines of the
+// oldest entry of this member that operator `czyName` left are taken over by
+// it, in one transaction. Entries of copies still running are never taken.
+// Returns whether lines were taken over.
+bool takeUpLeftEntry(Database &db, DocKind kind, const QString &entry, const QString &czyName);
 
 // ---------------------------------------------------------------------------
 // Lines
@@ -67,30 +70,33 @@ struct LineValues {
     QVariantMap extra;
 };
 
-// Appends a line of goods `goodsSn` to document `number` (entry or pending)
-// entered by `czyName`; the member's line-kind value is written too. Returns
-// the line id. The note is trimmed (and sanitized for members that sanitize).
+// Appends a line of goods `goodsSn` to `number` (an entry key, or a document's
+// number) entered by `czyName`; the member's line-kind value is written too.
+// Returns the line id. The note is trimmed (and sanitized for members that
+// sanitize).
 qint64 addLine(Database &db, DocKind kind, const QString &number, const QString &goodsSn,
                const LineValues &values, const QString &czyName);
-// Rewrites price, quantity, amount, note and extras of line `lineId`.
+// Rewrites price, quantity, amount, note and extras of entry line `lineId`
+// (a saved document's line is left as it is: see modifyPendingLine).
 void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &values);
-// Deletes line `lineId`; for members whose deletion takes the goods, every
-// other line of the same goods on the same document too, in one transaction.
+// Deletes entry line `lineId`; for members whose deletion takes the goods,
+// every other line of the same goods on the same entry too, in one transaction.
 void deleteLine(Database &db, DocKind kind, qint64 lineId);
-// Deletes the operator's lines of the provisional number (close without saving).
-void deleteEntryLines(Database &db, DocKind kind, const QString &number, const QString &czyName);
+// Deletes the lines of entry `entry` (close without saving). Lines kept under
+// a number rather than an entry key go only while no document holds the number.
+void deleteEntryLines(Database &db, DocKind kind, const QString &entry);
 
-// The amount due of the entry tab: the sum of the amounts of every line of
-// `number` (every operator's), without discount-goods lines for members whose
-// due leaves them out. 0 for members without an amount column.
+// The amount due of the entry tab: the sum of the amounts of the lines of
+// `number` (an entry's key: its own lines), without discount-goods lines for
+// members whose due leaves them out. 0 for members without an amount column.
 Decimal entryDue(Database &db, DocKind kind, const QString &number);
 // The sum of line column `column` (the member's quantity, amount, one of its
 // extra columns or a column its line query derives) over every line of
 // `number`; throws DbError for any other column.
 Decimal lineTotal(Database &db, DocKind kind, const QString &number, const QString &column);
-// Number of lines of `number` entered by `czyName`.
-int entryLineCount(Database &db, DocKind kind, const QString &number, const QString &czyName);
-// Whether document `number` has a line of goods `goodsSn` (any operator's).
+// Number of lines of `entry` (an entry key, or a document's number).
+int entryLineCount(Database &db, DocKind kind, const QString &entry);
+// Whether `number` (entry or document) has a line of goods `goodsSn`.
 bool hasLineOfGoods(Database &db, DocKind kind, const QString &number, const QString &goodsSn);
 
 // The line-dialog check, or empty text when the values can be written:
@@ -105,7 +111,7 @@ QString lineRefusal(DocKind kind, const LineValues &values, std::optional<Decima
 // Barcode entry: the trimmed text must be the number of a goods that is not the
 // discount goods and not disabled (unless the member accepts disabled goods),
 // else "没有找到与该条码匹配的商品，请检查！"; a goods already on the document
-// (any operator's line) gives "该商品已加入，不能重复加入！". Otherwise one line
+// gives "该商品已加入，不能重复加入！". Otherwise one line
 // is appended: quantity 1, price from the member's barcode price column (or
 // the member's barcode-price hook), the amount from it at the amount decimals
 // of the settings, rate 1 and an empty gift mark for members with them, the
@@ -119,28 +125,33 @@ BarcodeResult barcodeEntry(Database &db, DocKind kind, const QString &number, co
                            const QString &czyName, const QString &partySn = QString());
 
 // ---------------------------------------------------------------------------
-// Scratch list of the goods picker (jxc_tempspxf, the operator's rows only)
+// Scratch list of the goods picker (jxc_tempspxf): each picker's rows are its
+// own, kept under its scratch key (ts_key, an entry key of core/entryKeys.h);
+// a_name records the operator who picked them.
 
-// Whether the operator's scratch list holds the goods already.
-bool scratchHasGoods(Database &db, const QString &czyName, const QString &goodsSn);
+// Whether the picker's scratch list holds the goods already.
+bool scratchHasGoods(Database &db, const QString &scratchKey, const QString &goodsSn);
 // Appends a pick: ts_dj price, ts_sl quantity, ts_zje amount, ts_dzl 1, t_ph note.
-// "该商品已加入，不能重复加入！" when the operator's list holds the goods (nothing
-// written); else empty text. `lineId` receives the new row's id.
-QString addScratch(Database &db, const QString &czyName, const QString &goodsSn, const LineValues &values,
-                   qint64 *rowId = nullptr);
+// "该商品已加入，不能重复加入！" when the list holds the goods (nothing written);
+// else empty text. `rowId` receives the new row's id.
+QString addScratch(Database &db, const QString &scratchKey, const QString &czyName, const QString &goodsSn,
+                   const LineValues &values, qint64 *rowId = nullptr);
 void modifyScratch(Database &db, qint64 rowId, const LineValues &values);
 void deleteScratch(Database &db, qint64 rowId);
-// Copies the operator's picks, in pick order, as lines of document `number`,
-// skipping goods the document already has (any operator's line) unless the
-// member takes repeated goods (picksRepeatGoods), then clears
-// the operator's picks; one transaction. Returns the number of lines added.
-int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &czyName);
+// Copies the picks of `scratchKey`, in pick order, as lines of `number` (an
+// entry key or a document), skipping goods it already has unless the member
+// takes repeated goods (picksRepeatGoods), then clears the picks; one
+// transaction. Returns the number of lines added.
+int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &scratchKey);
 
 // ---------------------------------------------------------------------------
 // Save
 
 struct SaveInput {
     QString number;        // the provisional number
+    // The entry key whose lines are saved (the window's). Empty: the lines kept
+    // under `number` itself, which is then refused when a document has it.
+    QString entry;
     QDate date;            // document date
     QString partySn;       // the party chosen from the picker (or the default)
     QString partyText;     // what the party field shows (trimmed by the check)
@@ -155,7 +166,7 @@ struct SaveInput {
 };
 
 // The refusal that stops a save before the question, or empty text:
-// no lines of the operator (the member's text); a party member whose party
+// no lines in the entry (the member's text); a party member whose party
 // field is empty, or names another party than `partySn` (typed but not taken
 // from the picker), or whose `partySn` is no party: the member's
 // "请选择…！" text; a date in a settled year (settledYearRefusal); then the
@@ -168,13 +179,15 @@ struct SaveResult {
     int lineCount = 0; // the operator's lines, as the log counts them
     Decimal due;       // the amount due stored before the payment-difference rule
 };
-// Saves the entry lines as a pending document in one transaction: the header
-// (amounts with the member's sign), the payment-difference rule of settlement
-// mode 0 when the amount paid differs from the due (once, here), and the log.
-// Repeats saveRefusal first and writes nothing when it refuses. When a document
-// under the provisional number was saved meanwhile (another copy of the program),
-// or another operator's entry lines share it, the operator's lines are saved under
-// nextFreeNumber instead: SaveResult::number is the number saved.
+// Saves the entry's lines as a pending document in one transaction: the header
+// (amounts with the member's sign, from the entry's own lines; the amount paid
+// is the due unless SaveInput::paid gives one), the payment-difference rule
+// of settlement mode 0 when the amount paid differs from the due (once, here),
+// and the log. Repeats saveRefusal first and writes nothing when it refuses.
+// When a document under the provisional number was saved meanwhile (another
+// copy of the program), the entry's lines are saved under nextFreeNumber
+// instead: SaveResult::number is the number saved. Only the entry's lines
+// move; a saved document's lines never do.
 SaveResult saveDocument(Database &db, DocKind kind, const SaveInput &input);
 // The next number of `date` that no saved document and no entry's lines use.
 QString nextFreeNumber(Database &db, DocKind kind, const QDate &date);
@@ -186,22 +199,26 @@ QString nextFreeNumber(Database &db, DocKind kind, const QDate &date);
 // (updateCheckShdjYfje; the member's totals hook when it has one).
 void updatePendingTotals(Database &db, DocKind kind, const QString &number);
 
+// Changing a pending document needs the member's approval right of the
+// operator's role `roleSn`: without it each routine below throws DbError with
+// approvalRightRefusal's text and writes nothing, whatever window calls it.
+
 // Deletes a line of a pending document; when it was the last line the header
 // goes too, else the header amounts follow the lines. One transaction.
 // Returns true when the document itself was deleted. Throws DbError when the
 // document is not pending.
-bool deletePendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId);
+bool deletePendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId, const QString &roleSn);
 // Changes a line of a pending document and updates its amounts; one transaction.
 void modifyPendingLine(Database &db, DocKind kind, const QString &number, qint64 lineId,
-                       const LineValues &values);
-// Adds the operator's picks to a pending document and, unless told not to
-// (gift lines, amount 0), updates its amounts; one transaction.
-int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &czyName,
-                         bool updateTotals = true);
+                       const LineValues &values, const QString &roleSn);
+// Adds the picks of `scratchKey` to a pending document and, unless told not
+// to (gift lines, amount 0), updates its amounts; one transaction.
+int copyScratchToPending(Database &db, DocKind kind, const QString &number, const QString &scratchKey,
+                         const QString &roleSn, bool updateTotals = true);
 
 // Deletes a pending document: header and every line, one transaction.
 // Returns false (nothing deleted) when the document is not pending.
-bool deletePendingDocument(Database &db, DocKind kind, const QString &number);
+bool deletePendingDocument(Database &db, DocKind kind, const QString &number, const QString &roleSn);
 
 // ---------------------------------------------------------------------------
 // Approval and un-approval
@@ -239,7 +256,8 @@ struct ActionResult {
 
 // Approves pending document `number` in one transaction. Refused, with
 // nothing written: an operator without the member's approval right
-// ("您没有权限进行采购入库审核！"), a document dated in a settled year
+// ("您没有权限进行采购入库审核！"), a document without lines
+// ("单据‘…’中没有商品，不能审核！"), a document dated in a settled year
 // (settledYearRefusal, naming the year), a document whose supplier or
 // customer or one of whose goods no longer exists, and the member's guards. A database error
 // rolls back and throws DbError.

@@ -160,11 +160,9 @@ SqlQuery linesWithGoods(DocKind kind, const QString &number, const QString &cond
 } // namespace
 
 
-SqlQuery entryLinesQuery(DocKind kind, const QString &number, const QString &czyName)
+SqlQuery entryLinesQuery(DocKind kind, const QString &entry)
 {
-    SqlQuery q = linesWithGoods(kind, number, QStringLiteral(" AND l.a_name = ?"));
-    q.params.positional << czyName;
-    return q;
+    return linesWithGoods(kind, entry);
 }
 
 SqlQuery partyListQuery(DocKind kind)
@@ -370,9 +368,18 @@ SqlQuery savedPrintLinesQuery(DocKind kind, const QString &number)
     return linesWithGoods(kind, number, condition);
 }
 
-SqlQuery entryPrintLinesQuery(DocKind kind, const QString &number)
+SqlQuery entryPrintLinesQuery(DocKind kind, const QString &entry)
 {
-    return documentLinesQuery(kind, number);
+    return documentLinesQuery(kind, entry);
+}
+
+void setPrintedNumber(ResultSet &lines, const QString &number)
+{
+    const int column = lines.column(QStringLiteral("gl_djh"));
+    if (column < 0)
+        return;
+    for (auto &row : lines.rows)
+        row[column] = number;
 }
 
 PartyContact partyContact(Database &db, DocKind kind, const QString &sn)
@@ -515,14 +522,14 @@ SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter)
     return {QStringLiteral("SELECT g.*, g.g_kc AS kc_sl FROM jxc_goods g") + where + order, params};
 }
 
-SqlQuery scratchQuery(const QString &czyName)
+SqlQuery scratchQuery(const QString &scratchKey)
 {
     return {QStringLiteral("SELECT s.*, g.g_name, g.dw_name, g.gg_name, g.color_name, g.g_kc FROM jxc_tempspxf s"
-                           " LEFT JOIN jxc_goods g ON g.g_sn = s.g_sn WHERE s.a_name = ? ORDER BY s.id DESC"),
-            {czyName}};
+                           " LEFT JOIN jxc_goods g ON g.g_sn = s.g_sn WHERE s.ts_key = ? ORDER BY s.id DESC"),
+            {scratchKey}};
 }
 
-QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QString &goodsSn, bool allowZeroStock)
+QString pickRefusal(Database &db, DocKind kind, const QString &scratchKey, const QString &goodsSn, bool allowZeroStock)
 {
     if ((kind == DocKind::Cgth || kind == DocKind::Spxs) && !allowZeroStock) {
         const Decimal stock =
@@ -531,7 +538,7 @@ QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QS
         if (stock.toInt64() <= 0)
             return kind == DocKind::Cgth ? QStringLiteral("库存为零不能退货！") : QStringLiteral("库存为零不能销售！");
     }
-    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE a_name = ? AND g_sn = ? LIMIT 1"), {czyName, goodsSn})
+    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE ts_key = ? AND g_sn = ? LIMIT 1"), {scratchKey, goodsSn})
             .isValid())
         return QStringLiteral("该商品已加入，不能重复加入！");
     return {};

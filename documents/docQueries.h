@@ -37,12 +37,12 @@ QString searchKey(const QString &typed);
 // ---------------------------------------------------------------------------
 // Entry tab
 
-// Lines of `number` entered by `czyName`, in line id order: id, gl_djh, g_sn,
+// Lines of entry `entry` (its key), in line id order: id, gl_djh, g_sn,
 // the member's line columns, a_name, and the goods' g_name, g_jm, dw_name,
 // gg_name, color_name, g_sccs, g_kc, g_bz, g_sptm.
 // Members with a name suffix (gift mark) show it after g_name; members with
 // a discount rate add the net price sj.
-SqlQuery entryLinesQuery(DocKind kind, const QString &number, const QString &czyName);
+SqlQuery entryLinesQuery(DocKind kind, const QString &entry);
 
 // Parties that are not disabled, by id: the party table's columns (suppliers:
 // ghs_sn, ghs_name, ghs_jm, ghs_lxr, ghs_tele, ghs_address, gt_name, ...).
@@ -108,8 +108,11 @@ SqlQuery detailQuery(DocKind kind, const QDate &from, const QDate &to, const QSt
 // Print data of a saved document: its lines with a goods number (and, for
 // members with a discount rate, a rate above 0), in line id order, with g_name, dw_name, gg_name, color_name, g_sptm (dataset frxDBDataset1).
 SqlQuery savedPrintLinesQuery(DocKind kind, const QString &number);
-// Print data of the document being entered: every line of the provisional number.
-SqlQuery entryPrintLinesQuery(DocKind kind, const QString &number);
+// Print data of the document being entered: every line of entry `entry`.
+SqlQuery entryPrintLinesQuery(DocKind kind, const QString &entry);
+// The lines of an entry are kept under its key: the print shows the number
+// the entry proposes instead (column gl_djh).
+void setPrintedNumber(ResultSet &lines, const QString &number);
 
 // Contact details of a party for the templates.
 struct PartyContact {
@@ -155,15 +158,15 @@ struct PickerFilter {
 };
 SqlQuery pickerGoodsQuery(DocKind kind, const PickerFilter &filter);
 
-// The operator's scratch rows, newest first, with the goods' columns.
-SqlQuery scratchQuery(const QString &czyName);
+// The picker's scratch rows (its key), newest first, with the goods' columns.
+SqlQuery scratchQuery(const QString &scratchKey);
 
 // The refusal of a pick before the line dialog, or empty text: purchase
 // returns refuse goods whose stock, taken as a whole number (toward zero), is
 // 0 or less with "库存为零不能退货！", sales with "库存为零不能销售！", unless
 // `allowZeroStock` (parameter cs_kc); then the scratch duplicate
 // "该商品已加入，不能重复加入！".
-QString pickRefusal(Database &db, DocKind kind, const QString &czyName, const QString &goodsSn,
+QString pickRefusal(Database &db, DocKind kind, const QString &scratchKey, const QString &goodsSn,
                     bool allowZeroStock);
 
 // The last 10 purchase lines of a goods (pending or approved receipts), newest

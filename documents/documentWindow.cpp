@@ -115,7 +115,14 @@ DocumentWindow::DocumentWindow(const DocWindowConfig &config, TF_DataModule &dm,
     connectEntry();
     connectPending();
     connectQuery();
-    connectGuarded(cxPage, &QTabWidget::currentChanged, this, [this] { cxPageChange(); });
+    connectGuarded(cxPage, &QTabWidget::currentChanged, this, [this](int index) {
+        // Without the member's approval right the pending tab is never shown, by any path.
+        if (index == PendingPage && !m_canApprove) {
+            cxPage->setCurrentIndex(EntryPage);
+            return;
+        }
+        cxPageChange();
+    });
 }
 
 // The grids outlive the queries they show (children go after members): their
@@ -451,7 +458,10 @@ void DocumentWindow::FormActivate()
         cxPage->setCurrentIndex(EntryPage);
     }
     m_canApprove = checkRight(db, ls.roleSn, m_info.rightsGroup, m_info.approveRight);
+    // Without the approval right the pending tab can be neither seen nor reached
+    // (keys, the wheel over the tab bar, code).
     cxPage->setTabVisible(PendingPage, m_canApprove);
+    cxPage->setTabEnabled(PendingPage, m_canApprove);
     btn_UnChk->setEnabled(m_canApprove);
     miUnChk->setEnabled(m_canApprove);
 
@@ -497,6 +507,9 @@ void DocumentWindow::FormActivate()
     m_entryDate = today;
     m_number = jxc::provisionalNumber(db, m_config.kind, today);
     jsn->setText(m_number);
+    m_entryKey = m_entry.of(db);
+    // An entry its operator left in a copy that ended comes back here.
+    takeUpLeftEntry(db, m_config.kind, m_entryKey, ls.czyName);
     openGridViewData();
     updateBottomJe();
 
@@ -674,7 +687,7 @@ void DocumentWindow::openQuery(QueryModel &model, const SqlQuery &query)
 
 void DocumentWindow::openGridViewData()
 {
-    openQuery(Q_Lines, entryLinesQuery(m_config.kind, m_number, loginState().czyName));
+    openQuery(Q_Lines, entryLinesQuery(m_config.kind, m_entryKey));
     setButtons();
 }
 
@@ -695,10 +708,10 @@ void DocumentWindow::updateBottomJe()
     setButtons();
     for (int i = 0; i < tTotals.size(); ++i)
         tTotals.at(i)->setText(
-            quantityText(lineTotal(m_dm.ADOConn(), m_config.kind, m_number, m_config.entryTotals.at(i).second)));
+            quantityText(lineTotal(m_dm.ADOConn(), m_config.kind, m_entryKey, m_config.entryTotals.at(i).second)));
     if (m_info.hDue.isEmpty())
         return;
-    const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_number);
+    const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_entryKey);
     // A label amount shows a bare "0" until the entry has lines.
     tyfje->setText(m_config.dueLabel && Q_Lines.rowCount() == 0 ? QStringLiteral("0") : jeText(due.toVariant()));
     tsfje->setText(amountText(due));
@@ -711,7 +724,7 @@ void DocumentWindow::btnAddOldClick()
         return;
     }
     PickTarget target;
-    target.number = m_number;
+    target.number = m_entryKey;
     target.partySn = m_partySn;
     picker()->pick(target);
     openGridViewData();
@@ -727,7 +740,7 @@ void DocumentWindow::btnAddNewClick()
     m_goodsAdd->exec();
     const QString goodsSn = m_goodsAdd->formPara2();
     if (!goodsSn.isEmpty())
-        lineDialog()->edit(LineMode::EntryNew, goodsSn, m_number, 0, {}, m_partySn);
+        lineDialog()->edit(LineMode::EntryNew, goodsSn, m_entryKey, 0, {}, m_partySn);
     openGridViewData();
     updateBottomJe();
 }
@@ -737,7 +750,7 @@ void DocumentWindow::btnZpAddClick()
     if (!giftPicker())
         return;
     PickTarget target;
-    target.number = m_number;
+    target.number = m_entryKey;
     target.partySn = m_partySn;
     giftPicker()->pick(target);
     openGridViewData();
@@ -748,7 +761,7 @@ void DocumentWindow::btnKitClick()
 {
     if (!btnKit)
         return;
-    if (kitIssue(m_number)) {
+    if (kitIssue(m_entryKey)) {
         openGridViewData();
         updateBottomJe();
     }
@@ -776,7 +789,7 @@ void DocumentWindow::btnModiClick()
         return;
     const LineValues v = lineValuesAt(Q_Lines, row);
     const qint64 id = Q_Lines.value(row, QStringLiteral("id")).toLongLong();
-    if (lineDialogFor(v)->edit(LineMode::Entry, Q_Lines.text(row, QStringLiteral("g_sn")), m_number, id, v,
+    if (lineDialogFor(v)->edit(LineMode::Entry, Q_Lines.text(row, QStringLiteral("g_sn")), m_entryKey, id, v,
                                m_partySn)) {
         openGridViewData();
         cxGridView->locate(QStringLiteral("id"), id);
@@ -798,7 +811,7 @@ void DocumentWindow::btnDelClick()
 
 void DocumentWindow::tSptmKeyDown()
 {
-    const BarcodeResult r = barcodeEntry(m_dm.ADOConn(), m_config.kind, m_number, tSptm->text(),
+    const BarcodeResult r = barcodeEntry(m_dm.ADOConn(), m_config.kind, m_entryKey, tSptm->text(),
                                          loginState().czyName, m_partySn);
     if (!r.refusal.isEmpty()) {
         msg::info(this, r.refusal);
@@ -812,7 +825,7 @@ void DocumentWindow::tSptmKeyDown()
 
 void DocumentWindow::btnInOutClick()
 {
-    openProgramWindow(this, m_info.className + QStringLiteral("_Import"), m_number);
+    openProgramWindow(this, m_info.className + QStringLiteral("_Import"), m_entryKey);
     openGridViewData();
     updateBottomJe();
 }
@@ -830,7 +843,8 @@ void DocumentWindow::dateCgChange()
         return;
     }
     m_entryDate = dateCg->date();
-    m_number = renumberEntry(m_dm.ADOConn(), m_config.kind, m_number, dateCg->date());
+    // The entry's lines stay under its key: only the number proposed follows the date.
+    m_number = jxc::provisionalNumber(m_dm.ADOConn(), m_config.kind, dateCg->date());
     jsn->setText(m_number);
     openGridViewData();
 }
@@ -846,13 +860,16 @@ void DocumentWindow::btnOKClick()
         return;
     SaveInput in;
     in.number = m_number;
+    in.entry = m_entryKey;
     in.date = dateCg->date();
     in.partySn = m_partySn;
     in.partyText = tParty ? tParty->text() : comDept ? comDept->currentText() : QString();
     in.settlement = comJsfs ? comJsfs->currentIndex() : 1;
     if (m_config.typedTotal && m_pricesShown)
         in.total = Decimal::fromString(tsfje->text());
-    else if (!m_info.hPaid.isEmpty() && m_pricesShown)
+    else if (!m_info.hPaid.isEmpty() && m_pricesShown
+             && Decimal::fromString(tsfje->text()) != entryDue(db, m_config.kind, m_entryKey))
+        // An amount the operator typed; the due itself is what the save books anyway.
         in.paid = Decimal::fromString(tsfje->text());
     in.note = tnote->text().trimmed();
     in.czyName = ls.czyName;
@@ -881,7 +898,7 @@ void DocumentWindow::FormClose()
             guard(this, [this] { btnOKClick(); });
             break;
         case MsgBox::No:
-            deleteEntryLines(m_dm.ADOConn(), m_config.kind, m_number, loginState().czyName);
+            deleteEntryLines(m_dm.ADOConn(), m_config.kind, m_entryKey);
             break;
         case MsgBox::Cancel:
             return;

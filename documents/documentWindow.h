@@ -14,6 +14,7 @@
 // and un-approving are the document logic's (docLogic.h); the window only
 // asks, calls it and shows its refusals.
 #include "core/QueryModel.h"
+#include "core/entryKeys.h"
 #include "core/widgets/formBase.h"
 #include "documents/docLogic.h"
 #include "documents/docQueries.h"
@@ -145,6 +146,8 @@ public:
 
     // State of the entry tab.
     QString provisionalNumber() const { return m_number; }
+    // The key the entry's lines are kept under until the save numbers them.
+    QString entryKey() const { return m_entryKey; }
     QString partySn() const { return m_partySn; }
     View currentView() const;
     // The dialogs, once opened.
@@ -283,6 +286,8 @@ private:
     TF_DataModule &m_dm;
     QString m_number;        // provisional number of the entry
     QDate m_entryDate;       // the entry's date as last accepted
+    KeptEntryKey m_entry;    // this window's entry
+    QString m_entryKey;      // its key on the set open
     QString m_partySn;       // the party taken from the picker (or the default)
     bool m_pricesShown = true;
     bool m_canApprove = false;

@@ -560,7 +560,8 @@ void DocumentWindow::btnDeleClick()
         return;
     if (msg::ask(this, QStringLiteral("您确定要删除当前选中的商品吗！")) != MsgBox::Yes)
         return;
-    deletePendingLine(m_dm.ADOConn(), m_config.kind, number, Q_Shsp.value(row, QStringLiteral("id")).toLongLong());
+    deletePendingLine(m_dm.ADOConn(), m_config.kind, number, Q_Shsp.value(row, QStringLiteral("id")).toLongLong(),
+                      loginState().roleSn);
     Q_Shdj.reopen();
     cxGrid2View->locate(QStringLiteral("gl_djh"), number);
     setShspList();
@@ -572,7 +573,7 @@ void DocumentWindow::btn_DeleClick()
     if (number.isEmpty())
         return;
     if (msg::ask(this, QStringLiteral("您确定要删除“待审核”单据吗！")) == MsgBox::Yes)
-        deletePendingDocument(m_dm.ADOConn(), m_config.kind, number);
+        deletePendingDocument(m_dm.ADOConn(), m_config.kind, number, loginState().roleSn);
     btnSearch2Click();
 }
 
@@ -893,11 +894,12 @@ Report DocumentWindow::entryDocumentReport() const
     }
     r.setVariable(QStringLiteral("jhDate"), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
     r.setVariable(QStringLiteral("Note"), tnote->text());
-    const Decimal due = entryDue(db, m_config.kind, m_number);
+    const Decimal due = entryDue(db, m_config.kind, m_entryKey);
     QVariantMap amounts{{QStringLiteral("yf"), getRmbDx(due.toString(2))},
                         {QStringLiteral("sf"), getRmbDx(Decimal::fromString(tsfje->text()).toString(2))}};
-    const SqlQuery q = entryPrintLinesQuery(m_config.kind, m_number);
+    const SqlQuery q = entryPrintLinesQuery(m_config.kind, m_entryKey);
     ResultSet lines = m_dm.openSelect(q.sql, q.params);
+    setPrintedNumber(lines, m_number);
     preparePrintData(m_config.kind, lines, amounts, m_pricesShown);
     for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
         r.setVariable(it.key(), it.value());

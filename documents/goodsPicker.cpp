@@ -206,6 +206,11 @@ int GoodsPicker::pick(const PickTarget &pickTarget)
     return m_added;
 }
 
+QString GoodsPicker::scratchKey()
+{
+    return m_scratchKey.of(m_dm.ADOConn());
+}
+
 ListGrid *GoodsPicker::activeGoodsGrid() const
 {
     return cxPage->currentIndex() == 0 ? gridGoods : gridClassGoods;
@@ -218,7 +223,7 @@ void GoodsPicker::FormActivate()
     const QSignalBlocker blockCheck(chkGhs);
     const QSignalBlocker blockTree(DBTreeView);
     cxPage->setCurrentIndex(0);
-    clearTempspxf(db, loginState().czyName);
+    clearTempspxf(db, scratchKey());
     chkGhs->setChecked(false);
     tkey->clear();
 
@@ -298,7 +303,7 @@ void GoodsPicker::openGoods(QueryModel &model, const QString &classSn)
 
 void GoodsPicker::openScratch()
 {
-    const SqlQuery q = scratchQuery(loginState().czyName);
+    const SqlQuery q = scratchQuery(scratchKey());
     m_scratch.setQuerySql(q.sql, q.params);
     m_scratch.open(m_dm.ADOConn());
     btnModi->setEnabled(m_scratch.rowCount() > 0);
@@ -326,13 +331,13 @@ void GoodsPicker::btnSeleClick()
         return;
     const QString goodsSn = grid->currentValue(QStringLiteral("g_sn")).toString();
     const QString refusal =
-        pickRefusal(m_dm.ADOConn(), m_config.kind, loginState().czyName, goodsSn,
+        pickRefusal(m_dm.ADOConn(), m_config.kind, scratchKey(), goodsSn,
                     !m_config.pickerZeroStockParam.isEmpty() && loginState().paraOn(m_config.pickerZeroStockParam));
     if (!refusal.isEmpty()) {
         msg::info(this, refusal);
         return;
     }
-    if (m_line->edit(LineMode::ScratchAdd, goodsSn, QString(), 0, {}, m_target.partySn))
+    if (m_line->edit(LineMode::ScratchAdd, goodsSn, scratchKey(), 0, {}, m_target.partySn))
         openScratch();
 }
 
@@ -344,7 +349,7 @@ void GoodsPicker::btnAddClick()
         m_goodsAdd = new TF_Cgjh_Goods_Add(m_dm, this);
     m_goodsAdd->exec();
     const QString goodsSn = m_goodsAdd->formPara2();
-    if (!goodsSn.isEmpty() && m_line->edit(LineMode::ScratchAdd, goodsSn, QString(), 0, {}, m_target.partySn))
+    if (!goodsSn.isEmpty() && m_line->edit(LineMode::ScratchAdd, goodsSn, scratchKey(), 0, {}, m_target.partySn))
         openScratch();
     DBTreeView->reload();
     cxPage->setCurrentIndex(0);
@@ -383,17 +388,16 @@ void GoodsPicker::btnRDelAllClick()
 {
     if (msg::ask(this, QStringLiteral("您确定要删除当前全部商品吗！")) != MsgBox::Yes)
         return;
-    clearTempspxf(m_dm.ADOConn(), loginState().czyName);
+    clearTempspxf(m_dm.ADOConn(), scratchKey());
     openScratch();
 }
 
 void GoodsPicker::btnOKClick()
 {
     Database &db = m_dm.ADOConn();
-    const QString czyName = loginState().czyName;
-    m_added = m_target.pending ? copyScratchToPending(db, m_config.kind, m_target.number, czyName,
-                                                      m_config.pickerUpdatesPendingTotals)
-                               : copyScratchToDocument(db, m_config.kind, m_target.number, czyName);
+    m_added = m_target.pending ? copyScratchToPending(db, m_config.kind, m_target.number, scratchKey(),
+                                                      loginState().roleSn, m_config.pickerUpdatesPendingTotals)
+                               : copyScratchToDocument(db, m_config.kind, m_target.number, scratchKey());
     m_scratch.close();
     QDialog::accept();
 }
@@ -407,7 +411,7 @@ void GoodsPicker::reject()
                 btnOKClick();
                 return;
             case MsgBox::No:
-                clearTempspxf(m_dm.ADOConn(), loginState().czyName);
+                clearTempspxf(m_dm.ADOConn(), scratchKey());
                 break;
             case MsgBox::Cancel:
                 return;

@@ -4,6 +4,7 @@
 // the scratch list through the line dialog, and copies them to a document in
 // one step: the document being entered, or a pending one.
 #include "core/QueryModel.h"
+#include "core/entryKeys.h"
 #include "core/widgets/formBase.h"
 #include "documents/docWindowConfig.h"
 
@@ -62,6 +63,8 @@ public:
 
     // The grid of the tab shown.
     ListGrid *activeGoodsGrid() const;
+    // The key of this picker's scratch rows.
+    QString scratchKey();
 
 public Q_SLOTS:
     void FormActivate() override;
@@ -96,6 +99,7 @@ private:
     LineDialog *m_line;
     TF_GoodsAdd *m_goodsAdd = nullptr;
     PickTarget m_target;
+    KeptEntryKey m_scratchKey;
     int m_added = 0;
     QueryModel m_goods;
     QueryModel m_classGoods;

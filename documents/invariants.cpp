@@ -63,11 +63,44 @@ void checkGoods(Database &db, QStringList &out)
                    .arg(r.at(0).toString(), r.at(1).toString(), r.at(2).toString(), amountText(r.at(3)));
 }
 
-// Each document of every kind: approved with its movement rows (one per line) and its
-// account row, pending with neither.
+// The approved documents of a kind whose movement rows are not those of their lines: per
+// goods, as many rows as lines and (but for the stock-taking, which books differences) the
+// same quantity.
+QStringList movementsUnlikeLines(Database &db, const DocKindInfo &k)
+{
+    const QString approved = QStringLiteral("JOIN %1 h ON h.gl_djh = %2.gl_djh AND h.%3 <> 0 AND %4")
+                                 .arg(k.headerTable, QStringLiteral("%1"), k.hStatus, memberCondition(k, QStringLiteral("h")));
+    const bool quantities = k.kind != DocKind::Kcpd;
+    const QString lines = QStringLiteral("SELECT l.gl_djh, l.g_sn, count(*), %1 FROM %2 l %3"
+                                         " JOIN jxc_goods g ON g.g_sn = l.g_sn GROUP BY l.gl_djh, l.g_sn")
+                              .arg(quantities ? QStringLiteral("sum(l.%1)").arg(k.lQuantity) : QStringLiteral("0"),
+                                   k.lineTable, approved.arg(QStringLiteral("l")));
+    const QString rows = QStringLiteral("SELECT m.gl_djh, m.g_sn, count(*), %1 FROM jxc_goodslist m %2"
+                                        " GROUP BY m.gl_djh, m.g_sn")
+                             .arg(quantities ? QStringLiteral("sum(m.gl_sysl)") : QStringLiteral("0"),
+                                  approved.arg(QStringLiteral("m")));
+    const ResultSet rs = db.query(QStringLiteral("SELECT DISTINCT gl_djh FROM (SELECT * FROM (%1 EXCEPT %2)"
+                                                 " UNION ALL SELECT * FROM (%2 EXCEPT %1)) ORDER BY gl_djh LIMIT 20")
+                                      .arg(lines, rows));
+    QStringList numbers;
+    for (const auto &r : rs.rows)
+        numbers << r.at(0).toString();
+    return numbers;
+}
+
+// Each document of every kind: with lines; approved with its movement rows (those of its
+// lines) and its account row, pending with neither.
 void checkDocuments(Database &db, QStringList &out)
 {
     for (const DocKindInfo *k : docKinds()) {
+        const ResultSet bare = db.query(
+            QStringLiteral("SELECT h.gl_djh FROM %1 h WHERE %2 AND NOT EXISTS (SELECT 1 FROM %3 l WHERE l.gl_djh = h.gl_djh)"
+                           " ORDER BY h.gl_djh")
+                .arg(k->headerTable, memberCondition(*k, QStringLiteral("h")), k->lineTable));
+        for (const auto &r : bare.rows)
+            out << QStringLiteral("%1单据‘%2’没有商品明细").arg(k->caption, r.at(0).toString());
+        for (const QString &number : movementsUnlikeLines(db, *k))
+            out << QStringLiteral("已审核%1单据‘%2’的出入库明细与其商品明细不符").arg(k->caption, number);
         const QString account = k->hasAccountRow()
             ? QStringLiteral("(SELECT count(*) FROM jxc_ysyfk y WHERE y.gl_djh = h.gl_djh AND y.k_type = '%1')")
                   .arg(k->accountType)

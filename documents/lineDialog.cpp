@@ -345,7 +345,8 @@ void LineDialog::btnOKClick()
         modifyLine(db, m_config.kind, m_lineId, v);
         break;
     case LineMode::ScratchAdd:
-        if (const QString refusal = addScratch(db, czyName, m_goodsSn, v); !refusal.isEmpty()) {
+        // A pick goes to the picker's scratch list, whose key comes as the number.
+        if (const QString refusal = addScratch(db, m_number, czyName, m_goodsSn, v); !refusal.isEmpty()) {
             msg::info(this, refusal);
             return;
         }
@@ -354,7 +355,7 @@ void LineDialog::btnOKClick()
         modifyScratch(db, m_lineId, v);
         break;
     case LineMode::PendingModify:
-        modifyPendingLine(db, m_config.kind, m_number, m_lineId, v);
+        modifyPendingLine(db, m_config.kind, m_number, m_lineId, v, loginState().roleSn);
         break;
     }
     accept();

@@ -58,7 +58,8 @@ public:
     QueryModel &Q_Last() { return m_last; }
 
     // Shows the dialog for one line and returns whether it wrote it. `number` is
-    // the target document (entry and pending modes), `lineId` the line or pick
+    // the target (an entry's key, a pending document's number, or for a new pick
+    // the picker's scratch key), `lineId` the line or pick
     // changed, `current` its values (changing modes).
     // `partySn` is the target document's party (a customer's prices).
     bool edit(LineMode openMode, const QString &curGoodsSn, const QString &number = QString(), qint64 lineId = 0,

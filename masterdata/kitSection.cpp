@@ -26,6 +26,9 @@ namespace {
 
 const QString kSeleClass = QStringLiteral("TF_Spxxgl_Sele");
 
+// The height of the kit list and of the goods panel beside it.
+constexpr int kBodyHeight = 180;
+
 // Passes the key releases of the search field on as edtSearchKeyUp.
 class KeyUpFilter : public QObject {
 public:
@@ -81,10 +84,10 @@ void KitSection::buildGrid()
     grid->setVisibleColumns(fields);
     grid->setFooterText(QStringLiteral("pl_gsn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
-    grid->setMinimumSize(450, 150); // every column shown, also while the goods panel is open
-    // Five lines and the footer: the goods dialog with this section keeps its
+    grid->setMinimumSize(450, kBodyHeight); // every column shown, also while the goods panel is open
+    // Four lines and the footer: the goods dialog with this section keeps its
     // buttons on a 1366×768 screen; more lines scroll.
-    grid->setMaximumHeight(150);
+    grid->setMaximumHeight(kBodyHeight);
 }
 
 QHBoxLayout *KitSection::buildToolbar()
@@ -134,6 +137,8 @@ void KitSection::buildGoodsPanel()
     pb->addWidget(btnGoodsExit);
     pl->addLayout(pb);
     pnlGoods->setMinimumWidth(360);
+    // No taller than the list beside it: opening it does not grow the goods dialog.
+    pnlGoods->setMaximumHeight(kBodyHeight);
     pnlGoods->hide();
 }
 

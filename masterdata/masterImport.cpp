@@ -8,6 +8,7 @@
 #include "core/widgets/fileDialogs.h"
 #include "core/widgets/windowRegistry.h"
 #include "masterdata/goodsClassTree.h"
+#include "masterdata/goodsEvents.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,7 +124,7 @@ QWidget *TF_MasterImport::buildClassPage()
     btnPrev2 = button(QStringLiteral("上一步"), "btnPrev2");
     btnCancel2 = button(QStringLiteral("取消"), "btnCancel2");
     btnNext2 = button(QStringLiteral("下一步"), "btnNext2");
-    return importPage(group, {btnNext2, btnPrev2, btnCancel2});
+    return importPage(group, {btnPrev2, btnCancel2, btnNext2}, btnNext2);
 }
 
 // The workbook and its fields.
@@ -179,7 +180,7 @@ QWidget *TF_MasterImport::buildRowPage(bool goods)
     btnPrev4 = button(QStringLiteral("上一步"), "btnPrev4");
     btnImport = button(QStringLiteral("导入"), "btnImport");
     btnCancel4 = button(QStringLiteral("取消"), "btnCancel4");
-    return importPage(grpRows, {btnImport, btnPrev4, btnCancel4});
+    return importPage(grpRows, {btnPrev4, btnImport, btnCancel4}, btnImport);
 }
 
 void TF_MasterImport::connectSignals()
@@ -427,6 +428,9 @@ void TF_MasterImport::btnImportClick()
     context.progress = progress.callback();
     const MasterImportResult r = m_import.import(m_dm.ADOConn(), options(), context);
     fillRowGrid();
+    // The goods list behind the wizard shows the new goods at once.
+    if (m_spec.kind == MasterImportKind::Goods)
+        emit GoodsEvents::instance().goodsChanged();
     msg::info(this, r.message());
 }
 

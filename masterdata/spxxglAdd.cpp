@@ -145,51 +145,50 @@ void TF_GoodsDialog::createGoodsFields()
 
 void TF_GoodsDialog::layoutGoodsFields(QGridLayout *grid, QHBoxLayout *classRow, bool levelPrices)
 {
+    // Three fields to a row, in reading order, so that the dialog with its kit
+    // section keeps its buttons on a 1366×768 screen.
     auto label = [](const char *text) { return new QLabel(QString::fromUtf8(text)); };
-    int row = 0;
-    auto pair = [&](QLabel *l, QWidget *w, int col) {
-        grid->addWidget(l, row, col * 2, Qt::AlignRight);
-        grid->addWidget(w, row, col * 2 + 1);
+    int at = 0;
+    auto place = [&](QLabel *l, QWidget *w, QLayout *inner = nullptr) {
+        const int row = at / 3, col = at % 3 * 2;
+        if (l)
+            grid->addWidget(l, row, col, Qt::AlignRight);
+        if (inner)
+            grid->addLayout(inner, row, col + 1);
+        else
+            grid->addWidget(w, row, col + 1);
+        ++at;
     };
-    grid->addWidget(label("所属类别："), row, 0, Qt::AlignRight);
-    grid->addLayout(classRow, row, 1);
-    pair(label("商品编号："), g_sn, 1);
-    ++row;
-    pair(label("商品名称："), g_name, 0);
-    pair(label("规格型号："), gg_name, 1);
-    ++row;
-    pair(label("单        位："), ComDw, 0);
-    pair(lblJj = label("预设进价："), g_jj, 1);
-    ++row;
-    pair(label("期初库存："), g_kc, 0);
-    pair(lblPjjj = label("商品均价："), g_pjjj, 1);
-    ++row;
-    pair(lblCbze = label("成本总额："), tcbze, 0);
-    pair(label("库存下限："), g_zdkc, 1);
-    ++row;
-    pair(label("预设售价："), g_sj, 0);
-    pair(label("备        注："), g_bz, 1);
-    ++row;
-    pair(lblSccs = label("产品产地："), g_sccs, 0);
-    pair(lblColor = label("商品颜色："), comColor, 1);
-    ++row;
-    pair(lblHjxx = label("所在货架："), comHjxx, 0);
-    grid->addWidget(chkZp, row, 3);
+    place(label("所属类别："), nullptr, classRow);
+    place(label("商品编号："), g_sn);
+    place(label("商品名称："), g_name);
+    place(label("规格型号："), gg_name);
+    place(label("单        位："), ComDw);
+    place(lblJj = label("预设进价："), g_jj);
+    place(label("期初库存："), g_kc);
+    place(lblPjjj = label("商品均价："), g_pjjj);
+    place(lblCbze = label("成本总额："), tcbze);
+    place(label("库存下限："), g_zdkc);
+    place(label("预设售价："), g_sj);
+    place(label("备        注："), g_bz);
+    place(lblSccs = label("产品产地："), g_sccs);
+    place(lblColor = label("商品颜色："), comColor);
+    place(lblHjxx = label("所在货架："), comHjxx);
     if (levelPrices) {
         static const char *const captions[] = {"一级批发价：", "二级批发价：", "三级批发价：", "四级批发价：",
                                                "五级批发价："};
         static const char *const names[] = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
         for (int i = 0; i < 5; ++i) {
-            if (i % 2 == 0)
-                ++row;
             g_sjN[i] = numberEdit(names[i]);
             g_sjN[i]->setValidator(
                 new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,6})?")), g_sjN[i]));
-            pair(label(captions[i]), g_sjN[i], i % 2);
+            place(label(captions[i]), g_sjN[i]);
         }
     }
-    grid->setColumnMinimumWidth(1, 190);
-    grid->setColumnMinimumWidth(3, 190);
+    place(nullptr, chkZp);
+    grid->setColumnMinimumWidth(1, 200); // the category's hint whole
+    for (int col : {3, 5})
+        grid->setColumnMinimumWidth(col, 170);
 }
 
 QVBoxLayout *TF_GoodsDialog::buildLeftColumn()
@@ -360,9 +359,9 @@ void TF_GoodsDialog::refuse(const QString &refusal)
 {
     msg::info(this, refusal);
     QWidget *field = g_sn;
-    if (refusal == QLatin1String("类别名称必须填写！") || refusal == goodsClassGoneMessage())
+    if (refusal == QStringLiteral("类别名称必须填写！") || refusal == goodsClassGoneMessage())
         field = btnClass;
-    else if (refusal == QLatin1String("商品名称必须填写！"))
+    else if (refusal == QStringLiteral("商品名称必须填写！"))
         field = g_name;
     field->setFocus();
 }
@@ -420,6 +419,12 @@ bool TF_GoodsDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == gc_name && event->type() == QEvent::MouseButtonRelease)
         guard(this, [this] { btnClassClick(); });
     return TF_Form::eventFilter(watched, event);
+}
+
+void TF_GoodsDialog::resizeEvent(QResizeEvent *event)
+{
+    TF_Form::resizeEvent(event);
+    keepOnScreen(this);
 }
 
 void TF_GoodsDialog::hideEvent(QHideEvent *event)

@@ -94,6 +94,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The dialog grows with the kit section and its panels: it stays on the screen.
+    void resizeEvent(QResizeEvent *event) override;
 
     TF_DataModule &m_dm;
 

@@ -261,7 +261,7 @@ void TF_Bmly::btnKitClick()
     const Decimal count = chooser->count();
     if (!kitShortages(db, kit, count).isEmpty() && msg::ask(this, kKitShortageQuestion) == MsgBox::No)
         return;
-    tnote->setText(kitRequisition(db, provisionalNumber(), kit, count, loginState().czyName));
+    tnote->setText(kitRequisition(db, entryKey(), kit, count, loginState().czyName));
     openGridViewData();
     updateBottomJe();
 }

@@ -4,9 +4,9 @@
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/icons.h"
+#include "core/widgets/linkLabel.h"
 #include "core/widgets/msgBox.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -52,7 +52,7 @@ void TemplateLink::urlExcelClick()
         msg::info(this, QStringLiteral("找不到模板文件“%1”！").arg(path));
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    openWithDesktop(this, QUrl::fromLocalFile(path));
 }
 
 void TemplateLink::enterEvent(QEnterEvent *event)
@@ -112,12 +112,12 @@ QWidget *importPicture()
     return picture;
 }
 
-QWidget *importPage(QGroupBox *group, std::initializer_list<QPushButton *> buttons)
+QWidget *importPage(QGroupBox *group, std::initializer_list<QPushButton *> buttons, QPushButton *enter)
 {
     auto *page = new QWidget;
     auto *lay = new QVBoxLayout(page);
     lay->addWidget(group, 1);
-    lay->addLayout(dialogButtonRow(buttons));
+    lay->addLayout(dialogButtonRow(buttons, enter));
     return page;
 }
 

@@ -69,8 +69,8 @@ private:
 // The picture on the left of the import windows.
 QWidget *importPicture();
 
-// One page of an import window: `group` over the row of `buttons` (the first
-// is the default button).
-QWidget *importPage(QGroupBox *group, std::initializer_list<QPushButton *> buttons);
+// One page of an import window: `group` over the row of `buttons`, back before
+// forward; `enter` (else the first) is the default button.
+QWidget *importPage(QGroupBox *group, std::initializer_list<QPushButton *> buttons, QPushButton *enter = nullptr);
 
 } // namespace jxc

@@ -93,7 +93,7 @@ QWidget *TF_LineImport::buildRowsPage()
     btnPrev4 = button(QStringLiteral("上一步(&P)"), "btnPrev4");
     btnImport = button(QStringLiteral("导入(F5)"), "btnImport");
     btnExit4 = button(QStringLiteral("取消(Esc)"), "btnExit4");
-    return importPage(grpStep2, {btnImport, btnPrev4, btnExit4});
+    return importPage(grpStep2, {btnPrev4, btnImport, btnExit4}, btnImport);
 }
 
 void TF_LineImport::buildGridColumns()
@@ -189,7 +189,7 @@ void TF_LineImport::btnNext3Click()
 {
     if (!btnNext3->isEnabled())
         return;
-    Q_JhImport.setQuerySql(stagedLinesSql(), {loginState().czyName});
+    Q_JhImport.setQuerySql(stagedLinesSql(), {m_target});
     Q_JhImport.open(m_dm.ADOConn());
     showStep(2);
 }

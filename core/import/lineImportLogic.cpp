@@ -200,13 +200,15 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
 
     const int decimals = amountDecimals(db);
     Transaction tx(db);
-    clearTempspxf(db, czyName);
+    // The staged rows are kept under the target (an entry's key, or a document's or kit's
+    // number), so imports of two windows never meet.
+    clearTempspxf(db, target);
     PreparedStatement goodsOf(db, QStringLiteral("SELECT g_name, g_kc, g_sj, g_jy FROM jxc_goods WHERE g_sn = ? "
                                                  "ORDER BY id LIMIT 1"));
     const bool perOperator = isNewGoodsOwner(s, target);
     PreparedStatement onTarget(db, targetHasGoodsSql(s, perOperator));
     PreparedStatement insert(db, QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, ts_dj, ts_sl, ts_zje, ts_dzl, ts_zhdj,"
-                                                " ts_note, ghs_sn, a_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                                " ts_note, ghs_sn, a_name, ts_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     // Whether a kit would contain itself with this component (the component is
     // the kit, or holds it at some depth).
     std::unique_ptr<PreparedStatement> cycle;
@@ -348,7 +350,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
         if (status != LineOk)
             ++counts.failed;
         insert.exec({goods, priceValue, qtyValue, amount, rate.toVariant(), ratedPrice, message,
-                     QString::number(status), czyName});
+                     QString::number(status), czyName, target});
         if (progress)
             progress(i + 1, counts.total);
     }
@@ -361,7 +363,7 @@ QString stagedLinesSql()
     return QStringLiteral("SELECT s.id, s.ghs_sn AS status, s.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name,"
                           " s.ts_dj, s.ts_dzl, s.ts_sl, s.ts_note"
                           " FROM jxc_tempspxf s LEFT JOIN jxc_goods g ON g.g_sn = s.g_sn"
-                          " WHERE s.a_name = ? ORDER BY s.id");
+                          " WHERE s.ts_key = ? ORDER BY s.id");
 }
 
 LineImportResult importStagedLines(Database &db, LineImportKind kind, const QString &target, const QString &czyName,
@@ -374,15 +376,15 @@ LineImportResult importStagedLines(Database &db, LineImportKind kind, const QStr
         throw DbError(QStringLiteral("没有正在录入的单据，不能进行导入操作！"));
 
     QStringList to{s.ownerColumn, s.goodsColumn, QStringLiteral("a_name")};
-    QStringList from{QStringLiteral("?"), QStringLiteral("s.g_sn"), QStringLiteral("s.a_name")};
+    QStringList from{QStringLiteral("?"), QStringLiteral("s.g_sn"), QStringLiteral("?")};
     for (const QString &pair : s.lineFromScratch) {
         const int eq = pair.indexOf(QLatin1Char('='));
         to << pair.left(eq);
         from << pair.mid(eq + 1);
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.a_name = ? AND s.ghs_sn = '0'")
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM jxc_tempspxf s WHERE s.ts_key = ? AND s.ghs_sn = '0'")
                       .arg(s.lineTable, to.join(QLatin1Char(',')), from.join(QLatin1Char(',')));
-    Params params{target, czyName};
+    Params params{target, czyName, target};
     // A goods goes on a document once; the kit's rows were checked against the kit when staged.
     if (kind != LineImportKind::Kit) {
         sql += QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 l WHERE l.%2 = ? AND l.%3 = s.g_sn)")
@@ -396,7 +398,7 @@ LineImportResult importStagedLines(Database &db, LineImportKind kind, const QStr
     r.total = counts.total;
     r.added = db.exec(sql, params);
     r.failed = r.total - r.added;
-    clearTempspxf(db, czyName);
+    clearTempspxf(db, target);
     tx.commit();
 
     r.message = QStringLiteral("导入完毕\r\n\r\n共%1条记录\r\n\r\n成功导入%2条\r\n\r\n失败%3条").arg(r.total).arg(r.added).arg(r.failed);

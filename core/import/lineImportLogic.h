@@ -1,6 +1,6 @@
 #pragma once
 // The line import pattern: the rows of a workbook's first sheet are staged in
-// the operator's scratch list (jxc_tempspxf), each with a status and a
+// the scratch list (jxc_tempspxf) under the target, each with a status and a
 // message, and the good ones become lines of the document being entered (or
 // components of the kit being edited). A member is one row of the table below:
 // which cells it reads, which checks it runs, and where its lines go.
@@ -9,7 +9,8 @@
 // (the stock-taking: the goods' sale price), ts_dzl the discount rate,
 // ts_zje the amount (the stock-taking: the book quantity), ts_note the
 // message, ghs_sn the status ("0" importable, "1" questionable, "2" refused),
-// a_name the operator.
+// a_name the operator, ts_key the target (the entry's key of a document being
+// entered), so two windows' imports never meet.
 #include "core/Database.h"
 #include "core/files/xlsReader.h"
 
@@ -83,8 +84,8 @@ QString lineSheetRefusal(LineImportKind kind, const XlsSheet &sheet);
 StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet, const QString &target,
                        const QString &czyName, const std::function<void(int done, int total)> &progress = {});
 
-// The statement of the second step's list: the operator's staged rows in
-// staging order with the goods' name, unit, model and colour (bound: czyName).
+// The statement of the second step's list: the rows staged for the target in
+// staging order with the goods' name, unit, model and colour (bound: the target).
 QString stagedLinesSql();
 
 struct LineImportResult {
@@ -95,8 +96,8 @@ struct LineImportResult {
 };
 
 // Writes every staged row of status 0 whose goods is not yet on the target as
-// a line of `target`, in staging order, and empties the operator's scratch
-// list; one transaction. Returns what happened with the closing message.
+// a line of `target` entered by `czyName`, in staging order, and empties the
+// target's staged rows; one transaction. Returns what happened with the closing message.
 // Throws DbError for "模板中没有数据，不能进行导入操作！" when `counts` is empty.
 LineImportResult importStagedLines(Database &db, LineImportKind kind, const QString &target, const QString &czyName,
                                    const StageCounts &counts);

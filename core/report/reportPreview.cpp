@@ -3,6 +3,7 @@
 #include "core/report/reportExport.h"
 #include "core/report/reportRender.h"
 
+#include "core/widgets/dialogParts.h"
 #include "core/widgets/fileDialogs.h"
 #include "core/widgets/msgBox.h"
 
@@ -28,7 +29,8 @@ ReportPreview::ReportPreview(PreparedReport report, QWidget *parent)
     setWindowTitle(m_report.name.isEmpty() ? QStringLiteral("打印预览")
                                            : QStringLiteral("打印预览 - %1").arg(m_report.name));
     setModal(true);
-    resize(960, 720);
+    // On a small screen (a 1366×768 laptop) within it, below a title bar.
+    resize(sizeOnScreen(parent, QSize(960, 720)));
 
     QToolBar *bar = buildToolbar();
 

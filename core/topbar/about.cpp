@@ -5,7 +5,7 @@
 #include "core/widgets/linkLabel.h"
 #include "core/widgets/msgBox.h"
 
-#include <QDesktopServices>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,7 +65,7 @@ TF_About::TF_About(QWidget *parent) : TF_Form(parent)
     homeUrl->setStyleSheet(QStringLiteral("color: #1f5fae; background: transparent; text-decoration: underline;"));
     homeUrl->setGeometry(30, 204, kWidth - 60, 26);
 
-    connect(homeUrl, &QLabel::linkActivated, this, [](const QString &url) { QDesktopServices::openUrl(QUrl(url)); });
+    connect(homeUrl, &QLabel::linkActivated, this, [this](const QString &url) { openWithDesktop(this, QUrl(url)); });
 }
 
 void TF_About::FormActivate()

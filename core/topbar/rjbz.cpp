@@ -3,10 +3,10 @@
 #include "core/Comm.h"
 #include "core/topbar/about.h"
 #include "core/appPaths.h"
+#include "core/widgets/linkLabel.h"
 #include "core/widgets/msgBox.h"
 #include "core/topbar/mryt.h"
 
-#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -99,7 +99,7 @@ void TF_Rjbz::btnJszcClick()
 {
     const QString url = loginState().helpUrl;
     if (!url.isEmpty())
-        QDesktopServices::openUrl(QUrl(url));
+        openWithDesktop(this, QUrl(url));
 }
 
 void TF_Rjbz::btnMrytClick()

@@ -1,7 +1,9 @@
 #include "core/widgets/dialogParts.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScreen>
 
 namespace jxc {
 
@@ -14,19 +16,49 @@ QPushButton *button(const QString &caption, const char *name, int minWidth)
     return b;
 }
 
-QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons)
+QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons, QPushButton *enter)
 {
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    bool first = true;
+    if (!enter && buttons.size() > 0)
+        enter = *buttons.begin();
     for (QPushButton *b : buttons) {
-        b->setDefault(first);
-        b->setAutoDefault(first);
+        b->setDefault(b == enter);
+        b->setAutoDefault(b == enter);
         b->setMinimumWidth(96);
         row->addWidget(b);
-        first = false;
     }
     return row;
+}
+
+namespace {
+// What a window manager's title bar and frame take from the height, and a
+// desktop panel where the screen does not report one.
+constexpr int kTitleBarRoom = 40;
+constexpr int kPanelRoom = 32;
+} // namespace
+
+QSize sizeOnScreen(const QWidget *owner, QSize wanted)
+{
+    const QScreen *screen = owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return wanted;
+    const QSize free = screen->availableSize().boundedTo(screen->size() - QSize(0, kPanelRoom));
+    return wanted.boundedTo(free - QSize(0, kTitleBarRoom));
+}
+
+void keepOnScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen || !window->isVisible())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QPoint topLeft = frame.topLeft();
+    topLeft.setX(qMax(area.left(), qMin(topLeft.x(), area.right() + 1 - frame.width())));
+    topLeft.setY(qMax(area.top(), qMin(topLeft.y(), area.bottom() + 1 - frame.height())));
+    if (topLeft != frame.topLeft())
+        window->move(topLeft);
 }
 
 } // namespace jxc

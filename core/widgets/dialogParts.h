@@ -1,7 +1,7 @@
 #pragma once
 // Small parts that the dialogs of the program build themselves from: named
-// controls, the row of confirm and cancel buttons, and key shortcuts whose
-// handlers run guarded.
+// controls, the row of confirm and cancel buttons, key shortcuts whose
+// handlers run guarded, and windows kept on their screen.
 #include "core/widgets/msgBox.h"
 
 #include <QKeySequence>
@@ -27,8 +27,9 @@ W *named(W *widget, const char *name)
 QPushButton *button(const QString &caption, const char *name, int minWidth = 0);
 
 // The row under a dialog's fields: the buttons right-aligned, each at least 96
-// pixels wide; the first is the default button, the others never take Enter.
-QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons);
+// pixels wide; `enter` (else the first) is the default button, the others never
+// take Enter.
+QHBoxLayout *dialogButtonRow(std::initializer_list<QPushButton *> buttons, QPushButton *enter = nullptr);
 
 // Runs the handler, guarded, when `key` is pressed anywhere in the window of `owner`.
 template <class F>
@@ -36,5 +37,14 @@ void onKey(QWidget *owner, const QKeySequence &key, F handler)
 {
     connectGuarded(new QShortcut(key, owner), &QShortcut::activated, owner, std::move(handler));
 }
+
+// `wanted`, or less where the screen of `owner` (else the primary screen) has no
+// room for it beside a desktop panel and below a title bar.
+QSize sizeOnScreen(const QWidget *owner, QSize wanted);
+
+// Moves the window, title bar and frame included, inside its screen's free area
+// (the screen less its panels) as far as it fits; the top left corner stays in it
+// when the window is larger. For a window that grows after it was placed.
+void keepOnScreen(QWidget *window);
 
 } // namespace jxc

@@ -1,6 +1,10 @@
 #include "core/widgets/linkLabel.h"
 
+#include "core/widgets/msgBox.h"
+
+#include <QDesktopServices>
 #include <QMouseEvent>
+#include <QUrl>
 
 namespace jxc {
 
@@ -21,6 +25,15 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && !m_url.isEmpty())
         Q_EMIT linkActivated(m_url);
+}
+
+bool openWithDesktop(QWidget *parent, const QUrl &url)
+{
+    if (QDesktopServices::openUrl(url))
+        return true;
+    msg::info(parent, QStringLiteral("无法打开“%1”：系统中没有打开它的程序。\n请安装 xdg-utils（sudo apt install xdg-utils）后再试。")
+                          .arg(url.isLocalFile() ? url.toLocalFile() : url.toString()));
+    return false;
 }
 
 } // namespace jxc

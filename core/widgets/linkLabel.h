@@ -4,6 +4,7 @@
 #include <QString>
 
 class QMouseEvent;
+class QUrl;
 
 namespace jxc {
 
@@ -20,5 +21,9 @@ protected:
 private:
     QString m_url;
 };
+
+// Opens an address or a file with the desktop's program for it (xdg-open). Where
+// the system has no such program it says so, instead of doing nothing; false then.
+bool openWithDesktop(QWidget *parent, const QUrl &url);
 
 } // namespace jxc

@@ -911,7 +911,7 @@ void documentPass(test::Program &p, DocKind kind, const Hostile &h)
         LineValues v;
         v.quantity = Decimal::fromString(QStringLiteral("1"));
         v.price = v.amount = Decimal::fromString(QStringLiteral("2"));
-        addLine(p.db(), kind, number, QStringLiteral("G1"), v, QStringLiteral("admin"));
+        addLine(p.db(), kind, w->entryKey(), QStringLiteral("G1"), v, QStringLiteral("admin"));
         w->openGridViewData();
         if (w->tParty && w->partySn().isEmpty()) {
             w->tParty->setText(partyName(p.db(), kind, QStringLiteral("100001")));

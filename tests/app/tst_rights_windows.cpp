@@ -101,7 +101,8 @@ struct Books : test::DocumentProgram {
         approved = save(kind, Decimal(2), op);
         QVERIFY(approve(kind, approved, op));
         pending = save(kind, Decimal(3), op);
-        addLine(db(), kind, provisionalNumber(db(), kind, clockNow().date()), goods,
+        // Left by a copy that ended (copy 0 never runs): the window offers it to its operator.
+        addLine(db(), kind, QStringLiteral("~0000000000-1"), goods,
                 {Decimal::fromString(QStringLiteral("7.37")), Decimal(1), Decimal::fromString(QStringLiteral("7.37")),
                  {}, {}},
                 op);

@@ -348,10 +348,11 @@ private Q_SLOTS:
                     .match(a.value("select log_time from jxc_log where a_name = '张三'"))
                     .hasMatch());
 
-        for (const char *op : {"admin", "张三", "admin"})
-            a.db().exec("insert into jxc_tempspxf (g_sn, a_name) values ('1', ?)", {QString::fromUtf8(op)});
-        clearTempspxf(a.db(), "admin");
-        QCOMPARE(a.value("select group_concat(a_name) from jxc_tempspxf"), QStringLiteral("张三"));
+        // One picker's rows go; another picker's, under the same operator's name, stay.
+        for (const char *key : {"~a-1", "~b-1", "~a-1"})
+            a.db().exec("insert into jxc_tempspxf (g_sn, a_name, ts_key) values ('1', 'admin', ?)", {QString::fromUtf8(key)});
+        clearTempspxf(a.db(), "~a-1");
+        QCOMPARE(a.value("select group_concat(ts_key) from jxc_tempspxf"), QStringLiteral("~b-1"));
     }
 
     // ---- default partners, customer prices --------------------------------

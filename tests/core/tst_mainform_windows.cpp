@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -319,6 +320,45 @@ private Q_SLOTS:
         QCOMPARE(catcher.urls.size(), 1);
         QVERIFY(catcher.urls.first().toLocalFile().endsWith(QStringLiteral("/readme.htm")));
         QVERIFY(p.w->RzStatusPane_Help->text().startsWith(QStringLiteral("按F1键查看帮助文档  ")));
+    }
+
+    // Without a program to open pages and files (no xdg-open, no browser) the help
+    // key and the links say so instead of doing nothing.
+    void helpWithoutAnOpenerSaysSo_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("named"); // what the message names
+        QTest::newRow("F1") << "F1" << "/readme.htm";
+        QTest::newRow("home page link") << "homeUrl" << "http";
+    }
+    void helpWithoutAnOpenerSaysSo()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, named);
+        QTemporaryDir emptyBin;
+        QHash<QByteArray, QByteArray> saved;
+        for (const char *v : {"PATH", "BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+                              "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"}) {
+            saved.insert(v, qgetenv(v));
+            qunsetenv(v);
+        }
+        qputenv("PATH", emptyBin.path().toUtf8());
+        Program p;
+        p.start();
+        if (how == QLatin1String("F1"))
+            QTest::keyClick(p.w.get(), Qt::Key_F1);
+        else {
+            p.w->homeUrl->setUrl(QStringLiteral("http://help.invalid/jxc"));
+            QTest::mouseClick(p.w->homeUrl, Qt::LeftButton);
+        }
+        for (auto it = saved.cbegin(); it != saved.cend(); ++it)
+            if (!it.value().isEmpty())
+                qputenv(it.key().constData(), it.value());
+        QCOMPARE(p.box.informations().size(), 1);
+        const QString message = p.box.informations().first();
+        QVERIFY2(message.startsWith(QStringLiteral("无法打开“")) && message.contains(named)
+                     && message.contains(QStringLiteral("xdg-utils")),
+                 qPrintable(message));
     }
 
     void everyFunctionHasAButtonWhoseCaptionFits()

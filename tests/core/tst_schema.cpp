@@ -74,7 +74,7 @@ const Layout kLayout[] = {
      "j_status:i j_checker:t32 j_chkrq:d16 j_yhje:m j_th:i j_jsfs:i"},
     {"jxc_tempspxf",
      "g_sn:t32 ts_dj:m ts_sl:m ts_zje:m a_name:t32 ts_dzl:m ts_zhdj:m ts_note:t200 ghs_sn:t8 t_ph:t64 "
-     "t_zp:t8 t_scrq:d16 hy_sn:t8 g_xlh:l"},
+     "t_zp:t8 t_scrq:d16 hy_sn:t8 g_xlh:l ts_key:t32"},
     {"jxc_thd",
      "gl_djh:t16 ghs_sn:t8 ck_sn:t8 th_thrq:d16 th_yfje:m th_sfje:m u_sn:t8 th_note:t200 th_status:i "
      "th_checker:t32 th_chkrq:d16 th_jsfs:i a_name:t32 th_qk:b"},
@@ -602,7 +602,7 @@ private Q_SLOTS:
         QTest::newRow("account rows of a party")
             << "SELECT * FROM jxc_ysyfk WHERE k_ghskh = ? AND k_type = ? AND k_rq >= ? ORDER BY k_rq, id";
         QTest::newRow("account rows of a document") << "SELECT * FROM jxc_ysyfk WHERE gl_djh = ?";
-        QTest::newRow("scratch list of an operator") << "SELECT * FROM jxc_tempspxf WHERE a_name = ?";
+        QTest::newRow("scratch list of a picker") << "SELECT * FROM jxc_tempspxf WHERE ts_key = ?";
         QTest::newRow("customer price") << "SELECT * FROM jxc_khbj WHERE kh_sn = ? AND g_sn = ?";
         QTest::newRow("bill of materials") << "SELECT * FROM jxc_plxx WHERE g_sn = ?";
         QTest::newRow("customer") << "SELECT * FROM jxc_khxx WHERE kh_sn = ?";

@@ -1,19 +1,28 @@
 // A second copy of the program on the same account set, for the two-copy tests: it enters,
-// saves and approves documents through the routines the windows call, and holds the set's
-// write lock on request, each step when the test asks for it.
+// picks, saves, approves and deletes documents through the routines the windows call, as one
+// window per kind does (its entry and its picker's list under their own keys), and holds the
+// set's write lock on request, each step when the test asks for it.
 //
 // copyWorker <set file> <key or "">
 // Prints "ready" once the set is open, then reads one command a line and answers one line:
 //   entry <kind> <yyyy-MM-dd> <operator> <goods> <quantity> <price>  -> the provisional number
+//   pick <kind> <operator> <goods> <quantity> <price>                -> "ok", or the refusal
+//   open <kind>                                                      -> "ok" (the picker opens: its list empties)
+//   copy <kind>                                                      -> the number of lines the picks added
+//   close <kind>                                                     -> "ok" (the entry closed unsaved)
 //   save <kind> <number> <yyyy-MM-dd> <operator>                     -> the number saved, "!" and a refusal
+//   approve <kind> <number>                                          -> "done", or "!" and the refusal
+//   delete <kind> <number>                                           -> "1" deleted, "0" not
 //   lock immediate|exclusive                                         -> "held" (a row written, not committed)
 //   lockfor immediate|exclusive <ms>                                 -> "held", then "released" after <ms>
 //   release                                                          -> "released"
 // A database error answers "error " and its text. End of input ends the worker.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "tests/support/booksWriter.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QThread>
 
 #include <cstdio>
@@ -35,11 +44,24 @@ QDate dateOf(const QString &text)
     return QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
 }
 
+// The entry and the picker of each kind's window, by kind.
+QHash<int, QString> entries;
+QHash<int, QString> pickers;
+
+QString keyOf(QHash<int, QString> &keys, Database &db, DocKind kind)
+{
+    QString &key = keys[int(kind)];
+    if (key.isEmpty())
+        key = newEntryKey(db);
+    return key;
+}
+
 QString saveEntry(Database &db, DocKind kind, const QString &number, const QDate &date, const QString &czyName)
 {
     const DocKindInfo &k = docKind(kind);
     SaveInput in;
     in.number = number;
+    in.entry = keyOf(entries, db, kind);
     in.date = date;
     if (k.hasParty()) {
         in.partySn = QStringLiteral("100001");
@@ -52,6 +74,25 @@ QString saveEntry(Database &db, DocKind kind, const QString &number, const QDate
     in.xsjgts = QStringLiteral("1");
     const SaveResult r = saveDocument(db, kind, in);
     return r.refusal.isEmpty() ? r.number : QLatin1Char('!') + r.refusal;
+}
+
+LineValues lineOf(const QString &quantity, const QString &price)
+{
+    LineValues v;
+    v.quantity = Decimal::fromString(quantity);
+    v.price = Decimal::fromString(price);
+    v.amount = v.quantity * v.price;
+    return v;
+}
+
+ApproveOptions admin()
+{
+    ApproveOptions o;
+    o.czyName = QStringLiteral("admin");
+    o.roleSn = QStringLiteral("100001"); // the built-in role: every right
+    o.today = QDate(2024, 3, 20);
+    o.xsjgts = QStringLiteral("1");
+    return o;
 }
 
 void lock(Database &db, const QString &how)
@@ -80,18 +121,34 @@ int main(int argc, char **argv)
         const QStringList w = QString::fromStdString(raw).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const QString command = w.value(0);
         try {
+            const DocKind kind = DocKind(w.value(1).toInt());
             if (command == QLatin1String("entry")) {
-                const DocKind kind = DocKind(w.value(1).toInt());
                 const QDate date = dateOf(w.value(2));
-                const QString number = provisionalNumber(db, kind, date);
-                LineValues v;
-                v.quantity = Decimal::fromString(w.value(5));
-                v.price = Decimal::fromString(w.value(6));
-                v.amount = v.quantity * v.price;
-                addLine(db, kind, number, w.value(4), v, w.value(3));
-                say(number);
+                addLine(db, kind, keyOf(entries, db, kind), w.value(4), lineOf(w.value(5), w.value(6)), w.value(3));
+                say(provisionalNumber(db, kind, date));
+            } else if (command == QLatin1String("pick")) {
+                const QString refusal =
+                    addScratch(db, keyOf(pickers, db, kind), w.value(2), w.value(3), lineOf(w.value(4), w.value(5)));
+                say(refusal.isEmpty() ? QStringLiteral("ok") : refusal);
+            } else if (command == QLatin1String("open")) {
+                clearTempspxf(db, keyOf(pickers, db, kind));
+                say(QStringLiteral("ok"));
+            } else if (command == QLatin1String("copy")) {
+                say(QString::number(copyScratchToDocument(db, kind, keyOf(entries, db, kind), keyOf(pickers, db, kind))));
+            } else if (command == QLatin1String("close")) {
+                deleteEntryLines(db, kind, keyOf(entries, db, kind));
+                say(QStringLiteral("ok"));
             } else if (command == QLatin1String("save")) {
-                say(saveEntry(db, DocKind(w.value(1).toInt()), w.value(2), dateOf(w.value(3)), w.value(4)));
+                const QString saved = saveEntry(db, kind, w.value(2), dateOf(w.value(3)), w.value(4));
+                if (!saved.startsWith(QLatin1Char('!')))
+                    entries.remove(int(kind)); // the window starts a new entry
+                say(saved);
+            } else if (command == QLatin1String("approve")) {
+                const ActionResult r = approveDocument(db, kind, w.value(2), admin());
+                say(r.done ? QStringLiteral("done") : QLatin1Char('!') + r.refusal);
+            } else if (command == QLatin1String("delete")) {
+                say(deletePendingDocument(db, kind, w.value(2), admin().roleSn) ? QStringLiteral("1")
+                                                                                 : QStringLiteral("0"));
             } else if (command == QLatin1String("lock")) {
                 lock(db, w.value(1));
                 say(QStringLiteral("held"));

@@ -369,6 +369,89 @@ private Q_SLOTS:
         QCOMPARE(unapproveDocuments(db(), kind, {approved}, clerk).message(), refusal);
         QCOMPARE(f->snapshot(tables), before);
     }
+
+    // A pending document's lines are changed, added to and deleted, and the document
+    // deleted, only by an operator with the member's approval right, whatever window asks.
+    void pendingEditsNeedTheApprovalRight_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("action");
+        for (DocKind kind : {DocKind::Cgjh, DocKind::Spxs, DocKind::Bmly})
+            for (const char *action : {"modify line", "delete line", "add picks", "delete document"})
+                QTest::newRow(qPrintable(docKind(kind).caption + QLatin1Char(' ') + QLatin1String(action)))
+                    << int(kind) << QString::fromLatin1(action);
+    }
+    void pendingEditsNeedTheApprovalRight()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, action);
+        const DocKind k = DocKind(kind);
+        const DocKindInfo &info = docKind(k);
+        // An entry-only role: every right but this member's approval.
+        QString rights(20, QLatin1Char('1'));
+        rights[info.approveRight - 1] = QLatin1Char('0');
+        const QString all(20, QLatin1Char('1'));
+        db().exec("INSERT INTO jxc_role (r_sn, r_name, cggl, xsgl, kcgl, wlzk, tjgl, rcgl, qtcz)"
+                  " VALUES ('100009', '录入员', ?, ?, ?, ?, ?, '', ?)",
+                  {info.rightsGroup == "cggl" ? rights : all, info.rightsGroup == "xsgl" ? rights : all,
+                   info.rightsGroup == "kcgl" ? rights : all, all, all, all});
+        const QString entryOnly = QStringLiteral("100009");
+        const QString number = saveHundred(k, 1, QStringLiteral("100"), QStringLiteral("1"));
+        const qint64 line =
+            db().scalar(QStringLiteral("SELECT min(id) FROM %1 WHERE gl_djh = ?").arg(info.lineTable), {number}).toLongLong();
+        const QString picks = QStringLiteral("~picks-1");
+        QCOMPARE(addScratch(db(), picks, QStringLiteral("录入员"), QStringLiteral("G1"), {Decimal(1), Decimal(43), Decimal(43), {}, {}}),
+                 QString());
+        const QStringList tables{info.headerTable, info.lineTable, "jxc_tempspxf", "jxc_log"};
+        const QString before = f->snapshot(tables);
+        const auto run = [&](const QString &roleSn) {
+            if (action == QLatin1String("modify line"))
+                modifyPendingLine(db(), k, number, line, {Decimal(10), Decimal(43), Decimal(430), {}, {}}, roleSn);
+            else if (action == QLatin1String("delete line"))
+                deletePendingLine(db(), k, number, line, roleSn);
+            else if (action == QLatin1String("add picks"))
+                copyScratchToPending(db(), k, number, picks, roleSn);
+            else
+                deletePendingDocument(db(), k, number, roleSn);
+        };
+        QString error;
+        try {
+            run(entryOnly);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        QCOMPARE(error, QStringLiteral("您没有权限进行%1审核！").arg(info.caption));
+        QCOMPARE(f->snapshot(tables), before);
+        // With the right the same call goes through.
+        run(kAdminRole);
+        QVERIFY(f->snapshot(tables) != before);
+    }
+
+    // A document without lines is refused at approval with a clear text, alone and in a
+    // batch, and nothing is written.
+    void approvalRefusesADocumentWithoutLines_data()
+    {
+        QTest::addColumn<int>("kind");
+        for (const DocKindInfo *k : docKinds())
+            QTest::newRow(qPrintable(k->caption)) << int(k->kind);
+    }
+    void approvalRefusesADocumentWithoutLines()
+    {
+        QFETCH(int, kind);
+        const DocKind k = DocKind(kind);
+        const DocKindInfo &info = docKind(k);
+        const QString number = k == DocKind::Kcpd ? books->save(k, kDay, {"G1 6 100"})
+                                                  : saveHundred(k, 1, QStringLiteral("100"), QStringLiteral("1"));
+        db().exec(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ?").arg(info.lineTable), {number});
+        const QStringList tables{info.headerTable, "jxc_goods", "jxc_goodslist", "jxc_ysyfk", "jxc_log"};
+        const QString before = f->snapshot(tables);
+        const QString refusal = QStringLiteral("单据‘%1’中没有商品，不能审核！").arg(number);
+        const ActionResult r = approveDocument(db(), k, number, books->options(QDate(2024, 3, 20)));
+        QVERIFY(!r.done);
+        QCOMPARE(r.refusal, refusal);
+        QCOMPARE(approveDocuments(db(), k, {number}, books->options(QDate(2024, 3, 20))).message(), refusal);
+        QCOMPARE(f->snapshot(tables), before);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstApproval)

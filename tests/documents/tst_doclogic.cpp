@@ -3,6 +3,7 @@
 // its refusals and the payment-difference rule, changes of pending documents,
 // and the list queries.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "documents/docKinds.h"
 #include "documents/docLogic.h"
 #include "documents/docQueries.h"
@@ -112,18 +113,26 @@ private Q_SLOTS:
         // Returns count on their own table.
         QCOMPARE(provisionalNumber(db(), DocKind::Cgth, test::DocumentFixture::day(6)), QStringLiteral("CT240306010001"));
 
-        // A date change moves every operator's lines to the next number of the new day.
-        const QString entry = f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G1 2 5"});
-        f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G2 1 3"}, "other");
-        const QString moved = renumberEntry(db(), DocKind::Cgjh, entry, test::DocumentFixture::day(5));
-        QCOMPARE(moved, QStringLiteral("CJ240305010001"));
-        QCOMPARE(lines(DocKind::Cgjh, entry), QStringList());
-        QCOMPARE(lines(DocKind::Cgjh, moved), (QStringList{"G1 2 5 10 admin", "G2 1 3 3 other"}));
-        // An invalid date leaves the number as it was.
-        QCOMPARE(renumberEntry(db(), DocKind::Cgjh, moved, QDate()), moved);
-        // Closing without saving drops only the operator's own lines.
-        deleteEntryLines(db(), DocKind::Cgjh, moved, f->clerk);
-        QCOMPARE(lines(DocKind::Cgjh, moved), QStringList{"G2 1 3 3 other"});
+        // Two windows' entries under one operator's name keep their own lines; closing one
+        // without saving drops only its own.
+        const QString mine = newEntryKey(db());
+        const QString theirs = newEntryKey(db());
+        QVERIFY(isEntryKey(mine) && mine != theirs && mine.size() <= 16);
+        addLine(db(), DocKind::Cgjh, mine, "G1", {Decimal(5), Decimal(2), Decimal(10), {}, {}}, f->clerk);
+        addLine(db(), DocKind::Cgjh, theirs, "G2", {Decimal(3), Decimal(1), Decimal(3), {}, {}}, f->clerk);
+        QCOMPARE(entryLineCount(db(), DocKind::Cgjh, mine), 1);
+        QCOMPARE(entryDue(db(), DocKind::Cgjh, mine), Decimal(10));
+        deleteEntryLines(db(), DocKind::Cgjh, mine);
+        QCOMPARE(lines(DocKind::Cgjh, mine), QStringList());
+        QCOMPARE(lines(DocKind::Cgjh, theirs), QStringList{"G2 1 3 3 admin"});
+        // A saved document's lines are no entry's: neither closing an entry under its
+        // number nor changing or deleting its line ids as entry lines touches them.
+        const QString saved = f->saved(DocKind::Cgjh, test::DocumentFixture::day(6), {"G1 1 5"});
+        const qint64 savedLine = db().scalar("SELECT id FROM jxc_jhsp WHERE gl_djh = ?", {saved}).toLongLong();
+        deleteEntryLines(db(), DocKind::Cgjh, saved);
+        modifyLine(db(), DocKind::Cgjh, savedLine, {Decimal(9), Decimal(9), Decimal(81), {}, {}});
+        deleteLine(db(), DocKind::Cgjh, savedLine);
+        QCOMPARE(lines(DocKind::Cgjh, saved), QStringList{"G1 1 5 5 admin"});
     }
 
     // ------------------------------------------------------------------- lines
@@ -195,27 +204,32 @@ private Q_SLOTS:
         QCOMPARE(f->text("SELECT t_ph FROM jxc_jhsp WHERE id = ?", {id}), safeSqlText("a,b"));
     }
 
-    // The picker: one pick per goods and operator; OK copies the operator's
-    // picks in pick order, skipping goods already on the document.
+    // The picker: one pick per goods and picker; OK copies the picker's picks
+    // in pick order, skipping goods already on the document. Another picker's
+    // picks, under the same operator's name, are neither taken nor cleared.
     void scratchList()
     {
         LineValues v;
         v.quantity = 2;
         v.price = 4;
         v.amount = 8;
-        QCOMPARE(addScratch(db(), f->clerk, "G2", v), QString());
-        QCOMPARE(addScratch(db(), f->clerk, "G2", v), QStringLiteral("该商品已加入，不能重复加入！"));
-        QCOMPARE(addScratch(db(), "other", "G2", v), QString());
+        const QString mine = newEntryKey(db());
+        const QString theirs = newEntryKey(db());
+        QCOMPARE(addScratch(db(), mine, f->clerk, "G2", v), QString());
+        QCOMPARE(addScratch(db(), mine, f->clerk, "G2", v), QStringLiteral("该商品已加入，不能重复加入！"));
+        QCOMPARE(addScratch(db(), theirs, f->clerk, "G2", v), QString());
         qint64 g1 = 0;
-        QCOMPARE(addScratch(db(), f->clerk, "G1", v, &g1), QString());
+        QCOMPARE(addScratch(db(), mine, f->clerk, "G1", v, &g1), QString());
         v.quantity = 3;
         v.amount = 12;
         modifyScratch(db(), g1, v);
         const QString number = f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G2 1 1"}, "other");
-        QCOMPARE(copyScratchToDocument(db(), DocKind::Cgjh, number, f->clerk), 1);
+        QCOMPARE(copyScratchToDocument(db(), DocKind::Cgjh, number, mine), 1);
         QCOMPARE(lines(DocKind::Cgjh, number), (QStringList{"G2 1 1 1 other", "G1 3 4 12 admin"}));
-        QCOMPARE(f->text("SELECT count(*) FROM jxc_tempspxf WHERE a_name = ?", {f->clerk}), QStringLiteral("0"));
-        QCOMPARE(f->text("SELECT count(*) FROM jxc_tempspxf WHERE a_name = 'other'"), QStringLiteral("1"));
+        QCOMPARE(f->text("SELECT count(*) FROM jxc_tempspxf WHERE ts_key = ?", {mine}), QStringLiteral("0"));
+        QCOMPARE(f->text("SELECT count(*) FROM jxc_tempspxf WHERE ts_key = ?", {theirs}), QStringLiteral("1"));
+        clearTempspxf(db(), mine);
+        QCOMPARE(f->text("SELECT count(*) FROM jxc_tempspxf WHERE ts_key = ?", {theirs}), QStringLiteral("1"));
     }
 
     // -------------------------------------------------------------------- save
@@ -227,7 +241,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withLines");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("chosen supplier") << "100002" << " 东方电器 " << true << "";
-        QTest::newRow("no lines of the operator") << "100002" << "东方电器" << false << "单据中没有业务发生，不能保存！";
+        QTest::newRow("no lines in this entry") << "100002" << "东方电器" << false << "单据中没有业务发生，不能保存！";
         QTest::newRow("empty supplier field") << "100002" << "  " << true << "请选择供货商！";
         QTest::newRow("typed name, previous supplier kept") << "100002" << "西方电器" << true << "请选择供货商！";
         QTest::newRow("no such supplier") << "999999" << "东方电器" << true << "请选择供货商！";
@@ -239,12 +253,13 @@ private Q_SLOTS:
         QFETCH(QString, partyText);
         QFETCH(bool, withLines);
         QFETCH(QString, refusal);
-        const QString number = f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), withLines ? QStringList{"G1 1 5"}
-                                                                                                 : QStringList{},
-                                        withLines ? QString() : "other");
-        if (!withLines)
-            f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G1 1 5"}, "other");
+        // This window's entry, and another window's beside it (the same operator's name).
+        const QString entry = f->enterInto(DocKind::Cgjh, newEntryKey(db()), withLines ? QStringList{"G1 1 5"}
+                                                                                       : QStringList{});
+        f->enterInto(DocKind::Cgjh, newEntryKey(db()), {"G1 1 5"});
+        const QString number = provisionalNumber(db(), DocKind::Cgjh, test::DocumentFixture::day(6));
         SaveInput in = f->saveInput(DocKind::Cgjh, number, test::DocumentFixture::day(6), "100002");
+        in.entry = entry;
         in.partySn = partySn;
         in.partyText = partyText;
         const SaveResult r = saveDocument(db(), DocKind::Cgjh, in);
@@ -338,14 +353,14 @@ private Q_SLOTS:
         v.quantity = 5;
         v.price = 10;
         v.amount = 50;
-        modifyPendingLine(db(), DocKind::Cgjh, number, g2, v);
+        modifyPendingLine(db(), DocKind::Cgjh, number, g2, v, test::kAdminRole);
         QCOMPARE(f->text("SELECT j_yfje || ' ' || j_sfje FROM jxc_jhd"), QStringLiteral("110 90"));
         QCOMPARE(f->text("SELECT wfje FROM (" + pendingListQuery(DocKind::Cgjh, "", "").sql + ")"), QStringLiteral("20"));
 
-        QCOMPARE(deletePendingLine(db(), DocKind::Cgjh, number, g2), false);
+        QCOMPARE(deletePendingLine(db(), DocKind::Cgjh, number, g2, test::kAdminRole), false);
         QCOMPARE(f->text("SELECT j_yfje FROM jxc_jhd"), QStringLiteral("60"));
         const qint64 g1 = db().scalar("SELECT id FROM jxc_jhsp WHERE g_sn = 'G1'").toLongLong();
-        QCOMPARE(deletePendingLine(db(), DocKind::Cgjh, number, g1), true);
+        QCOMPARE(deletePendingLine(db(), DocKind::Cgjh, number, g1, test::kAdminRole), true);
         QCOMPARE(f->text("SELECT count(*) FROM jxc_jhd"), QStringLiteral("0"));
 
         // A return's amounts stay negative and follow the lines, paid included.
@@ -354,16 +369,16 @@ private Q_SLOTS:
         v.quantity = 3;
         v.price = 30;
         v.amount = 90;
-        modifyPendingLine(db(), DocKind::Cgth, back, line, v);
+        modifyPendingLine(db(), DocKind::Cgth, back, line, v, test::kAdminRole);
         QCOMPARE(f->text("SELECT th_yfje || ' ' || th_sfje FROM jxc_thd"), QStringLiteral("-90 -90"));
 
         // A pending document is deleted with its lines; an approved one is not touched.
-        QVERIFY(deletePendingDocument(db(), DocKind::Cgth, back));
+        QVERIFY(deletePendingDocument(db(), DocKind::Cgth, back, test::kAdminRole));
         QCOMPARE(f->text("SELECT count(*) FROM jxc_thsp"), QStringLiteral("0"));
         const QString done = f->saved(DocKind::Cgjh, test::DocumentFixture::day(6), {"G1 1 5"});
         db().exec("UPDATE jxc_jhd SET j_status = 1");
-        QVERIFY(!deletePendingDocument(db(), DocKind::Cgjh, done));
-        QVERIFY_THROWS_EXCEPTION(DbError, deletePendingLine(db(), DocKind::Cgjh, done, 1));
+        QVERIFY(!deletePendingDocument(db(), DocKind::Cgjh, done, test::kAdminRole));
+        QVERIFY_THROWS_EXCEPTION(DbError, deletePendingLine(db(), DocKind::Cgjh, done, 1, test::kAdminRole));
         QCOMPARE(f->text("SELECT count(*) FROM jxc_jhsp WHERE gl_djh = ?", {done}), QStringLiteral("1"));
     }
 

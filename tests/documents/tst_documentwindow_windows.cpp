@@ -19,7 +19,9 @@
 #include <QToolButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 using namespace jxc;
 using test::click;
@@ -118,7 +120,7 @@ private Q_SLOTS:
             Q_EMIT d->tzje->textEdited("100");
             click(d->btnOK);
         });
-        QVERIFY(w->lineDialog()->edit(LineMode::EntryNew, s.cup, w->provisionalNumber()));
+        QVERIFY(w->lineDialog()->edit(LineMode::EntryNew, s.cup, w->entryKey()));
         QCOMPARE(s.p.value("SELECT jh_dj||'|'||jh_sl||'|'||jh_zje FROM jxc_jhsp"), QStringLiteral("33.333333|3|100"));
         w->openGridViewData();
         w->updateBottomJe();
@@ -242,7 +244,7 @@ private Q_SLOTS:
         whenModal([&] {
             auto *imp = test::modal<TF_LineImport>();
             QVERIFY(imp);
-            QCOMPARE(imp->target(), w->provisionalNumber());
+            QCOMPARE(imp->target(), w->entryKey());
             click(imp->btnOpen);
             click(imp->btnNext3);
             click(imp->btnImport);
@@ -254,29 +256,30 @@ private Q_SLOTS:
         w->reject();
     }
 
-    void dateChangeRenumbersEveryOperatorsLines()
+    void dateChangeProposesTheDaysNumberAndKeepsTheLines()
     {
         Shop s;
         auto w = s.open<TF_Cgjh>("TF_Cgjh");
-        const QString n = w->provisionalNumber();
-        addLine(s.p.db(), DocKind::Cgjh, n, s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
-        addLine(s.p.db(), DocKind::Cgjh, n, s.lamp, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "李仓管");
+        addLine(s.p.db(), DocKind::Cgjh, w->entryKey(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
+        // Another entry (another window, the same operator's name) under the same number.
+        const QString other = newEntryKey(s.p.db());
+        addLine(s.p.db(), DocKind::Cgjh, other, s.lamp, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
         const QDate yesterday = QDate::currentDate().addDays(-1);
         w->dateCg->setDate(yesterday);
-        const QString moved = QStringLiteral("CJ") + yesterday.toString("yyMMdd") + QStringLiteral("010001");
-        QCOMPARE(w->jsn->text(), moved);
-        QCOMPARE(s.p.value("SELECT count(*) FROM jxc_jhsp WHERE gl_djh=?", {moved}), QStringLiteral("2"));
-        QCOMPARE(w->cxGridView->rowCount(), 1); // this operator's line
+        const QString proposed = QStringLiteral("CJ") + yesterday.toString("yyMMdd") + QStringLiteral("010001");
+        QCOMPARE(w->jsn->text(), proposed);
+        QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{s.cup}); // this entry's line
+        QCOMPARE(s.p.value("SELECT count(*) FROM jxc_jhsp WHERE gl_djh=?", {other}), QStringLiteral("1"));
 
-        // Closing with lines, answered No: only this operator's lines go.
+        // Closing with lines, answered No: only this entry's lines go.
         s.p.box.answer(MsgBox::No);
         w->reject();
         QVERIFY(!w->isVisible());
         QCOMPARE(s.p.box.questions(), QStringList{"当前单据还未保存，是否保存？"});
-        QCOMPARE(s.p.value("SELECT a_name FROM jxc_jhsp"), QStringLiteral("李仓管"));
+        QCOMPARE(s.p.value("SELECT group_concat(g_sn) FROM jxc_jhsp"), s.lamp);
         // Cancel keeps the window open.
         w->show();
-        addLine(s.p.db(), DocKind::Cgjh, w->provisionalNumber(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}},
+        addLine(s.p.db(), DocKind::Cgjh, w->entryKey(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}},
                 "王采购");
         w->openGridViewData();
         s.p.box.answer(MsgBox::Cancel);
@@ -292,7 +295,7 @@ private Q_SLOTS:
         auto w = s.open<TF_Cgjh>("TF_Cgjh");
         const QString n = w->provisionalNumber();
         const QDate today = w->dateCg->date();
-        addLine(s.p.db(), DocKind::Cgjh, n, s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
+        addLine(s.p.db(), DocKind::Cgjh, w->entryKey(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
         w->openGridViewData();
         const int settled = today.year() - 1;
         s.p.db().exec("INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je)"
@@ -304,7 +307,7 @@ private Q_SLOTS:
                  QStringList{settledYearRefusal(s.p.db(), inSettled.toString("yyyy-MM-dd"))});
         QCOMPARE(w->dateCg->date(), today);
         QCOMPARE(w->jsn->text(), n);
-        QCOMPARE(s.p.value("SELECT count(*) FROM jxc_jhsp WHERE gl_djh=?", {n}), QStringLiteral("1"));
+        QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{s.cup});
 
         const QDate open = today == QDate(today.year(), 1, 1) ? QDate(today.year(), 1, 2) : QDate(today.year(), 1, 1);
         w->dateCg->setDate(open);
@@ -314,6 +317,47 @@ private Q_SLOTS:
         QCOMPARE(w->cxGridView->rowCount(), 1);
         s.p.box.answer(MsgBox::No);
         w->reject();
+    }
+
+    // Two receipt windows under one operator's name (as two copies of the program would be):
+    // each shows, totals, prints and saves only what was scanned in it.
+    void twoWindowsAsOneOperatorKeepTheirLines()
+    {
+        Shop s;
+        auto a = s.open<TF_Cgjh>("TF_Cgjh");
+        auto b = s.open<TF_Cgjh>("TF_Cgjh");
+        const QString number = a->provisionalNumber();
+        QCOMPARE(b->provisionalNumber(), number);
+        QVERIFY(a->entryKey() != b->entryKey());
+        for (const QString &goods : {s.cup, s.lamp}) {
+            a->tSptm->setText(goods);
+            QTest::keyClick(a->tSptm, Qt::Key_Return);
+        }
+        b->tSptm->setText(s.cup);
+        QTest::keyClick(b->tSptm, Qt::Key_Return);
+        QCOMPARE(s.p.box.informations(), QStringList());
+        QCOMPARE(column(a->cxGridView, QStringLiteral("g_sn")), (QStringList{s.cup, s.lamp}));
+        QCOMPARE(column(b->cxGridView, QStringLiteral("g_sn")), QStringList{s.cup});
+        QCOMPARE(b->tsfje->text(), QStringLiteral("5.80"));
+
+        // b saves first under the number; a's save goes to the next one with a's lines, and
+        // each header's amounts are its own lines'.
+        s.p.box.answer(MsgBox::Yes);
+        click(b->btnOK);
+        QCOMPARE(b->cxGridView->rowCount(), 0);
+        QCOMPARE(column(a->cxGridView, QStringLiteral("g_sn")), (QStringList{s.cup, s.lamp}));
+        s.p.box.answer(MsgBox::Yes);
+        click(a->btnOK);
+        const QString next = number.left(8) + QString::number(number.mid(8).toInt() + 1).rightJustified(6, QLatin1Char('0'));
+        QCOMPARE(s.p.box.informations(),
+                 QStringList{QStringLiteral("单据号%1已被其他单据使用，本单据已保存为%2。").arg(number, next)});
+        QCOMPARE(s.p.value("SELECT group_concat(g_sn) FROM jxc_jhsp WHERE gl_djh=?", {number}), s.cup);
+        QCOMPARE(s.p.value("SELECT group_concat(g_sn) FROM jxc_jhsp WHERE gl_djh=?", {next}), s.cup + "," + s.lamp);
+        QCOMPARE(s.p.value("SELECT j_yfje||'|'||j_sfje FROM jxc_jhd WHERE gl_djh=?", {number}), QStringLiteral("5.8|5.8"));
+        QCOMPARE(s.p.value("SELECT j_yfje||'|'||j_sfje FROM jxc_jhd WHERE gl_djh=?", {next}),
+                 s.p.value("SELECT sum(jh_zje)||'|'||sum(jh_zje) FROM jxc_jhsp WHERE gl_djh=?", {next}));
+        a->reject();
+        b->reject();
     }
 
     void barcodeEntry_data()
@@ -370,7 +414,7 @@ private Q_SLOTS:
         Shop s;
         const QString other = s.p.addSupplier(QStringLiteral("华南灯具厂"));
         auto w = s.open<TF_Cgjh>("TF_Cgjh");
-        addLine(s.p.db(), DocKind::Cgjh, w->provisionalNumber(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}},
+        addLine(s.p.db(), DocKind::Cgjh, w->entryKey(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}},
                 "王采购");
         w->openGridViewData();
         // Typed but not taken: the save asks for a supplier and writes nothing.
@@ -404,16 +448,18 @@ private Q_SLOTS:
         {
             Database other;
             other.open(TF_DataModule::accountSetFile(QStringLiteral("jxc.mdb")));
-            addLine(other, DocKind::Cgjh, mine, s.lamp, {Decimal(20), Decimal(1), Decimal(20), {}, {}}, "李仓管");
+            const QString entry = newEntryKey(other);
+            addLine(other, DocKind::Cgjh, entry, s.lamp, {Decimal(20), Decimal(1), Decimal(20), {}, {}}, "李仓管");
             SaveInput in;
             in.number = mine;
+            in.entry = entry;
             in.date = w->dateCg->date();
             in.partySn = s.supplier;
             in.partyText = QStringLiteral("华东五金批发部");
             in.czyName = QStringLiteral("李仓管");
             QCOMPARE(saveDocument(other, DocKind::Cgjh, in).number, mine);
         }
-        addLine(s.p.db(), DocKind::Cgjh, mine, s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
+        addLine(s.p.db(), DocKind::Cgjh, w->entryKey(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
         w->openGridViewData();
         s.p.box.answer(MsgBox::Yes);
         click(w->btnOK);
@@ -616,15 +662,35 @@ private Q_SLOTS:
         p.open<DocumentWindow>(button, [&](DocumentWindow *w) {
             QCOMPARE(w->metaObject()->className(), QStringLiteral("jxc::%1").arg(windowClass).toLatin1().constData());
             QVERIFY(!w->cxPage->isTabVisible(DocumentWindow::PendingPage));
-            // Ctrl+Tab reaches the hidden tab; every approval there is refused.
-            QTest::keyClick(w->cxPage, Qt::Key_Tab, Qt::ControlModifier);
-            QCOMPARE(w->cxPage->currentIndex(), int(DocumentWindow::PendingPage));
-            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+            // The pending tab is reached by no path: Ctrl+Tab either way, the wheel over the
+            // tab bar either way, nor code that selects it. Its list is never read.
+            const auto stillOnEntry = [&](const char *path) {
+                QVERIFY2(w->cxPage->currentIndex() != int(DocumentWindow::PendingPage), path);
+                QVERIFY2(!w->Q_Shdj.isOpen() || w->Q_Shdj.rowCount() == 0, path);
+            };
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(w->cxPage, Qt::Key_Tab, Qt::ControlModifier);
+                stillOnEntry("Ctrl+Tab");
+            }
+            for (int i = 0; i < 3; ++i) {
+                QTest::keyClick(w->cxPage, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+                stillOnEntry("Ctrl+Shift+Tab");
+            }
+            QTabBar *bar = w->cxPage->tabBar();
+            for (int delta : {-120, -120, 120, 120, -120}) {
+                const QPointF at(bar->tabRect(0).center());
+                QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QCoreApplication::sendEvent(bar, &wheel);
+                stillOnEntry("wheel over the tab bar");
+            }
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            stillOnEntry("selected by code");
+            // The approval items behind it approve nothing (the logic refuses as well).
             w->miCheck->trigger();
-            QCOMPARE(p.box.informations(), QStringList{refusal});
-            click(w->btn_Check);
-            QCOMPARE(p.box.informations(), (QStringList{refusal, refusal}));
-            QCOMPARE(w->cxGrid2View->rowCount(), 1);
+            w->btn_Check->click();
+            for (const QString &shown : p.box.informations())
+                QCOMPARE(shown, refusal);
         });
         const DocKindInfo &k = docKind(DocKind(kind));
         QCOMPARE(p.value(QStringLiteral("SELECT %1 FROM %2 WHERE gl_djh = ?").arg(k.hStatus, k.headerTable), {n}),
@@ -640,7 +706,7 @@ private Q_SLOTS:
         auto w = s.open<TF_Cgjh>("TF_Cgjh");
         QVERIFY(!w->cxPage->isTabVisible(DocumentWindow::PendingPage));
         QVERIFY(!w->tyfje->isVisible());
-        addLine(s.p.db(), DocKind::Cgjh, w->provisionalNumber(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}},
+        addLine(s.p.db(), DocKind::Cgjh, w->entryKey(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}},
                 "王采购");
         w->openGridViewData();
         QVERIFY(w->cxGridView->isColumnHidden(QStringLiteral("jh_dj")));

@@ -100,6 +100,19 @@ private Q_SLOTS:
             << "INSERT INTO jxc_ysyfk (gl_djh, k_rq, k_yfje, k_sfje, k_qcje, k_ljje, k_type, k_ghskh)"
                " SELECT gl_djh, '2024-03-31', 0, 0, 0, 0, 'ghs', '200001' FROM jxc_jhd WHERE j_status = 0 AND gl_djh LIKE 'CJ%'"
             << "未审核采购入库单据‘CJ";
+        QTest::newRow("pending header without lines")
+            << "DELETE FROM jxc_jhsp WHERE gl_djh = (SELECT min(gl_djh) FROM jxc_jhd WHERE j_status = 0)"
+            << "采购入库单据‘CJ";
+        QTest::newRow("approved sale without lines, its movement rows kept")
+            << "DELETE FROM jxc_lsxssp WHERE gl_djh = (SELECT min(gl_djh) FROM jxc_lsxsd WHERE ls_status = 1)"
+            << "没有商品明细";
+        QTest::newRow("approved with movement rows of other goods")
+            << "UPDATE jxc_goodslist SET g_sn = CASE g_sn WHEN 'A1' THEN 'A2' ELSE 'A1' END"
+               " WHERE id = (SELECT min(id) FROM jxc_goodslist WHERE gl_flag = 'cj')"
+            << "的出入库明细与其商品明细不符";
+        QTest::newRow("approved with movement rows of another quantity")
+            << "UPDATE jxc_goodslist SET gl_sysl = gl_sysl + 1 WHERE id = (SELECT min(id) FROM jxc_goodslist WHERE gl_flag = 'xs')"
+            << "已审核商品销售单据‘XS";
         QTest::newRow("customer amount") << "UPDATE jxc_khxx SET kh_lwje = kh_lwje + 5 WHERE kh_sn = '300001'"
                                          << "客户‘300001’的往来金额";
         QTest::newRow("supplier amount") << "UPDATE jxc_ghsxx SET ghs_lwje = 7 WHERE ghs_sn = '200001'"

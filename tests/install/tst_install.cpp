@@ -1,8 +1,11 @@
 // The program installed: where it finds the files it ships and where it keeps
 // what it writes (a build, an installed tree, $JXC_HOME, a template saved from
-// the report designer), and the Debian package as CI builds it: its files, its
-// dependencies and desktop entry, the installed program starting with a fresh
-// home, and every shipped print template loading from the install.
+// the report designer), the README's install command stripping the programs,
+// and the Debian package as CI builds it: its files, its dependencies and
+// desktop entry, its copyright file, changelog, description and manual page
+// (and lintian's verdict where lintian is installed), the installed program
+// starting with a fresh home, and every shipped print template and the help
+// page loading from the install.
 #include "core/appPaths.h"
 #include "core/report/report.h"
 #include "tests/support/testSupport.h"
@@ -12,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -166,7 +170,8 @@ private Q_SLOTS:
         const QStringList files = filesUnder(root);
         for (const char *f : {"usr/bin/jxc", "usr/libexec/jxc/jxc-xlsread", "usr/share/jxc/readme.htm",
                               "usr/share/applications/jxc.desktop", "usr/share/icons/hicolor/scalable/apps/jxc.svg",
-                              "usr/share/jxc/模板文件/商品信息模板.xls"})
+                              "usr/share/jxc/模板文件/商品信息模板.xls", "usr/share/doc/jxc/copyright",
+                              "usr/share/doc/jxc/changelog.gz", "usr/share/man/man1/jxc.1.gz"})
             QVERIFY2(files.contains(QString::fromUtf8(f)), f);
         for (const QString &t : shippedTemplates())
             QVERIFY2(files.contains(QStringLiteral("usr/share/jxc/report/") + t), qPrintable(t));
@@ -185,6 +190,86 @@ private Q_SLOTS:
         for (const char *p : {"libqt6widgets6", "libqt6printsupport6", "libsqlcipher", "libfreexl", "libgsf-1",
                               "fonts-noto-cjk"})
             QVERIFY2(depends.contains(QLatin1String(p)), qPrintable(depends));
+    }
+
+    // Debian's documentation of the package: a machine-readable copyright file, a
+    // changelog whose latest entry is this version, an extended description, a
+    // maintainer with a mail host, xdg-utils recommended and a manual page that
+    // names the folders; lintian, where installed, finds no error.
+    void packageDocumentsItself()
+    {
+        const QString root = installedRoot();
+        QVERIFY(!root.isEmpty());
+        const QString doc = root + QStringLiteral("/usr/share/doc/jxc/");
+        QFile copyright(doc + QStringLiteral("copyright"));
+        QVERIFY(copyright.open(QIODevice::ReadOnly));
+        const QByteArray c = copyright.readAll();
+        QVERIFY(c.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+        QVERIFY(c.contains("\nFiles: *\n") && c.contains("\nCopyright: ") && c.contains("\nLicense: "));
+
+        const QString version = QString::fromUtf8(
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Version")})).trimmed();
+        QVERIFY(!version.isEmpty());
+        const QByteArray changelog = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), doc + QStringLiteral("changelog.gz")});
+        QVERIFY2(changelog.startsWith(QStringLiteral("jxc (%1) ").arg(version).toUtf8()), changelog.left(80).constData());
+
+        const QString description = QString::fromUtf8(
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Description")}));
+        QVERIFY2(description.trimmed().split(QLatin1Char('\n')).size() >= 3, qPrintable(description));
+        const QString maintainer = QString::fromUtf8(
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Maintainer")})).trimmed();
+        static const QRegularExpression mail(QStringLiteral(R"(^[^<>]+ <[^@<>\s]+@[a-z0-9-]+(\.[a-z0-9-]+)+>$)"));
+        QVERIFY2(mail.match(maintainer).hasMatch(), qPrintable(maintainer));
+        QVERIFY(!maintainer.contains(QStringLiteral("localhost")));
+        const QString recommends = QString::fromUtf8(
+            run(QStringLiteral("dpkg-deb"), {QStringLiteral("-f"), m_deb, QStringLiteral("Recommends")}));
+        QVERIFY2(recommends.contains(QStringLiteral("xdg-utils")), qPrintable(recommends));
+
+        const QString man = QString::fromUtf8(
+            run(QStringLiteral("gzip"), {QStringLiteral("-dc"), root + QStringLiteral("/usr/share/man/man1/jxc.1.gz")}));
+        QVERIFY(man.startsWith(QStringLiteral(".TH JXC 1 ")));
+        for (const char *named : {"JXC_HOME", "~/.local/share/jxc", "/usr/share/jxc", "xdg\\-utils"})
+            QVERIFY2(man.contains(QLatin1String(named)), named);
+
+        if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+            QSKIP("lintian is not installed");
+        int code = 0;
+        const QString verdict = QString::fromUtf8(run(QStringLiteral("lintian"), {m_deb}, QString(), &code));
+        const QStringList errors = verdict.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^E: ")));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join(QLatin1Char('\n'))));
+    }
+
+    // The install command the README gives, run on this build into another prefix,
+    // installs the programs without their debugging symbols.
+    void readmesInstallStrips()
+    {
+        QFile readme(sourceDir() + QStringLiteral("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        QStringList args;
+        for (const QString &line : QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n')))
+            if (line.trimmed().startsWith(QLatin1String("cmake --install build "))) {
+                args = line.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(1);
+                break;
+            }
+        QVERIFY(!args.isEmpty());
+        QTemporaryDir prefix;
+        for (int i = 0; i < args.size(); ++i) {
+            if (args.at(i) == QLatin1String("build"))
+                args[i] = QStringLiteral(JXC_BUILD_DIR);
+            else if (args.at(i) == QLatin1String("--prefix") && i + 1 < args.size())
+                args[++i] = prefix.path();
+        }
+        int code = 0;
+        const QByteArray log = run(QStringLiteral(JXC_CMAKE_COMMAND), args, QString(), &code);
+        QVERIFY2(code == 0, log.constData());
+        for (const char *program : {"bin/jxc", "libexec/jxc/jxc-xlsread"}) {
+            const QString installed = prefix.filePath(QLatin1String(program));
+            QVERIFY2(QFileInfo(installed).isExecutable(), program);
+            const QString sections = QString::fromUtf8(run(QStringLiteral("readelf"), {QStringLiteral("-S"), installed}));
+            QVERIFY2(sections.contains(QStringLiteral(".text")), program);
+            QVERIFY2(!sections.contains(QStringLiteral(".debug_")) && !sections.contains(QStringLiteral(".symtab")),
+                     program);
+        }
     }
 
     void desktopEntryIsValid()
@@ -261,7 +346,12 @@ private Q_SLOTS:
             Report r;
             QVERIFY2(r.loadFromFile(path), qPrintable(r.loadError()));
         }
-        QVERIFY(QFile::exists(AppPaths::resourcePath(QStringLiteral("readme.htm"))));
+        QFile help(AppPaths::resourcePath(QStringLiteral("readme.htm")));
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        // Its part on the program's files names the folders of a Linux install.
+        const QString page = QString::fromUtf8(help.readAll());
+        for (const char *folder : {"share/jxc", "~/.local/share/jxc", "JXC_HOME"})
+            QVERIFY2(page.contains(QLatin1String(folder)), folder);
         QVERIFY(QFile::exists(AppPaths::resourcePath(QStringLiteral("模板文件/采购进货单模板.xls"))));
         QCOMPARE(AppPaths::helperProgram(QStringLiteral("jxc-xlsread")),
                  QDir::cleanPath(root + QStringLiteral("/usr/libexec/jxc/jxc-xlsread")));

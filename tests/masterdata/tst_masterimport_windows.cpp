@@ -20,10 +20,12 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace jxc;
@@ -36,6 +38,21 @@ namespace {
 
 using test::workbook;
 using Session = test::ImportSession;
+
+// The captions of the buttons the wizard shows now, left to right.
+QStringList shownButtons(QWidget *w)
+{
+    QList<QPushButton *> shown;
+    for (QPushButton *b : w->findChildren<QPushButton *>())
+        if (b->isVisible())
+            shown << b;
+    std::sort(shown.begin(), shown.end(),
+              [w](QPushButton *a, QPushButton *b) { return a->mapTo(w, QPoint()).x() < b->mapTo(w, QPoint()).x(); });
+    QStringList out;
+    for (QPushButton *b : shown)
+        out << b->text();
+    return out;
+}
 
 // The statuses the row step lists.
 QStringList statuses(const TF_MasterImport *w)
@@ -105,6 +122,9 @@ private Q_SLOTS:
                     w->btnStart->click();
                     QCOMPARE(w->panel(), TF_MasterImport::ClassPanel);
                     QVERIFY(w->btnNext2->isEnabled());
+                    // Back before forward; Enter goes forward.
+                    QCOMPARE(shownButtons(w), (QStringList{"上一步", "取消", "下一步"}));
+                    QVERIFY(w->btnNext2->isDefault());
                     keepScreenshot(w, QStringLiteral("spxxgl_import_2.png"), p.dir);
                     w->btnNext2->click();
                     QVERIFY(!w->btnNext3->isEnabled());
@@ -115,10 +135,14 @@ private Q_SLOTS:
                     w->btnNext3->click();
                     QCOMPARE(w->panel(), TF_MasterImport::RowPanel);
                     QCOMPARE(w->grpRows->title(), QStringLiteral("选择要导入的 商品资料（共1000条记录）"));
+                    QCOMPARE(shownButtons(w), (QStringList{"上一步", "导入", "取消"}));
+                    QVERIFY(w->btnImport->isDefault());
                     w->btnImport->click();
                     QCOMPARE(p.box.informations().last(),
                              QStringLiteral("导入完毕\r\n\r\n共1000条记录\r\n\r\n成功导入1000条\r\n\r\n失败0条\r\n\r\n取消导入0条"));
                     QCOMPARE(w->gridRows->item(999, 3)->text(), QStringLiteral("导入成功"));
+                    // The list behind the wizard shows them as soon as the import ends.
+                    QCOMPARE(list->Q_Goods.rowCount(), before + 1000);
                     keepScreenshot(w, QStringLiteral("spxxgl_import_4.png"), p.dir);
                     w->reject();
                 });
@@ -153,6 +177,7 @@ private Q_SLOTS:
                     keepScreenshot(w, QString::fromLatin1(party.picture) + QStringLiteral("_1.png"), p.dir);
                     w->btnNext3->click();
                     QCOMPARE(w->grpRows->title(), QString::fromUtf8(party.title));
+                    QCOMPARE(shownButtons(w), (QStringList{"上一步", "导入", "取消"}));
                     w->btnImport->click();
                     QVERIFY(p.box.informations().last().contains(QStringLiteral("成功导入200条")));
                     keepScreenshot(w, QString::fromLatin1(party.picture) + QStringLiteral("_2.png"), p.dir);
@@ -205,7 +230,7 @@ private Q_SLOTS:
             const QString lineTable = QString::fromLatin1(imp.lineTable);
             p.open<DocumentWindow>(QString::fromLatin1(imp.button), [&](DocumentWindow *doc) {
                 QVERIFY(QString::fromLatin1(doc->metaObject()->className()).endsWith(QStringLiteral("::") + cls));
-                const QString number = doc->provisionalNumber();
+                const QString number = doc->entryKey();
                 QVERIFY(!number.isEmpty());
                 QVERIFY(doc->btnInOut && doc->btnInOut->isVisible());
                 QCOMPARE(doc->btnInOut->text(), QString::fromUtf8(imp.caption));
@@ -223,6 +248,8 @@ private Q_SLOTS:
                     keepScreenshot(w, cls + QStringLiteral("_Import_2.png"), p.dir);
                     w->btnNext3->click();
                     QCOMPARE(w->grid->rowCount(), imp.lines);
+                    QCOMPARE(shownButtons(w), (QStringList{"上一步(&P)", "导入(F5)", "取消(Esc)"}));
+                    QVERIFY(w->btnImport->isDefault());
                     keepScreenshot(w, cls + QStringLiteral("_Import_3.png"), p.dir);
                     w->btnImport->click();
                     QVERIFY(!w->isVisible());

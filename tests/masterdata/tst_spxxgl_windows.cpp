@@ -640,6 +640,38 @@ private Q_SLOTS:
         QVERIFY(!dlg.tcbze->value().isNegative());
     }
 
+    // A refused save puts the cursor where the missing entry goes.
+    void refusalFocusesTheMissingField_data()
+    {
+        QTest::addColumn<bool>("chooseClass");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("no category") << false << "" << "类别名称必须填写！" << "btnClass";
+        QTest::newRow("no code") << true << "" << "商品编号必须填写！" << "g_sn";
+        QTest::newRow("no name") << true << "X1" << "商品名称必须填写！" << "g_name";
+    }
+    void refusalFocusesTheMissingField()
+    {
+        QFETCH(bool, chooseClass);
+        QFETCH(QString, code);
+        QFETCH(QString, refusal);
+        QFETCH(QString, focused);
+        Fixture f({{"cs_pyjm", "False"}});
+        TF_Spxxgl_Add dlg(f.set.dm);
+        dlg.show();
+        test::activate(&dlg);
+        if (chooseClass) {
+            click(dlg.btnClass);
+            click(dlg.btnClassOK);
+        }
+        type(dlg.g_sn, code);
+        click(dlg.btnSave);
+        QCOMPARE(f.box.informations(), QStringList{refusal});
+        QVERIFY(dlg.focusWidget());
+        QCOMPARE(dlg.focusWidget()->objectName(), focused);
+    }
+
     // Empty and overlong category names are refused plainly; the tree keeps the stored name.
     void categoryNameRefusals_data()
     {

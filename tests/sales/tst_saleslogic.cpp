@@ -169,7 +169,7 @@ private Q_SLOTS:
         f->addGoods("G1", Decimal::fromString(stock), 4);
         QCOMPARE(jxc::pickRefusal(db(), DocKind::Spxs, f->clerk, "G1", allowZero), refusal);
         if (refusal.isEmpty()) {
-            QCOMPARE(addScratch(db(), f->clerk, "G1", saleLineValues(5, 1, 1, QString(), true)), QString());
+            QCOMPARE(addScratch(db(), f->clerk, f->clerk, "G1", saleLineValues(5, 1, 1, QString(), true)), QString());
             QCOMPARE(jxc::pickRefusal(db(), DocKind::Spxs, f->clerk, "G1", allowZero), QStringLiteral("该商品已加入，不能重复加入！"));
         }
     }

@@ -366,7 +366,7 @@ private Q_SLOTS:
             chooseKit("6");
             QCOMPARE(p.box.questions().size(), 2);
             QCOMPARE(p.value("SELECT group_concat(g_sn||' '||ly_sl||' '||ly_dj, ',') FROM jxc_bmlysp WHERE gl_djh=?",
-                             {w->provisionalNumber()}),
+                             {w->entryKey()}),
                      a + " 12 2," + b + " 6 1," + a + " 6 2");
             QCOMPARE(w->tnote->text(), QStringLiteral("紧固件套装：【数量：6】  配料领用出库。"));
             // Covered by the stock: no question, and the lines are replaced.

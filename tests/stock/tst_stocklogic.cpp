@@ -3,6 +3,7 @@
 // requisitions with their stock test and the kit requisition, department
 // returns, stock-takings (book quantity read from the ledger at approval,
 // refusals, oldest-first batches), and approvals that fail half-way.
+#include "core/entryKeys.h"
 #include "core/ledgers.h"
 #include "documents/docLogic.h"
 #include "app/documentMembers.h"
@@ -213,15 +214,16 @@ private Q_SLOTS:
         QFETCH(QStringList, left);
         f->addGoods("G1", 10, 2);
         f->addGoods("G2", 10, 2);
-        const QStringList numbers{f->enter(DocKind(kind), day(5), {"G1 2 1", "G2 1 1", "G1 3 1"}),
-                                  f->enter(DocKind(kind), day(6), {"G1 4 1"})};
+        // Two windows' entries.
+        const QStringList numbers{f->enterInto(DocKind(kind), newEntryKey(db()), {"G1 2 1", "G2 1 1", "G1 3 1"}),
+                                  f->enterInto(DocKind(kind), newEntryKey(db()), {"G1 4 1"})};
         const DocKindInfo &k = docKind(DocKind(kind));
         const qint64 first = f->text(QStringLiteral("SELECT min(id) FROM %1 WHERE gl_djh = ?").arg(k.lineTable),
                                      {numbers.at(0)})
                                  .toLongLong();
         deleteLine(db(), DocKind(kind), first);
         QStringList rows;
-        for (const auto &r : db().query(QStringLiteral("SELECT gl_djh, g_sn, %1 FROM %2 ORDER BY gl_djh, id")
+        for (const auto &r : db().query(QStringLiteral("SELECT gl_djh, g_sn, %1 FROM %2 ORDER BY id")
                                             .arg(k.lQuantity, k.lineTable))
                  .rows)
             rows << QStringLiteral("%1 %2 %3").arg(numbers.indexOf(r.at(0).toString())).arg(r.at(1).toString(),
@@ -418,7 +420,7 @@ private Q_SLOTS:
                                column(q, "ykje").join(',')}
                 .join(' ');
         };
-        QCOMPARE(shown(entryLinesQuery(DocKind::Kcpd, n, f->clerk)), QStringLiteral("9 3 2.25 6.75"));
+        QCOMPARE(shown(entryLinesQuery(DocKind::Kcpd, n)), QStringLiteral("9 3 2.25 6.75"));
         QCOMPARE(shown(documentLinesQuery(DocKind::Kcpd, n)), QStringLiteral("9 3 2.25 6.75"));
         QCOMPARE(column(pendingListQuery(DocKind::Kcpd, "", ""), "zmsl") + column(pendingListQuery(DocKind::Kcpd, "", ""), "cysl"),
                  (QStringList{"9", "3"}));

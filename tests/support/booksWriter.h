@@ -99,7 +99,7 @@ struct BooksWriter {
         in.xsjgts = xsjgts;
         const SaveResult r = saveDocument(db, kind, in);
         if (!r.refusal.isEmpty()) {
-            deleteEntryLines(db, kind, number, clerk);
+            deleteEntryLines(db, kind, number);
             return QLatin1Char('!') + r.refusal;
         }
         return r.number;
@@ -122,7 +122,7 @@ struct BooksWriter {
         for (const QString &number : pendingDocumentsOfSettledYears(db, year))
             for (const DocKindInfo *k : docKinds())
                 if (number.startsWith(k->prefix))
-                    deletePendingDocument(db, k->kind, number);
+                    deletePendingDocument(db, k->kind, number, kAdminRole);
     }
 
     // A set with documents of every kind in March 2024, some approved and some pending,

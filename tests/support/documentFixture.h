@@ -48,7 +48,11 @@ struct DocumentFixture {
     // provisional number of `date`; returns the number.
     QString enter(DocKind kind, const QDate &date, const QStringList &lines, const QString &who = QString())
     {
-        const QString number = provisionalNumber(db(), kind, date);
+        return enterInto(kind, provisionalNumber(db(), kind, date), lines, who);
+    }
+    // The same lines entered under `number` (an entry's key, or a number); returns it.
+    QString enterInto(DocKind kind, const QString &number, const QStringList &lines, const QString &who = QString())
+    {
         for (const QString &line : lines) {
             const QStringList w = line.split(QLatin1Char(' '));
             LineValues v;
