@@ -18,10 +18,15 @@
 int main(int argc, char *argv[])
 {
     jxc::SingleInstance instance;
-    if (!instance.tryLock())
-        return 0; // another copy runs: end at once, silently
+    const jxc::SingleInstance::Result locked = instance.tryLock();
+    if (locked == jxc::SingleInstance::OtherCopy)
+        return 0; // another copy of this user runs: end at once, silently
 
     QApplication app(argc, argv);
+    if (locked == jxc::SingleInstance::Failed) {
+        QMessageBox::critical(nullptr, QStringLiteral("系统提示"), instance.error());
+        return 1;
+    }
     app.setApplicationName(QStringLiteral("jxc"));
     app.setFont(QFont(QStringLiteral("Noto Sans CJK SC"), 10));
     // Qt's own texts (是/否 of message boxes, file and print dialogs) in Chinese.

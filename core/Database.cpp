@@ -1,6 +1,7 @@
 #include "core/Database.h"
 
 #include "core/Decimal.h"
+#include "core/appPaths.h"
 #include "core/fileChecks.h"
 
 #include <QDate>
@@ -20,7 +21,8 @@ namespace {
 int g_busyTimeoutMs = 5000;
 
 // The engine's failure as the operator reads it. A set that another copy of the program is
-// writing and a full disk say what happened and what to do, with the engine's own text after it.
+// writing, a full disk, a file that cannot be written or opened, a failing disk and a damaged
+// file say what happened and what to do, with the engine's own text after it.
 QString engineMessage(int rc, const QString &engineText)
 {
     switch (rc & 0xff) {
@@ -28,6 +30,18 @@ QString engineMessage(int rc, const QString &engineText)
         return QStringLiteral("帐套正被其他操作员使用，请稍后再试。\n%1").arg(engineText);
     case SQLITE_FULL:
         return QStringLiteral("磁盘空间已满，数据没有写入。请清理磁盘、腾出空间后再试。\n%1").arg(engineText);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("数据库文件不能写入（文件只读、没有写入权限或已被删除），数据没有写入。"
+                              "请检查该文件后重新登录。\n%1")
+            .arg(engineText);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开数据库文件。请检查文件是否存在、是否有读写权限。\n%1").arg(engineText);
+    case SQLITE_IOERR:
+        return QStringLiteral("读写磁盘出错，数据没有写入。请检查磁盘后再试。\n%1").arg(engineText);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("数据库文件已损坏，不能使用。请用备份恢复它。\n%1").arg(engineText);
     default:
         return engineText;
     }
@@ -673,6 +687,9 @@ void Database::open(const QString &path, const QString &key, bool create)
                       SQLITE_CANTOPEN);
     if (!create && !QFileInfo::exists(path))
         throw DbError(QStringLiteral("找不到数据库文件：%1").arg(path), SQLITE_CANTOPEN);
+    // A new file is its owner's alone from the start; the engine keeps that for its journal.
+    if (create)
+        createPrivateFile(path);
     sqlite3 *db = nullptr;
     // A connection is used by one thread at a time: the engine need not lock it around every
     // call (a lock per column read of every row).
@@ -681,7 +698,7 @@ void Database::open(const QString &path, const QString &key, bool create)
     if (rc != SQLITE_OK) {
         QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("无法打开数据库");
         sqlite3_close(db);
-        throw DbError(QStringLiteral("%1：%2").arg(msg, path), rc);
+        throw DbError(engineMessage(rc, QStringLiteral("%1：%2").arg(msg, path)), rc);
     }
     if (!key.isEmpty()) {
         const QByteArray k = key.toUtf8();
@@ -826,10 +843,10 @@ void Database::execScript(const QString &sql)
     if (!m_db)
         throw DbError(QStringLiteral("数据库没有连接"));
     char *err = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err); rc != SQLITE_OK) {
         QString msg = QString::fromUtf8(err ? err : "error");
         sqlite3_free(err);
-        throw DbError(msg);
+        throw DbError(engineMessage(rc, msg), rc);
     }
 }
 

@@ -7,6 +7,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace jxc {
 
 namespace {
@@ -120,18 +124,27 @@ QString AppPaths::helperProgram(const QString &name)
     return QString();
 }
 
-namespace {
-constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr QFileDevice::Permissions kOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-
-// jxc.ini holds the database key: readable and writable by its owner only.
-void keepPrivate(const QString &file)
+bool makePrivateDir(const QString &dir)
 {
-    if (QFileInfo::exists(file) && (QFile::permissions(file) & kOthers))
-        QFile::setPermissions(file, kOwnerOnly);
+    if (!QDir().mkpath(dir))
+        return false;
+    ::chmod(QFile::encodeName(dir).constData(), S_IRWXU);
+    return true;
 }
-} // namespace
+
+void makePrivateFile(const QString &file)
+{
+    ::chmod(QFile::encodeName(file).constData(), S_IRUSR | S_IWUSR);
+}
+
+void createPrivateFile(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR); // whatever the umask took away
+        ::close(fd);
+    }
+}
 
 InstallSettings InstallSettings::load()
 {
@@ -141,7 +154,7 @@ InstallSettings InstallSettings::load()
         s.save();
         return s;
     }
-    keepPrivate(file);
+    makePrivateFile(file); // it holds the database key
     QSettings ini(file, QSettings::IniFormat);
     s.dbPassword = ini.value(QStringLiteral("database/password")).toString();
     s.helpUrl = ini.value(QStringLiteral("help/helpUrl")).toString();
@@ -150,20 +163,17 @@ InstallSettings InstallSettings::load()
 
 void InstallSettings::save() const
 {
-    QDir().mkpath(AppPaths::programDir());
+    makePrivateDir(AppPaths::programDir());
     const QString file = AppPaths::path(QStringLiteral("jxc.ini"));
     // Made private before the key is written into it; the settings writer
     // keeps the permissions of the file it replaces.
-    if (!QFileInfo::exists(file)) {
-        QFile create(file);
-        create.open(QIODevice::WriteOnly, kOwnerOnly);
-    }
-    keepPrivate(file);
+    createPrivateFile(file);
+    makePrivateFile(file);
     QSettings ini(file, QSettings::IniFormat);
     ini.setValue(QStringLiteral("database/password"), dbPassword);
     ini.setValue(QStringLiteral("help/helpUrl"), helpUrl);
     ini.sync();
-    keepPrivate(file);
+    makePrivateFile(file);
 }
 
 } // namespace jxc

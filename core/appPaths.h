@@ -44,6 +44,18 @@ public:
     static QString helperProgram(const QString &name);
 };
 
+// What the program keeps (the data folder, account sets, backups, notes, pictures, jxc.ini)
+// is its user's alone, whatever the umask: its folders are owner-only (0700), its files
+// readable and writable by the owner only (0600).
+// Creates `dir` with its missing parents and makes `dir` owner-only (an existing one too).
+// False when it cannot be made.
+bool makePrivateDir(const QString &dir);
+// Makes an existing file readable and writable by its owner only.
+void makePrivateFile(const QString &file);
+// Creates `file` empty and owner-only when it does not exist, for a writer that keeps the
+// permissions of the file it opens (the database engine: its journals follow the file).
+void createPrivateFile(const QString &file);
+
 // Installation settings, kept in jxc.ini in the data folder (INI format).
 class InstallSettings {
 public:

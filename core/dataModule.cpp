@@ -100,7 +100,9 @@ void buildFile(const QString &file, const QString &dbPassword, const std::functi
 
 void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
 {
-    QDir().mkpath(AppPaths::dataDir());
+    // The data folder and its data/ are the user's alone, also when an earlier run made them otherwise.
+    makePrivateDir(AppPaths::programDir());
+    makePrivateDir(AppPaths::dataDir());
     const QString zt = catalogueFile();
     const QString mdb = accountSetFile(QStringLiteral("jxc.mdb"));
     // What a first start cut off left under the building names goes first: only these
@@ -205,11 +207,34 @@ void TF_DataModule::connectDb(const QString &fileName)
 {
     m_conn.close();
     m_dbName.clear();
-    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QLatin1String("..")))
+    if (fileName.contains(QLatin1Char('/')) || fileName.contains(QLatin1Char('\\')) || fileName.contains(QLatin1String(".."))) {
+        m_setUse.release();
         throw DbError(QStringLiteral("帐套文件名无效：%1").arg(fileName));
-    m_conn.open(accountSetFile(fileName), m_password, false);
-    checkIntact(m_conn, QStringLiteral("jxc_admin"));
+    }
+    const QString file = accountSetFile(fileName);
+    if (const QString busy = m_setUse.share(file); !busy.isEmpty()) {
+        m_setUse.release();
+        throw DbError(busy);
+    }
+    try {
+        m_conn.open(file, m_password, false);
+        // Deleted or replaced by another copy between the two: not the file held.
+        if (!m_setUse.holds(file))
+            throw DbError(setInUseMessage());
+        checkIntact(m_conn, QStringLiteral("jxc_admin"));
+    } catch (...) {
+        m_conn.close();
+        m_setUse.release();
+        throw;
+    }
     m_dbName = fileName;
+}
+
+QString TF_DataModule::takeSetAlone()
+{
+    if (m_dbName.isEmpty())
+        return QString();
+    return m_setUse.takeAlone(accountSetFile(m_dbName));
 }
 
 void TF_DataModule::connectZT()

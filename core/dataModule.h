@@ -4,6 +4,7 @@
 // routine takes its statement with bound values; user input never becomes SQL text.
 #include "core/Database.h"
 #include "core/QueryModel.h"
+#include "core/dbFiles.h"
 #include "core/files/xlsReader.h"
 
 #include <optional>
@@ -36,9 +37,14 @@ public:
     void dropTable(const QString &table);
 
     // Connects ADOConn to data/<fileName>; a missing file fails with a clear
-    // error and leaves the connection closed.
+    // error and leaves the connection closed. The set's file is shared with the
+    // other copies of the program while it is connected (FileUse): a set another
+    // copy is restoring fails with setInUseMessage().
     void connectDb(const QString &fileName);
     QString currentDbName() const { return m_dbName; }
+    // Holds the connected set's file alone, for restoring over it: empty text, or
+    // why not (another copy has the set open). connectDb shares it again.
+    QString takeSetAlone();
     void connectZT();
     void closeZT();
 
@@ -64,6 +70,7 @@ public:
 private:
     QString m_password;
     QString m_dbName;
+    FileUse m_setUse; // the connected set's file, shared with the other copies
     Database m_conn;
     Database m_connZT;
     QString m_xlsPath;

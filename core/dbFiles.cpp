@@ -4,8 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace jxc {
 
@@ -66,6 +72,88 @@ void removeLeftoverFiles(const QString &folder, const QString &pattern)
         if (leftoverPart || (pattern.isEmpty() && !QFileInfo::exists(file)))
             QFile::remove(dir.filePath(name));
     }
+}
+
+} // namespace jxc
+
+namespace jxc {
+
+QString setInUseMessage()
+{
+    return QStringLiteral("帐套正被其他操作员使用，请稍后再试。");
+}
+
+FileUse::~FileUse()
+{
+    release();
+}
+
+void FileUse::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_file.clear();
+}
+
+QString FileUse::share(const QString &file)
+{
+    return lock(file, false);
+}
+
+QString FileUse::takeAlone(const QString &file)
+{
+    return lock(file, true);
+}
+
+QString FileUse::lock(const QString &file, bool alone)
+{
+    // A hold of the file now at that name is changed in place; one of a file since replaced
+    // (restored as a whole file) ends, and the new file is held.
+    const bool reopen = m_file != file || !holds(file);
+    if (reopen) {
+        release();
+        const QByteArray name = QFile::encodeName(file);
+        int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0 && !alone && (errno == EACCES || errno == EROFS))
+            fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            if (error == ENOENT || !alone)
+                return QString();
+            return QStringLiteral("无法打开文件：%1\n%2").arg(file, QString::fromLocal8Bit(std::strerror(error)));
+        }
+        m_fd = fd;
+        m_file = file;
+    }
+    struct flock fl {};
+    fl.l_type = alone ? F_WRLCK : F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0;
+    fl.l_len = 1;
+    // A change of a held lock's kind is made whole or not at all: a refused one leaves it as it was.
+    if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
+        return QString();
+    const int error = errno;
+    if (reopen)
+        release();
+    if (error == EAGAIN || error == EACCES)
+        return setInUseMessage();
+    return QStringLiteral("无法锁定文件：%1\n%2").arg(file, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+bool FileUse::holds(const QString &file) const
+{
+    struct stat held {};
+    struct stat now {};
+    return m_fd >= 0 && ::fstat(m_fd, &held) == 0 && ::stat(QFile::encodeName(file).constData(), &now) == 0
+           && held.st_dev == now.st_dev && held.st_ino == now.st_ino;
+}
+
+QString fileUseRefusal(const QString &file)
+{
+    FileUse probe;
+    return probe.takeAlone(file);
 }
 
 } // namespace jxc

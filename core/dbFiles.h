@@ -28,3 +28,47 @@ QString partFileOf(const QString &file);
 void removeLeftoverFiles(const QString &folder, const QString &pattern = QString());
 
 } // namespace jxc
+
+namespace jxc {
+
+// "帐套正被其他操作员使用，请稍后再试。": the set is open in another copy of the program.
+QString setInUseMessage();
+
+// The use of an account-set file by the copies of the program. Every copy that has a set open
+// shares its file; deleting the set or restoring over it needs the file alone, and is refused
+// while anyone else shares it (another copy, or another holder in this one). The hold is an
+// open-file-description lock on the file's first byte: the system drops it when the holder
+// closes it or its process ends, a crash included, and it stays clear of the engine's own
+// locks. One holder holds one file at a time. Ending a hold closes a descriptor of the file,
+// which drops the engine's own locks of this process on it: a hold ends only when no
+// connection of this process is in a transaction on that file.
+class FileUse {
+public:
+    FileUse() = default;
+    ~FileUse();
+    FileUse(const FileUse &) = delete;
+    FileUse &operator=(const FileUse &) = delete;
+
+    // Shares `file` with the other copies (a sole hold of it becomes a shared one; a hold of
+    // another file ends). Empty text, or setInUseMessage() while someone holds it alone. A
+    // file that cannot be opened is not held and gives empty text: opening the database
+    // says why it cannot be used.
+    QString share(const QString &file);
+    // Holds `file` alone (this holder's share of it becomes sole use). Empty text;
+    // setInUseMessage() while anyone else shares it, the hold then as it was; or why the file
+    // cannot be opened. A missing file gives empty text and no hold: there is nothing to use.
+    QString takeAlone(const QString &file);
+    // Whether the hold is on the file now at `file` (not on one deleted or replaced since).
+    bool holds(const QString &file) const;
+    void release();
+
+private:
+    QString lock(const QString &file, bool alone);
+    int m_fd = -1;
+    QString m_file;
+};
+
+// Why `file` cannot be held alone now (see FileUse::takeAlone), or empty text; nothing stays held.
+QString fileUseRefusal(const QString &file);
+
+} // namespace jxc

@@ -596,12 +596,8 @@ void TF_MainForm::runFunction(const QString &name)
         return;
     MenuDecision d;
     const bool checked = guard(this, [&] {
-        Database *db = m_dm ? &m_dm->ADOConn() : nullptr;
-        const QString roleSn = loginState().roleSn;
-        const RightChecker rights = [db, roleSn](const QString &group, int pos) {
-            return db && checkRight(*db, roleSn, group, pos);
-        };
-        d = decideMenuFunction(*f, rights, [](const QString &cls) { return WindowRegistry::instance().contains(cls); });
+        d = decideMenuFunction(*f, loggedInRights(m_dm ? &m_dm->ADOConn() : nullptr),
+                               [](const QString &cls) { return WindowRegistry::instance().contains(cls); });
     });
     if (!checked)
         return;

@@ -1,5 +1,7 @@
 #include "core/menuRights.h"
 
+#include "core/Comm.h"
+
 namespace jxc {
 
 namespace {
@@ -150,10 +152,14 @@ QString notProvidedMessage()
     return QStringLiteral("该功能尚未提供");
 }
 
-MenuDecision decideMenuFunction(const MenuFunction &fn, const RightChecker &checkRight,
-                                const WindowAvailable &available)
+RightChecker loggedInRights(Database *db)
 {
-    MenuDecision d;
+    const QString roleSn = loginState().roleSn;
+    return [db, roleSn](const QString &group, int pos) { return db && checkRight(*db, roleSn, group, pos); };
+}
+
+QString menuRefusal(const MenuFunction &fn, const RightChecker &checkRight)
+{
     for (const RightTest &t : fn.rights) {
         bool granted = false;
         for (int pos : t.positions)
@@ -161,11 +167,20 @@ MenuDecision decideMenuFunction(const MenuFunction &fn, const RightChecker &chec
                 granted = true;
                 break;
             }
-        if (!granted) {
-            d.kind = MenuDecision::Refused;
-            d.message = QStringLiteral("您没有权限进行") + fn.refusal;
-            return d;
-        }
+        if (!granted)
+            return QStringLiteral("您没有权限进行") + fn.refusal;
+    }
+    return QString();
+}
+
+MenuDecision decideMenuFunction(const MenuFunction &fn, const RightChecker &checkRight,
+                                const WindowAvailable &available)
+{
+    MenuDecision d;
+    if (const QString refusal = menuRefusal(fn, checkRight); !refusal.isEmpty()) {
+        d.kind = MenuDecision::Refused;
+        d.message = refusal;
+        return d;
     }
     if (!available(fn.windowClass)) {
         d.kind = MenuDecision::NotProvided;

@@ -9,6 +9,8 @@
 
 namespace jxc {
 
+class Database;
+
 // One rights test: granted when any of the positions (1-based) of the group's
 // rights string is granted.
 struct RightTest {
@@ -52,6 +54,9 @@ const QVector<MenuShortcut> &menuShortcuts();
 
 // (group, position) → granted
 using RightChecker = std::function<bool(const QString &group, int position)>;
+// The rights of the operator logged in (the role of loginState) in the account set `db`;
+// nothing is granted without one.
+RightChecker loggedInRights(Database *db);
 // class name → a window of that class can be opened
 using WindowAvailable = std::function<bool(const QString &windowClass)>;
 
@@ -62,8 +67,12 @@ struct MenuDecision {
     QString windowCaption;
 };
 
-// Refuses with "您没有权限进行" + the refusal text when a rights test fails;
-// otherwise opens the window, or says "该功能尚未提供" when it does not exist yet.
+// "您没有权限进行" + the function's refusal text when one of its rights tests fails,
+// else empty text. Every path that opens a function's window asks this first.
+QString menuRefusal(const MenuFunction &fn, const RightChecker &checkRight);
+
+// Refuses with menuRefusal; otherwise opens the window, or says "该功能尚未提供"
+// when it does not exist yet.
 MenuDecision decideMenuFunction(const MenuFunction &fn, const RightChecker &checkRight,
                                 const WindowAvailable &available);
 

@@ -1,6 +1,7 @@
 #include "core/singleInstance.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace jxc {
 
@@ -14,12 +15,21 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::lockPath()
 {
-    return QDir::tempPath() + QStringLiteral("/qokelvo.lock");
+    // The runtime folder is the user's alone (mode 0700), made so when it is missing.
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    return dir + QStringLiteral("/qokelvo.lock");
 }
 
-bool SingleInstance::tryLock()
+SingleInstance::Result SingleInstance::tryLock()
 {
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return Locked;
+    if (m_lock->error() == QLockFile::LockFailedError)
+        return OtherCopy;
+    m_error = QStringLiteral("无法建立程序锁文件：%1").arg(QDir::toNativeSeparators(lockPath()));
+    return Failed;
 }
 
 } // namespace jxc

@@ -23,6 +23,52 @@ namespace jxc {
 
 using namespace docui;
 
+namespace {
+
+// Whether `item` is the widget `w` or a layout holding it.
+bool holds(QLayoutItem *item, QWidget *w)
+{
+    if (item->widget() == w)
+        return true;
+    if (QLayout *l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            if (holds(l->itemAt(i), w))
+                return true;
+    return false;
+}
+
+void setItemVisible(QLayoutItem *item, bool visible)
+{
+    if (QWidget *w = item->widget())
+        w->setVisible(visible);
+    else if (QLayout *l = item->layout())
+        for (int i = 0; i < l->count(); ++i)
+            setItemVisible(l->itemAt(i), visible);
+}
+
+// Shows or hides the whole grid row (caption, field and unit) that holds `w`, in `layout` or
+// a grid nested in it.
+void setRowVisible(QLayout *layout, QWidget *w, bool visible)
+{
+    if (auto *g = qobject_cast<QGridLayout *>(layout)) {
+        for (int i = 0; i < g->count(); ++i) {
+            if (!holds(g->itemAt(i), w))
+                continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            g->getItemPosition(i, &row, &column, &rows, &columns);
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (QLayoutItem *item = g->itemAtPosition(row, c))
+                    setItemVisible(item, visible);
+            return;
+        }
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout *inner = layout->itemAt(i)->layout())
+            setRowVisible(inner, w, visible);
+}
+
+} // namespace
+
 ApprovalDialog::ApprovalDialog(const DocWindowConfig &config, TF_DataModule &dm, const QString &number,
                                QWidget *parent)
     : TF_Form(parent), m_config(config), m_dm(dm), m_number(number)
@@ -92,14 +138,22 @@ void ApprovalDialog::FormActivate()
 {
     DocHeader h;
     readHeader(m_dm.ADOConn(), m_config.kind, m_number, &h);
+    // A kind priced at cost shows no amount to an operator without the cost right; the
+    // approval then keeps the amount paid the document was saved with.
+    m_pricesShown = columnSwitches(m_dm.ADOConn(), m_config).prices;
+    m_paid = h.paid;
+    setRowVisible(grpDocument->layout(), lblDue, m_pricesShown);
+    setRowVisible(layout(), tsfje, m_pricesShown);
+    if (!m_pricesShown)
+        adjustSize(); // no gaps where the rows were
     lblDjh->setText(h.number);
     lblDate->setText(h.date);
-    lblDue->setText(amountText(h.due));
+    lblDue->setText(m_pricesShown ? amountText(h.due) : QString());
     lblParty->setText(h.partyName);
     lblOperator->setText(h.aName);
     fillJsfsCombo(comJsfs, docKind(m_config.kind).party == PartyType::Customer ? QStringLiteral("xs") : QStringLiteral("cg"));
     comJsfs->setCurrentIndex(qBound(0, h.settlement, comJsfs->count() - 1));
-    setFigureText(tsfje, h.paid.toString());
+    setFigureText(tsfje, m_pricesShown ? h.paid.toString() : QString());
     tnote->clear();
     tnote->setPlainText(h.note);
     tsfje->setFocus();
@@ -108,11 +162,12 @@ void ApprovalDialog::FormActivate()
 
 void ApprovalDialog::btnOKClick()
 {
-    if (!acceptTypedDecimals(this, {{tsfje, QString(m_config.paidCaption).remove(QStringLiteral("：")), loginState().jeDecimals}}))
+    if (m_pricesShown
+        && !acceptTypedDecimals(this, {{tsfje, QString(m_config.paidCaption).remove(QStringLiteral("：")), loginState().jeDecimals}}))
         return;
     ApproveOptions o = operatorApproveOptions();
     ApprovalDialogValues v;
-    v.paid = Decimal::fromString(tsfje->text());
+    v.paid = m_pricesShown ? Decimal::fromString(tsfje->text()) : m_paid;
     v.settlement = comJsfs->currentIndex();
     v.note = cutText(tnote->toPlainText().trimmed(), 100);
     o.dialog = v;

@@ -2,6 +2,7 @@
 // The approval dialog of one pending document: its number, date, amount due,
 // party and operator, with the amount paid, the settlement mode and the note
 // that the approval stores. Created for each use by the document window.
+#include "core/Decimal.h"
 #include "core/widgets/formBase.h"
 #include "documents/docWindowConfig.h"
 
@@ -44,6 +45,8 @@ private:
     TF_DataModule &m_dm;
     QString m_number;
     QString m_refusal;
+    bool m_pricesShown = true; // right qtcz 13, or the kind is not priced at cost
+    Decimal m_paid;            // the amount paid the document was saved with
 };
 
 } // namespace jxc

@@ -496,6 +496,10 @@ QString saveRefusal(Database &db, DocKind kind, const SaveInput &input)
         if (text.isEmpty() || !name.isValid() || name.toString().trimmed() != text)
             return k.partyMissingMessage;
     }
+    // A document dated in a settled year could never be approved.
+    if (const QString settled = settledYearRefusal(db, input.date.toString(QStringLiteral("yyyy-MM-dd")));
+        !settled.isEmpty())
+        return settled;
     if (const DocHooks *hooks = docHooks(kind); hooks && hooks->saveRefusal)
         return hooks->saveRefusal(db, k, input);
     return {};
@@ -1097,6 +1101,9 @@ BatchResult runBatch(Database &db, DocKind kind, const QStringList &numbers, con
                 batch.failed << qMakePair(number, r.refusal);
         } catch (const DbError &e) {
             batch.failed << qMakePair(number, QStringLiteral("单据‘%1’：%2").arg(number, e.message()));
+        } catch (const DecimalOverflow &e) {
+            // Figures beyond what can be kept: this document is rolled back, the batch goes on.
+            batch.failed << qMakePair(number, QStringLiteral("单据‘%1’：%2").arg(number, QString::fromUtf8(e.what())));
         }
     }
     return batch;

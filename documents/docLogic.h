@@ -169,7 +169,8 @@ struct SaveInput {
 // no lines in the entry (the member's text); a party member whose party
 // field is empty, or names another party than `partySn` (typed but not taken
 // from the picker), or whose `partySn` is no party: the member's
-// "请选择…！" text; then the member's own save check (save hook).
+// "请选择…！" text; a date in a settled year (settledYearRefusal); then the
+// member's own save check (save hook).
 QString saveRefusal(Database &db, DocKind kind, const SaveInput &input);
 
 struct SaveResult {
@@ -268,8 +269,9 @@ ActionResult approveDocument(Database &db, DocKind kind, const QString &number, 
 ActionResult unapproveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
 
 // A batch: one transaction per document, in the given order (the member's
-// batch order when it has one); refusals and database errors are collected
-// with their texts and the batch goes on. An operator without the member's
+// batch order when it has one); refusals, database errors and figures that
+// overflow (DecimalOverflow) are collected with their texts, each naming its
+// document, and the batch goes on. An operator without the member's
 // approval right has every document refused and nothing is tried.
 struct BatchResult {
     QStringList done;                      // numbers approved / un-approved

@@ -485,7 +485,8 @@ bool pricesNeedCostRight(DocKind kind)
 void blankPrintCosts(DocKind kind, ResultSet &lines, QVariantMap &variables)
 {
     const DocKindInfo &k = docKind(kind);
-    for (const QString &name : {k.lPrice, k.lAmount, QStringLiteral("sj")}) {
+    // The line's price and amount; a stock-taking's cost and the value of its difference.
+    for (const QString &name : {k.lPrice, k.lAmount, QStringLiteral("sj"), QStringLiteral("g_pjjj"), QStringLiteral("ykje")}) {
         const int c = name.isEmpty() ? -1 : lines.column(name);
         if (c < 0)
             continue;

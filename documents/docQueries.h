@@ -131,8 +131,8 @@ PartyContact partyContact(Database &db, DocKind kind, const QString &sn);
 // names (ghsName, ghsLxr, ghsTele, ghsAddress; khName ...; deName).
 QVariantMap savedDocumentVariables(Database &db, DocKind kind, const QString &number);
 // The print data of a document for an operator who may not see costs and prices (right
-// qtcz 13): the lines' price and amount columns (and a sale's net price "sj") become
-// blank cells, and the document's amounts in capitals ("yf", "sf") blank texts, whatever
+// qtcz 13): the lines' price and amount columns (and a sale's net price "sj", a
+// stock-taking's cost "g_pjjj" and difference value "ykje") become blank cells, and the document's amounts in capitals ("yf", "sf") blank texts, whatever
 // the template shows.
 void blankPrintCosts(DocKind kind, ResultSet &lines, QVariantMap &variables);
 // The print data as the window shows the document: a stock-taking line prints as its book

@@ -5,6 +5,7 @@
 #include "core/Comm.h"
 #include "core/widgets/comboFill.h"
 #include "core/appTimer.h"
+#include "core/ledgers.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/displayFormats.h"
@@ -503,6 +504,7 @@ void DocumentWindow::FormActivate()
         const QSignalBlocker block(dateCg);
         dateCg->setDate(today);
     }
+    m_entryDate = today;
     m_number = jxc::provisionalNumber(db, m_config.kind, today);
     jsn->setText(m_number);
     m_entryKey = m_entry.of(db);
@@ -836,6 +838,17 @@ void DocumentWindow::btnInOutClick()
 
 void DocumentWindow::dateCgChange()
 {
+    // No entry is dated in a settled year: the date goes back to the one it had.
+    const QString settled = settledYearRefusal(m_dm.ADOConn(), dateCg->date().toString(QStringLiteral("yyyy-MM-dd")));
+    if (!settled.isEmpty()) {
+        {
+            const QSignalBlocker block(dateCg);
+            dateCg->setDate(m_entryDate);
+        }
+        msg::info(this, settled);
+        return;
+    }
+    m_entryDate = dateCg->date();
     // The entry's lines stay under its key: only the number proposed follows the date.
     m_number = jxc::provisionalNumber(m_dm.ADOConn(), m_config.kind, dateCg->date());
     jsn->setText(m_number);

@@ -293,6 +293,7 @@ private:
     const DocKindInfo &m_info;
     TF_DataModule &m_dm;
     QString m_number;        // provisional number of the entry
+    QDate m_entryDate;       // the entry's date as last accepted
     KeptEntryKey m_entry;    // this window's entry
     QString m_entryKey;      // its key on the set open
     QString m_partySn;       // the party taken from the picker (or the default)

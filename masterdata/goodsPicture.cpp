@@ -1,5 +1,6 @@
 #include "masterdata/goodsPicture.h"
 
+#include "core/appPaths.h"
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/fileDialogs.h"
@@ -70,7 +71,7 @@ PictureSave saveGoodsPicture(const QString &goodsSn, const QString &sourceFile, 
         return fail(error, PictureSave::Unreadable,
                     QStringLiteral("无法读取图片文件 %1：%2").arg(sourceFile, reader.errorString()));
 
-    if (!QDir().mkpath(goodsPictureDir()))
+    if (!makePrivateDir(goodsPictureDir()))
         return fail(error, PictureSave::Failed, QStringLiteral("无法建立文件夹 %1").arg(goodsPictureDir()));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
@@ -100,6 +101,7 @@ PictureSave saveGoodsPicture(const QString &goodsSn, const QString &sourceFile, 
     }
     if (!ok || !out.commit())
         return fail(error, PictureSave::Failed, QStringLiteral("无法写入 %1：%2").arg(target, out.errorString()));
+    makePrivateFile(target);
     return PictureSave::Written;
 }
 

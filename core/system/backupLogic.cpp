@@ -188,6 +188,10 @@ QString restoreAccountSetFile(const QString &source, const QString &target, cons
     const QString problem = openAccountSetFile(src, source, key);
     if (!problem.isEmpty())
         return problem;
+    // Held alone while it is written: no copy has it open or opens it meanwhile.
+    FileUse use;
+    if (const QString refusal = use.takeAlone(target); !refusal.isEmpty())
+        return refusal;
     return copyOverAccountSet(src, target, key);
 }
 
@@ -201,6 +205,9 @@ QString restoreCurrentAccountSet(TF_DataModule &dm, const QString &source)
     QString error = openAccountSetFile(src, source, dm.dbPassword());
     if (!error.isEmpty())
         return error;
+    // Another copy of the program with the set open would go on with a file changed under it.
+    if (const QString refusal = dm.takeSetAlone(); !refusal.isEmpty())
+        return refusal;
     dm.ADOConn().close();
     error = copyOverAccountSet(src, TF_DataModule::accountSetFile(name), dm.dbPassword());
     src.close();

@@ -2,6 +2,7 @@
 
 #include "core/Comm.h"
 #include "core/dataModule.h"
+#include "core/menuRights.h"
 #include "core/widgets/msgBox.h"
 #include "core/system/sjqlLogic.h"
 #include "core/widgets/windowRegistry.h"
@@ -213,13 +214,15 @@ QWidget *TF_Guide::buildBasicsPanel()
     btnKh = new QPushButton(QStringLiteral("（3）设置客户信息"));
     btnSp = new QPushButton(QStringLiteral("（4）设置商品信息"));
     btnXtcs = new QPushButton(QStringLiteral("（5）系统参数设置"));
+    // Each button opens the window of a main window function, under that function's rights.
     const struct {
         QPushButton *button;
         const char *name;
-        const char *windowClass;
+        const char *function;
     } basics[] = {
-        {btnAdmin, "btnAdmin", "TF_Admin"}, {btnGhs, "btnGhs", "TF_Ghsgl"}, {btnKh, "btnKh", "TF_Khgl"},
-        {btnSp, "btnSp", "TF_Spxxgl"},      {btnXtcs, "btnXtcs", "TF_Xtcs"},
+        {btnAdmin, "btnAdmin", "btn_Menu6_Btn6"}, {btnGhs, "btnGhs", "btn_Menu6_Btn2"},
+        {btnKh, "btnKh", "btn_Menu6_Btn3"},       {btnSp, "btnSp", "btn_Menu6_Btn1"},
+        {btnXtcs, "btnXtcs", "btn_Menu6_Btn5"},
     };
     int n = 0;
     for (const auto &b : basics) {
@@ -228,8 +231,9 @@ QWidget *TF_Guide::buildBasicsPanel()
         b.button->setMinimumWidth(170);
         grid->addWidget(b.button, n / 2, n % 2);
         ++n;
-        const QString cls = QString::fromLatin1(b.windowClass);
-        connectGuarded(b.button, &QPushButton::clicked, this, [this, cls] { openProgramWindow(this, cls); });
+        const MenuFunction *f = findMenuFunction(QString::fromLatin1(b.function));
+        Q_ASSERT(f);
+        connectGuarded(b.button, &QPushButton::clicked, this, [this, f] { openStepWindow(*f, f->windowClass); });
     }
     c->addLayout(grid);
     c->addStretch(1);
@@ -381,7 +385,17 @@ void TF_Guide::btnCancelClick()
 
 void TF_Guide::lblBackupClick()
 {
-    openProgramWindow(this, QStringLiteral("TF_Backup2"));
+    // The backup of the current set, under the rights of 备份/恢复.
+    openStepWindow(*findMenuFunction(QStringLiteral("btn_Menu6_BtnA")), QStringLiteral("TF_Backup2"));
+}
+
+void TF_Guide::openStepWindow(const MenuFunction &function, const QString &windowClass)
+{
+    if (const QString refusal = menuRefusal(function, loggedInRights(&m_dm.ADOConn())); !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
+    openProgramWindow(this, windowClass);
 }
 
 } // namespace jxc

@@ -14,6 +14,7 @@ class QStackedWidget;
 namespace jxc {
 
 class TF_DataModule;
+struct MenuFunction;
 
 class TF_Guide : public TF_Form {
     Q_OBJECT
@@ -72,6 +73,9 @@ private:
     void connectSignals();
     void showPanel(int panel);
     void setNextCaption();
+    // Opens the window of a step when the operator holds the rights the main window's menu
+    // asks for `function`; refuses with its text otherwise.
+    void openStepWindow(const MenuFunction &function, const QString &windowClass);
     TF_DataModule &m_dm;
 };
 

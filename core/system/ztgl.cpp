@@ -359,7 +359,8 @@ void TF_Ztgl::btnDelClick()
     if (msg::ask(this, QStringLiteral("删除帐套后，该帐套所包含的数据也将一起被删除，\n\n确定要删除所选的帐套信息吗？"))
         != MsgBox::Yes)
         return;
-    deleteAccountSet(m_dm.ADOConnZT(), set->sn);
+    if (const QString refusal = deleteAccountSet(m_dm.ADOConnZT(), set->sn); !refusal.isEmpty())
+        msg::info(this, refusal);
     openXtzt();
 }
 

@@ -104,15 +104,19 @@ QString deleteRefusal(Database &zt, const QString &sn, const QString &currentDbN
         return QStringLiteral("系统内置帐套不能删除！");
     if (!currentDbName.isEmpty() && set->dbName == currentDbName)
         return QStringLiteral("该帐套为当前正在使用帐套，不能删除！");
-    return QString();
+    return fileUseRefusal(accountSetPath(set->dbName));
 }
 
-void deleteAccountSet(Database &zt, const QString &sn)
+QString deleteAccountSet(Database &zt, const QString &sn)
 {
     const std::optional<AccountSetRow> set = findAccountSet(zt, sn);
     if (!set)
-        return;
+        return QString();
     const QString file = accountSetPath(set->dbName);
+    // Held alone until it is gone: no copy opens it meanwhile.
+    FileUse use;
+    if (const QString refusal = use.takeAlone(file); !refusal.isEmpty())
+        return refusal;
     // The catalogue change is committed first: an interruption after it leaves at most a
     // file no set names, never a listed set without its file.
     Transaction tx(zt);
@@ -121,12 +125,13 @@ void deleteAccountSet(Database &zt, const QString &sn)
     tx.commit();
     if (!removeDatabaseFile(file))
         throw DbError(QStringLiteral("帐套已删除，但无法删除帐套文件：%1").arg(file));
+    return QString();
 }
 
 QString restoreRefusal(const AccountSetRow &set, const QString &currentDbName)
 {
     if (set.dbName != currentDbName)
-        return QString();
+        return fileUseRefusal(accountSetPath(set.dbName));
     return QStringLiteral("该帐套为当前正在使用帐套，请在软件“系统维护”窗口，\n\n打开“备份恢复数据”窗口进行恢复操作！");
 }
 

@@ -52,15 +52,19 @@ QString modifyAccountSet(Database &zt, const QString &sn, const QString &name, c
 // When no set carries the default flag, the built-in set gets it.
 void applyDefaultRule(Database &zt);
 
-// Why the set may not be deleted ("默认帐套不能删除！", "系统内置帐套不能删除！", or the set
-// whose file `currentDbName` is in use), or empty text.
+// Why the set may not be deleted ("默认帐套不能删除！", "系统内置帐套不能删除！", the set
+// whose file `currentDbName` is in use, or one another copy of the program has open:
+// setInUseMessage()), or empty text.
 QString deleteRefusal(Database &zt, const QString &sn, const QString &currentDbName);
 // Deletes the set's catalogue row (with the default rule, one transaction), then its data
-// file and the file's journal. When the catalogue change fails, row and file stay.
-void deleteAccountSet(Database &zt, const QString &sn);
+// file and the file's journal, holding the file alone throughout (FileUse). Returns the
+// refusal, with nothing changed, while another copy has the set open (setInUseMessage()),
+// else empty text. When the catalogue change fails, row and file stay.
+QString deleteAccountSet(Database &zt, const QString &sn);
 
 // The refusal of restoring the set whose file `currentDbName` is in use (that set is
-// restored in the backup window), or empty text.
+// restored in the backup window) or a set another copy has open (setInUseMessage()), or
+// empty text.
 QString restoreRefusal(const AccountSetRow &set, const QString &currentDbName);
 
 // A backup copy of a set that is not connected: its file opened with `key` and copied

@@ -52,6 +52,7 @@ void saveNote(const QString &path, const QList<rtf::Run> &note)
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(rtf::write(note)) < 0 || !f.commit())
         throw DbError(QStringLiteral("无法保存便签文件 %1：%2").arg(path, f.errorString()));
+    makePrivateFile(path);
 }
 
 int findWholeWord(const QString &text, const QString &word, int from)

@@ -7,6 +7,7 @@
 // item and the 审核数据 batch) are enforced by the approval logic and tested with it.
 #include "core/report/reportPreview.h"
 #include "core/widgets/listGrid.h"
+#include "documents/approvalDialog.h"
 #include "documents/documentWindow.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglModi.h"
@@ -192,6 +193,50 @@ private Q_SLOTS:
             QVERIFY(!w->btn_Prin3->isEnabled());
             QVERIFY(p.box.errors().isEmpty());
         });
+    }
+
+    // The approval dialog of a receipt shows neither the amount due nor the amount paid, and
+    // the approval keeps the amount paid the document was saved with.
+    void approvalDialogShowsNoCost()
+    {
+        Books p;
+        p.addRole(QStringLiteral("100002"), {{"cggl", test::kAllRights}, {"qtcz", kNoCostRight}});
+        p.Program::addOperator(QStringLiteral("王五"), QStringLiteral("100002"));
+        p.write(DocKind::Cgjh, QStringLiteral("王五"));
+        p.loginAs(QStringLiteral("王五"));
+        const QString paid = QStringLiteral("SELECT j_yfje || '|' || j_sfje FROM jxc_jhd WHERE gl_djh = ?");
+        QCOMPARE(p.value(paid, {p.pending}), QStringLiteral("22.11|22.11"));
+
+        p.open<DocumentWindow>(QStringLiteral("btn_Menu1_Btn1"), [&](DocumentWindow *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QVERIFY(w->cxGrid2View->setCurrentRow(0));
+            bool checked = false;
+            whenModal([&] {
+                auto *d = test::modal<ApprovalDialog>();
+                QVERIFY(d);
+                checked = true;
+                QCOMPARE(d->lblDjh->text(), p.pending);
+                QStringList shown;
+                for (QWidget *c : d->findChildren<QWidget *>()) {
+                    if (!c->isVisibleTo(d))
+                        continue;
+                    if (auto *l = qobject_cast<QLabel *>(c))
+                        shown << l->text();
+                    if (auto *e = qobject_cast<QLineEdit *>(c))
+                        shown << e->text();
+                }
+                QCOMPARE(costTexts(shown), QStringList());
+                QVERIFY(!shown.contains(QStringLiteral("应付金额：")));
+                QVERIFY(!d->tsfje->isVisibleTo(d));
+                test::keepScreenshot(d, "approval_without_cost.png", p.dir);
+                click(d->btnOK);
+            });
+            w->miCheck->trigger();
+            QVERIFY(checked);
+        });
+        QCOMPARE(p.value(QStringLiteral("SELECT j_status FROM jxc_jhd WHERE gl_djh = ?"), {p.pending}), QStringLiteral("1"));
+        QCOMPARE(p.value(paid, {p.pending}), QStringLiteral("22.11|22.11"));
+        QVERIFY(p.box.errors().isEmpty());
     }
 
     // The goods modify dialog shows no preset price, average cost or stock value.

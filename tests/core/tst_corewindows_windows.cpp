@@ -27,6 +27,7 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -233,6 +234,67 @@ private Q_SLOTS:
         QCOMPARE(shown, (QStringList{"使用向导", "备份当前数据库", "操作员设置"}));
         QCOMPARE(p.w->openedWindow("TF_Admin")->parentWidget(), p.w.get());
         QVERIFY(!loginState().loginLost); // nothing was cleared
+    }
+
+    // Each window a step of the usage guide opens asks the rights its main window function
+    // asks: an operator whose role holds 数据清理 and not that right is refused with the main
+    // window's text and no window opens; with the right it opens.
+    void guideStepsAskTheMenuRights_data()
+    {
+        QTest::addColumn<QString>("step");     // a button of the basics step, or the backup link
+        QTest::addColumn<QString>("function"); // the main window function it opens
+        QTest::addColumn<QString>("window");
+        QTest::newRow("operators") << "btnAdmin" << "btn_Menu6_Btn6" << "TF_Admin";
+        QTest::newRow("suppliers") << "btnGhs" << "btn_Menu6_Btn2" << "TF_Ghsgl";
+        QTest::newRow("customers") << "btnKh" << "btn_Menu6_Btn3" << "TF_Khgl";
+        QTest::newRow("goods") << "btnSp" << "btn_Menu6_Btn1" << "TF_Spxxgl";
+        QTest::newRow("settings") << "btnXtcs" << "btn_Menu6_Btn5" << "TF_Xtcs";
+        QTest::newRow("backup") << "lblBackup" << "btn_Menu6_BtnA" << "TF_Backup2";
+    }
+    void guideStepsAskTheMenuRights()
+    {
+        QFETCH(QString, step);
+        QFETCH(QString, function);
+        QFETCH(QString, window);
+        const MenuFunction *f = findMenuFunction(function);
+        QVERIFY(f);
+        for (const bool granted : {false, true}) {
+            Program p;
+            QString qtcz(13, QLatin1Char('0'));
+            qtcz[10] = QLatin1Char('1'); // 数据清理
+            if (granted)
+                qtcz[f->rights.first().positions.first() - 1] = QLatin1Char('1');
+            p.addRole("100002", {{"qtcz", qtcz}});
+            p.addOperator("赵清理", "100002");
+            p.loginAs("赵清理");
+            bool opened = false;
+            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
+                p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
+                    g->rbFormal->setChecked(true);
+                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the company step
+                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the clearing step
+                    QCOMPARE(g->currentPanel(), 3);
+                    if (step != QLatin1String("lblBackup")) {
+                        g->rbSkip->setChecked(true);
+                        p.box.answer(MsgBox::Yes);
+                        QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                        QCOMPARE(g->currentPanel(), 4);
+                    }
+                    if (granted)
+                        p.whileOpen<QDialog>(window, [&](QDialog *) { opened = true; });
+                    if (auto *b = g->findChild<QPushButton *>(step))
+                        QTest::mouseClick(b, Qt::LeftButton);
+                    else
+                        Q_EMIT g->lblBackup->linkActivated(QStringLiteral("backup"));
+                });
+                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+            });
+            trigger(p, "btn_Menu6_BtnB");
+            QCOMPARE(opened, granted);
+            QCOMPARE(p.w->openedWindow(window) != nullptr, granted);
+            QCOMPARE(p.box.informations(),
+                     granted ? QStringList() : QStringList{QStringLiteral("您没有权限进行") + f->refusal});
+        }
     }
 
     // The report designer offers the fields of its template's print data as

@@ -4,6 +4,7 @@
 #include "tests/support/testSupport.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -87,6 +88,59 @@ private Q_SLOTS:
         } catch (const DbError &e) {
             QVERIFY2(e.message().contains("no such table"), qPrintable(e.message()));
         }
+    }
+
+    // A failure of the engine reaches the operator in Chinese first, what to do included, with
+    // the engine's own text after it.
+    void engineFailuresSayWhatHappenedFirst_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("first");  // the Chinese the message begins with
+        QTest::addColumn<QString>("engine"); // the engine's text it ends with
+        QTest::newRow("file deleted under an open set") << "deleted" << "数据库文件不能写入" << "readonly database";
+        QTest::newRow("folder missing") << "no folder" << "无法打开数据库文件" << "unable to open database file";
+        QTest::newRow("damaged pages") << "damaged" << "数据库文件已损坏" << "malformed";
+    }
+    void engineFailuresSayWhatHappenedFirst()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, first);
+        QFETCH(QString, engine);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("set.db");
+        {
+            Database db;
+            db.open(file, QString(), true);
+            db.exec("CREATE TABLE t (x TEXT)");
+            Transaction tx(db);
+            for (int i = 0; i < 500; ++i)
+                db.exec("INSERT INTO t VALUES (?)", {QString(200, QLatin1Char('a' + i % 26))});
+            tx.commit();
+        }
+        QString message;
+        try {
+            Database db;
+            if (how == QLatin1String("no folder")) {
+                db.open(dir.filePath("missing/set.db"), QString(), true);
+            } else if (how == QLatin1String("deleted")) {
+                db.open(file);
+                QVERIFY(QFile::remove(file));
+                db.exec("INSERT INTO t VALUES ('b')");
+            } else {
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::ReadWrite));
+                f.seek(3 * 4096); // the schema on the first page stays readable
+                f.write(QByteArray(8 * 4096, '\xA5'));
+                f.close();
+                db.open(file);
+                db.query("SELECT sum(length(x)) FROM t");
+            }
+            QFAIL("expected an error");
+        } catch (const DbError &e) {
+            message = e.message();
+        }
+        QVERIFY2(message.startsWith(first), qPrintable(message));
+        QVERIFY2(message.section(QLatin1Char('\n'), -1).contains(engine), qPrintable(message));
     }
 
     void preparedStatementRunsAgainWithNewValues()

@@ -274,14 +274,23 @@ private Q_SLOTS:
         QCOMPARE(f.box.questions(), (QStringList{"您确定不清除任何数据，准备进行下一步吗？",
                                                  "您确定不清除任何数据，准备进行下一步吗？"}));
 
-        // Basic data windows, without a rights check.
+        // Basic data windows, under the rights of their main window functions: a role
+        // without them is refused, the administrator's opens them.
         loginState().roleSn = "999999";
+        for (QPushButton *b : {f.g.btnAdmin, f.g.btnGhs, f.g.btnKh, f.g.btnSp, f.g.btnXtcs})
+            QTest::mouseClick(b, Qt::LeftButton);
+        for (const char *cls : {"TF_Admin", "TF_Ghsgl", "TF_Khgl", "TF_Spxxgl"})
+            QCOMPARE(f.shown.value(cls), 0);
+        QCOMPARE(f.box.informations(), (QStringList{"您没有权限进行操作员设置！", "您没有权限进行供货商管理！",
+                                                    "您没有权限进行客户管理！", "您没有权限进行商品信息管理！",
+                                                    "您没有权限进行系统设置！"}));
+        loginState().roleSn = test::kAdminRole;
         for (QPushButton *b : {f.g.btnAdmin, f.g.btnGhs, f.g.btnKh, f.g.btnSp})
             QTest::mouseClick(b, Qt::LeftButton);
         for (const char *cls : {"TF_Admin", "TF_Ghsgl", "TF_Khgl", "TF_Spxxgl"})
             QCOMPARE(f.shown.value(cls), 1);
         QTest::mouseClick(f.g.btnXtcs, Qt::LeftButton);
-        QCOMPARE(f.box.informations(), QStringList{"该功能尚未提供"});
+        QCOMPARE(f.box.informations().mid(5), QStringList{"该功能尚未提供"});
         QCOMPARE(f.g.currentPanel(), 4);
 
         f.next();
@@ -343,6 +352,7 @@ private Q_SLOTS:
     void guideBackupLink()
     {
         GuideWindow f;
+        loginState().roleSn = test::kAdminRole;
         f.toPanel3();
         QCOMPARE(f.g.lblBackup->text().contains("对数据库进行备份"), true);
         Q_EMIT f.g.lblBackup->linkActivated("backup");

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 using namespace jxc;
@@ -238,6 +239,68 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(in.dataFile("jxc_100003.mdb")));
         deleteAccountSet(in.zt(), "100003");
         QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt"), QStringLiteral("1"));
+    }
+
+    // A set another copy of the program has open (a process of its own) is neither deleted
+    // nor restored over: the refusal says so and the row, the file and its data stay. Once
+    // that copy has ended, the same action goes through.
+    void setOpenInAnotherCopy_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("held"); // what the action answers while the other copy has the set
+        QTest::addColumn<QString>("free"); // and after it ended
+        const QString busy = QStringLiteral("帐套正被其他操作员使用，请稍后再试。");
+        QTest::newRow("delete") << "delete" << busy + '|' + busy << "|";
+        QTest::newRow("restore another set") << "restore" << busy + '|' + busy << "|";
+        QTest::newRow("restore the connected set") << "restore connected" << busy << "";
+    }
+    void setOpenInAnotherCopy()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, held);
+        QFETCH(QString, free);
+        Installation in;
+        in.create("分公司");
+        in.zt().exec("UPDATE jxc_xtzt SET zt_default=0");
+        const QString backup = in.dir.file("good.DAT");
+        in.dm.ADOConn().backupTo(backup);
+        const bool connected = action == QLatin1String("restore connected");
+        const QString dbName = connected ? QStringLiteral("jxc.mdb") : QStringLiteral("jxc_100002.mdb");
+        {
+            Database set;
+            set.open(in.dataFile(dbName), kKey);
+            Installation::mark(set, "before");
+        }
+        const auto act = [&] {
+            if (action == QLatin1String("delete"))
+                return deleteRefusal(in.zt(), "100002", "jxc.mdb") + '|' + deleteAccountSet(in.zt(), "100002");
+            if (action == QLatin1String("restore"))
+                return jxc::restoreRefusal(*findAccountSet(in.zt(), "100002"), "jxc.mdb") + '|'
+                       + restoreAccountSetFile(backup, in.dataFile(dbName), kKey);
+            return restoreCurrentAccountSet(in.dm, backup);
+        };
+
+        QProcess other;
+        other.start(QStringLiteral(JXC_SET_HOLDER), {in.dir.path(), kKey, dbName});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(other.waitForReadyRead(30000));
+        QCOMPARE(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("ready"));
+        QCOMPARE(act(), held);
+        QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt WHERE zt_sn='100002'"), QStringLiteral("1"));
+        QCOMPARE(in.markerOf(dbName), QStringLiteral("before"));
+        if (connected)
+            QCOMPARE(Installation::marker(in.dm.ADOConn()), QStringLiteral("before"));
+
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(30000));
+        QCOMPARE(other.exitCode(), 0);
+        QCOMPARE(act(), free);
+        if (action == QLatin1String("delete")) {
+            QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt WHERE zt_sn='100002'"), QStringLiteral("0"));
+            QVERIFY(!QFile::exists(in.dataFile(dbName)));
+        } else {
+            QCOMPARE(in.markerOf(dbName), QString());
+        }
     }
 
     // A catalogue row naming a file outside data/ is never deleted, copied or restored to.

@@ -6,6 +6,7 @@
 #include "core/Comm.h"
 #include "core/ledgers.h"
 #include "documents/docLogic.h"
+#include "documents/invariants.h"
 #include "tests/support/booksWriter.h"
 #include "tests/support/documentFixture.h"
 
@@ -333,9 +334,29 @@ private Q_SLOTS:
         r = unapproveDocument(db(), kind, approved, books->options(QDate(2025, 2, 1)));
         QVERIFY(!r.done);
         QCOMPARE(r.refusal, refusal);
+        // Nor is a document dated in the settled year saved.
+        QCOMPARE(save(QStringLiteral("G1")), QLatin1Char('!') + refusal);
         QCOMPARE(f->snapshot(tables), before);
         db().exec("UPDATE jxc_nj SET nj_year = '2023'");
         QVERIFY(unapproveDocument(db(), kind, approved, books->options(QDate(2025, 2, 1))).done);
+    }
+
+    // A batch goes on past a document whose figures overflow: that one is refused on its own,
+    // named, with nothing of it written; the other is approved and the books stay sound.
+    void batchGoesOnPastAnOverflow()
+    {
+        const QString huge = books->save(DocKind::Kcpd, kDay, {"G1 9000000000000 100"});
+        const QString valid = books->save(DocKind::Kcpd, kDay, {"G2 90 100"});
+        const BatchResult batch =
+            approveDocuments(db(), DocKind::Kcpd, {huge, valid}, books->options(QDate(2024, 3, 20)));
+        QCOMPARE(batch.done, QStringList{valid});
+        QCOMPARE(batch.failed.size(), 1);
+        QCOMPARE(batch.failed.first().first, huge);
+        QVERIFY2(batch.message().startsWith(QStringLiteral("单据‘%1’：数值超出范围").arg(huge)), qPrintable(batch.message()));
+        QCOMPARE(f->text("SELECT group_concat(gl_djh || ' ' || pd_status, ',') FROM jxc_kcpd ORDER BY gl_djh"),
+                 QStringList({huge + " 0", valid + " 1"}).join(','));
+        QCOMPARE(f->text("SELECT count(*) FROM jxc_goodslist WHERE gl_djh = ?", {huge}), QStringLiteral("0"));
+        QCOMPARE(checkInvariants(db()), QStringList());
     }
 
     // Each member's approval right, wherever approval is asked for: one

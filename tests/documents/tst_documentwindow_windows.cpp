@@ -3,6 +3,7 @@
 // entry tab's numbering, barcode entry, party field and close question, the
 // picker's close question, the pending tab's line changes and the query tab's
 // un-approval rules, and what an operator without the price right sees.
+#include "core/ledgers.h"
 #include "core/report/reportPreview.h"
 #include "core/files/xlsWriter.h"
 #include "core/import/lineImport.h"
@@ -284,6 +285,38 @@ private Q_SLOTS:
         s.p.box.answer(MsgBox::Cancel);
         w->reject();
         QVERIFY(w->isVisible());
+    }
+
+    // A date in a settled year is refused with the settled-year text: the entry keeps its
+    // date, number and lines. A date of an open year is taken.
+    void dateInSettledYearIsRefused()
+    {
+        Shop s;
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        const QString n = w->provisionalNumber();
+        const QDate today = w->dateCg->date();
+        addLine(s.p.db(), DocKind::Cgjh, w->entryKey(), s.cup, {Decimal(5), Decimal(1), Decimal(5), {}, {}}, "王采购");
+        w->openGridViewData();
+        const int settled = today.year() - 1;
+        s.p.db().exec("INSERT INTO jxc_nj (nj_jsrq, nj_year, nj_xm, nj_ds, nj_sl, nj_je)"
+                      " VALUES (?, ?, '年终结算', 0, 0, 0)",
+                      {today.toString("yyyy-MM-dd"), QString::number(settled)});
+        const QDate inSettled(settled, 12, 31);
+        w->dateCg->setDate(inSettled);
+        QCOMPARE(s.p.box.informations(),
+                 QStringList{settledYearRefusal(s.p.db(), inSettled.toString("yyyy-MM-dd"))});
+        QCOMPARE(w->dateCg->date(), today);
+        QCOMPARE(w->jsn->text(), n);
+        QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList{s.cup});
+
+        const QDate open = today == QDate(today.year(), 1, 1) ? QDate(today.year(), 1, 2) : QDate(today.year(), 1, 1);
+        w->dateCg->setDate(open);
+        QCOMPARE(s.p.box.informations().size(), 1);
+        QCOMPARE(w->dateCg->date(), open);
+        QCOMPARE(w->jsn->text(), QStringLiteral("CJ") + open.toString("yyMMdd") + QStringLiteral("010001"));
+        QCOMPARE(w->cxGridView->rowCount(), 1);
+        s.p.box.answer(MsgBox::No);
+        w->reject();
     }
 
     // Two receipt windows under one operator's name (as two copies of the program would be):

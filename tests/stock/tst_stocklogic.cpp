@@ -447,6 +447,28 @@ private Q_SLOTS:
         QCOMPARE(column(docs, "zmsl") + column(docs, "cysl"), (QStringList{"9", "3"}));
     }
 
+    // Printed for an operator without the cost right, a stock-taking carries its quantities
+    // but no cost and no value of the difference, pending or approved, whatever the template.
+    void stockTakingPrintDataWithoutCostRight()
+    {
+        f->addGoods("G1", 10, Decimal::fromString("2.25"));
+        const QString n = saveTaking(10, {"G1 12 10"});
+        const auto printed = [this](const SqlQuery &q) {
+            ResultSet lines = db().query(q.sql, q.params);
+            QVariantMap variables;
+            preparePrintData(DocKind::Kcpd, lines, variables, false);
+            QStringList cells;
+            for (const char *column : {"pd_sl", "kc_sl", "cysl", "g_pjjj", "ykje"})
+                cells << QString::fromLatin1(column) + '=' + lines.text(0, QString::fromLatin1(column));
+            return cells.join(' ');
+        };
+        const QString expected = QStringLiteral("pd_sl=12 kc_sl=10 cysl=2 g_pjjj= ykje=");
+        QCOMPARE(printed(entryPrintLinesQuery(DocKind::Kcpd, n)), expected);
+        QCOMPARE(printed(savedPrintLinesQuery(DocKind::Kcpd, n)), expected);
+        QVERIFY(approve(DocKind::Kcpd, n).done);
+        QCOMPARE(printed(savedPrintLinesQuery(DocKind::Kcpd, n)), expected);
+    }
+
     // Counted to nothing: the whole stock value goes, however the cost rounds.
     void stockTakingToNothingTakesTheWholeValue()
     {
