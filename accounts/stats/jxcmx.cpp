@@ -107,6 +107,8 @@ TF_Jxchz::TF_Jxchz(TF_DataModule &dm, QWidget *parent)
                     {QStringLiteral("期末存量"), {"glkc", "glkczje"}}});
     grid->setFooterText(QStringLiteral("g_sn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
+    // Its save dialog offers no file type; the file becomes a workbook all the same.
+    m_exportFileTypes = false;
     // The amounts are changes of stock value, not document amounts (the detail shows those).
     lblCostNote = named(new QLabel(QString::fromUtf8(kMovementSummaryCostNote)), "lblCostNote");
     buttonRow()->addWidget(lblCostNote);

@@ -67,7 +67,7 @@ QString goodsCte(const MovementFilter &f, QVariantMap *params, bool withCategory
         : QStringLiteral("goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.gc_sn"
                          " FROM jxc_goods g WHERE g.g_sn <> '00000000'");
     if (!f.classSn.isEmpty()) {
-        sql += QStringLiteral(" AND substr(g.gc_sn, 1, length(:cls)) = :cls");
+        sql += QStringLiteral(" AND g.gc_sn = :cls");
         params->insert(QStringLiteral("cls"), f.classSn);
     }
     const QString key = safeSqlText(f.key.trimmed());

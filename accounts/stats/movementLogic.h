@@ -10,8 +10,8 @@ namespace jxc {
 // What the detail and the summary are asked for.
 struct MovementFilter {
     StatsPeriod period;
-    // gc_sn of the chosen category; its goods and those of every category below
-    // it (codes that begin with it). Empty: all categories.
+    // gc_sn of the chosen category: its own goods, not those of the categories
+    // below it. Empty: all categories.
     QString classSn;
     // The goods key as typed; trimmed, sanitized like stored names and found
     // literally in the goods number, initials, name or model.

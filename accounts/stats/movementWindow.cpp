@@ -57,13 +57,10 @@ TF_MovementWindow::TF_MovementWindow(TF_DataModule &dm, const QString &objectNam
     btnClassExit = button(QStringLiteral("退出"), "btnClassExit");
     pl->addLayout(dialogButtonRow({btnClassOK, btnClassExit}));
     RzPanel_GClass->hide();
-    // The chosen category in red, the others in black.
-    connect(DBTreeView, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
-        if (before)
-            before->setForeground(0, QBrush());
-        if (now)
-            now->setForeground(0, QBrush(Qt::red));
-    });
+    // The chosen category is drawn bold (as the tree draws its focused node) and red on the
+    // tree's ground, whatever the skin gives a selection; the others in black.
+    DBTreeView->setStyleSheet(
+        QStringLiteral("QTreeView { selection-background-color: transparent; selection-color: red; }"));
 
     connectGuarded(chkBq, &QCheckBox::clicked, this, [this] { search(); });
     connectGuarded(btnClassOK, &QPushButton::clicked, this, [this] { btnClassOKClick(); });

@@ -81,6 +81,8 @@ protected:
     void showBelow(QWidget *panel, QWidget *anchor, int width, int height);
 
     TF_DataModule &m_dm;
+    // Whether the export's save dialog offers the workbook file type.
+    bool m_exportFileTypes = true;
 
 private:
     QBoxLayout *m_filterRow = nullptr;

@@ -227,8 +227,8 @@ ListColumn statsPrintColumn(const QString &caption, const char *field, double wi
     if (number) {
         c.align = ReportHAlign::Right;
         // Quantities print with the quantity decimals of the settings.
-        c.format = caption == QLatin1String("数量") ? reportQuantityFormat(loginState().slDecimals)
-                                                      : QStringLiteral("#,##0.00");
+        c.format = caption == QStringLiteral("数量") ? reportQuantityFormat(loginState().slDecimals)
+                                                     : QStringLiteral("#,##0.00");
     }
     return c;
 }
@@ -254,7 +254,7 @@ Report statsListReport(const StatsMember &member, const QString &title, const St
     ListReportBuilder b(QStringLiteral("frxDBDataset2"));
     for (ListColumn c : member.printColumns) {
         // The quantity decimals as the settings have them now.
-        if (c.caption == QLatin1String("数量"))
+        if (c.caption == QStringLiteral("数量"))
             c.format = reportQuantityFormat(loginState().slDecimals);
         b.addColumn(c);
     }

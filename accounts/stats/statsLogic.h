@@ -97,7 +97,7 @@ ListColumn statsPrintColumn(const QString &caption, const char *field, double wi
 Report statsPrint(ListReportBuilder &builder, const QString &title, bool landscape, const StatsPeriod &period,
                   const ResultSet &rows, const QDateTime &printedAt);
 
-// The list print of the rows shown, with the period and the print time.
+// The list print of the rows given (every row of the search), with the period and the print time.
 Report statsListReport(const StatsMember &member, const QString &title, const StatsPeriod &period,
                        const ResultSet &rows, const QDateTime &printedAt);
 

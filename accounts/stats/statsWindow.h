@@ -29,7 +29,7 @@ public:
     // The party chosen in the panel (curGhsSn or curKhSn), empty for none.
     QString chosenParty() const;
     QueryModel &rowsQuery() { return Q_Rktj; }
-    // The list print of the rows shown.
+    // The list print of every row of the search.
     Report listReport() const;
 
 public Q_SLOTS:

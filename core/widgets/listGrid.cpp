@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -125,6 +126,7 @@ struct ListGrid::Private {
     QStringList visibleOnly;          // lower-case; empty: no such list
     QStringList order;                // lower-case; fields shown first, in this order
     QHash<QString, FooterItem> footerItems;
+    QSet<QString> redFooters;         // lower-case field names
     QVector<GridBand> bands;
     std::function<bool(int)> isRed;
 
@@ -156,6 +158,8 @@ struct ListGrid::Private {
     Decimal decimal(int sourceRow, int col) const;
     bool passesFilter(int sourceRow) const;
     bool resetting = false;
+    bool fitFigures = false;
+    int figureWidth(int col) const;
     void beginRebuild();
     void endRebuild();
     void applyColumns();
@@ -322,9 +326,10 @@ protected:
             const QString text = col < d->footerTexts.size() ? d->footerTexts.at(col) : QString();
             if (text.isEmpty())
                 continue;
-            const auto it = d->footerItems.constFind(d->fieldOf(col));
+            const QString field = d->fieldOf(col);
+            const auto it = d->footerItems.constFind(field);
             const bool right = it != d->footerItems.constEnd() && it->kind == FooterItem::Sum;
-            p.setPen(palette().windowText().color());
+            p.setPen(d->redFooters.contains(field) ? QColor(Qt::red) : palette().windowText().color());
             const QRect textRect = cell.adjusted(4, 0, -4, 0);
             p.drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                        fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
@@ -466,9 +471,11 @@ void ListGrid::Private::endRebuild()
     }
     model->endReset();
     resetting = false;
+    footerDirty = true;
     applyColumns();
     header->rebuildBands();
-    footerChanged();
+    footer->setVisible(!footerItems.isEmpty());
+    footer->update();
     restoreFocus();
 }
 
@@ -566,8 +573,15 @@ void ListGrid::Private::applyColumns()
         const Column *cfg = columnConfig(c);
         const bool hidden = (cfg && cfg->hidden) || (!visibleOnly.isEmpty() && !visibleOnly.contains(field));
         header->setSectionHidden(c, hidden);
-        if (cfg && cfg->width > 0)
-            view->setColumnWidth(c, cfg->width);
+        int width = cfg && cfg->width > 0 ? cfg->width : -1;
+        if (fitFigures) {
+            if (width <= 0)
+                width = header->defaultSectionSize();
+            if (!hidden && !resetting)
+                width = qMax(width, figureWidth(c));
+        }
+        if (width > 0)
+            view->setColumnWidth(c, width);
     }
     int place = 0;
     for (const QString &f : order) {
@@ -576,6 +590,45 @@ void ListGrid::Private::applyColumns()
             continue;
         header->moveSection(header->visualIndex(c), place++);
     }
+}
+
+// The width a number column needs to show its widest cell and its footer whole: the cells of
+// its largest and its smallest number are the longest it shows.
+int ListGrid::Private::figureWidth(int col) const
+{
+    const ResultColumn &column = cells(col);
+    if (column.kind() != ResultColumn::Kind::Number && column.kind() != ResultColumn::Kind::Mixed)
+        return 0;
+    int low = -1, high = -1;
+    double min = 0, max = 0;
+    for (int r = 0; r < column.size(); ++r) {
+        double v;
+        if (column.kind() == ResultColumn::Kind::Number) {
+            if (column.isNull(r))
+                continue;
+            v = column.number(r);
+        } else {
+            const QVariant cell = column.value(r);
+            if (!isNumeric(cell))
+                continue;
+            v = cell.metaType() == QMetaType::fromType<Decimal>() ? cell.value<Decimal>().toDouble() : cell.toDouble();
+        }
+        if (low < 0 || v < min)
+            low = r, min = v;
+        if (high < 0 || v > max)
+            high = r, max = v;
+    }
+    const QFontMetrics cellFont = view->fontMetrics();
+    // The cell's text margins on both sides and the grid line.
+    const int margins = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
+    int width = 0;
+    for (int r : {low, high})
+        if (r >= 0)
+            width = qMax(width, cellFont.horizontalAdvance(display(r, col)) + margins);
+    computeFooter();
+    if (col < footerTexts.size() && !footerTexts.at(col).isEmpty())
+        width = qMax(width, footer->fontMetrics().horizontalAdvance(footerTexts.at(col)) + 10);
+    return width;
 }
 
 void ListGrid::Private::rememberFocus()
@@ -656,6 +709,8 @@ void ListGrid::Private::computeFooter() const
 void ListGrid::Private::footerChanged()
 {
     footerDirty = true;
+    if (fitFigures)
+        applyColumns();
     footer->setVisible(!footerItems.isEmpty());
     footer->update();
 }
@@ -870,6 +925,8 @@ void ListGrid::setFormatter(const QString &field, CellFormatter format)
         d->model->formats[c] = d->columns[field.toLower()].format;
         if (d->model->rowCount() > 0)
             Q_EMIT d->model->dataChanged(d->model->index(0, c), d->model->index(d->model->rowCount() - 1, c));
+        if (d->fitFigures)
+            d->applyColumns();
     }
 }
 
@@ -897,6 +954,21 @@ void ListGrid::setFooterSum(const QString &field, CellFormatter format, const QS
 {
     d->footerItems.insert(field.toLower(), FooterItem{FooterItem::Sum, prefix, std::move(format)});
     d->footerChanged();
+}
+
+void ListGrid::setColumnsFitFigures(bool fit)
+{
+    d->fitFigures = fit;
+    d->applyColumns();
+}
+
+void ListGrid::setFooterRed(const QString &field, bool red)
+{
+    if (red)
+        d->redFooters.insert(field.toLower());
+    else
+        d->redFooters.remove(field.toLower());
+    d->footer->update();
 }
 
 void ListGrid::clearFooter()
