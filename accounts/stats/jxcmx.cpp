@@ -78,9 +78,9 @@ void TF_Jxcmx::setColumns()
         grid->setColumnHidden(QString::fromLatin1(f), !costRight());
 }
 
-Report TF_Jxcmx::listReport() const
+Report TF_Jxcmx::printOf(const ResultSet &rows) const
 {
-    return movementDetailReport(period(), grid->visibleResult(), clockNow());
+    return movementDetailReport(period(), rows, clockNow());
 }
 
 // ---------------------------------------------------------------------------
@@ -109,6 +109,8 @@ TF_Jxchz::TF_Jxchz(TF_DataModule &dm, QWidget *parent)
     grid->setFooterCount(QStringLiteral("g_name"));
     // Its save dialog offers no file type; the file becomes a workbook all the same.
     m_exportFileTypes = false;
+    // One row per goods: read at once, in the one pass that sums them.
+    m_query.setPageSize(0);
     // The amounts are changes of stock value, not document amounts (the detail shows those).
     lblCostNote = named(new QLabel(QString::fromUtf8(kMovementSummaryCostNote)), "lblCostNote");
     buttonRow()->addWidget(lblCostNote);
@@ -131,9 +133,9 @@ void TF_Jxchz::setColumns()
     lblCostNote->setVisible(costRight());
 }
 
-Report TF_Jxchz::listReport() const
+Report TF_Jxchz::printOf(const ResultSet &rows) const
 {
-    return movementSummaryReport(period(), grid->visibleResult(), clockNow());
+    return movementSummaryReport(period(), rows, clockNow());
 }
 
 } // namespace jxc

@@ -138,11 +138,15 @@ StatsQuery movementDetailQuery(const MovementFilter &f)
                    .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
     }
     // The period's rows are read in the order of the date index (date, then id), which is the
-    // list's order, so whole rows are never sorted; the code test above is kept off that index
-    // ("+") for this reason. Goods without rows, listed when periodOnly is off, come first by number.
-    sql += QStringLiteral(") SELECT %1 FROM goods g %2 JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id%3")
-               .arg(detailColumns(), f.periodOnly ? QString() : QStringLiteral("LEFT"),
-                    f.periodOnly ? QString() : QStringLiteral(", g.g_sn"));
+    // list's order, so whole rows are never sorted and the first rows come at once; the code test
+    // above is kept off that index ("+") for this reason, and the movements are the outer loop
+    // ("CROSS JOIN" keeps them there). Goods without rows, listed when periodOnly is off, come
+    // first by number.
+    sql += f.periodOnly
+        ? QStringLiteral(") SELECT %1 FROM moves m CROSS JOIN goods g ON g.g_sn = m.g_sn ORDER BY m.gl_kdrq, m.id")
+              .arg(detailColumns())
+        : QStringLiteral(") SELECT %1 FROM goods g LEFT JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id, g.g_sn")
+              .arg(detailColumns());
     return {sql, Params(params)};
 }
 

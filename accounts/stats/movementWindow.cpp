@@ -42,6 +42,7 @@ TF_MovementWindow::TF_MovementWindow(TF_DataModule &dm, const QString &objectNam
         buttonRow()->addWidget(b);
     buttonRow()->addStretch(1);
 
+    m_query.setPageSize(kStatsPageRows);
     grid->setModel(&m_query);
 
     RzPanel_GClass = named(new QFrame(this), "RzPanel_GClass");
@@ -127,6 +128,12 @@ void TF_MovementWindow::btnClassOKClick()
 void TF_MovementWindow::btnClassExitClick()
 {
     RzPanel_GClass->hide();
+}
+
+Report TF_MovementWindow::listReport()
+{
+    m_query.fetchAll();
+    return printOf(grid->visibleResult());
 }
 
 void TF_MovementWindow::btn_PrinClick()

@@ -174,8 +174,11 @@ void TF_StatsForm::btn_ExportClick()
     if (grid->rowCount() == 0)
         return;
     const QString path = askXlsSaveFile(this, QString(), m_exportFileTypes ? QString::fromUtf8(kXlsFileFilter) : QString());
-    if (!path.isEmpty())
-        grid->exportXls(path);
+    if (path.isEmpty())
+        return;
+    // Every row of the search, as the grid shows them.
+    grid->model()->fetchAll();
+    grid->exportXls(path);
 }
 
 void TF_StatsForm::btn_ExitClick()

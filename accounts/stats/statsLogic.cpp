@@ -205,11 +205,17 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
                                    QStringLiteral("key"));
         params.insert(QStringLiteral("key"), likeContains(k));
     }
-    // The period's rows of the member's codes are found in the index of codes and dates alone;
-    // their ids, kept in order, give the rows newest first without sorting whole rows.
-    const QString sql = QStringLiteral("SELECT %1 FROM jxc_goodslist WHERE id IN (SELECT id FROM jxc_goodslist"
-                                       " WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %2) AND %3 ORDER BY id DESC")
-                            .arg(columns.join(QStringLiteral(", ")), flags, outer);
+    // Over a short period the period's rows of the member's codes are found in the index of
+    // codes and dates alone; their ids, kept in order, give the rows newest first without
+    // sorting whole rows. Over a long one most of the ledger is the period's: the table is read
+    // straight, newest first, with no index between, which also gives its first rows at once.
+    const QString sql = period.from.daysTo(period.to) < kStatsIndexedDays
+        ? QStringLiteral("SELECT %1 FROM jxc_goodslist WHERE id IN (SELECT id FROM jxc_goodslist"
+                         " WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %2) AND %3 ORDER BY id DESC")
+              .arg(columns.join(QStringLiteral(", ")), flags, outer)
+        : QStringLiteral("SELECT %1 FROM jxc_goodslist NOT INDEXED WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2"
+                         " AND %2 AND %3 ORDER BY id DESC")
+              .arg(columns.join(QStringLiteral(", ")), flags, outer);
     return {sql, Params(params)};
 }
 

@@ -67,6 +67,7 @@ TF_StatsWindow::TF_StatsWindow(const QString &windowClass, TF_DataModule &dm, QW
         buttonRow()->addWidget(w);
     buttonRow()->addStretch(1);
 
+    Q_Rktj.setPageSize(kStatsPageRows);
     grid->setModel(&Q_Rktj);
     grid->setKeyField(QStringLiteral("id"));
     QStringList visible;
@@ -198,8 +199,9 @@ void TF_StatsWindow::btn_ChaKanClick()
     preview(frxReport1);
 }
 
-Report TF_StatsWindow::listReport() const
+Report TF_StatsWindow::listReport()
 {
+    Q_Rktj.fetchAll();
     // Every row of the search in its order: 数据过滤 and a sorted column are the grid's view only.
     return statsListReport(m_member, windowTitle(), period(), Q_Rktj.result().toResultSet(), clockNow());
 }

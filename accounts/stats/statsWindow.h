@@ -30,7 +30,7 @@ public:
     QString chosenParty() const;
     QueryModel &rowsQuery() { return Q_Rktj; }
     // The list print of every row of the search.
-    Report listReport() const;
+    Report listReport();
 
 public Q_SLOTS:
     void FormActivate() override;

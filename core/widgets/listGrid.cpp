@@ -167,6 +167,9 @@ struct ListGrid::Private {
     void restoreFocus();
     void computeFooter() const;
     void footerChanged();
+    void rowsRead(int first, int last);
+    void fillView();
+    void readAll();
     QVector<int> shownColumns() const;
     void sortRows();
     void sortOn(int col);
@@ -189,6 +192,20 @@ public:
         return parent.isValid() || !d->source ? 0 : d->source->columnCount();
     }
     QVariant raw(int sourceRow, int col) const { return d->source->result().value(sourceRow, col); }
+
+    // The rows the query has not read yet come when the view scrolls to the end; a filtered or
+    // sorted grid has read them all.
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && d->source && d->source->canFetchMore();
+    }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            d->source->fetchMore();
+    }
+    void beginAppend(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void endAppend() { endInsertRows(); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -477,6 +494,7 @@ void ListGrid::Private::endRebuild()
     footer->setVisible(!footerItems.isEmpty());
     footer->update();
     restoreFocus();
+    fillView();
 }
 
 // Orders the rows shown by the sort column: numbers as numbers, dates as dates, texts in the
@@ -560,6 +578,7 @@ void ListGrid::Private::sortOn(int col)
         sortField = field;
         sortOrder = Qt::AscendingOrder;
     }
+    readAll();
     rememberFocus();
     endRebuild();
 }
@@ -679,6 +698,19 @@ void ListGrid::Private::computeFooter() const
     footerDirty = false;
     const int cols = source ? source->columnCount() : 0;
     footerTexts = QVector<QString>(cols);
+    // While the query has rows it has not read, its count and sums cover them too.
+    const QueryModel::Totals *totals = nullptr;
+    if (source && !source->isComplete()) {
+        QStringList sums;
+        for (auto it = footerItems.constBegin(); it != footerItems.constEnd(); ++it)
+            if (it->kind == FooterItem::Sum)
+                sums << it.key();
+        try {
+            totals = &source->totals(sums);
+        } catch (const DbError &) {
+            return; // drawn, not handled: no count and no sums rather than those of the rows read
+        }
+    }
     for (int c = 0; c < cols; ++c) {
         const auto it = footerItems.constFind(fieldOf(c));
         if (it == footerItems.constEnd())
@@ -688,14 +720,17 @@ void ListGrid::Private::computeFooter() const
             footerTexts[c] = it->prefix;
             break;
         case FooterItem::Count:
-            footerTexts[c] = it->prefix + QString::number(model->rows.size());
+            footerTexts[c] = it->prefix + QString::number(totals ? totals->rows : model->rows.size());
             break;
         case FooterItem::Sum: {
             // The footer is drawn, not handled: a sum beyond the range says so instead of throwing.
             try {
                 Decimal sum;
-                for (int r : model->rows)
-                    sum += decimal(r, c);
+                if (totals)
+                    sum = totals->sums.value(fieldOf(c));
+                else
+                    for (int r : model->rows)
+                        sum += decimal(r, c);
                 footerTexts[c] = it->prefix + (it->format ? it->format(QVariant::fromValue(sum)) : sum.toString());
             } catch (const DecimalOverflow &) {
                 footerTexts[c] = it->prefix + QStringLiteral("超出范围");
@@ -704,6 +739,48 @@ void ListGrid::Private::computeFooter() const
         }
         }
     }
+}
+
+// Rows the query read after the first: added at the end, as the grid neither filters nor sorts
+// while rows are left to read.
+void ListGrid::Private::rowsRead(int first, int last)
+{
+    if (resetting)
+        return;
+    if (!filterColumns.isEmpty() || !sortField.isEmpty()) {
+        rememberFocus();
+        endRebuild();
+        return;
+    }
+    const int at = int(model->rows.size());
+    model->beginAppend(at, at + last - first);
+    for (int r = first; r <= last; ++r)
+        model->rows << r;
+    model->endAppend();
+    footerChanged();
+    fillView();
+}
+
+// While the rows read do not fill the view, the next are read once the view has been laid out.
+// (The view does this itself only while its first column is shown.)
+void ListGrid::Private::fillView()
+{
+    if (!source || !source->canFetchMore())
+        return;
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            if (source && source->canFetchMore() && view->isVisible() && view->verticalScrollBar()->maximum() == 0)
+                source->fetchMore();
+        },
+        Qt::QueuedConnection);
+}
+
+// Reads the rows the query has left, before the grid filters or sorts them all.
+void ListGrid::Private::readAll()
+{
+    if (source)
+        source->fetchAll();
 }
 
 void ListGrid::Private::footerChanged()
@@ -817,6 +894,8 @@ void ListGrid::setModel(QueryModel *model)
             d->beginRebuild();
         });
         connect(model, &QAbstractItemModel::modelReset, this, [this] { d->endRebuild(); });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { d->rowsRead(first, last); });
         connect(model, &QAbstractItemModel::headerDataChanged, this,
                 [this](Qt::Orientation o, int first, int last) { Q_EMIT d->model->headerDataChanged(o, first, last); });
         connect(model, &QObject::destroyed, this, [this] {
@@ -996,6 +1075,8 @@ void ListGrid::setFilter(const QString &text, const QStringList &fields, Match m
 
 void ListGrid::setFilterTerms(const QVector<FilterTerm> &terms, Match match)
 {
+    if (std::any_of(terms.cbegin(), terms.cend(), [](const FilterTerm &t) { return !t.text.isEmpty(); }))
+        d->readAll();
     d->filterTerms = terms;
     d->filterText = terms.isEmpty() ? QString() : terms.first().text;
     d->match = match;

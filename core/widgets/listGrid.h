@@ -89,7 +89,9 @@ public:
     void clearFilter();
     QString filterText() const;
 
-    // The rows shown (after the filter), as row numbers of the model and as a result set.
+    // The rows shown (after the filter), as row numbers of the model and as a result set. Of a
+    // model that reads its rows in pages, the rows read so far; its footer counts and sums every
+    // row all the same, and filtering or sorting reads every row first.
     int rowCount() const;
     QVector<int> visibleRows() const;
     ResultSet visibleResult() const;

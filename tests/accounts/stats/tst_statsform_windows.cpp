@@ -355,6 +355,96 @@ private Q_SLOTS:
         });
     }
 
+    // A window that reads its rows a few at a time counts and sums every row in its footer,
+    // reads the rest as its list scrolls to the end, and prints, exports and filters every row.
+    void pagedTotals_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("stock in") << "btn_Menu1_Btn3";
+        QTest::newRow("delivery statement") << "btn_Menu4_Btn4";
+        QTest::newRow("gross profit") << "btn_Menu4_Btn6";
+        QTest::newRow("movement detail") << "btn_Menu4_Btn1";
+        QTest::newRow("movement summary") << "btn_Menu4_Btn2";
+    }
+
+    void pagedTotals()
+    {
+        QFETCH(QString, button);
+        Program p;
+        p.loginAs();
+        const QString xls = p.dir.file(QStringLiteral("paged.xls"));
+        int exported = 0; // the rows the export is to write, a banded grid's band captions among them
+        p.open(button, [&](TF_StatsForm *f) {
+            auto *stats = qobject_cast<TF_StatsWindow *>(f);
+            auto *movement = qobject_cast<TF_MovementWindow *>(f);
+            QueryModel &query = stats ? stats->rowsQuery() : movement->resultQuery();
+            const auto footers = [&] {
+                QStringList out;
+                for (const QString &field : query.result().columns)
+                    out << f->grid->footerText(field);
+                return out.join('|');
+            };
+            const auto listed = [&] {
+                QStringList out;
+                for (int r : f->grid->visibleRows())
+                    out << query.text(r, query.result().columns.at(0)) + query.text(r, QStringLiteral("g_sn"));
+                return out;
+            };
+            // Every row at once: the footers and rows to be matched.
+            query.setPageSize(0);
+            f->PopupMenu_Date->actions().last()->trigger();
+            const int all = f->grid->rowCount();
+            QVERIFY(all > 6);
+            exported = all + (movement ? 1 : 0);
+            const QString sums = footers();
+            const QStringList rows = listed();
+            const QStringList printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
+
+            query.setPageSize(3);
+            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            QCOMPARE(f->grid->rowCount(), 3);
+            QVERIFY(!query.isComplete());
+            QCOMPARE(footers(), sums);
+            // The print reads every row first.
+            QCOMPARE(previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); }), printed);
+            QCOMPARE(f->grid->rowCount(), all);
+            QCOMPARE(listed(), rows);
+            QCOMPARE(footers(), sums);
+
+            // The list reads on as it is shown and scrolled to its end.
+            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            QCOMPARE(f->grid->rowCount(), 3);
+            for (int i = 0; i < all && !query.isComplete(); ++i) {
+                f->grid->view()->scrollToBottom();
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(query.isComplete());
+            QCOMPARE(listed(), rows);
+            QCOMPARE(footers(), sums);
+
+            // The export takes every row.
+            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            QCOMPARE(f->grid->rowCount(), 3);
+            SaveTo to(xls);
+            QTest::mouseClick(f->btn_Export, Qt::LeftButton);
+            QCOMPARE(listed(), rows);
+            if (stats) {
+                // 数据过滤 works on every row of the search.
+                QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+                stats->PopupMenu_Filter->actions().at(1)->trigger();
+                QVERIFY(query.isComplete());
+                const QString flag = stats->member().filters.at(1).flag;
+                int kind = 0;
+                for (int r = 0; r < query.rowCount(); ++r)
+                    kind += query.text(r, QStringLiteral("gl_flag")) == flag;
+                QCOMPARE(f->grid->rowCount(), kind);
+            }
+            f->reject();
+        });
+        const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
+        QCOMPARE(sheet.rows.size(), exported);
+    }
+
     void withoutTheCostRight_data()
     {
         QTest::addColumn<QString>("button");
