@@ -21,6 +21,17 @@ void QueryModel::setQuerySql(const QString &sql, const Params &params)
     close();
     m_sql = sql;
     m_params = params;
+    m_totalsSql.clear();
+    m_totalsParams = Params();
+}
+
+void QueryModel::setTotalsQuery(const QString &sql, const Params &params)
+{
+    m_totalsSql = sql;
+    m_totalsParams = params;
+    m_totals = Totals();
+    m_totalled.clear();
+    m_totalsRead = false;
 }
 
 ColumnResult QueryModel::readRows(int limit)
@@ -125,8 +136,10 @@ const QueryModel::Totals &QueryModel::totals(const QStringList &fields)
     QStringList columns{QStringLiteral("1")};
     for (const QString &f : wanted)
         columns << QLatin1Char('"') + QString(f).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    PreparedStatement st(*m_db, QStringLiteral("SELECT %1 FROM (%2)").arg(columns.join(QStringLiteral(", ")), m_sql));
-    st.start(m_params);
+    const bool own = !m_totalsSql.isEmpty();
+    PreparedStatement st(*m_db, QStringLiteral("SELECT %1 FROM (%2)")
+                                    .arg(columns.join(QStringLiteral(", ")), own ? m_totalsSql : m_sql));
+    st.start(own ? m_totalsParams : m_params);
     QVector<Decimal> sums(wanted.size());
     qint64 rows = 0;
     while (st.next()) {

@@ -44,6 +44,10 @@ public:
         QHash<QString, Decimal> sums; // by lower-case field name
     };
     const Totals &totals(const QStringList &fields);
+    // A statement giving, for each row of the query, the fields to be summed under the same
+    // names (and no others need be there), for the totals to read less than the query itself;
+    // empty: the query. Holds until the statement is set again.
+    void setTotalsQuery(const QString &sql, const Params &params = {});
 
     QString sql() const { return m_sql; }
     const ColumnResult &result() const { return m_rs; }
@@ -67,6 +71,8 @@ private:
     Database *m_db = nullptr;
     QString m_sql;
     Params m_params;
+    QString m_totalsSql;
+    Params m_totalsParams;
     ColumnResult m_rs;
     QHash<QString, QString> m_captions;
     bool m_open = false;

@@ -69,6 +69,11 @@ StatsQuery TF_Jxcmx::query(const MovementFilter &filter) const
     return movementDetailQuery(filter);
 }
 
+StatsQuery TF_Jxcmx::totalsQuery(const MovementFilter &filter) const
+{
+    return movementDetailSums(filter);
+}
+
 void TF_Jxcmx::setColumns()
 {
     setNumberColumns(Figures::Quantities, {"rksl", "cksl", "gl_kc"}, {"rksl", "cksl"});

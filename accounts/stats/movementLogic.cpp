@@ -150,6 +150,22 @@ StatsQuery movementDetailQuery(const MovementFilter &f)
     return {sql, Params(params)};
 }
 
+StatsQuery movementDetailSums(const MovementFilter &f)
+{
+    if (!f.periodOnly)
+        return movementDetailQuery(f);
+    QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
+    const QString sql =
+        QStringLiteral("WITH ") + goodsCte(f, &params)
+        + QStringLiteral(" SELECT %1 AS rksl, %2 AS rkje, %3 AS cksl, %4 AS ckje FROM jxc_goodslist l"
+                         " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND +l.gl_flag IN (%5)"
+                         " AND l.g_sn IN (SELECT g_sn FROM goods)")
+              .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(true, QStringLiteral("gl_zje")),
+                   sideValue(false, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_zje")),
+                   codes([](const MovementKind &) { return true; }));
+    return {sql, Params(params)};
+}
+
 StatsQuery movementSummaryQuery(const MovementFilter &f)
 {
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};

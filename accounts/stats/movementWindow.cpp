@@ -107,8 +107,12 @@ MovementFilter TF_MovementWindow::filter() const
 
 void TF_MovementWindow::search()
 {
-    const StatsQuery q = query(filter());
+    const MovementFilter f = filter();
+    const StatsQuery q = query(f);
     m_dm.openQuery(m_query, q.sql, q.params);
+    const StatsQuery t = totalsQuery(f);
+    if (!t.sql.isEmpty())
+        m_query.setTotalsQuery(t.sql, t.params);
 }
 
 void TF_MovementWindow::tsplbClick()

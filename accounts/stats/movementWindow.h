@@ -42,6 +42,8 @@ protected:
     TF_MovementWindow(TF_DataModule &dm, const QString &objectName, const QString &caption,
                       const QString &searchCaption, bool copyMenu, QWidget *parent);
     virtual StatsQuery query(const MovementFilter &filter) const = 0;
+    // What the footer sums, when a leaner statement than the query gives it.
+    virtual StatsQuery totalsQuery(const MovementFilter &) const { return {}; }
     // The print of these rows.
     virtual Report printOf(const ResultSet &rows) const = 0;
     // Formats and the columns the operator may see, after each activation.

@@ -127,6 +127,36 @@ private Q_SLOTS:
         }
     }
 
+    // The footer's statement gives the detail's rows and their in and out figures.
+    void detailSums_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("periodOnly");
+        QTest::newRow("all") << "" << "" << true;
+        QTest::newRow("category") << "stationery" << "" << true;
+        QTest::newRow("key") << "" << "铅" << true;
+        QTest::newRow("carried balances") << "" << "" << false;
+    }
+
+    void detailSums()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, key);
+        QFETCH(bool, periodOnly);
+        if (cls == QLatin1String("stationery"))
+            cls = b->stationerySn;
+        for (const StatsPeriod &p : {kMarch, kBoth}) {
+            const MovementFilter f{p, cls, key, periodOnly};
+            const ResultSet rows = run(movementDetailQuery(f));
+            const ResultSet sums = run(movementDetailSums(f));
+            QVERIFY(rows.rowCount() > 0);
+            QCOMPARE(sums.rowCount(), rows.rowCount());
+            for (const char *field : {"rksl", "rkje", "cksl", "ckje"})
+                QCOMPARE(sum(sums, field).toString(), sum(rows, field).toString());
+        }
+    }
+
     void detailKeys_data()
     {
         QTest::addColumn<QString>("key");
