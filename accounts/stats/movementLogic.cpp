@@ -155,14 +155,17 @@ StatsQuery movementDetailSums(const MovementFilter &f)
     if (!f.periodOnly)
         return movementDetailQuery(f);
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
+    // Over a long period the ledger is read straight, as the statistics windows read it.
+    const bool straight = f.period.from.daysTo(f.period.to) >= kStatsIndexedDays;
     const QString sql =
         QStringLiteral("WITH ") + goodsCte(f, &params)
-        + QStringLiteral(" SELECT %1 AS rksl, %2 AS rkje, %3 AS cksl, %4 AS ckje FROM jxc_goodslist l"
+        + QStringLiteral(" SELECT %1 AS rksl, %2 AS rkje, %3 AS cksl, %4 AS ckje FROM jxc_goodslist l%6"
                          " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND +l.gl_flag IN (%5)"
                          " AND l.g_sn IN (SELECT g_sn FROM goods)")
               .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(true, QStringLiteral("gl_zje")),
                    sideValue(false, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_zje")),
-                   codes([](const MovementKind &) { return true; }));
+                   codes([](const MovementKind &) { return true; }),
+                   straight ? QStringLiteral(" NOT INDEXED") : QString());
     return {sql, Params(params)};
 }
 

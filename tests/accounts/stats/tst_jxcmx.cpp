@@ -146,7 +146,8 @@ private Q_SLOTS:
         QFETCH(bool, periodOnly);
         if (cls == QLatin1String("stationery"))
             cls = b->stationerySn;
-        for (const StatsPeriod &p : {kMarch, kBoth}) {
+        // Short periods and a long one (read without the date index).
+        for (const StatsPeriod &p : {kMarch, kBoth, period(StatsBook::d(1, 1), StatsBook::d(12, 31))}) {
             const MovementFilter f{p, cls, key, periodOnly};
             const ResultSet rows = run(movementDetailQuery(f));
             const ResultSet sums = run(movementDetailSums(f));
