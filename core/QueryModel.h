@@ -2,10 +2,13 @@
 // The query behind a grid: a statement with its bound values, run on one
 // connection and held as a read-only table model with named columns. The rows
 // are held by column, typed (see ColumnResult); a cell becomes a QVariant only
-// when it is asked for.
+// when it is asked for. A model may read its rows in pages: the first when it
+// opens, the next whenever its view scrolls to the end of those read.
 #include "core/Database.h"
+#include "core/Decimal.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 
 namespace jxc {
 
@@ -23,6 +26,29 @@ public:
     void close();
     bool isOpen() const { return m_open; }
 
+    // Reads `rows` rows at a time from the next opening on; 0 (the default) reads them all at once.
+    void setPageSize(int rows) { m_pageSize = qMax(0, rows); }
+    int pageSize() const { return m_pageSize; }
+    // Whether every row of the statement has been read.
+    bool isComplete() const { return m_complete; }
+    bool canFetchMore(const QModelIndex &parent = {}) const override;
+    void fetchMore(const QModelIndex &parent = {}) override;
+    // Reads the rows not read yet.
+    void fetchAll();
+
+    // The number of rows of the statement and the exact sums of `fields` over all of them, read
+    // or not (a cell counts as ListGrid's footer counts it: numbers as they are, numeric text
+    // parsed, anything else 0). Reckoned once per opening for the fields asked.
+    struct Totals {
+        qint64 rows = 0;
+        QHash<QString, Decimal> sums; // by lower-case field name
+    };
+    const Totals &totals(const QStringList &fields);
+    // A statement giving, for each row of the query, the fields to be summed under the same
+    // names (and no others need be there), for the totals to read less than the query itself;
+    // empty: the query. Holds until the statement is set again.
+    void setTotalsQuery(const QString &sql, const Params &params = {});
+
     QString sql() const { return m_sql; }
     const ColumnResult &result() const { return m_rs; }
     int column(const QString &name) const { return m_rs.column(name); }
@@ -38,12 +64,23 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The first `limit` rows (all when 0).
+    ColumnResult readRows(int limit);
+    void readUpTo(int rows);
+
     Database *m_db = nullptr;
     QString m_sql;
     Params m_params;
+    QString m_totalsSql;
+    Params m_totalsParams;
     ColumnResult m_rs;
     QHash<QString, QString> m_captions;
     bool m_open = false;
+    int m_pageSize = 0;
+    bool m_complete = true;
+    Totals m_totals;
+    QStringList m_totalled; // lower-case fields whose sums m_totals holds
+    bool m_totalsRead = false;
 };
 
 } // namespace jxc

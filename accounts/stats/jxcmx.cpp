@@ -69,6 +69,11 @@ StatsQuery TF_Jxcmx::query(const MovementFilter &filter) const
     return movementDetailQuery(filter);
 }
 
+StatsQuery TF_Jxcmx::totalsQuery(const MovementFilter &filter) const
+{
+    return movementDetailSums(filter);
+}
+
 void TF_Jxcmx::setColumns()
 {
     setNumberColumns(Figures::Quantities, {"rksl", "cksl", "gl_kc"}, {"rksl", "cksl"});
@@ -78,9 +83,9 @@ void TF_Jxcmx::setColumns()
         grid->setColumnHidden(QString::fromLatin1(f), !costRight());
 }
 
-Report TF_Jxcmx::listReport() const
+Report TF_Jxcmx::printOf(const ResultSet &rows) const
 {
-    return movementDetailReport(period(), grid->visibleResult(), clockNow());
+    return movementDetailReport(period(), rows, clockNow());
 }
 
 // ---------------------------------------------------------------------------
@@ -107,6 +112,10 @@ TF_Jxchz::TF_Jxchz(TF_DataModule &dm, QWidget *parent)
                     {QStringLiteral("期末存量"), {"glkc", "glkczje"}}});
     grid->setFooterText(QStringLiteral("g_sn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
+    // Its save dialog offers no file type; the file becomes a workbook all the same.
+    m_exportFileTypes = false;
+    // One row per goods: read at once, in the one pass that sums them.
+    m_query.setPageSize(0);
     // The amounts are changes of stock value, not document amounts (the detail shows those).
     lblCostNote = named(new QLabel(QString::fromUtf8(kMovementSummaryCostNote)), "lblCostNote");
     buttonRow()->addWidget(lblCostNote);
@@ -129,9 +138,9 @@ void TF_Jxchz::setColumns()
     lblCostNote->setVisible(costRight());
 }
 
-Report TF_Jxchz::listReport() const
+Report TF_Jxchz::printOf(const ResultSet &rows) const
 {
-    return movementSummaryReport(period(), grid->visibleResult(), clockNow());
+    return movementSummaryReport(period(), rows, clockNow());
 }
 
 } // namespace jxc

@@ -12,10 +12,11 @@ class TF_Jxcmx : public TF_MovementWindow {
 public:
     explicit TF_Jxcmx(TF_DataModule &dm, QWidget *parent = nullptr);
     QueryModel &Q_Jxcmx() { return m_query; }
-    Report listReport() const override;
 
 protected:
     StatsQuery query(const MovementFilter &filter) const override;
+    StatsQuery totalsQuery(const MovementFilter &filter) const override;
+    Report printOf(const ResultSet &rows) const override;
     void setColumns() override;
 };
 
@@ -24,13 +25,12 @@ class TF_Jxchz : public TF_MovementWindow {
 public:
     explicit TF_Jxchz(TF_DataModule &dm, QWidget *parent = nullptr);
     QueryModel &Q_Jxchz() { return m_query; }
-    Report listReport() const override;
-
     // Says that the in and out amounts are at cost.
     QLabel *lblCostNote = nullptr;
 
 protected:
     StatsQuery query(const MovementFilter &filter) const override;
+    Report printOf(const ResultSet &rows) const override;
     void setColumns() override;
 };
 

@@ -67,7 +67,7 @@ QString goodsCte(const MovementFilter &f, QVariantMap *params, bool withCategory
         : QStringLiteral("goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.gc_sn"
                          " FROM jxc_goods g WHERE g.g_sn <> '00000000'");
     if (!f.classSn.isEmpty()) {
-        sql += QStringLiteral(" AND substr(g.gc_sn, 1, length(:cls)) = :cls");
+        sql += QStringLiteral(" AND g.gc_sn = :cls");
         params->insert(QStringLiteral("cls"), f.classSn);
     }
     const QString key = safeSqlText(f.key.trimmed());
@@ -138,11 +138,34 @@ StatsQuery movementDetailQuery(const MovementFilter &f)
                    .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
     }
     // The period's rows are read in the order of the date index (date, then id), which is the
-    // list's order, so whole rows are never sorted; the code test above is kept off that index
-    // ("+") for this reason. Goods without rows, listed when periodOnly is off, come first by number.
-    sql += QStringLiteral(") SELECT %1 FROM goods g %2 JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id%3")
-               .arg(detailColumns(), f.periodOnly ? QString() : QStringLiteral("LEFT"),
-                    f.periodOnly ? QString() : QStringLiteral(", g.g_sn"));
+    // list's order, so whole rows are never sorted and the first rows come at once; the code test
+    // above is kept off that index ("+") for this reason, and the movements are the outer loop
+    // ("CROSS JOIN" keeps them there). Goods without rows, listed when periodOnly is off, come
+    // first by number.
+    sql += f.periodOnly
+        ? QStringLiteral(") SELECT %1 FROM moves m CROSS JOIN goods g ON g.g_sn = m.g_sn ORDER BY m.gl_kdrq, m.id")
+              .arg(detailColumns())
+        : QStringLiteral(") SELECT %1 FROM goods g LEFT JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id, g.g_sn")
+              .arg(detailColumns());
+    return {sql, Params(params)};
+}
+
+StatsQuery movementDetailSums(const MovementFilter &f)
+{
+    if (!f.periodOnly)
+        return movementDetailQuery(f);
+    QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
+    // Over a long period the ledger is read straight, as the statistics windows read it.
+    const bool straight = f.period.from.daysTo(f.period.to) >= kStatsIndexedDays;
+    const QString sql =
+        QStringLiteral("WITH ") + goodsCte(f, &params)
+        + QStringLiteral(" SELECT %1 AS rksl, %2 AS rkje, %3 AS cksl, %4 AS ckje FROM jxc_goodslist l%6"
+                         " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND +l.gl_flag IN (%5)"
+                         " AND l.g_sn IN (SELECT g_sn FROM goods)")
+              .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(true, QStringLiteral("gl_zje")),
+                   sideValue(false, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_zje")),
+                   codes([](const MovementKind &) { return true; }),
+                   straight ? QStringLiteral(" NOT INDEXED") : QString());
     return {sql, Params(params)};
 }
 

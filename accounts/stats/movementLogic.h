@@ -10,8 +10,8 @@ namespace jxc {
 // What the detail and the summary are asked for.
 struct MovementFilter {
     StatsPeriod period;
-    // gc_sn of the chosen category; its goods and those of every category below
-    // it (codes that begin with it). Empty: all categories.
+    // gc_sn of the chosen category: its own goods, not those of the categories
+    // below it. Empty: all categories.
     QString classSn;
     // The goods key as typed; trimmed, sanitized like stored names and found
     // literally in the goods number, initials, name or model.
@@ -32,6 +32,9 @@ QString movementKindLabel(const QString &flag);
 // in the period shows one row carrying its last balance, and a goods with no
 // movement at all one row with its category, unit and model only.
 StatsQuery movementDetailQuery(const MovementFilter &filter);
+// One row per row of the detail with only what its footer sums (rksl, rkje, cksl, ckje), read
+// straight from the period's movements; with periodOnly off, the detail itself.
+StatsQuery movementDetailSums(const MovementFilter &filter);
 
 // The summary: one row per goods with opening gl_kc, gl_kczje; in rksl, rkzje;
 // out cksl, ckzje; closing glkc, glkczje. Opening and closing are the running

@@ -42,6 +42,7 @@ TF_MovementWindow::TF_MovementWindow(TF_DataModule &dm, const QString &objectNam
         buttonRow()->addWidget(b);
     buttonRow()->addStretch(1);
 
+    m_query.setPageSize(kStatsPageRows);
     grid->setModel(&m_query);
 
     RzPanel_GClass = named(new QFrame(this), "RzPanel_GClass");
@@ -57,13 +58,10 @@ TF_MovementWindow::TF_MovementWindow(TF_DataModule &dm, const QString &objectNam
     btnClassExit = button(QStringLiteral("退出"), "btnClassExit");
     pl->addLayout(dialogButtonRow({btnClassOK, btnClassExit}));
     RzPanel_GClass->hide();
-    // The chosen category in red, the others in black.
-    connect(DBTreeView, &QTreeWidget::currentItemChanged, this, [](QTreeWidgetItem *now, QTreeWidgetItem *before) {
-        if (before)
-            before->setForeground(0, QBrush());
-        if (now)
-            now->setForeground(0, QBrush(Qt::red));
-    });
+    // The chosen category is drawn bold (as the tree draws its focused node) and red on the
+    // tree's ground, whatever the skin gives a selection; the others in black.
+    DBTreeView->setStyleSheet(
+        QStringLiteral("QTreeView { selection-background-color: transparent; selection-color: red; }"));
 
     connectGuarded(chkBq, &QCheckBox::clicked, this, [this] { search(); });
     connectGuarded(btnClassOK, &QPushButton::clicked, this, [this] { btnClassOKClick(); });
@@ -109,8 +107,12 @@ MovementFilter TF_MovementWindow::filter() const
 
 void TF_MovementWindow::search()
 {
-    const StatsQuery q = query(filter());
+    const MovementFilter f = filter();
+    const StatsQuery q = query(f);
     m_dm.openQuery(m_query, q.sql, q.params);
+    const StatsQuery t = totalsQuery(f);
+    if (!t.sql.isEmpty())
+        m_query.setTotalsQuery(t.sql, t.params);
 }
 
 void TF_MovementWindow::tsplbClick()
@@ -130,6 +132,12 @@ void TF_MovementWindow::btnClassOKClick()
 void TF_MovementWindow::btnClassExitClick()
 {
     RzPanel_GClass->hide();
+}
+
+Report TF_MovementWindow::listReport()
+{
+    m_query.fetchAll();
+    return printOf(grid->visibleResult());
 }
 
 void TF_MovementWindow::btn_PrinClick()

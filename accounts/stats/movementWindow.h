@@ -26,8 +26,8 @@ public:
     QueryModel &resultQuery() { return m_query; }
     // What the next search asks for.
     MovementFilter filter() const;
-    // The print of the rows shown.
-    virtual Report listReport() const = 0;
+    // The print of every row of the search, in the grid's order.
+    Report listReport();
 
 public Q_SLOTS:
     void FormActivate() override;
@@ -42,6 +42,10 @@ protected:
     TF_MovementWindow(TF_DataModule &dm, const QString &objectName, const QString &caption,
                       const QString &searchCaption, bool copyMenu, QWidget *parent);
     virtual StatsQuery query(const MovementFilter &filter) const = 0;
+    // What the footer sums, when a leaner statement than the query gives it.
+    virtual StatsQuery totalsQuery(const MovementFilter &) const { return {}; }
+    // The print of these rows.
+    virtual Report printOf(const ResultSet &rows) const = 0;
     // Formats and the columns the operator may see, after each activation.
     virtual void setColumns() = 0;
     bool eventFilter(QObject *watched, QEvent *event) override;

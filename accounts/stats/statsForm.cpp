@@ -8,6 +8,7 @@
 #include "core/dataModule.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/editRules.h"
+#include "core/widgets/fileDialogs.h"
 #include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
 #include "core/widgets/datePeriodMenu.h"
@@ -83,6 +84,7 @@ TF_StatsForm::TF_StatsForm(TF_DataModule &dm, const QString &searchCaption, cons
     lay->addLayout(m_buttonRow);
 
     grid = named(new ListGrid, "cxGrid1");
+    grid->setColumnsFitFigures();
     lay->addWidget(grid, 1);
     if (copyMenu) {
         PopupMenu_Copy = named(new QMenu(this), "PopupMenu_Copy");
@@ -171,7 +173,12 @@ void TF_StatsForm::btn_ExportClick()
 {
     if (grid->rowCount() == 0)
         return;
-    grid->exportWithDialog();
+    const QString path = askXlsSaveFile(this, QString(), m_exportFileTypes ? QString::fromUtf8(kXlsFileFilter) : QString());
+    if (path.isEmpty())
+        return;
+    // Every row of the search, as the grid shows them.
+    grid->model()->fetchAll();
+    grid->exportXls(path);
 }
 
 void TF_StatsForm::btn_ExitClick()

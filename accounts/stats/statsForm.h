@@ -20,6 +20,11 @@ class QToolButton;
 
 namespace jxc {
 
+// The rows a statistics window reads at a time: the first when it searches, the next when its
+// list scrolls to the end of those read. Its footer counts and sums every row all the same;
+// print and export read every row first.
+inline constexpr int kStatsPageRows = 2000;
+
 class DatePeriodMenu;
 class ListGrid;
 class Report;
@@ -81,6 +86,8 @@ protected:
     void showBelow(QWidget *panel, QWidget *anchor, int width, int height);
 
     TF_DataModule &m_dm;
+    // Whether the export's save dialog offers the workbook file type.
+    bool m_exportFileTypes = true;
 
 private:
     QBoxLayout *m_filterRow = nullptr;

@@ -205,11 +205,17 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
                                    QStringLiteral("key"));
         params.insert(QStringLiteral("key"), likeContains(k));
     }
-    // The period's rows of the member's codes are found in the index of codes and dates alone;
-    // their ids, kept in order, give the rows newest first without sorting whole rows.
-    const QString sql = QStringLiteral("SELECT %1 FROM jxc_goodslist WHERE id IN (SELECT id FROM jxc_goodslist"
-                                       " WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %2) AND %3 ORDER BY id DESC")
-                            .arg(columns.join(QStringLiteral(", ")), flags, outer);
+    // Over a short period the period's rows of the member's codes are found in the index of
+    // codes and dates alone; their ids, kept in order, give the rows newest first without
+    // sorting whole rows. Over a long one most of the ledger is the period's: the table is read
+    // straight, newest first, with no index between, which also gives its first rows at once.
+    const QString sql = period.from.daysTo(period.to) < kStatsIndexedDays
+        ? QStringLiteral("SELECT %1 FROM jxc_goodslist WHERE id IN (SELECT id FROM jxc_goodslist"
+                         " WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %2) AND %3 ORDER BY id DESC")
+              .arg(columns.join(QStringLiteral(", ")), flags, outer)
+        : QStringLiteral("SELECT %1 FROM jxc_goodslist NOT INDEXED WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2"
+                         " AND %2 AND %3 ORDER BY id DESC")
+              .arg(columns.join(QStringLiteral(", ")), flags, outer);
     return {sql, Params(params)};
 }
 
@@ -227,8 +233,8 @@ ListColumn statsPrintColumn(const QString &caption, const char *field, double wi
     if (number) {
         c.align = ReportHAlign::Right;
         // Quantities print with the quantity decimals of the settings.
-        c.format = caption == QLatin1String("数量") ? reportQuantityFormat(loginState().slDecimals)
-                                                      : QStringLiteral("#,##0.00");
+        c.format = caption == QStringLiteral("数量") ? reportQuantityFormat(loginState().slDecimals)
+                                                     : QStringLiteral("#,##0.00");
     }
     return c;
 }
@@ -254,7 +260,7 @@ Report statsListReport(const StatsMember &member, const QString &title, const St
     ListReportBuilder b(QStringLiteral("frxDBDataset2"));
     for (ListColumn c : member.printColumns) {
         // The quantity decimals as the settings have them now.
-        if (c.caption == QLatin1String("数量"))
+        if (c.caption == QStringLiteral("数量"))
             c.format = reportQuantityFormat(loginState().slDecimals);
         b.addColumn(c);
     }

@@ -76,6 +76,10 @@ const QVector<StatsMember> &statsMembers();
 // The member of a window class; throws std::invalid_argument for another name.
 const StatsMember &statsMember(const QString &windowClass);
 
+// Periods of fewer days than this find their rows through the index of codes and dates; longer
+// ones read the ledger straight.
+inline constexpr qint64 kStatsIndexedDays = 92;
+
 // The member's movement rows of the period, newest first, with the columns its
 // list shows, id, gl_flag, and on the gross-profit list gl_lr. `partySn` is the
 // number chosen in the party panel (empty for none; a department's begins with
@@ -97,7 +101,7 @@ ListColumn statsPrintColumn(const QString &caption, const char *field, double wi
 Report statsPrint(ListReportBuilder &builder, const QString &title, bool landscape, const StatsPeriod &period,
                   const ResultSet &rows, const QDateTime &printedAt);
 
-// The list print of the rows shown, with the period and the print time.
+// The list print of the rows given (every row of the search), with the period and the print time.
 Report statsListReport(const StatsMember &member, const QString &title, const StatsPeriod &period,
                        const ResultSet &rows, const QDateTime &printedAt);
 

@@ -67,6 +67,7 @@ TF_StatsWindow::TF_StatsWindow(const QString &windowClass, TF_DataModule &dm, QW
         buttonRow()->addWidget(w);
     buttonRow()->addStretch(1);
 
+    Q_Rktj.setPageSize(kStatsPageRows);
     grid->setModel(&Q_Rktj);
     grid->setKeyField(QStringLiteral("id"));
     QStringList visible;
@@ -76,9 +77,14 @@ TF_StatsWindow::TF_StatsWindow(const QString &windowClass, TF_DataModule &dm, QW
     }
     grid->setVisibleColumns(visible);
     grid->setColumn(QStringLiteral("gl_lr"), QStringLiteral("毛利"));
-    // "记录数：" under the number, the count under the next column.
-    grid->setFooterText(m_member.columns.at(0).field, QStringLiteral("记录数："));
-    grid->setFooterCount(m_member.columns.at(1).field);
+    // "记录数：" under the number and the count under the date beside it; where the date
+    // stands further right, the count follows "记录数：" under the number.
+    if (m_member.columns.at(1).field == QLatin1String("gl_kdrq")) {
+        grid->setFooterText(m_member.columns.at(0).field, QStringLiteral("记录数："));
+        grid->setFooterCount(m_member.columns.at(1).field);
+    } else {
+        grid->setFooterCount(m_member.columns.at(0).field, QStringLiteral("记录数："));
+    }
 
     // The party panel lies over the list below the party box until a party is taken.
     partyPanel = new PartyPicker(suppliers ? PartyKind::Supplier : PartyKind::Customer, this);
@@ -112,15 +118,20 @@ void TF_StatsWindow::FormActivate()
     grid->setColumnHidden(QStringLiteral("t_ph"), !ls.paraOn(QStringLiteral("cs_possk")));
     setNumberColumns(Figures::Quantities, {QStringLiteral("gl_sl")}, {QStringLiteral("gl_sl")});
     QStringList costColumns;
+    QStringList amountSums;
     if (m_member.profit) {
-        setNumberColumns(Figures::Amounts, {"gl_dj", "gl_zje", "gl_pjjj", "glcbj", "xslr", "gl_lr"},
-                         {"gl_zje", "glcbj", "xslr", "gl_lr"});
+        amountSums = {"gl_zje", "glcbj", "xslr", "gl_lr"};
+        setNumberColumns(Figures::Amounts, {"gl_dj", "gl_zje", "gl_pjjj", "glcbj", "xslr", "gl_lr"}, amountSums);
         // Sales prices stay; what the goods cost and what they earned need the cost right.
         costColumns = {QStringLiteral("gl_pjjj"), QStringLiteral("glcbj"), QStringLiteral("xslr")};
     } else {
-        setNumberColumns(Figures::Amounts, {"gl_dj", "gl_zje"}, {"gl_zje"});
+        amountSums = {QStringLiteral("gl_zje")};
+        setNumberColumns(Figures::Amounts, {"gl_dj", "gl_zje"}, amountSums);
         costColumns = {QStringLiteral("gl_dj"), QStringLiteral("gl_zje")};
     }
+    // The sums in the red footer style.
+    for (const QString &f : amountSums + QStringList{QStringLiteral("gl_sl")})
+        grid->setFooterRed(f);
     for (const QString &f : costColumns)
         grid->setColumnHidden(f, !costRight());
     btn_Prin->setEnabled(costRight());
@@ -188,9 +199,11 @@ void TF_StatsWindow::btn_ChaKanClick()
     preview(frxReport1);
 }
 
-Report TF_StatsWindow::listReport() const
+Report TF_StatsWindow::listReport()
 {
-    return statsListReport(m_member, windowTitle(), period(), grid->visibleResult(), clockNow());
+    Q_Rktj.fetchAll();
+    // Every row of the search in its order: 数据过滤 and a sorted column are the grid's view only.
+    return statsListReport(m_member, windowTitle(), period(), Q_Rktj.result().toResultSet(), clockNow());
 }
 
 void TF_StatsWindow::btn_PrinClick()

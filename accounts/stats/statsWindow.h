@@ -29,8 +29,8 @@ public:
     // The party chosen in the panel (curGhsSn or curKhSn), empty for none.
     QString chosenParty() const;
     QueryModel &rowsQuery() { return Q_Rktj; }
-    // The list print of the rows shown.
-    Report listReport() const;
+    // The list print of every row of the search.
+    Report listReport();
 
 public Q_SLOTS:
     void FormActivate() override;

@@ -42,11 +42,10 @@ FileDialogs *FileDialogs::install(FileDialogs *dialogs)
     return before;
 }
 
-QString askXlsSaveFile(QWidget *parent, const QString &caption)
+QString askXlsSaveFile(QWidget *parent, const QString &caption, const QString &filter)
 {
     QString path = FileDialogs::current().saveFileName(
-        parent, caption.isEmpty() ? QStringLiteral("导出Excel表") : caption, QString(),
-        QStringLiteral("Excel文件 (*.xls)"));
+        parent, caption.isEmpty() ? QStringLiteral("导出Excel表") : caption, QString(), filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".xls");
     return path;

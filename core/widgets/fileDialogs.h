@@ -23,8 +23,13 @@ public:
     static FileDialogs *install(FileDialogs *dialogs);
 };
 
-// Asks where to save a workbook (the file name field starts empty); adds ".xls" when the
-// operator typed no extension. Empty when cancelled.
-QString askXlsSaveFile(QWidget *parent, const QString &caption = QString());
+// The file-type filter of the workbook save dialog.
+inline constexpr char kXlsFileFilter[] = "Excel文件 (*.xls)";
+
+// Asks where to save a workbook (the file name field starts empty), offering the file types
+// of `filter` (none when empty); adds ".xls" when the operator typed no extension. Empty when
+// cancelled.
+QString askXlsSaveFile(QWidget *parent, const QString &caption = QString(),
+                       const QString &filter = QString::fromUtf8(kXlsFileFilter));
 
 } // namespace jxc

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -113,6 +114,7 @@ struct ListGrid::Private {
     QStringList visibleOnly;          // lower-case; empty: no such list
     QStringList order;                // lower-case; fields shown first, in this order
     QHash<QString, FooterItem> footerItems;
+    QSet<QString> redFooters;         // lower-case field names
     QVector<GridBand> bands;
     std::function<bool(int)> isRed;
 
@@ -144,6 +146,8 @@ struct ListGrid::Private {
     Decimal decimal(int sourceRow, int col) const;
     bool passesFilter(int sourceRow) const;
     bool resetting = false;
+    bool fitFigures = false;
+    int figureWidth(int col) const;
     void beginRebuild();
     void endRebuild();
     void applyColumns();
@@ -151,6 +155,9 @@ struct ListGrid::Private {
     void restoreFocus();
     void computeFooter() const;
     void footerChanged();
+    void rowsRead(int first, int last);
+    void fillView();
+    void readAll();
     QVector<int> shownColumns() const;
     void sortRows();
     void sortOn(int col);
@@ -173,6 +180,20 @@ public:
         return parent.isValid() || !d->source ? 0 : d->source->columnCount();
     }
     QVariant raw(int sourceRow, int col) const { return d->source->result().value(sourceRow, col); }
+
+    // The rows the query has not read yet come when the view scrolls to the end; a filtered or
+    // sorted grid has read them all.
+    bool canFetchMore(const QModelIndex &parent) const override
+    {
+        return !parent.isValid() && d->source && d->source->canFetchMore();
+    }
+    void fetchMore(const QModelIndex &parent) override
+    {
+        if (canFetchMore(parent))
+            d->source->fetchMore();
+    }
+    void beginAppend(int first, int last) { beginInsertRows(QModelIndex(), first, last); }
+    void endAppend() { endInsertRows(); }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -310,9 +331,10 @@ protected:
             const QString text = col < d->footerTexts.size() ? d->footerTexts.at(col) : QString();
             if (text.isEmpty())
                 continue;
-            const auto it = d->footerItems.constFind(d->fieldOf(col));
+            const QString field = d->fieldOf(col);
+            const auto it = d->footerItems.constFind(field);
             const bool right = it != d->footerItems.constEnd() && it->kind == FooterItem::Sum;
-            p.setPen(palette().windowText().color());
+            p.setPen(d->redFooters.contains(field) ? QColor(Qt::red) : palette().windowText().color());
             const QRect textRect = cell.adjusted(4, 0, -4, 0);
             p.drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                        fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
@@ -454,10 +476,13 @@ void ListGrid::Private::endRebuild()
     }
     model->endReset();
     resetting = false;
+    footerDirty = true;
     applyColumns();
     header->rebuildBands();
-    footerChanged();
+    footer->setVisible(!footerItems.isEmpty());
+    footer->update();
     restoreFocus();
+    fillView();
 }
 
 // Orders the rows shown by the sort column: numbers as numbers, dates as dates, texts in the
@@ -541,6 +566,7 @@ void ListGrid::Private::sortOn(int col)
         sortField = field;
         sortOrder = Qt::AscendingOrder;
     }
+    readAll();
     rememberFocus();
     endRebuild();
 }
@@ -554,8 +580,15 @@ void ListGrid::Private::applyColumns()
         const Column *cfg = columnConfig(c);
         const bool hidden = (cfg && cfg->hidden) || (!visibleOnly.isEmpty() && !visibleOnly.contains(field));
         header->setSectionHidden(c, hidden);
-        if (cfg && cfg->width > 0)
-            view->setColumnWidth(c, cfg->width);
+        int width = cfg && cfg->width > 0 ? cfg->width : -1;
+        if (fitFigures) {
+            if (width <= 0)
+                width = header->defaultSectionSize();
+            if (!hidden && !resetting)
+                width = qMax(width, figureWidth(c));
+        }
+        if (width > 0)
+            view->setColumnWidth(c, width);
     }
     int place = 0;
     for (const QString &f : order) {
@@ -564,6 +597,45 @@ void ListGrid::Private::applyColumns()
             continue;
         header->moveSection(header->visualIndex(c), place++);
     }
+}
+
+// The width a number column needs to show its widest cell and its footer whole: the cells of
+// its largest and its smallest number are the longest it shows.
+int ListGrid::Private::figureWidth(int col) const
+{
+    const ResultColumn &column = cells(col);
+    if (column.kind() != ResultColumn::Kind::Number && column.kind() != ResultColumn::Kind::Mixed)
+        return 0;
+    int low = -1, high = -1;
+    double min = 0, max = 0;
+    for (int r = 0; r < column.size(); ++r) {
+        double v;
+        if (column.kind() == ResultColumn::Kind::Number) {
+            if (column.isNull(r))
+                continue;
+            v = column.number(r);
+        } else {
+            const QVariant cell = column.value(r);
+            if (!isNumeric(cell))
+                continue;
+            v = cell.metaType() == QMetaType::fromType<Decimal>() ? cell.value<Decimal>().toDouble() : cell.toDouble();
+        }
+        if (low < 0 || v < min)
+            low = r, min = v;
+        if (high < 0 || v > max)
+            high = r, max = v;
+    }
+    const QFontMetrics cellFont = view->fontMetrics();
+    // The cell's text margins on both sides and the grid line.
+    const int margins = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
+    int width = 0;
+    for (int r : {low, high})
+        if (r >= 0)
+            width = qMax(width, cellFont.horizontalAdvance(display(r, col)) + margins);
+    computeFooter();
+    if (col < footerTexts.size() && !footerTexts.at(col).isEmpty())
+        width = qMax(width, footer->fontMetrics().horizontalAdvance(footerTexts.at(col)) + 10);
+    return width;
 }
 
 void ListGrid::Private::rememberFocus()
@@ -614,6 +686,19 @@ void ListGrid::Private::computeFooter() const
     footerDirty = false;
     const int cols = source ? source->columnCount() : 0;
     footerTexts = QVector<QString>(cols);
+    // While the query has rows it has not read, its count and sums cover them too.
+    const QueryModel::Totals *totals = nullptr;
+    if (source && !source->isComplete()) {
+        QStringList sums;
+        for (auto it = footerItems.constBegin(); it != footerItems.constEnd(); ++it)
+            if (it->kind == FooterItem::Sum)
+                sums << it.key();
+        try {
+            totals = &source->totals(sums);
+        } catch (const DbError &) {
+            return; // drawn, not handled: no count and no sums rather than those of the rows read
+        }
+    }
     for (int c = 0; c < cols; ++c) {
         const auto it = footerItems.constFind(fieldOf(c));
         if (it == footerItems.constEnd())
@@ -623,14 +708,17 @@ void ListGrid::Private::computeFooter() const
             footerTexts[c] = it->prefix;
             break;
         case FooterItem::Count:
-            footerTexts[c] = it->prefix + QString::number(model->rows.size());
+            footerTexts[c] = it->prefix + QString::number(totals ? totals->rows : model->rows.size());
             break;
         case FooterItem::Sum: {
             // The footer is drawn, not handled: a sum beyond the range says so instead of throwing.
             try {
                 Decimal sum;
-                for (int r : model->rows)
-                    sum += decimal(r, c);
+                if (totals)
+                    sum = totals->sums.value(fieldOf(c));
+                else
+                    for (int r : model->rows)
+                        sum += decimal(r, c);
                 footerTexts[c] = it->prefix + (it->format ? it->format(QVariant::fromValue(sum)) : sum.toString());
             } catch (const DecimalOverflow &) {
                 footerTexts[c] = it->prefix + QStringLiteral("超出范围");
@@ -641,9 +729,53 @@ void ListGrid::Private::computeFooter() const
     }
 }
 
+// Rows the query read after the first: added at the end, as the grid neither filters nor sorts
+// while rows are left to read.
+void ListGrid::Private::rowsRead(int first, int last)
+{
+    if (resetting)
+        return;
+    if (!filterColumns.isEmpty() || !sortField.isEmpty()) {
+        rememberFocus();
+        endRebuild();
+        return;
+    }
+    const int at = int(model->rows.size());
+    model->beginAppend(at, at + last - first);
+    for (int r = first; r <= last; ++r)
+        model->rows << r;
+    model->endAppend();
+    footerChanged();
+    fillView();
+}
+
+// While the rows read do not fill the view, the next are read once the view has been laid out.
+// (The view does this itself only while its first column is shown.)
+void ListGrid::Private::fillView()
+{
+    if (!source || !source->canFetchMore())
+        return;
+    QMetaObject::invokeMethod(
+        q,
+        [this] {
+            if (source && source->canFetchMore() && view->isVisible() && view->verticalScrollBar()->maximum() == 0)
+                source->fetchMore();
+        },
+        Qt::QueuedConnection);
+}
+
+// Reads the rows the query has left, before the grid filters or sorts them all.
+void ListGrid::Private::readAll()
+{
+    if (source)
+        source->fetchAll();
+}
+
 void ListGrid::Private::footerChanged()
 {
     footerDirty = true;
+    if (fitFigures)
+        applyColumns();
     footer->setVisible(!footerItems.isEmpty());
     footer->update();
 }
@@ -750,6 +882,8 @@ void ListGrid::setModel(QueryModel *model)
             d->beginRebuild();
         });
         connect(model, &QAbstractItemModel::modelReset, this, [this] { d->endRebuild(); });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex &, int first, int last) { d->rowsRead(first, last); });
         connect(model, &QAbstractItemModel::headerDataChanged, this,
                 [this](Qt::Orientation o, int first, int last) { Q_EMIT d->model->headerDataChanged(o, first, last); });
         connect(model, &QObject::destroyed, this, [this] {
@@ -858,6 +992,8 @@ void ListGrid::setFormatter(const QString &field, CellFormatter format)
         d->model->formats[c] = d->columns[field.toLower()].format;
         if (d->model->rowCount() > 0)
             Q_EMIT d->model->dataChanged(d->model->index(0, c), d->model->index(d->model->rowCount() - 1, c));
+        if (d->fitFigures)
+            d->applyColumns();
     }
 }
 
@@ -887,6 +1023,21 @@ void ListGrid::setFooterSum(const QString &field, CellFormatter format, const QS
     d->footerChanged();
 }
 
+void ListGrid::setColumnsFitFigures(bool fit)
+{
+    d->fitFigures = fit;
+    d->applyColumns();
+}
+
+void ListGrid::setFooterRed(const QString &field, bool red)
+{
+    if (red)
+        d->redFooters.insert(field.toLower());
+    else
+        d->redFooters.remove(field.toLower());
+    d->footer->update();
+}
+
 void ListGrid::clearFooter()
 {
     d->footerItems.clear();
@@ -912,6 +1063,8 @@ void ListGrid::setFilter(const QString &text, const QStringList &fields, Match m
 
 void ListGrid::setFilterTerms(const QVector<FilterTerm> &terms, Match match)
 {
+    if (std::any_of(terms.cbegin(), terms.cend(), [](const FilterTerm &t) { return !t.text.isEmpty(); }))
+        d->readAll();
     d->filterTerms = terms;
     d->filterText = terms.isEmpty() ? QString() : terms.first().text;
     d->match = match;

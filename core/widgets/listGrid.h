@@ -44,6 +44,8 @@ public:
     // Columns by field name (case-insensitive). The settings hold across reloads.
     void setColumn(const QString &field, const QString &caption, int width = -1);
     void setColumnWidth(const QString &field, int width);
+    // Number columns grow beyond their width to show their widest cell and their footer whole.
+    void setColumnsFitFigures(bool fit = true);
     void setColumnHidden(const QString &field, bool hidden = true);
     // Shows only these fields; every other column is hidden.
     void setVisibleColumns(const QStringList &fields);
@@ -71,6 +73,8 @@ public:
     void setFooterSum(const QString &field, CellFormatter format = {}, const QString &prefix = QString());
     void clearFooter();
     QString footerText(const QString &field) const;
+    // Draws a column's footer item in red (the red footer style); it holds across new items.
+    void setFooterRed(const QString &field, bool red = true);
 
     // Shows only the rows whose text in one of `fields` contains (or begins with) `text`,
     // ignoring case; an empty text shows every row. Works on the rows already read.
@@ -85,7 +89,9 @@ public:
     void clearFilter();
     QString filterText() const;
 
-    // The rows shown (after the filter), as row numbers of the model and as a result set.
+    // The rows shown (after the filter), as row numbers of the model and as a result set. Of a
+    // model that reads its rows in pages, the rows read so far; its footer counts and sums every
+    // row all the same, and filtering or sorting reads every row first.
     int rowCount() const;
     QVector<int> visibleRows() const;
     ResultSet visibleResult() const;

@@ -67,11 +67,12 @@ private Q_SLOTS:
 
     void detailCarriedBalances()
     {
-        // April over 默认类别 and everything below it, with the goods that did not move.
+        // April over 默认类别 (its own goods, not those of 文具 below it), with the goods that
+        // did not move.
         const ResultSet rs = run(movementDetailQuery({kApril, QStringLiteral("1000"), QString(), false}));
         // Rows without a date come first, by the id of the row they carry: the opening rows of
-        // 胶水 and 文具套装, then 笔记本 and 钢笔 (last moved in March); then A's April movements.
-        QCOMPARE(texts(rs, "g_sn"), (QStringList{"D001", "K001", "G001", "B001", "A001", "A001"}));
+        // 胶水 and 文具套装; then A's April movements.
+        QCOMPARE(texts(rs, "g_sn"), (QStringList{"D001", "K001", "A001", "A001"}));
         const int glue = rowOf(rs, "g_sn", "D001");
         QCOMPARE(rs.text(glue, "gl_djh"), QString());
         QCOMPARE(rs.text(glue, "dnote"), QString());
@@ -80,10 +81,12 @@ private Q_SLOTS:
                               dec(rs, glue, "cksl").toString()}),
                  QStringList({"3", "4", "12", "0", "0"}));
         // 钢笔 ended March with 20 - 5 - 2 + 1 - 2 = 12 at 3.00.
-        const int pen = rowOf(rs, "g_sn", "B001");
-        QCOMPARE(dec(rs, pen, "gl_kc").toString(), QStringLiteral("12"));
-        QCOMPARE(dec(rs, pen, "gl_kczje").toString(), QStringLiteral("36"));
-        QCOMPARE(rs.text(pen, "gc_name"), QStringLiteral("文具"));
+        const ResultSet stationery = run(movementDetailQuery({kApril, b->stationerySn, QString(), false}));
+        QCOMPARE(texts(stationery, "g_sn"), (QStringList{"G001", "B001"}));
+        const int pen = rowOf(stationery, "g_sn", "B001");
+        QCOMPARE(dec(stationery, pen, "gl_kc").toString(), QStringLiteral("12"));
+        QCOMPARE(dec(stationery, pen, "gl_kczje").toString(), QStringLiteral("36"));
+        QCOMPARE(stationery.text(pen, "gc_name"), QStringLiteral("文具"));
 
         // A goods with no movement at all shows its category, unit and model only.
         const ResultSet all = run(movementDetailQuery({kApril, b->applianceSn, QString(), false}));
@@ -103,8 +106,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cls"); // "" all, "1000" 默认类别, "stationery", "appliance"
         QTest::addColumn<QString>("goods");
         QTest::newRow("all") << "" << "A001,B001,C001,G001";
-        QTest::newRow("category and below") << "1000" << "A001,B001,G001";
-        QTest::newRow("sub-category only") << "stationery" << "B001,G001";
+        QTest::newRow("category without those below") << "1000" << "A001";
+        QTest::newRow("sub-category") << "stationery" << "B001,G001";
         QTest::newRow("unrelated category") << "appliance" << "C001";
     }
 
@@ -121,6 +124,37 @@ private Q_SLOTS:
             seen.removeDuplicates();
             seen.sort();
             QCOMPARE(seen.join(','), goods);
+        }
+    }
+
+    // The footer's statement gives the detail's rows and their in and out figures.
+    void detailSums_data()
+    {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("periodOnly");
+        QTest::newRow("all") << "" << "" << true;
+        QTest::newRow("category") << "stationery" << "" << true;
+        QTest::newRow("key") << "" << "铅" << true;
+        QTest::newRow("carried balances") << "" << "" << false;
+    }
+
+    void detailSums()
+    {
+        QFETCH(QString, cls);
+        QFETCH(QString, key);
+        QFETCH(bool, periodOnly);
+        if (cls == QLatin1String("stationery"))
+            cls = b->stationerySn;
+        // Short periods and a long one (read without the date index).
+        for (const StatsPeriod &p : {kMarch, kBoth, period(StatsBook::d(1, 1), StatsBook::d(12, 31))}) {
+            const MovementFilter f{p, cls, key, periodOnly};
+            const ResultSet rows = run(movementDetailQuery(f));
+            const ResultSet sums = run(movementDetailSums(f));
+            QVERIFY(rows.rowCount() > 0);
+            QCOMPARE(sums.rowCount(), rows.rowCount());
+            for (const char *field : {"rksl", "rkje", "cksl", "ckje"})
+                QCOMPARE(sum(sums, field).toString(), sum(rows, field).toString());
         }
     }
 
@@ -272,8 +306,11 @@ private Q_SLOTS:
             movementDetailReport(kMarch, run(movementDetailQuery({kMarch, QString(), QString(), true})), at)
                 .prepare()
                 .texts();
-        for (const char *want : {"进销存明细表", "商品信息", "入库", "出库", "结存", "12", "30.00", "20.00"})
+        // Quantities and their sums print with the quantity decimals of the settings (none here).
+        QCOMPARE(loginState().slDecimals, 0);
+        for (const char *want : {"进销存明细表", "商品信息", "入库", "出库", "结存", "12", "30", "20"})
             QVERIFY2(detail.contains(QString::fromUtf8(want)), want);
+        QVERIFY(!detail.contains(QStringLiteral("30.00")));
         const QStringList sum = movementSummaryReport(kMarch, summary(kMarch), at).prepare().texts();
         for (const char *want : {"进销存汇总表", "本期入库", "本期出库", "期末存量", "商品类别", "出入库金额按成本计算"})
             QVERIFY2(sum.contains(QString::fromUtf8(want)), want);

@@ -9,6 +9,7 @@
 #include "accounts/stats/rktj.h"
 #include "core/Comm.h"
 #include "core/appTimer.h"
+#include "core/widgets/fileDialogs.h"
 #include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
 #include "core/files/xlsReader.h"
@@ -23,10 +24,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -103,6 +106,44 @@ void typeText(QWidget *w, const QString &text)
     }
 }
 
+// Answers the save dialog with a fixed file and keeps the file types it offered.
+struct SaveAs : FileDialogs {
+    explicit SaveAs(QString path) : path(std::move(path)), before(FileDialogs::install(this)) {}
+    ~SaveAs() override { FileDialogs::install(before); }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &types) override
+    {
+        filter = types;
+        return path;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &) override { return {}; }
+    QString path;
+    QString filter;
+    FileDialogs *before;
+};
+
+// Whether a widget draws red pixels within `area`.
+bool drawsRed(QWidget *w, const QRect &area)
+{
+    const QImage image = w->grab().toImage();
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QColor px = image.pixelColor(x, y);
+            if (px.red() > 180 && px.green() < 90 && px.blue() < 90)
+                return true;
+        }
+    return false;
+}
+
+// Whether the footer under a column is drawn in red.
+bool redFooter(ListGrid *grid, const QString &field)
+{
+    const int c = grid->model()->column(field);
+    QTableView *v = grid->view();
+    const int left = v->frameWidth() + v->horizontalHeader()->sectionViewportPosition(c);
+    return drawsRed(grid, QRect(left, v->geometry().bottom() + 1, v->columnWidth(c), grid->height()));
+}
+
 QStringList visibleCaptions(ListGrid *grid, const QStringList &fields)
 {
     QStringList out;
@@ -132,20 +173,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("group");
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("rktj") << "btn_Menu1_Btn3" << "TF_Rktj" << "入库统计表" << 7 << "cggl" << 9 << "入库统计！";
-        QTest::newRow("rkthtj") << "btn_Menu1_Btn6" << "TF_Rkthtj" << "退货统计表" << 2 << "cggl" << 10 << "退货统计！";
-        QTest::newRow("cktj") << "btn_Menu2_Btn6" << "TF_Cktj" << "出库统计表" << 7 << "xsgl" << 9 << "出库统计！";
-        QTest::newRow("cktktj") << "btn_Menu2_Btn7" << "TF_Cktktj" << "退库统计表" << 3 << "xsgl" << 10 << "退库统计！";
+        // The footers under the first two columns.
+        QTest::addColumn<QString>("count");
+        QTest::newRow("rktj") << "btn_Menu1_Btn3" << "TF_Rktj" << "入库统计表" << 7 << "cggl" << 9 << "入库统计！"
+                              << "记录数：|7";
+        QTest::newRow("rkthtj") << "btn_Menu1_Btn6" << "TF_Rkthtj" << "退货统计表" << 2 << "cggl" << 10 << "退货统计！"
+                                << "记录数：|2";
+        QTest::newRow("cktj") << "btn_Menu2_Btn6" << "TF_Cktj" << "出库统计表" << 7 << "xsgl" << 9 << "出库统计！"
+                              << "记录数：|7";
+        QTest::newRow("cktktj") << "btn_Menu2_Btn7" << "TF_Cktktj" << "退库统计表" << 3 << "xsgl" << 10 << "退库统计！"
+                                << "记录数：|3";
         QTest::newRow("jxcmx") << "btn_Menu4_Btn1" << "TF_Jxcmx" << "进销存明细表" << 19 << "tjgl" << 1
-                               << "进销存明细表！";
+                               << "进销存明细表！" << "记录数：19|";
         QTest::newRow("jxchz") << "btn_Menu4_Btn2" << "TF_Jxchz" << "进销存汇总表" << 8 << "tjgl" << 2
-                               << "进销存汇总表！";
-        QTest::newRow("shdzd") << "btn_Menu4_Btn3" << "TF_Shdzd" << "收货对帐单" << 9 << "tjgl" << 3 << "收货对帐单！";
-        QTest::newRow("fhdzd") << "btn_Menu4_Btn4" << "TF_Fhdzd" << "发货对帐单" << 10 << "tjgl" << 4 << "发货对帐单！";
+                               << "进销存汇总表！" << "记录数：|8";
+        QTest::newRow("shdzd") << "btn_Menu4_Btn3" << "TF_Shdzd" << "收货对帐单" << 9 << "tjgl" << 3 << "收货对帐单！"
+                               << "记录数：|9";
+        QTest::newRow("fhdzd") << "btn_Menu4_Btn4" << "TF_Fhdzd" << "发货对帐单" << 10 << "tjgl" << 4 << "发货对帐单！"
+                               << "记录数：|10";
         QTest::newRow("fhdzd cost") << "btn_Menu4_Btn5" << "TF_Fhdzd" << "发货成本统计" << 10 << "tjgl" << 5
-                                    << "发货成本统计！";
+                                    << "发货成本统计！" << "记录数：|10";
         QTest::newRow("xsmltj") << "btn_Menu4_Btn6" << "TF_Xsmltj" << "销售毛利统计表" << 8 << "tjgl" << 6
-                                << "销售毛利统计！";
+                                << "销售毛利统计！" << "记录数：8|";
     }
 
     void fromTheMainWindow()
@@ -157,10 +206,18 @@ private Q_SLOTS:
         QFETCH(QString, group);
         QFETCH(int, position);
         QFETCH(QString, refusal);
+        QFETCH(QString, count);
         Program p;
         p.addOperatorWithout({{group, position}});
         p.loginAs();
         const QString xls = p.dir.file(QStringLiteral("export.xls"));
+        // The summary's save dialog offers no file type; its file becomes a workbook all the same.
+        const bool summary = windowClass == QLatin1String("TF_Jxchz");
+        SaveAs to(summary ? p.dir.file(QStringLiteral("export")) : xls);
+        // The print's quantity sum reads as the grid's.
+        const QString quantity = windowClass.startsWith(QLatin1String("TF_Jxc")) ? QStringLiteral("rksl")
+                                                                                : QStringLiteral("gl_sl");
+        QString quantitySum;
         QStringList printed;
         QStringList captions;
         p.open(button, [&](TF_StatsForm *f) {
@@ -176,11 +233,17 @@ private Q_SLOTS:
             items.last()->trigger();
             QCOMPARE(f->tdate1->date(), QDate(2010, 1, 1));
             QCOMPARE(f->grid->rowCount(), rows);
+            QStringList firstTwo;
+            for (const QString &field : f->grid->model()->result().columns)
+                if (!f->grid->isColumnHidden(field) && firstTwo.size() < 2)
+                    firstTwo << f->grid->footerText(field);
+            QCOMPARE(firstTwo.join('|'), count);
+            quantitySum = f->grid->footerText(quantity);
             QVERIFY(f->btn_Prin->isEnabled());
             printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); },
                                    windowClass + QStringLiteral("_print.png"), &p.dir);
-            SaveTo to(xls);
             QTest::mouseClick(f->btn_Export, Qt::LeftButton);
+            QCOMPARE(to.filter, summary ? QString() : QStringLiteral("Excel文件 (*.xls)"));
             captions = visibleCaptions(f->grid, f->grid->model()->result().columns);
             keepScreenshot(f, windowClass + QLatin1Char('_') + QString::number(position) + QStringLiteral(".png"),
                            p.dir);
@@ -189,6 +252,7 @@ private Q_SLOTS:
         QCOMPARE(p.box.shown().size(), size_t(0));
         QVERIFY2(printed.contains(caption), qPrintable(printed.join('|')));
         QVERIFY(printed.contains(QStringLiteral("统计日期：2010-01-01至2024-04-15")));
+        QVERIFY2(printed.contains(quantitySum), qPrintable(quantitySum + " in " + printed.join('|')));
         const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
         // The movement windows' bands head the export above the column captions, each band
         // caption over the first of its columns.
@@ -222,6 +286,163 @@ private Q_SLOTS:
         QTest::mouseClick(p.w->button(button), Qt::LeftButton);
         QCOMPARE(p.box.informations(), QStringList{QStringLiteral("您没有权限进行") + refusal});
         QCOMPARE(int(QApplication::topLevelWidgets().size()), opened);
+    }
+
+    // The sums of the statistics windows are drawn in red; the count is not.
+    void redSums_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sums");
+        QTest::newRow("stock in") << "btn_Menu1_Btn3" << "gl_sl,gl_zje";
+        QTest::newRow("gross profit") << "btn_Menu4_Btn6" << "gl_sl,glcbj,gl_zje,xslr";
+    }
+
+    void redSums()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, sums);
+        Program p;
+        p.loginAs();
+        p.open(button, [&](TF_StatsForm *f) {
+            f->PopupMenu_Date->actions().last()->trigger();
+            for (const QString &field : sums.split(','))
+                QVERIFY2(redFooter(f->grid, field), qPrintable(field));
+            QVERIFY(!redFooter(f->grid, QStringLiteral("gl_djh")));
+            f->reject();
+        });
+    }
+
+    // Every figure and footer of a grid shows whole, however large.
+    void figuresShowWhole_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("stock in") << "btn_Menu1_Btn3";
+        QTest::newRow("receiving statement") << "btn_Menu4_Btn3";
+        QTest::newRow("movement detail") << "btn_Menu4_Btn1";
+        QTest::newRow("movement summary") << "btn_Menu4_Btn2";
+    }
+
+    void figuresShowWhole()
+    {
+        QFETCH(QString, button);
+        Program p;
+        Decimal price;
+        QVERIFY(Decimal::parse(QStringLiteral("99.99"), &price));
+        p.data.book.approved(test::StockBook::Doc::Purchase, kToday, p.data.s1,
+                             {{QStringLiteral("A001"), Decimal(9999999), price}});
+        p.loginAs();
+        p.open(button, [&](TF_StatsForm *f) {
+            QVERIFY(f->grid->rowCount() > 0);
+            QTableView *v = f->grid->view();
+            const ColumnResult &rows = f->grid->model()->result();
+            int figures = 0;
+            for (int c = 0; c < rows.columnCount(); ++c) {
+                const QString field = rows.columns.at(c);
+                if (f->grid->isColumnHidden(field) || rows.cells.at(c).kind() != ResultColumn::Kind::Number)
+                    continue;
+                QStringList texts{f->grid->footerText(field)};
+                for (int r : f->grid->visibleRows())
+                    texts << f->grid->displayText(r, field);
+                for (const QString &text : texts) {
+                    QVERIFY2(v->fontMetrics().horizontalAdvance(text) + 8 <= v->columnWidth(c),
+                             qPrintable(field + ": " + text));
+                    ++figures;
+                }
+            }
+            QVERIFY(figures > 0);
+            keepScreenshot(f, QTest::currentDataTag() + QStringLiteral("_figures.png"), p.dir);
+            f->reject();
+        });
+    }
+
+    // A window that reads its rows a few at a time counts and sums every row in its footer,
+    // reads the rest as its list scrolls to the end, and prints, exports and filters every row.
+    void pagedTotals_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("stock in") << "btn_Menu1_Btn3";
+        QTest::newRow("delivery statement") << "btn_Menu4_Btn4";
+        QTest::newRow("gross profit") << "btn_Menu4_Btn6";
+        QTest::newRow("movement detail") << "btn_Menu4_Btn1";
+        QTest::newRow("movement summary") << "btn_Menu4_Btn2";
+    }
+
+    void pagedTotals()
+    {
+        QFETCH(QString, button);
+        Program p;
+        p.loginAs();
+        const QString xls = p.dir.file(QStringLiteral("paged.xls"));
+        int exported = 0; // the rows the export is to write, a banded grid's band captions among them
+        p.open(button, [&](TF_StatsForm *f) {
+            auto *stats = qobject_cast<TF_StatsWindow *>(f);
+            auto *movement = qobject_cast<TF_MovementWindow *>(f);
+            QueryModel &query = stats ? stats->rowsQuery() : movement->resultQuery();
+            const auto footers = [&] {
+                QStringList out;
+                for (const QString &field : query.result().columns)
+                    out << f->grid->footerText(field);
+                return out.join('|');
+            };
+            const auto listed = [&] {
+                QStringList out;
+                for (int r : f->grid->visibleRows())
+                    out << query.text(r, query.result().columns.at(0)) + query.text(r, QStringLiteral("g_sn"));
+                return out;
+            };
+            // Every row at once: the footers and rows to be matched.
+            query.setPageSize(0);
+            f->PopupMenu_Date->actions().last()->trigger();
+            const int all = f->grid->rowCount();
+            QVERIFY(all > 6);
+            exported = all + (movement ? 1 : 0);
+            const QString sums = footers();
+            const QStringList rows = listed();
+            const QStringList printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
+
+            query.setPageSize(3);
+            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            QCOMPARE(f->grid->rowCount(), 3);
+            QVERIFY(!query.isComplete());
+            QCOMPARE(footers(), sums);
+            // The print reads every row first.
+            QCOMPARE(previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); }), printed);
+            QCOMPARE(f->grid->rowCount(), all);
+            QCOMPARE(listed(), rows);
+            QCOMPARE(footers(), sums);
+
+            // The list reads on as it is shown and scrolled to its end.
+            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            QCOMPARE(f->grid->rowCount(), 3);
+            for (int i = 0; i < all && !query.isComplete(); ++i) {
+                f->grid->view()->scrollToBottom();
+                QCoreApplication::processEvents();
+            }
+            QVERIFY(query.isComplete());
+            QCOMPARE(listed(), rows);
+            QCOMPARE(footers(), sums);
+
+            // The export takes every row.
+            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            QCOMPARE(f->grid->rowCount(), 3);
+            SaveTo to(xls);
+            QTest::mouseClick(f->btn_Export, Qt::LeftButton);
+            QCOMPARE(listed(), rows);
+            if (stats) {
+                // 数据过滤 works on every row of the search.
+                QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+                stats->PopupMenu_Filter->actions().at(1)->trigger();
+                QVERIFY(query.isComplete());
+                const QString flag = stats->member().filters.at(1).flag;
+                int kind = 0;
+                for (int r = 0; r < query.rowCount(); ++r)
+                    kind += query.text(r, QStringLiteral("gl_flag")) == flag;
+                QCOMPARE(f->grid->rowCount(), kind);
+            }
+            f->reject();
+        });
+        const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
+        QCOMPARE(sheet.rows.size(), exported);
     }
 
     void withoutTheCostRight_data()
@@ -349,7 +570,8 @@ private Q_SLOTS:
         });
     }
 
-    // 数据过滤 narrows the rows loaded; print and export follow it; the next search clears it.
+    // 数据过滤 narrows the rows loaded and the export follows it; the print takes every row; the
+    // next search clears it.
     void viewFilter()
     {
         Program p;
@@ -364,9 +586,11 @@ private Q_SLOTS:
             QCOMPARE(items.at(3)->text(), QStringLiteral("部门领用单(&Y)"));
             items.at(3)->trigger();
             QCOMPARE(w->grid->rowCount(), 1);
+            // The print takes every row of the search, whatever the filter shows.
             const QStringList printed = previewTexts([&] { QTest::mouseClick(w->btn_Prin, Qt::LeftButton); });
-            QVERIFY(printed.contains(p.data.ly1));
-            QVERIFY(!printed.contains(p.data.xs1));
+            for (const QString &number : {p.data.ly1, p.data.xs1, p.data.lt1, p.data.xt2})
+                QVERIFY2(printed.contains(number), qPrintable(number));
+            QVERIFY(printed.contains(QStringLiteral("10")));
             SaveTo to(xls);
             QTest::mouseClick(w->btn_Export, Qt::LeftButton);
             items.at(0)->trigger();
@@ -411,14 +635,29 @@ private Q_SLOTS:
             QTest::mouseClick(w->btnSearch, Qt::LeftButton);
             QCOMPARE(w->grid->rowCount(), 12);
 
-            // The category panel opens on a click on the category box.
+            // The category panel opens on a click on the category box. A category takes its
+            // own goods, not those of the categories below it.
             QTest::mouseClick(w->tsplb, Qt::LeftButton);
             QVERIFY(w->RzPanel_GClass->isVisible());
+            const QList<QTreeWidgetItem *> standard =
+                w->DBTreeView->findItems(QStringLiteral("默认类别"), Qt::MatchExactly | Qt::MatchRecursive);
+            QCOMPARE(standard.size(), 1);
+            w->DBTreeView->focusItem(standard.first());
+            QTest::mouseClick(w->btnClassOK, Qt::LeftButton);
+            QStringList own;
+            for (int r : w->grid->visibleRows())
+                own << w->resultQuery().text(r, "g_sn");
+            own.removeDuplicates();
+            QCOMPARE(own, QStringList{"A001"});
+            QTest::mouseClick(w->tsplb, Qt::LeftButton);
             const QList<QTreeWidgetItem *> found =
                 w->DBTreeView->findItems(QStringLiteral("文具"), Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(found.size(), 1);
             w->DBTreeView->focusItem(found.first());
             keepScreenshot(w, QStringLiteral("TF_Jxcmx_class.png"), p.dir);
+            // The chosen category is drawn bold and red.
+            QVERIFY(found.first()->font(0).bold());
+            QVERIFY(drawsRed(w->DBTreeView->viewport(), w->DBTreeView->visualItemRect(found.first())));
             QTest::mouseClick(w->btnClassOK, Qt::LeftButton);
             QVERIFY(!w->RzPanel_GClass->isVisible());
             QCOMPARE(w->tsplb->text(), QStringLiteral("文具"));
