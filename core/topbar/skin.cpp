@@ -52,6 +52,9 @@ TF_Skin::TF_Skin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     comSkin = new QComboBox;
     comSkin->setObjectName(QStringLiteral("comSkin"));
     comSkin->addItems(skinNames());
+    // Twenty rows dropped down, the rest scrolled: a list shown in place of the
+    // box (as some styles show it) would take the whole list instead.
+    comSkin->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
     comSkin->setMaxVisibleItems(20);
     comSkin->setMinimumWidth(200);
     row->addWidget(comSkin, 1);

@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyleOptionHeader>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -125,6 +126,7 @@ struct ListGrid::Private {
     QStringList visibleOnly;          // lower-case; empty: no such list
     QStringList order;                // lower-case; fields shown first, in this order
     QHash<QString, FooterItem> footerItems;
+    QSet<QString> redFooters;         // lower-case field names
     QVector<GridBand> bands;
     std::function<bool(int)> isRed;
 
@@ -324,7 +326,7 @@ protected:
                 continue;
             const auto it = d->footerItems.constFind(d->fieldOf(col));
             const bool right = it != d->footerItems.constEnd() && it->kind == FooterItem::Sum;
-            p.setPen(palette().windowText().color());
+            p.setPen(d->redFooters.contains(d->fieldOf(col)) ? QColor(Qt::red) : palette().windowText().color());
             const QRect textRect = cell.adjusted(4, 0, -4, 0);
             p.drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                        fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
@@ -903,6 +905,15 @@ void ListGrid::clearFooter()
 {
     d->footerItems.clear();
     d->footerChanged();
+}
+
+void ListGrid::setFooterRed(const QString &field, bool red)
+{
+    if (red)
+        d->redFooters.insert(field.toLower());
+    else
+        d->redFooters.remove(field.toLower());
+    d->footer->update();
 }
 
 QString ListGrid::footerText(const QString &field) const

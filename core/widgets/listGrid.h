@@ -71,6 +71,8 @@ public:
     void setFooterSum(const QString &field, CellFormatter format = {}, const QString &prefix = QString());
     void clearFooter();
     QString footerText(const QString &field) const;
+    // The footer item under a column drawn in red.
+    void setFooterRed(const QString &field, bool red = true);
 
     // Shows only the rows whose text in one of `fields` contains (or begins with) `text`,
     // ignoring case; an empty text shows every row. Works on the rows already read.
