@@ -324,9 +324,10 @@ protected:
             const QString text = col < d->footerTexts.size() ? d->footerTexts.at(col) : QString();
             if (text.isEmpty())
                 continue;
-            const auto it = d->footerItems.constFind(d->fieldOf(col));
+            const QString field = d->fieldOf(col);
+            const auto it = d->footerItems.constFind(field);
             const bool right = it != d->footerItems.constEnd() && it->kind == FooterItem::Sum;
-            p.setPen(d->redFooters.contains(d->fieldOf(col)) ? QColor(Qt::red) : palette().windowText().color());
+            p.setPen(d->redFooters.contains(field) ? QColor(Qt::red) : palette().windowText().color());
             const QRect textRect = cell.adjusted(4, 0, -4, 0);
             p.drawText(textRect, (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                        fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
@@ -901,12 +902,6 @@ void ListGrid::setFooterSum(const QString &field, CellFormatter format, const QS
     d->footerChanged();
 }
 
-void ListGrid::clearFooter()
-{
-    d->footerItems.clear();
-    d->footerChanged();
-}
-
 void ListGrid::setFooterRed(const QString &field, bool red)
 {
     if (red)
@@ -914,6 +909,12 @@ void ListGrid::setFooterRed(const QString &field, bool red)
     else
         d->redFooters.remove(field.toLower());
     d->footer->update();
+}
+
+void ListGrid::clearFooter()
+{
+    d->footerItems.clear();
+    d->footerChanged();
 }
 
 QString ListGrid::footerText(const QString &field) const

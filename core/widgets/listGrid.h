@@ -71,7 +71,7 @@ public:
     void setFooterSum(const QString &field, CellFormatter format = {}, const QString &prefix = QString());
     void clearFooter();
     QString footerText(const QString &field) const;
-    // The footer item under a column drawn in red.
+    // Draws a column's footer item in red (the red footer style); it holds across new items.
     void setFooterRed(const QString &field, bool red = true);
 
     // Shows only the rows whose text in one of `fields` contains (or begins with) `text`,
