@@ -140,6 +140,7 @@ private Q_SLOTS:
             seenTitle = box->windowTitle();
             seenText = box->text();
             seenIcon = int(box->icon());
+            box->grab().save(test::artifactFile(dir, QStringLiteral("msgbox_%1.png").arg(kind)));
             box->button(QMessageBox::StandardButton(press))->click();
         });
         int got = -1;

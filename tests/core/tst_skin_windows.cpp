@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -76,10 +77,11 @@ private Q_SLOTS:
         whenModal([&] {
             auto *s = qobject_cast<TF_Skin *>(p.w->openedWindow("TF_Skin"));
             QVERIFY(s && s->isVisible());
-            s->comSkin->setCurrentIndex(0);
             s->comSkin->showPopup();
             QAbstractItemView *list = s->comSkin->view();
             QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            list->scrollToTop();
+            QVERIFY(list->verticalScrollBar()->isVisible());
             // The rows wholly inside the list.
             shown = 0;
             for (int r = 0; r < s->comSkin->count(); ++r)
