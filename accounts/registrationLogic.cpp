@@ -231,7 +231,10 @@ QString partyName(Database &db, PartyKind party, const QString &partySn)
 QString registrationListSql(RegistrationKind kind, bool onePartyOnly)
 {
     const PartyTraits &p = registrationTraits(kind).partyTraits();
-    QString sql = QStringLiteral("SELECT y.gl_djh, y.k_rq, p.%1, y.k_yfje, y.k_sfje, y.k_fkfs, y.a_name, y.k_note, "
+    // A row the year-end carried over holds its amount as an opening amount (k_qcje): the raising
+    // lists show it in their amount column, the lowering lists never list such a row.
+    QString sql = QStringLiteral("SELECT y.gl_djh, y.k_rq, p.%1, coalesce(y.k_yfje, 0) + coalesce(y.k_qcje, 0) AS k_yfje, "
+                                 "y.k_sfje, y.k_fkfs, y.a_name, y.k_note, "
                                  "y.id, y.k_ghskh, y.k_type, y.k_djlx, y.k_djtxt, y.k_qcje, y.k_ljje, y.k_flag "
                                  "FROM jxc_ysyfk y JOIN %2 p ON p.%3 = y.k_ghskh "
                                  "WHERE y.k_djlx = :djlx AND y.k_type = :type AND y.k_rq >= :d1 AND y.k_rq <= :d2")

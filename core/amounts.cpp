@@ -1,5 +1,7 @@
 #include "core/amounts.h"
 
+#include <QRegularExpression>
+
 namespace jxc {
 
 namespace {
@@ -20,6 +22,15 @@ Decimal amountFromPrice(Decimal price, Decimal quantity, Decimal rate, int decim
 {
     const Decimal amount = price * rate * quantity;
     return inRange(decimals) ? amount.round(decimals) : amount;
+}
+
+bool figureOutOfRange(const QString &text)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9,]*\\.?[0-9]*$"));
+    Decimal ignored;
+    const QString t = text.trimmed();
+    return !t.isEmpty() && digits.match(t).hasMatch() && t.contains(QRegularExpression(QStringLiteral("[0-9]")))
+        && !Decimal::parse(t, &ignored);
 }
 
 QString decimalsRefusal(const QString &what, Decimal value, int decimals)

@@ -30,4 +30,8 @@ inline Decimal amountFromPrice(Decimal price, Decimal quantity, int decimals)
 // `decimals` is outside 0..6 (the field takes the six stored decimals).
 QString decimalsRefusal(const QString &what, Decimal value, int decimals);
 
+// Whether `text` is written as a number (sign, digits with grouping commas, one
+// point) that is too large to keep: a figure out of range, not text.
+bool figureOutOfRange(const QString &text);
+
 } // namespace jxc

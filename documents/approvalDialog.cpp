@@ -104,7 +104,7 @@ void ApprovalDialog::FormActivate()
     lblOperator->setText(h.aName);
     fillJsfsCombo(comJsfs, docKind(m_config.kind).party == PartyType::Customer ? QStringLiteral("xs") : QStringLiteral("cg"));
     comJsfs->setCurrentIndex(qBound(0, h.settlement, comJsfs->count() - 1));
-    tsfje->setText(h.paid.toString());
+    setFigureText(tsfje, h.paid.toString());
     tnote->clear();
     tnote->setPlainText(h.note);
     tsfje->setFocus();

@@ -336,7 +336,12 @@ SqlQuery goodsMovementsQuery(DocKind kind, const QString &goodsSn, const QDate &
     QString where = QStringLiteral(" WHERE g_sn = :g AND gl_flag IN (%1) AND gl_kdrq >= :from AND gl_kdrq <= :to")
                         .arg(quoted(k.summaryMovementFlags));
     addMovementPartyKey(k, partyKey, &where, &params);
-    return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist").arg(kShownAmounts) + where + QStringLiteral(" ORDER BY id"),
+    // The rows sum to the summary's row: a list of its own returns shows them positive, as
+    // its documents do; returns beside receipts keep the ledger's minus sign.
+    const QString amounts = k.summaryMovementFlags == QStringList{k.movementFlag}
+                                ? kShownAmounts
+                                : QStringLiteral("gl_sl AS sl, gl_zje AS zje");
+    return {QStringLiteral("SELECT *, %1 FROM jxc_goodslist").arg(amounts) + where + QStringLiteral(" ORDER BY id"),
             params};
 }
 

@@ -33,7 +33,13 @@ QString amountText(Decimal value);
 QString quantityText(Decimal value);
 
 // Text fields of numbers: digits and one decimal point; `negative` admits a leading minus.
+// The operator types at most `maxLength` characters; a figure the window fills in is
+// shown whole (setFigureText).
 void numberField(QLineEdit *edit, bool negative, int maxLength = 9);
+// Shows a figure the window computed or read in a number field, whole even when it is
+// longer than the field's typing limit; the limit holds again once the operator's
+// editing brings the text within it.
+void setFigureText(QLineEdit *edit, const QString &text);
 
 // What hides columns for the operator logged in.
 struct ColumnSwitches {

@@ -129,6 +129,7 @@ void LineDialog::connectSignals()
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connectGuarded(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     onKey(this, QKeySequence(Qt::Key_F5), [this] { btnOKClick(); });
+    connectGuarded(tgpjjj, &QLineEdit::textEdited, this, [this] { m_cost.reset(); });
     connectGuarded(tgpjjj, &QLineEdit::textChanged, this, [this] { tgpjjjPropertiesChange(); });
     connectGuarded(tsl, &QLineEdit::textChanged, this, [this] { tslPropertiesChange(); });
     connectGuarded(tzje, &QLineEdit::textEdited, this, [this] { tzjePropertiesChange(); });
@@ -187,7 +188,26 @@ QList<DocColumn> LineDialog::historyColumns() const
 
 void LineDialog::setDecimalText(QLineEdit *edit, Decimal value)
 {
-    edit->setText(value.toString());
+    setFigureText(edit, value.toString());
+}
+
+// Members that book at cost show the cost as their lists do, with the amount
+// decimals, and keep the cost itself for the line until the operator types a price.
+void LineDialog::setPriceText(Decimal price)
+{
+    const int decimals = loginState().jeDecimals;
+    m_cost.reset();
+    if (m_config.linePriceIsCost && decimals >= 0 && decimals <= Decimal::kScale && price.round(decimals) != price) {
+        m_cost = price;
+        setDecimalText(tgpjjj, price.round(decimals));
+        return;
+    }
+    setDecimalText(tgpjjj, price);
+}
+
+Decimal LineDialog::price() const
+{
+    return m_cost ? *m_cost : Decimal::fromString(tgpjjj->text());
 }
 
 void LineDialog::FormActivate()
@@ -209,7 +229,7 @@ void LineDialog::FormActivate()
     lblLastPrice->setText(QStringLiteral("上次进价：￥") + Decimal::fromVariant(g.value(QStringLiteral("g_scjj"))).toString()
                           + QStringLiteral("元"));
 
-    setDecimalText(tgpjjj, proposedPrice(m_goodsSn));
+    setPriceText(proposedPrice(m_goodsSn));
     tnote->clear();
     if (m_config.lineCountsStock)
         setDecimalText(tsl, m_stock);
@@ -223,7 +243,7 @@ void LineDialog::FormActivate()
     setGridColumns(gridLast, historyColumns(), sw);
 
     if (changing()) {
-        setDecimalText(tgpjjj, m_current.price);
+        setPriceText(m_current.price);
         setDecimalText(tsl, m_current.quantity);
         tnote->setText(m_current.note);
     }
@@ -231,7 +251,6 @@ void LineDialog::FormActivate()
     if (changing() && m_config.lineHasAmount)
         setDecimalText(tzje, m_current.amount);
 
-    tgpjjj->setMaxLength(9);
     for (QWidget *w : {static_cast<QWidget *>(lblPrice), static_cast<QWidget *>(tgpjjj)})
         w->setVisible(sw.prices && !m_config.lineCountsStock);
     lblLastPrice->setVisible(sw.prices && m_config.lineHasAmount);
@@ -252,8 +271,7 @@ void LineDialog::hideEvent(QHideEvent *event)
 // The amount follows the price at the amount decimals of the settings.
 void LineDialog::setAmountFromPrice()
 {
-    setDecimalText(tzje, amountFromPrice(Decimal::fromString(tgpjjj->text()), Decimal::fromString(tsl->text()), rate(),
-                                         loginState().jeDecimals));
+    setDecimalText(tzje, amountFromPrice(price(), Decimal::fromString(tsl->text()), rate(), loginState().jeDecimals));
 }
 
 void LineDialog::tgpjjjPropertiesChange()
@@ -275,6 +293,7 @@ void LineDialog::tzjePropertiesChange()
     if (quantity.isZero())
         return;
     const QSignalBlocker block(tgpjjj);
+    m_cost.reset();
     setDecimalText(tgpjjj, Decimal::fromString(tzje->text()) / quantity);
 }
 
@@ -282,7 +301,7 @@ LineValues LineDialog::values() const
 {
     LineValues v;
     // A count keeps the stock shown as its book quantity.
-    v.price = m_config.lineCountsStock ? m_stock : Decimal::fromString(tgpjjj->text());
+    v.price = m_config.lineCountsStock ? m_stock : price();
     v.quantity = Decimal::fromString(tsl->text());
     v.amount = m_config.lineHasAmount ? Decimal::fromString(tzje->text())
                                       : amountFromPrice(v.price, v.quantity, loginState().jeDecimals);

@@ -10,6 +10,8 @@
 #include "documents/docQueries.h"
 #include "documents/docWindowConfig.h"
 
+#include <optional>
+
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -92,6 +94,8 @@ protected:
     // the amount decimals, is refused with its message; false then.
     bool typedFiguresAccepted();
     void setDecimalText(QLineEdit *edit, Decimal value);
+    // The price field's figure: the cost kept behind a cost shown rounded, else the field's text.
+    Decimal price() const;
 
     LineMode mode() const { return m_mode; }
     bool changing() const;
@@ -122,6 +126,8 @@ private:
     QString m_partySn;
     Decimal m_stock;          // the goods' stock as the dialog shows it
     bool m_loading = false;
+    std::optional<Decimal> m_cost; // the cost behind the rounded one the price field shows
+    void setPriceText(Decimal price);
 };
 
 } // namespace jxc

@@ -213,6 +213,12 @@ void TF_MasterImport::connectSignals()
         if (m_filling || item->column() != 0)
             return;
         m_import.setRowSelected(item->row(), item->checkState() == Qt::Checked);
+        recheckRows();
+    });
+    // The statuses follow the option and the ticks: each says what 导入 would do now.
+    connectGuarded(chkUniqueName, &QCheckBox::toggled, this, [this] {
+        if (!m_import.rows().isEmpty())
+            recheckRows();
     });
 }
 
@@ -346,12 +352,31 @@ void TF_MasterImport::fillFieldGrid()
     m_filling = false;
 }
 
-void TF_MasterImport::btnNext3Click()
+MasterImportContext TF_MasterImport::context() const
 {
     MasterImportContext context;
     context.czyName = loginState().czyName;
     context.jeDecimals = loginState().jeDecimals;
+    context.slDecimals = loginState().slDecimals;
     context.today = clockNow().date();
+    return context;
+}
+
+void TF_MasterImport::recheckRows()
+{
+    MasterImportContext c = context();
+    ImportProgress progress(this, QStringLiteral("正在检查导入数据…"), int(m_import.rows().size()));
+    c.progress = progress.callback();
+    m_import.recheck(m_dm.ADOConn(), options(), c);
+    m_filling = true;
+    for (int r = 0; r < m_import.rows().size(); ++r)
+        showRow(r, false);
+    m_filling = false;
+}
+
+void TF_MasterImport::btnNext3Click()
+{
+    MasterImportContext context = this->context();
     ImportProgress progress(this, QStringLiteral("正在检查导入数据…"), int(m_import.sheet().rows.size()));
     context.progress = progress.callback();
     m_import.list(m_dm.ADOConn(), options(), context);
@@ -371,13 +396,15 @@ void TF_MasterImport::fillRowGrid()
     m_filling = false;
 }
 
-void TF_MasterImport::showRow(int r)
+void TF_MasterImport::showRow(int r, bool withCheck)
 {
     const MasterListRow &row = m_import.rows().at(r);
-    auto *check = new QTableWidgetItem;
-    check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
-    check->setCheckState(row.sele ? Qt::Checked : Qt::Unchecked);
-    gridRows->setItem(r, 0, check);
+    if (withCheck) {
+        auto *check = new QTableWidgetItem;
+        check->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
+        check->setCheckState(row.sele ? Qt::Checked : Qt::Unchecked);
+        gridRows->setItem(r, 0, check);
+    }
     auto *image = new QTableWidgetItem(imageSymbol(row.image));
     image->setTextAlignment(Qt::AlignCenter);
     image->setForeground(row.image == RowFailed ? Qt::red : row.image == RowImported ? Qt::darkGreen : Qt::gray);
@@ -395,10 +422,7 @@ void TF_MasterImport::btnImportClick()
         msg::info(this, QStringLiteral("模板中没有数据，不能进行导入操作！"));
         return;
     }
-    MasterImportContext context;
-    context.czyName = loginState().czyName;
-    context.jeDecimals = loginState().jeDecimals;
-    context.today = clockNow().date();
+    MasterImportContext context = this->context();
     ImportProgress progress(this, QStringLiteral("正在导入数据…"), int(m_import.rows().size()));
     context.progress = progress.callback();
     const MasterImportResult r = m_import.import(m_dm.ADOConn(), options(), context);

@@ -72,7 +72,11 @@ private:
     void showPanel(Panel p);
     void fillFieldGrid();
     void fillRowGrid();
-    void showRow(int row);
+    // Shows a listed row; its tick too when `withCheck`.
+    void showRow(int row, bool withCheck = true);
+    // Each listed row's status set anew after a change of the options or the ticks.
+    void recheckRows();
+    MasterImportContext context() const;
 
     const MasterImportSpec &m_spec;
     TF_DataModule &m_dm;

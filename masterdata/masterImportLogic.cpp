@@ -2,10 +2,10 @@
 
 #include "core/Comm.h"
 #include "core/Decimal.h"
+#include "core/amounts.h"
 #include "masterdata/partyLogic.h"
 #include "masterdata/spxxglLogic.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <optional>
@@ -228,9 +228,11 @@ void MasterImport::list(Database &db, const MasterImportOptions &options, const 
         const QStringList &cells = m_sheet.rows.at(r);
         const QString name = cells.value(nameCol);
         // Goods need a name (and a code unless numbered); parties a name cell that is not empty.
-        const bool candidate = goods ? !name.trimmed().isEmpty()
-                                           && (options.autoNumber || !cells.value(codeCol).trimmed().isEmpty())
-                                     : !name.isEmpty();
+        // A formula whose result cannot be read is not an empty cell: its row is listed and refused.
+        const auto given = [&](int col, const QString &text) { return !text.isEmpty() || m_sheet.unreadable(r, col); };
+        const bool candidate = goods ? given(nameCol, name.trimmed())
+                                           && (options.autoNumber || given(codeCol, cells.value(codeCol).trimmed()))
+                                     : given(nameCol, name);
         if (!candidate)
             continue;
         MasterListRow row;
@@ -241,13 +243,23 @@ void MasterImport::list(Database &db, const MasterImportOptions &options, const 
                          : name;
         m_rows << row;
     }
+    recheck(db, options, context);
+}
+
+void MasterImport::recheck(Database &db, const MasterImportOptions &options, const MasterImportContext &context)
+{
     // What an import would do now, checked without writing anything.
     QVector<MasterListRow> probe = m_rows;
     walk(db, options, context, probe, false);
     for (int i = 0; i < m_rows.size(); ++i) {
         MasterListRow &row = m_rows[i];
-        if (!row.sele)
+        if (row.image == RowImported)
             continue;
+        row.image = RowListed;
+        if (!row.sele) {
+            row.status = QStringLiteral("取消导入");
+            continue;
+        }
         row.text = probe.at(i).text;
         if (probe.at(i).image == RowFailed) {
             row.image = RowFailed;
@@ -313,6 +325,11 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             return c < 0 ? QString() : cells.value(c).trimmed();
         };
         QString failure;
+        for (int c = 0; c < m_fields.size() && failure.isEmpty(); ++c)
+            if (m_fields.at(c).sele && !m_fields.at(c).fieldId.isEmpty() && m_sheet.unreadable(row.sheetRow, c))
+                failure = QStringLiteral("导入失败,第%1行“%2”列的公式没有可读取的结果!")
+                              .arg(row.sheetRow + 2)
+                              .arg(m_sheet.captions.value(c));
         const auto refuseFigure = [&](int column) {
             if (failure.isEmpty())
                 failure = QStringLiteral("导入失败,第%1行“%2”列的数值超出范围!")
@@ -331,8 +348,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             if (t.isEmpty() || Decimal::parse(t, &out->value))
                 return;
             // Digits beyond what an amount holds are a number out of range, not text.
-            static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9,]*\\.?[0-9]*$"));
-            if (digits.match(t).hasMatch())
+            if (figureOutOfRange(t))
                 refuseFigure(c);
             else if (failure.isEmpty())
                 failure = QStringLiteral("导入失败,第%1行“%2”列不是数字!").arg(row.sheetRow + 2).arg(m_sheet.captions.value(c));
@@ -368,7 +384,6 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             }
             const QString sn = options.autoNumber ? code : text("g_sn");
             const QString name = cutText(text("g_name"), kGoodsNameWidth);
-            const QString storedName = safeSqlName(name);
             row.text = QStringLiteral("[%1]%2").arg(sn, name);
             Figure jj, sj, avg, total, kc, zdkc;
             number("g_jj", &jj);
@@ -377,6 +392,28 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             number("g_hyj", &total);
             number("g_kc", &kc);
             number("g_zdkc", &zdkc);
+            // A figure with more decimals than its field keeps is refused as the dialog refuses it,
+            // never cut: prices and costs to the amount decimals, the stock to the quantity
+            // decimals, the minimum stock a whole number.
+            const auto places = [&](const Figure &f, int decimals) {
+                if (!failure.isEmpty() || f.column < 0)
+                    return;
+                try {
+                    if (!decimalsRefusal(QString(), f.value, decimals).isEmpty())
+                        failure = QStringLiteral("导入失败,第%1行“%2”列最多只能输入%3位小数!")
+                                      .arg(row.sheetRow + 2)
+                                      .arg(m_sheet.captions.value(f.column))
+                                      .arg(decimals);
+                } catch (const DecimalOverflow &) {
+                    refuseFigure(f.column);
+                }
+            };
+            places(jj, context.jeDecimals);
+            places(sj, context.jeDecimals);
+            places(avg, context.jeDecimals);
+            places(total, context.jeDecimals);
+            places(kc, context.slDecimals);
+            places(zdkc, 0);
             if (failure.isEmpty()) {
                 // Costs as the add dialog couples them: a total over a stock gives the
                 // average; a missing price and average stand in for each other.
@@ -405,7 +442,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 failure = QStringLiteral("导入失败,商品编号不能超过%1个字符!").arg(kGoodsCodeWidth);
             else if (failure.isEmpty() && !unused && goodsExists(sn))
                 failure = QStringLiteral("导入失败,商品编号已经存在!");
-            else if (failure.isEmpty() && options.uniqueNames && takenNames.contains(nocaseKey(storedName)))
+            else if (failure.isEmpty() && options.uniqueNames && takenNames.contains(nocaseKey(name)))
                 failure = QStringLiteral("导入失败,商品名称已经存在!");
             if (!failure.isEmpty()) {
                 row.image = RowFailed;
@@ -432,6 +469,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             e.sj = sj.value;
             e.sj1 = e.sj2 = e.sj3 = e.sj4 = e.sj5 = sj.value;
             e.zdkc = zdkc.value.toInt64();
+            e.asRead = true;
             if (writer) {
                 try {
                     writer->add(e);
@@ -457,7 +495,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             }
             takenCodes.insert(nocaseKey(sn));
             if (options.uniqueNames)
-                takenNames.insert(nocaseKey(storedName));
+                takenNames.insert(nocaseKey(name));
             if (options.autoNumber)
                 code = nextCode(code);
         } else {
@@ -467,6 +505,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 return cutText(text(qPrintable(t.field(name))), width).trimmed();
             };
             PartyFields f;
+            f.asRead = true;
             f.name = field("name", kPartyNameWidth);
             f.lxr = field("lxr", kPartyLxrWidth);
             f.tele = field("tele", kPartyTeleWidth);
@@ -487,12 +526,13 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             } else {
                 f.typeName = type;
             }
-            const QString storedName = safeSqlName(f.name.trimmed());
-            if (f.name.isEmpty()) {
+            // Names compare as the party tables compare them, ASCII letters in any case alike.
+            const QString nameKey = nocaseKey(f.name);
+            if (failure.isEmpty() && f.name.isEmpty())
                 failure = QStringLiteral("导入失败,%1名称不能为空!").arg(word);
-            } else if (takenNames.contains(storedName) || !partySaveRefusal(db, kind, f, true).isEmpty()) {
+            else if (failure.isEmpty()
+                     && (takenNames.contains(nameKey) || !partySaveRefusal(db, kind, f, true).isEmpty()))
                 failure = QStringLiteral("导入失败,%1已经存在!").arg(word);
-            }
             if (!failure.isEmpty()) {
                 row.image = RowFailed;
                 row.status = failure;
@@ -506,7 +546,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                 ensureCode(QStringLiteral("jxc_zone"), QStringLiteral("z_sn"), QStringLiteral("z_name"), f.zoneName,
                            QStringLiteral("z_default"));
             }
-            takenNames.insert(storedName);
+            takenNames.insert(nameKey);
         }
         row.image = RowImported;
         row.status = QStringLiteral("导入成功");

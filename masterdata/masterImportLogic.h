@@ -75,6 +75,8 @@ struct MasterImportResult {
 struct MasterImportContext {
     QString czyName;
     int jeDecimals = 2;
+    // The quantity decimals of the settings; outside 0..6 a stock keeps six.
+    int slDecimals = -1;
     QDate today = QDate::currentDate();
     std::function<void(int done, int total)> progress;
 };
@@ -116,6 +118,10 @@ public:
     void list(Database &db, const MasterImportOptions &options, const MasterImportContext &context);
     const QVector<MasterListRow> &rows() const { return m_rows; }
     void setRowSelected(int row, bool sele);
+    // Sets the status of every listed row not yet imported to what an import
+    // with `options` and the rows' ticks would do now ("取消导入" for an
+    // unticked row). Nothing is written.
+    void recheck(Database &db, const MasterImportOptions &options, const MasterImportContext &context);
 
     // Imports the selected rows in one transaction: either every good row is
     // written or, on a database error, none (the error is thrown and the list

@@ -11,8 +11,6 @@ const QString kOpeningText = QStringLiteral("期初金额");
 // Customers' and suppliers' opening rows carry the same note.
 const QString kOpeningNote = QStringLiteral("期初应付金额");
 
-QString clean(const QString &text) { return safeSqlName(text.trimmed()); }
-
 } // namespace
 
 QString PartyTraits::field(const char *name) const
@@ -76,7 +74,7 @@ QString partySaveRefusal(Database &db, PartyKind kind, const PartyFields &fields
         return t.word + QStringLiteral("名称必须填写！");
     if (adding
         && db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2=?").arg(t.table, t.field("name")),
-                     {safeSqlName(name)})
+                     {fields.asRead ? name : safeSqlName(name)})
                    .toInt()
                > 0)
         return t.word + QStringLiteral("已经存在！");
@@ -91,13 +89,13 @@ namespace {
 QVariantMap storedFields(const PartyTraits &t, const PartyFields &f)
 {
     QVariantMap v;
-    const QString name = clean(f.name);
-    v.insert(t.field("name"), name);
-    v.insert(t.field("jm"), safeSqlName(getPyjm(f.name.trimmed())));
-    v.insert(t.field("lxr"), clean(f.lxr));
-    v.insert(t.field("tele"), clean(f.tele));
-    v.insert(t.field("address"), clean(f.address));
-    v.insert(t.field("note"), safeSqlName(cutText(f.note.trimmed(), t.noteLimit)));
+    const auto stored = [&f](const QString &text) { return f.asRead ? text : safeSqlName(text); };
+    v.insert(t.field("name"), stored(f.name.trimmed()));
+    v.insert(t.field("jm"), stored(getPyjm(f.name.trimmed())));
+    v.insert(t.field("lxr"), stored(f.lxr.trimmed()));
+    v.insert(t.field("tele"), stored(f.tele.trimmed()));
+    v.insert(t.field("address"), stored(f.address.trimmed()));
+    v.insert(t.field("note"), stored(cutText(f.note.trimmed(), t.noteLimit)));
     v.insert(t.field("default"), f.isDefault ? 1 : 0);
     v.insert(t.field("forbid"), f.forbid ? 1 : 0);
     if (t.kind == PartyKind::Customer)

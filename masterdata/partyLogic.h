@@ -47,6 +47,8 @@ struct PartyFields {
     QString typeSn;   // customers: the price level (kt_sn); suppliers keep none
     QString typeName; // kt_name or gt_name
     QString zoneName; // z_name, empty for none
+    // The texts are stored as given (a workbook's cells), without the name sanitizer.
+    bool asRead = false;
 };
 
 // A stored party with its outstanding amount as the windows show it.

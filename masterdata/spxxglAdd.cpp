@@ -474,8 +474,7 @@ void TF_GoodsAdd::resetFields()
             e->setText(QStringLiteral("0"));
     chkTssp->setChecked(false);
     grpKit->hide();
-    if (isQuick())
-        chkZp->setChecked(false);
+    chkZp->setChecked(false);
     applyParameters();
     clearWaitingKitLines(m_dm.ADOConn());
     grpKit->resetPanel();

@@ -204,7 +204,7 @@ QString GoodsWriter::add(const GoodsEntry &e)
     m_usableCid = e.gcCid;
     m_usableSn = e.gcSn;
     const QString sn = e.gSn.trimmed();
-    const QString name = safeSqlName(e.gName.trimmed());
+    const QString name = e.asRead ? e.gName.trimmed() : safeSqlName(e.gName.trimmed());
     Decimal jj = e.jj;
     if (m_mode.copyAvgToJj && jj.isZero() && !e.pjjj.isZero())
         jj = e.pjjj;

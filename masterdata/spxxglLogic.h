@@ -31,6 +31,8 @@ struct GoodsEntry {
     qint64 zdkc = 0;
     bool iszp = false;
     bool tssp = false;
+    // The texts are stored as given (a workbook's cells), without the name sanitizer.
+    bool asRead = false;
 };
 
 // How a dialog stores its entry: the full add dialog writes the level prices,

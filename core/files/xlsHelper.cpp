@@ -9,10 +9,18 @@
 #include <QByteArray>
 #include <QString>
 
-#include <freexl.h>
+#include <QHash>
 
+#include <freexl.h>
+#include <gsf/gsf-infile-msole.h>
+#include <gsf/gsf-infile.h>
+#include <gsf/gsf-input-stdio.h>
+#include <gsf/gsf-utils.h>
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include <sys/resource.h>
 
@@ -64,14 +72,229 @@ private:
     bool m_overflow = false;
 };
 
+// A number as digits with at most one point, never in exponent form: whole
+// numbers read back as "12", not "12.0", others to 15 significant digits, and
+// 1e15 as "1000000000000000", so that a figure too large reads as one.
+QByteArray plainNumber(double v)
+{
+    if (!std::isfinite(v))
+        return QByteArray();
+    const QByteArray g = QByteArray::number(v, 'g', 15);
+    const qsizetype e = g.indexOf('e');
+    if (e < 0)
+        return g;
+    QByteArray mantissa = g.left(e);
+    const int exponent = g.mid(e + 1).toInt();
+    const bool negative = mantissa.startsWith('-');
+    if (negative)
+        mantissa.remove(0, 1);
+    const qsizetype dot = mantissa.indexOf('.');
+    const qsizetype wholeDigits = dot < 0 ? mantissa.size() : dot;
+    QByteArray digits = mantissa;
+    if (dot >= 0)
+        digits.remove(dot, 1);
+    const qsizetype point = wholeDigits + exponent; // digits before the point
+    QByteArray out;
+    if (point <= 0)
+        out = "0." + QByteArray(-point, '0') + digits;
+    else if (point >= digits.size())
+        out = digits + QByteArray(point - digits.size(), '0');
+    else
+        out = digits.left(point) + '.' + digits.mid(point);
+    return negative ? '-' + out : out;
+}
+
+// What a formula's cell shows: the result the workbook keeps with the formula.
+// The spreadsheet library leaves such cells empty, so the results are read from
+// the workbook's BIFF records here. An error value, or a result this reader
+// cannot turn into text, is unreadable.
+struct FormulaResult {
+    bool readable = false;
+    QByteArray text;
+};
+
+quint64 cellKey(unsigned sheet, unsigned row, unsigned col)
+{
+    return (quint64(sheet) << 32) | (quint64(row) << 8) | (col & 0xFF);
+}
+
+class Biff {
+public:
+    explicit Biff(const QByteArray &data) : m_data(data) {}
+    bool record(qsizetype pos, quint16 *type, qsizetype *body, qsizetype *length) const
+    {
+        if (pos < 0 || pos + 4 > m_data.size())
+            return false;
+        *type = u16(pos);
+        *length = u16(pos + 2);
+        *body = pos + 4;
+        return *body + *length <= m_data.size();
+    }
+    quint16 u16(qsizetype at) const
+    {
+        return quint16(quint8(m_data.at(at)) | quint8(m_data.at(at + 1)) << 8);
+    }
+    quint32 u32(qsizetype at) const { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; }
+    quint8 u8(qsizetype at) const { return quint8(m_data.at(at)); }
+    const char *at(qsizetype pos) const { return m_data.constData() + pos; }
+
+private:
+    const QByteArray &m_data;
+};
+
+enum : quint16 { rFormula = 0x0006, rString = 0x0207, rContinue = 0x003C, rBof = 0x0809, rBof5 = 0x0409, rEof = 0x000A,
+                 rBoundSheet = 0x0085 };
+
+// The text of a STRING record (and its CONTINUE records) after a formula; false when it cannot be read.
+bool stringResult(const Biff &b, qsizetype pos, bool biff8, QByteArray *out)
+{
+    quint16 type;
+    qsizetype body, length;
+    if (!b.record(pos, &type, &body, &length) || type != rString || length < 2)
+        return false;
+    const int count = b.u16(body);
+    if (!biff8) {
+        // Eight-bit characters in the workbook's code page: only plain ASCII is certain.
+        if (length < 2 + count)
+            return false;
+        for (int i = 0; i < count; ++i)
+            if (b.u8(body + 2 + i) >= 0x80)
+                return false;
+        *out = QByteArray(b.at(body + 2), count);
+        return true;
+    }
+    if (length < 3)
+        return false;
+    bool wide = b.u8(body + 2) & 0x01;
+    qsizetype p = body + 3, end = body + length;
+    QString text;
+    while (text.size() < count) {
+        if (p >= end) {
+            // The characters go on in a CONTINUE record, which restates their width.
+            pos = end;
+            if (!b.record(pos, &type, &body, &length) || type != rContinue || length < 1)
+                return false;
+            wide = b.u8(body) & 0x01;
+            p = body + 1;
+            end = body + length;
+            continue;
+        }
+        if (wide) {
+            if (p + 2 > end)
+                return false;
+            text += QChar(b.u16(p));
+            p += 2;
+        } else {
+            text += QChar(b.u8(p));
+            p += 1;
+        }
+    }
+    *out = text.toUtf8();
+    return true;
+}
+
+// The formula results of every sheet, keyed by cellKey; sheets in the
+// workbook's order, as the library numbers them.
+QHash<quint64, FormulaResult> formulaResults(const char *path)
+{
+    QHash<quint64, FormulaResult> results;
+    gsf_init();
+    GError *err = nullptr;
+    GsfInput *file = gsf_input_stdio_new(path, &err);
+    if (!file) {
+        if (err)
+            g_error_free(err);
+        return results;
+    }
+    GsfInfile *ole = gsf_infile_msole_new(file, &err);
+    g_object_unref(file);
+    if (!ole) {
+        if (err)
+            g_error_free(err);
+        return results;
+    }
+    bool biff8 = true;
+    GsfInput *stream = gsf_infile_child_by_name(ole, "Workbook");
+    if (!stream) {
+        stream = gsf_infile_child_by_name(ole, "Book");
+        biff8 = false;
+    }
+    QByteArray data;
+    if (stream) {
+        const gsf_off_t size = gsf_input_size(stream);
+        if (size > 0 && quint64(size) <= xlswire::kMaxOutputBytes) {
+            data.resize(qsizetype(size));
+            if (!gsf_input_read(stream, size_t(size), reinterpret_cast<guint8 *>(data.data())))
+                data.clear();
+        }
+        g_object_unref(stream);
+    }
+    g_object_unref(ole);
+
+    const Biff b(data);
+    quint16 type;
+    qsizetype body, length;
+    // The sheets' places, from the workbook globals.
+    std::vector<quint32> sheets;
+    for (qsizetype pos = 0; b.record(pos, &type, &body, &length); pos = body + length) {
+        if (type == rEof)
+            break;
+        if (type == rBoundSheet && length >= 4)
+            sheets.push_back(b.u32(body));
+    }
+    for (unsigned s = 0; s < sheets.size() && s < xlswire::kMaxSheets; ++s) {
+        int depth = 0;
+        for (qsizetype pos = sheets[s]; b.record(pos, &type, &body, &length); pos = body + length) {
+            if (type == rBof || type == rBof5) {
+                ++depth;
+                continue;
+            }
+            if (type == rEof && --depth <= 0)
+                break;
+            if (depth != 1 || type != rFormula || length < 14)
+                continue;
+            const quint16 row = b.u16(body), col = b.u16(body + 2);
+            FormulaResult r;
+            if (b.u16(body + 12) != 0xFFFF) {
+                double v;
+                std::memcpy(&v, b.at(body + 6), sizeof v);
+                r.text = plainNumber(v);
+                r.readable = std::isfinite(v);
+            } else {
+                switch (b.u8(body + 6)) {
+                case 0: { // text, in the STRING record after the formula and its shared parts
+                    qsizetype next = body + length;
+                    quint16 t;
+                    qsizetype nb, nl;
+                    while (b.record(next, &t, &nb, &nl) && (t == 0x04BC || t == 0x0221 || t == 0x0236))
+                        next = nb + nl; // SHRFMLA, ARRAY, TABLE
+                    r.readable = stringResult(b, next, biff8, &r.text);
+                    break;
+                }
+                case 1: // a truth value, shown as the spreadsheet shows it
+                    r.readable = true;
+                    r.text = b.u8(body + 8) ? QByteArray("TRUE") : QByteArray("FALSE");
+                    break;
+                case 3: // empty text
+                    r.readable = true;
+                    break;
+                default: // an error value (#DIV/0!, #REF!...) or a kind not known
+                    break;
+                }
+            }
+            results.insert(cellKey(s, row, col), r);
+        }
+    }
+    return results;
+}
+
 QByteArray cellText(const FreeXL_CellValue &cell)
 {
     switch (cell.type) {
     case FREEXL_CELL_INT:
         return QByteArray::number(cell.value.int_value);
     case FREEXL_CELL_DOUBLE:
-        // Whole numbers read back as "12", not "12.0"; others in their shortest form.
-        return QString::number(cell.value.double_value, 'g', 15).toUtf8();
+        return plainNumber(cell.value.double_value);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
@@ -151,6 +374,7 @@ int main(int argc, char **argv)
         return out.finish();
     }
 
+    const QHash<quint64, FormulaResult> formulas = formulaResults(argv[1]);
     out.word(xlswire::kOk);
     out.word(count);
     for (unsigned int s = 0; s < count; ++s) {
@@ -160,11 +384,29 @@ int main(int argc, char **argv)
         out.text(sheet.name);
         out.word(sheet.rows);
         out.word(sheet.cols);
+        std::vector<std::pair<unsigned, unsigned>> unreadable;
         for (unsigned int r = 0; r < sheet.rows; ++r)
             for (unsigned short c = 0; c < sheet.cols; ++c) {
                 FreeXL_CellValue cell;
-                out.text(freexl_get_cell_value(h, r, c, &cell) == FREEXL_OK ? cellText(cell) : QByteArray());
+                const bool read = freexl_get_cell_value(h, r, c, &cell) == FREEXL_OK;
+                if (read && cell.type != FREEXL_CELL_NULL) {
+                    out.text(cellText(cell));
+                    continue;
+                }
+                const auto f = formulas.constFind(cellKey(s, r, c));
+                if (f == formulas.constEnd()) {
+                    out.text(QByteArray());
+                } else {
+                    out.text(f->text);
+                    if (!f->readable)
+                        unreadable.emplace_back(r, c);
+                }
             }
+        out.word(std::uint32_t(unreadable.size()));
+        for (const auto &[r, c] : unreadable) {
+            out.word(r);
+            out.word(c);
+        }
     }
     freexl_close(h);
     return out.finish();

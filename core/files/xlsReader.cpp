@@ -153,7 +153,9 @@ private:
     qsizetype m_pos = 0;
 };
 
-bool decode(const QByteArray &out, const QString &path, QVector<XlsSheet> &sheets)
+} // namespace
+
+bool XlsWorkbook::decode(const QByteArray &out, const QString &path, QVector<XlsSheet> &sheets)
 {
     WireReader in(out);
     quint32 status = 0;
@@ -202,12 +204,19 @@ bool decode(const QByteArray &out, const QString &path, QVector<XlsSheet> &sheet
             else
                 sheet.rows << line;
         }
+        quint32 unreadable = 0;
+        if (!in.word(unreadable) || quint64(unreadable) > quint64(rows) * cols)
+            return false;
+        for (quint32 i = 0; i < unreadable; ++i) {
+            quint32 row = 0, col = 0;
+            if (!in.word(row) || !in.word(col) || row >= rows || col >= cols)
+                return false;
+            sheet.m_unreadable.insert(XlsSheet::key(int(row), int(col)));
+        }
         sheets << sheet;
     }
     return in.atEnd();
 }
-
-} // namespace
 
 int XlsSheet::column(const QString &caption) const
 {
@@ -240,7 +249,7 @@ XlsWorkbook XlsWorkbook::open(const QString &path)
 
     XlsWorkbook wb;
     wb.m_path = path;
-    if (!decode(out, path, wb.m_sheets))
+    if (!XlsWorkbook::decode(out, path, wb.m_sheets))
         failOpen(path, FREEXL_CRAFTED_FILE);
     return wb;
 }

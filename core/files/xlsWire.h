@@ -8,7 +8,9 @@
 // a text is its byte length followed by that many bytes of UTF-8.
 //
 //   "JXCXLS1\n" status
-//   status 0:             sheetCount, then per sheet: name rows cols, rows*cols cell texts
+//   status 0:             sheetCount, then per sheet: name rows cols, rows*cols cell texts,
+//                         then the count of unreadable cells and each one's row and column
+//                         (a formula whose result the workbook does not give; its text is empty)
 //   status kTooLarge:     sheet name, rows, cols
 //   status kTooManyCells: cell count
 //   any other status:     the reader's error code, nothing more

@@ -127,9 +127,23 @@ QString targetHasGoodsSql(const LineImportSpec &s, bool perOperator)
     return sql + QStringLiteral(" LIMIT 1");
 }
 
-QString notNumber(int sheetRow, int column, const QString &what)
+// What is wrong with a figure's cell: no number, or a number too large to keep.
+QString notNumber(int sheetRow, int column, const QString &what, const QString &text = QString())
 {
+    if (figureOutOfRange(text))
+        return QStringLiteral("第%1行%2列（%3）的数值超出范围").arg(sheetRow).arg(sheetColumnName(column), what);
     return QStringLiteral("第%1行%2列（%3）不是数字").arg(sheetRow).arg(sheetColumnName(column), what);
+}
+
+// The cells a member reads, with the words that name them.
+struct ReadCell {
+    int position;
+    const char *what;
+};
+QVector<ReadCell> readCells(const LineImportSpec &s)
+{
+    return {{s.colGoods, "商品编号"}, {s.colName, "商品名称"}, {s.colPrice, "单价"}, {s.colRate, "折扣"},
+            {s.colQuantity, "数量"}};
 }
 
 // One row's cells, trimmed; a position the member does not read gives empty text.
@@ -169,13 +183,8 @@ QString emptySheetMessage()
 QString lineSheetRefusal(LineImportKind kind, const XlsSheet &sheet)
 {
     const LineImportSpec &s = lineImportSpec(kind);
-    const struct {
-        int position;
-        const char *what;
-    } needed[] = {{s.colGoods, "商品编号"}, {s.colName, "商品名称"}, {s.colPrice, "单价"},
-                  {s.colRate, "折扣"},      {s.colQuantity, "数量"}};
     const int width = int(sheet.captions.size());
-    for (const auto &n : needed)
+    for (const ReadCell &n : readCells(s))
         if (n.position >= width)
             return QStringLiteral("导入文件的格式与模板不一致：缺少第%1列（%2），不能进行导入操作！")
                 .arg(sheetColumnName(n.position), QString::fromUtf8(n.what));
@@ -234,7 +243,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
             if (qtyText.isEmpty()) {
                 fail(LineRefused, QStringLiteral("数量不能为空"));
             } else if (!Decimal::parse(qtyText, &qty)) {
-                fail(LineRefused, notNumber(sheetRow, s.colQuantity, QStringLiteral("数量")));
+                fail(LineRefused, notNumber(sheetRow, s.colQuantity, QStringLiteral("数量"), qtyText));
             } else {
                 qtyValid = true;
                 if (s.zeroQuantityAllowed ? qty.isNegative() : (qty.isNegative() || qty.isZero()))
@@ -279,7 +288,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
                 if (s.priceRequired)
                     fail(LineRefused, QStringLiteral("单价不能为空"));
             } else if (!Decimal::parse(priceText, &price)) {
-                fail(LineRefused, notNumber(sheetRow, s.colPrice, QStringLiteral("单价")));
+                fail(LineRefused, notNumber(sheetRow, s.colPrice, QStringLiteral("单价"), priceText));
             } else if (s.priceRequired && (price.isNegative() || price.isZero())) {
                 fail(LineRefused, QStringLiteral("单价不能为零或负数"));
             }
@@ -287,11 +296,13 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
         Decimal rate = 1;
         if (s.colRate >= 0 && !rateText.isEmpty()) {
             Decimal r;
-            // A rate that is no number counts as no discount.
+            // A rate that is no number counts as no discount; one too large to keep is refused.
             if (Decimal::parse(rateText, &r)) {
                 rate = r;
                 if (r.isNegative() || r.isZero())
                     fail(LineRefused, QStringLiteral("折扣不能为零或负数"));
+            } else if (figureOutOfRange(rateText)) {
+                fail(LineRefused, notNumber(sheetRow, s.colRate, QStringLiteral("折扣"), rateText));
             }
         }
         if (kind != LineImportKind::Kit && exists) {
@@ -302,9 +313,6 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
             fail(LineRefused, QStringLiteral("该商品已存在"));
         staged.insert(goods);
 
-        if (status != LineOk)
-            ++counts.failed;
-
         // Numbers as numbers; a cell that is no number is kept as typed so the list shows it.
         // An empty count or component quantity stays empty; the others read it as 0.
         const bool emptyStaysEmpty = s.bookQuantity || kind == LineImportKind::Kit;
@@ -312,14 +320,36 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
                                   : qtyText.isEmpty() ? (emptyStaysEmpty ? QVariant() : QVariant(0))
                                                       : QVariant(qtyText);
         QVariant priceValue = price.toVariant();
-        QVariant amount;
+        QVariant amount, ratedPrice = Decimal().toVariant();
         if (s.bookQuantity) {
             priceValue = exists ? Decimal::fromVariant(g.value(0, QStringLiteral("g_sj"))).toVariant() : QVariant(0);
             amount = exists ? Decimal::fromVariant(g.value(0, QStringLiteral("g_kc"))).toVariant() : QVariant(0);
         } else if (s.colPrice >= 0) {
-            amount = amountFromPrice(price, qtyValid ? qty : Decimal(), rate, decimals).toVariant();
+            try {
+                ratedPrice = (price * rate).toVariant();
+                amount = amountFromPrice(price, qtyValid ? qty : Decimal(), rate, decimals).toVariant();
+            } catch (const DecimalOverflow &) {
+                // Figures whose amount is beyond the range: this row is refused, naming the larger figure.
+                const bool byQuantity = qtyValid && qty.abs() >= price.abs();
+                fail(LineRefused, QStringLiteral("第%1行%2列（%3）的数值超出范围")
+                                      .arg(sheetRow)
+                                      .arg(sheetColumnName(byQuantity ? s.colQuantity : s.colPrice),
+                                           byQuantity ? QStringLiteral("数量") : QStringLiteral("单价")));
+                amount = QVariant(0);
+            }
         }
-        insert.exec({goods, priceValue, qtyValue, amount, rate.toVariant(), (price * rate).toVariant(), message,
+        // A formula whose result cannot be read: the row is refused naming the cell.
+        for (const ReadCell &c : readCells(s))
+            if (c.position >= 0 && sheet.unreadable(i, c.position)) {
+                fail(LineRefused, QStringLiteral("第%1行%2列（%3）的公式没有可读取的结果")
+                                      .arg(sheetRow)
+                                      .arg(sheetColumnName(c.position), QString::fromUtf8(c.what)));
+                break;
+            }
+
+        if (status != LineOk)
+            ++counts.failed;
+        insert.exec({goods, priceValue, qtyValue, amount, rate.toVariant(), ratedPrice, message,
                      QString::number(status), czyName});
         if (progress)
             progress(i + 1, counts.total);

@@ -67,6 +67,9 @@ QString AmountEdit::decimalsRefusal(const QString &what) const
 
 QString AmountEdit::displayText() const
 {
+    // A typed figure the field will refuse shows as typed, not rounded to a figure it is not.
+    if (!decimalsRefusal(QString()).isEmpty())
+        return m_value.toString();
     const QString pattern = m_kind == Kind::Amount ? jeDisplayFormat(m_decimals) : slDisplayFormat(m_decimals);
     return pattern.isNull() ? m_value.toString() : formatNumber(m_value, pattern);
 }

@@ -36,7 +36,8 @@ public:
     // The refusal of a typed value with more decimals than the field's
     // decimals, naming the field `what` ("数量"); empty text otherwise.
     QString decimalsRefusal(const QString &what) const;
-    // The text shown while the field is not being edited.
+    // The text shown while the field is not being edited; a typed value with more
+    // decimals than the field's shows as typed, not rounded.
     QString displayText() const;
 
 Q_SIGNALS:

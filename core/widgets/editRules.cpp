@@ -4,6 +4,8 @@
 #include "core/widgets/amountEdit.h"
 #include "core/widgets/msgBox.h"
 
+#include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QValidator>
 
@@ -52,13 +54,25 @@ void refuseSpecialChars(QLineEdit *edit)
     edit->setValidator(new RefusedCharacters(edit));
 }
 
+namespace {
+
+// Applies `rule` once to each field of type Edit in the window, marking it with `mark`.
+template <class Edit, class Rule>
+void onceForEach(QWidget *window, const char *mark, Rule rule)
+{
+    for (Edit *edit : window->findChildren<Edit *>()) {
+        if (edit->property(mark).toBool())
+            continue;
+        edit->setProperty(mark, true);
+        rule(edit);
+    }
+}
+
+} // namespace
+
 void keepWholeCharacters(QWidget *window)
 {
-    static const char *const kDone = "jxcWholeCharacters";
-    for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (edit->property(kDone).toBool())
-            continue;
-        edit->setProperty(kDone, true);
+    onceForEach<QLineEdit>(window, "jxcWholeCharacters", [](QLineEdit *edit) {
         QObject::connect(edit, &QLineEdit::textChanged, edit, [edit](const QString &text) {
             if (text.size() < edit->maxLength() || text.isEmpty() || !text.back().isHighSurrogate())
                 return;
@@ -66,7 +80,49 @@ void keepWholeCharacters(QWidget *window)
             edit->setText(text.chopped(1));
             edit->setCursorPosition(qMin(cursor, int(edit->text().size())));
         });
+    });
+}
+
+namespace {
+
+// Typing into a date field: digits typed over the whole text start at the
+// first section; a date field moves on by itself once a section is full, so
+// the separator typed right after is one step too many and is dropped.
+class WholeTypedDate : public QObject {
+public:
+    explicit WholeTypedDate(QDateTimeEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_edit || event->type() != QEvent::KeyPress)
+            return false;
+        const QString text = static_cast<QKeyEvent *>(event)->text();
+        const bool advanced = m_advanced;
+        m_advanced = false;
+        if (text.size() != 1)
+            return false;
+        if (text.at(0).isDigit()) {
+            const QLineEdit *line = m_edit->findChild<QLineEdit *>();
+            if (line && !line->text().isEmpty() && line->selectedText() == line->text())
+                m_edit->setSelectedSection(m_edit->sectionAt(0));
+            const int section = m_edit->currentSectionIndex();
+            m_edit->event(event);
+            m_advanced = m_edit->currentSectionIndex() != section;
+            return true;
+        }
+        return advanced && !text.at(0).isLetterOrNumber() && !text.at(0).isSpace();
     }
+
+private:
+    QDateTimeEdit *m_edit;
+    bool m_advanced = false; // the last digit filled its section and moved on
+};
+
+} // namespace
+
+void takeWholeTypedDates(QWidget *window)
+{
+    onceForEach<QDateTimeEdit>(window, "jxcWholeTypedDate", [](QDateTimeEdit *edit) { new WholeTypedDate(edit); });
 }
 
 } // namespace jxc

@@ -32,4 +32,9 @@ void refuseSpecialChars(QLineEdit *edit);
 // cut at the width inside an emoji (surrogate pair) loses the dangling half.
 void keepWholeCharacters(QWidget *window);
 
+// The window's date fields take a date typed whole over their selected text
+// ("2026-12-31", "2026/12/31", "20261231"): the typing starts at the year, and
+// a separator typed after a section filled itself is not taken as a step on.
+void takeWholeTypedDates(QWidget *window);
+
 } // namespace jxc

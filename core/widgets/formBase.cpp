@@ -10,6 +10,7 @@ void TF_Form::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     guard(this, [this] { FormActivate(); });
     keepWholeCharacters(this);
+    takeWholeTypedDates(this);
 }
 
 } // namespace jxc

@@ -404,6 +404,27 @@ private Q_SLOTS:
                          "ORDER BY k_type, k_ghskh)"),
                  QStringLiteral("100002ghs:450,100003ghs:0,100002kh:1000.5,100003kh:0"));
         QCOMPARE(p.value("SELECT kh_lwje FROM jxc_khxx WHERE kh_name = '华联超市'"), QStringLiteral("1000.5"));
+
+        // After the settlement each party's carried row lists the amount it carries.
+        p.w->showPanel(5);
+        struct Carried {
+            const char *button;
+            const char *nameField;
+            QString party, shown, footer;
+        };
+        for (const Carried &c : {Carried{"btn_Menu8_Btn1", "kh_name", "华联超市", "￥1,000.50", "1000.50"},
+                                 Carried{"btn_Menu8_Btn4", "ghs_name", "宏达五金", "￥450.00", "450.00"}}) {
+            p.open<TF_Registration>(c.button, [&](TF_Registration *w) {
+                QStringList shown;
+                for (int r = 0; r < w->grid->rowCount(); ++r)
+                    if (w->Q_Yskdj.text(r, c.nameField) == c.party
+                        && w->Q_Yskdj.text(r, "k_note") == QStringLiteral("2025年结转余额"))
+                        shown << w->grid->displayText(r, "k_yfje");
+                QCOMPARE(shown, QStringList{c.shown});
+                QCOMPARE(w->grid->footerText("k_yfje"), c.footer);
+                keepScreenshot(w, QStringLiteral("carried_%1.png").arg(QLatin1String(c.nameField)), p.dir);
+            });
+        }
     }
 
     // The party box and panel: Esc and F5 serve the panel while it shows, F2 and

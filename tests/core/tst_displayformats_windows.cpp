@@ -126,7 +126,7 @@ private Q_SLOTS:
         QTest::keyClicks(price, "-7.125");
         QCOMPARE(price->text(), QStringLiteral("-7.125")); // the third decimal stays
         qty->setFocus();
-        QCOMPARE(price->text(), QStringLiteral("-￥7.13"));
+        QCOMPARE(price->text(), QStringLiteral("-7.125")); // to be refused: shown as typed, not rounded
         QCOMPARE(price->value(), Decimal::fromString("-7.125"));
         QVERIFY(price->typed());
         QCOMPARE(price->decimalsRefusal(QStringLiteral("单价")), QStringLiteral("单价最多只能输入2位小数，请重新输入！"));

@@ -7,7 +7,9 @@
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
 #include "documents/documentWindow.h"
+#include "masterdata/spxxglLogic.h"
 #include "tests/core/importFixture.h"
+#include "tests/support/formulaBook.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -24,8 +26,27 @@ namespace {
 
 using test::workbook;
 using Session = test::ImportSession;
+using Rows = QVector<QVector<QVariant>>;
+using Formulas = QVector<test::FormulaCell>;
+
+// Goods G1 to G5 named 杯, 碗, 盘, 勺, 筷.
+void addGoods(Session &p)
+{
+    const QStringList names{"杯", "碗", "盘", "勺", "筷"};
+    for (int i = 0; i < names.size(); ++i) {
+        GoodsEntry e;
+        e.gcCid = p.value("SELECT gc_cid FROM jxc_goodsclass WHERE gc_sn = '1000'");
+        e.gcSn = QStringLiteral("1000");
+        e.gcName = QStringLiteral("默认类别");
+        e.gSn = QStringLiteral("G%1").arg(i + 1);
+        e.gName = names.at(i);
+        addGoods(p.db(), e, {}, QStringLiteral("王会计"), 2);
+    }
+}
 
 } // namespace
+
+Q_DECLARE_METATYPE(jxc::test::FormulaCell)
 
 class TstLineImportWindows : public QObject {
     Q_OBJECT
@@ -95,6 +116,78 @@ private Q_SLOTS:
             QTest::mouseClick(doc->btnInOut, Qt::LeftButton);
         });
         QCOMPARE(numbers, (QStringList{"1", "2", "3"}));
+    }
+
+    // Each cell as the sheet shows it: a formula by the result kept with it. A row whose
+    // figures are beyond the range, or whose formula has no readable result, is refused
+    // on its own, naming its row and column; the other rows are staged and imported.
+    void cellsReadAsTheSheetShowsThem_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<Rows>("rows");
+        QTest::addColumn<Formulas>("formulas");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("lines"); // what the document's lines add up to, and how many
+        const QVariant e; // an error value
+        QTest::newRow("purchase")
+            << "TF_Cgjh_Import" << int(DocKind::Cgjh)
+            << Rows{{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"},
+                    {"G1", "杯", "", "", "", "=3*2", 2},
+                    {"G2", "碗", "", "", "", "=3+4", 5},
+                    {"G3", "盘", "", "", "", 9000000000000.0, 5},
+                    {"G4", "勺", "", "", "", 1, 1e15},
+                    {"G5", "筷", "", "", "", "=1/0", 1}}
+            << Formulas{{1, 5, 6.0}, {2, 5, 7.0}, {5, 5, e}}
+            << QStringList{"可顺利导入", "可顺利导入", "第4行F列（单价）的数值超出范围", "第5行G列（数量）的数值超出范围",
+                           "第6行F列（单价）的公式没有可读取的结果"}
+            << "SELECT sum(jh_zje) || '/' || count(*) FROM jxc_jhsp" << "47/2";
+        QTest::newRow("sale with a rate from a formula")
+            << "TF_Spxs_Import" << int(DocKind::Spxs)
+            << Rows{{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "折扣", "数量"},
+                    {"G1", "杯", "", "", "", 20, "=1-0.2", 1},
+                    {"G2", "碗", "", "", "", 10, 1, "=A1"}}
+            << Formulas{{1, 6, 0.8}, {2, 7, e}}
+            << QStringList{"可顺利导入", "第3行H列（数量）的公式没有可读取的结果"}
+            << "SELECT sum(ls_zje) || '/' || count(*) FROM jxc_lsxssp" << "16/1";
+        QTest::newRow("stock-taking, a code from a formula")
+            << "TF_Kcpd_Import" << int(DocKind::Kcpd)
+            << Rows{{"盘点数量", "商品编号", "商品名称"}, {"=2+3", "G1", "杯"}, {4, "=B2", "碗"}, {3, "=B9", "盘"}}
+            << Formulas{{1, 0, 5.0}, {2, 1, QVariant(QStringLiteral("G2"))}, {3, 1, e}}
+            << QStringList{"可顺利导入", "可顺利导入", "第4行B列（商品编号）的公式没有可读取的结果"}
+            << "SELECT sum(pd_sl) || '/' || count(*) FROM jxc_kcpdsp" << "9/2";
+    }
+    void cellsReadAsTheSheetShowsThem()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, kind);
+        QFETCH(Rows, rows);
+        QFETCH(Formulas, formulas);
+        QFETCH(QStringList, notes);
+        QFETCH(QString, total);
+        QFETCH(QString, lines);
+        Session p;
+        addGoods(p);
+        const QString number = provisionalNumber(p.db(), DocKind(kind));
+        const QString path = workbook(p.dir, QStringLiteral("导入"), rows);
+        QVERIFY(test::putFormulas(path, formulas));
+        OpenFrom file(path);
+        whenModal([&] {
+            auto *w = modal<TF_LineImport>();
+            QVERIFY(w);
+            w->btnOpen->click();
+            QVERIFY(w->btnNext3->isEnabled());
+            w->btnNext3->click();
+            QStringList shown;
+            for (int r = 0; r < w->Q_JhImport.rowCount(); ++r)
+                shown << w->Q_JhImport.text(r, "ts_note");
+            QCOMPARE(shown, notes);
+            test::keepScreenshot(w, window + QStringLiteral("_cells.png"), p.dir);
+            w->btnImport->click();
+        });
+        openProgramWindow(p.w.get(), window, number);
+        QCOMPARE(p.value(total), lines);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "core/files/xlsReader.h"
 #include "core/files/xlsWire.h"
 #include "core/files/xlsWriter.h"
+#include "tests/support/formulaBook.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>
@@ -74,6 +75,56 @@ private Q_SLOTS:
         QCOMPARE(wb.sheet("sheet2").captions, QStringList({"x"}));
         QVERIFY_THROWS_EXCEPTION(DbError, wb.sheet("nosuch"));
         QVERIFY_THROWS_EXCEPTION(DbError, wb.sheet(5));
+    }
+
+    // A formula's cell reads as the result the workbook keeps with it; an error
+    // value is an unreadable cell, not an empty one.
+    void formulaCellsReadAsTheirResults_data()
+    {
+        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("whole number") << QVariant(5.0) << "5" << false;
+        QTest::newRow("fraction") << QVariant(0.8) << "0.8" << false;
+        QTest::newRow("text") << QVariant(QStringLiteral("红色A杯")) << "红色A杯" << false;
+        QTest::newRow("empty text") << QVariant(QString()) << "" << false;
+        QTest::newRow("error value") << QVariant() << "" << true;
+    }
+    void formulaCellsReadAsTheirResults()
+    {
+        QFETCH(QVariant, result);
+        QFETCH(QString, text);
+        QFETCH(bool, unreadable);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("book.xls");
+        writeXls(path, {XlsOutSheet{"book", {{"编号", "名称", "单价"}, {"100001", "杯", "=F2*2"}, {"100002", "碗", 3}}}});
+        QVERIFY(test::putFormulas(path, {{1, 2, result}, {2, 1, QVariant(QStringLiteral("瓷碗"))}}));
+        const XlsSheet s = XlsWorkbook::open(path).sheet(0);
+        QCOMPARE(s.rows.at(0), (QStringList{"100001", "杯", text}));
+        QCOMPARE(s.rows.at(1), (QStringList{"100002", "瓷碗", "3"}));
+        QCOMPARE(s.unreadable(0, 2), unreadable);
+        QVERIFY(!s.unreadable(0, 1) && !s.unreadable(1, 2));
+    }
+
+    // Numbers read as digits, never in exponent form.
+    void numbersReadAsDigits_data()
+    {
+        QTest::addColumn<double>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 12.0 << "12";
+        QTest::newRow("fifteen digits") << 123456789012.345 << "123456789012.345";
+        QTest::newRow("too large to keep") << 1e15 << "1000000000000000";
+        QTest::newRow("negative and large") << -2.5e20 << "-250000000000000000000";
+        QTest::newRow("small") << 1.5e-7 << "0.00000015";
+    }
+    void numbersReadAsDigits()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath("book.xls");
+        writeXls(path, {XlsOutSheet{"book", {{"数量"}, {number}}}});
+        QCOMPARE(XlsWorkbook::open(path).sheet(0).rows.at(0).at(0), text);
     }
 
     void importSheetIsNamedLikeTheFileElseFirst()

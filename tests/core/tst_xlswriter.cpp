@@ -51,7 +51,7 @@ private Q_SLOTS:
         QTest::newRow("decimal") << QVariant::fromValue(Decimal::fromString("100.01")) << QStringLiteral("100.01");
         QTest::newRow("decimal whole") << QVariant::fromValue(Decimal(7)) << QStringLiteral("7");
         QTest::newRow("decimal millionth") << QVariant::fromValue(Decimal::fromString("-0.000001"))
-                                           << QStringLiteral("-1e-06");
+                                           << QStringLiteral("-0.000001");
         QTest::newRow("date") << QVariant(QDate(2025, 2, 9)) << QStringLiteral("2025-02-09");
         QTest::newRow("date and time") << QVariant(QDateTime(QDate(2025, 2, 9), QTime(8, 30)))
                                        << QStringLiteral("2025-02-09 08:30:00");

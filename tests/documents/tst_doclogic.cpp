@@ -427,11 +427,11 @@ private Q_SLOTS:
         QCOMPARE(column(goodsSummaryQuery(DocKind::Cgjh, from, to, ""), "sl"), (QStringList{"5", "1"}));
         QCOMPARE(column(goodsSummaryQuery(DocKind::Cgjh, from, to, "普通"), "zje"), (QStringList{"10", "10"}));
         QCOMPARE(column(detailQuery(DocKind::Cgjh, from, to, ""), "gl_djh"), (QStringList{a, a, b}));
-        // Behind a summary row: receipts and returns of the goods, returns shown positive.
+        // Behind a summary row: receipts and returns of the goods, returns counted against the receipts.
         QCOMPARE(column(goodsMovementsQuery(DocKind::Cgjh, "G1", from, test::DocumentFixture::day(9), ""), "sl"),
-                 (QStringList{"2", "3", "1"}));
+                 (QStringList{"2", "3", "-1"}));
         QCOMPARE(column(goodsMovementsQuery(DocKind::Cgjh, "G1", from, test::DocumentFixture::day(9), "东方"), "zje"),
-                 (QStringList{"15", "5"}));
+                 (QStringList{"15", "-5"}));
         QCOMPARE(column(documentMovementsQuery(DocKind::Cgth, "CT240309010001"), "sl"), QStringList{"1"});
         QCOMPARE(column(detailQuery(DocKind::Cgth, from, test::DocumentFixture::day(9), ""), "zje"), QStringList{"5"});
     }

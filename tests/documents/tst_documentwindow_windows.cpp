@@ -6,6 +6,7 @@
 #include "core/report/reportPreview.h"
 #include "core/files/xlsWriter.h"
 #include "core/import/lineImport.h"
+#include "documents/approvalDialog.h"
 #include "documents/partyPanel.h"
 #include "masterdata/spxxglAdd.h"
 #include "purchasing/cgjh.h"
@@ -121,6 +122,80 @@ private Q_SLOTS:
         w->openGridViewData();
         w->updateBottomJe();
         QCOMPARE(w->tsfje->text(), QStringLiteral("100.00"));
+    }
+
+    // The dialog's figures are never cut: an amount or a proposed price longer than
+    // the fields' typing limit shows and is stored whole; typing stays limited.
+    void lineDialogKeepsFiguresWhole()
+    {
+        Shop s;
+        s.p.db().exec("UPDATE jxc_goods SET g_jj = 62802834.02 WHERE g_sn = ?", {s.cup});
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        whenModal([&] {
+            auto *d = test::modal<TF_Cgjh_Sele>();
+            QVERIFY(d);
+            QCOMPARE(d->tgpjjj->text(), QStringLiteral("62802834.02"));
+            d->tgpjjj->selectAll();
+            QTest::keyClicks(d->tgpjjj, "12345.6789");
+            QCOMPARE(d->tgpjjj->text(), QStringLiteral("12345.678")); // nine characters typed at most
+            d->tgpjjj->selectAll();
+            QTest::keyClicks(d->tgpjjj, "12345.67");
+            d->tsl->selectAll();
+            QTest::keyClicks(d->tsl, "99");
+            QCOMPARE(d->tzje->text(), QStringLiteral("1222221.33"));
+            click(d->btnOK);
+        });
+        QVERIFY(w->lineDialog()->edit(LineMode::EntryNew, s.cup, w->provisionalNumber()));
+        QCOMPARE(s.p.value("SELECT jh_dj||'|'||jh_sl||'|'||jh_zje FROM jxc_jhsp"), QStringLiteral("12345.67|99|1222221.33"));
+    }
+
+    // The approval dialog shows the amount paid whole, longer as it may be than what can be typed.
+    void approvalDialogShowsThePaidAmountWhole()
+    {
+        Shop s;
+        const QString n = s.p.savePending(
+            DocKind::Cgjh, s.supplier,
+            {{s.cup, LineValues{Decimal::fromString("12345.67"), Decimal(99), Decimal::fromString("1222221.33"), QString(), {}}}},
+            QStringLiteral("王采购"));
+        s.p.db().exec("UPDATE jxc_jhd SET j_sfje = j_yfje WHERE gl_djh = ?", {n});
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+        QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), n));
+        bool shown = false;
+        whenModal([&] {
+            auto *d = test::modal<ApprovalDialog>();
+            QVERIFY(d);
+            shown = true;
+            QCOMPARE(d->tsfje->text(), QStringLiteral("1222221.33"));
+            d->reject();
+        });
+        w->miCheck->trigger();
+        QVERIFY(shown);
+    }
+
+    // A date typed whole over the date field's text is taken with its year.
+    void dateTypedWholeIsTaken_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("with dashes") << "2025-12-31" << QDate(2025, 12, 31);
+        QTest::newRow("digits only") << "20251231" << QDate(2025, 12, 31);
+        QTest::newRow("short month and day") << "2025-1-5" << QDate(2025, 1, 5);
+        QTest::newRow("with slashes") << "2025/02/03" << QDate(2025, 2, 3);
+    }
+    void dateTypedWholeIsTaken()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, date);
+        Shop s;
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        test::activate(w.get());
+        w->dateCg->setFocus();
+        QTest::keyClick(w->dateCg, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w->dateCg, typed);
+        QCOMPARE(w->dateCg->date(), date);
+        QVERIFY2(w->provisionalNumber().startsWith(QStringLiteral("CJ") + date.toString(QStringLiteral("yyMMdd"))),
+                 qPrintable(w->provisionalNumber()));
     }
 
     void newGoodsWithF9BecomesALine()
@@ -428,6 +503,27 @@ private Q_SLOTS:
         QCOMPARE(s.p.box.informations().size(), 1);
         QVERIFY(s.p.box.informations().first().contains(ct));
         QCOMPARE(s.p.value("SELECT th_status FROM jxc_thd WHERE gl_djh=?", {ct}), QStringLiteral("1"));
+        w->reject();
+    }
+
+    // The movements behind a summary row: a return counts against the receipts.
+    void summaryMovementsCountReturnsAgainstReceipts()
+    {
+        Shop s;
+        const auto lines = [&](int quantity, int price) {
+            return QList<QPair<QString, LineValues>>{
+                {s.cup, LineValues{Decimal(price), Decimal(quantity), Decimal(price * quantity), QString(), {}}}};
+        };
+        s.approve(s.p.savePending(DocKind::Cgjh, s.supplier, lines(4, 5), QStringLiteral("王采购")));
+        s.approve(s.p.savePending(DocKind::Cgjh, s.supplier, lines(10, 6), QStringLiteral("王采购")));
+        s.approve(s.p.savePending(DocKind::Cgth, s.supplier, lines(2, 7), QStringLiteral("王采购")), DocKind::Cgth);
+        auto w = s.open<TF_Cgjh>("TF_Cgjh");
+        w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+        click(w->rHzb);
+        QVERIFY(w->cxGrid21View->locate(QStringLiteral("g_sn"), s.cup));
+        QCOMPARE(column(w->cxGrid22View, QStringLiteral("sl")), (QStringList{"4", "10", "-2"}));
+        QCOMPARE(w->cxGrid22View->footerText(QStringLiteral("sl")), QStringLiteral("12"));
+        QCOMPARE(w->cxGrid22View->footerText(QStringLiteral("zje")), QStringLiteral("66.00"));
         w->reject();
     }
 

@@ -14,6 +14,7 @@
 #include "masterdata/masterImport.h"
 #include "masterdata/spxxgl.h"
 #include "tests/core/importFixture.h"
+#include "tests/support/formulaBook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +23,8 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
+
+#include <functional>
 
 using namespace jxc;
 using test::keepScreenshot;
@@ -33,6 +36,37 @@ namespace {
 
 using test::workbook;
 using Session = test::ImportSession;
+
+// The statuses the row step lists.
+QStringList statuses(const TF_MasterImport *w)
+{
+    QStringList out;
+    for (int r = 0; r < w->gridRows->rowCount(); ++r)
+        out << w->gridRows->item(r, 3)->text();
+    return out;
+}
+
+// Runs the goods wizard on the workbook at `path` into the default category up to its
+// row step, then `step` in it.
+void goodsWizard(Session &p, const QString &path, const std::function<void(TF_MasterImport *)> &step)
+{
+    OpenFrom file(path);
+    p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *list) {
+        whenModal([&] {
+            auto *w = modal<TF_MasterImport>();
+            QVERIFY(w);
+            w->btnStart->click();
+            w->btnNext2->click();
+            w->btnOpen->click();
+            w->btnNext3->click();
+            QCOMPARE(w->panel(), TF_MasterImport::RowPanel);
+            step(w);
+            w->reject();
+        });
+        list->btnImport->click();
+        list->reject();
+    });
+}
 
 } // namespace
 
@@ -209,6 +243,101 @@ private Q_SLOTS:
                 doc->reject();
             });
         }
+    }
+
+    // Goods cells as the sheet shows them: formulas by their kept results, names as
+    // read; a row with a formula that has no readable result, a figure too large or a
+    // figure with more decimals than its field keeps is refused naming its column.
+    void goodsCellsAsTheSheetShowsThem()
+    {
+        Session p;
+        const QString path = workbook(p.dir, QStringLiteral("商品"),
+                                      {{"商品名称", "预设进价", "预设售价", "期初库存", "最低库存"},
+                                       {"甲杯", 5, "=B2*2", "=2+3", 1},
+                                       {"名\"称'%[", 1, 2, 0, 0},
+                                       {"=A2", 1, 2, 0, 0},
+                                       {"丙杯", 1, "=1/0", 0, 0},
+                                       {"丁杯", 1, 2, 1e15, 0},
+                                       {"戊杯", 1, 2, 0, 1.5},
+                                       {"=1/0", 1, 2, 0, 0}});
+        QVERIFY(test::putFormulas(path, {{1, 2, 10.0},
+                                         {1, 3, 5.0},
+                                         {3, 0, QVariant(QStringLiteral("乙杯"))},
+                                         {4, 2, QVariant()},
+                                         {7, 0, QVariant()}}));
+        const QStringList refused{"导入失败,第5行“预设售价”列的公式没有可读取的结果!", "导入失败,第6行“期初库存”列的数值超出范围!",
+                                  "导入失败,第7行“最低库存”列最多只能输入0位小数!",
+                                  "导入失败,第8行“商品名称”列的公式没有可读取的结果!"};
+        goodsWizard(p, path, [&](TF_MasterImport *w) {
+            QCOMPARE(statuses(w), QStringList({"可顺利导入", "可顺利导入", "可顺利导入"}) + refused);
+            w->btnImport->click();
+            QCOMPARE(statuses(w), QStringList({"导入成功", "导入成功", "导入成功"}) + refused);
+            keepScreenshot(w, QStringLiteral("spxxgl_import_cells.png"), p.dir);
+        });
+        QCOMPARE(p.value("SELECT group_concat(g_name || '=' || g_sj || '/' || g_kc || '/' || g_zdkc, ' ') FROM "
+                         "(SELECT * FROM jxc_goods WHERE g_sn <> '00000000' ORDER BY id)"),
+                 QStringLiteral("甲杯=10/5/1 名\"称'%[=2/0/0 乙杯=2/0/0"));
+    }
+
+    // The goods rows' statuses follow 商品名称不允许重复 and the ticks: each says what
+    // 导入 will do, and 导入 does it.
+    void goodsStatusesFollowTheOptions()
+    {
+        Session p;
+        const QString path = workbook(p.dir, QStringLiteral("商品"),
+                                      {{"商品名称", "预设进价"}, {"Abc杯", 1}, {"abc杯", 2}, {"碗", 3}});
+        goodsWizard(p, path, [&](TF_MasterImport *w) {
+            const QString ok = QStringLiteral("可顺利导入");
+            const QString taken = QStringLiteral("导入失败,商品名称已经存在!");
+            QCOMPARE(statuses(w), QStringList({ok, ok, ok}));
+            w->chkUniqueName->setChecked(true);
+            QCOMPARE(statuses(w), QStringList({ok, taken, ok}));
+            // Unticking the first name frees the second; the unticked row is cancelled.
+            w->gridRows->item(0, 0)->setCheckState(Qt::Unchecked);
+            QCOMPARE(statuses(w), QStringList({"取消导入", ok, ok}));
+            w->gridRows->item(0, 0)->setCheckState(Qt::Checked);
+            QCOMPARE(statuses(w), QStringList({ok, taken, ok}));
+            w->gridRows->item(2, 0)->setCheckState(Qt::Unchecked);
+            QCOMPARE(statuses(w), QStringList({ok, taken, "取消导入"}));
+            keepScreenshot(w, QStringLiteral("spxxgl_import_options.png"), p.dir);
+            w->btnImport->click();
+            QCOMPARE(statuses(w), QStringList({"导入成功", taken, "取消导入"}));
+            QCOMPARE(p.box.informations().last(),
+                     QStringLiteral("导入完毕\r\n\r\n共3条记录\r\n\r\n成功导入1条\r\n\r\n失败1条\r\n\r\n取消导入1条"));
+        });
+        QCOMPARE(p.value("SELECT group_concat(g_name) FROM jxc_goods WHERE g_sn <> '00000000'"), QStringLiteral("Abc杯"));
+    }
+
+    // Supplier names compare as the table compares them, letter case aside, in the listing
+    // as in the import; names are stored as read.
+    void partyNamesAsRead()
+    {
+        Session p;
+        const QString path = workbook(p.dir, QStringLiteral("供货商"),
+                                      {{"供货商名称", "联系人"}, {"Abc供应", "张'三"}, {"abc供应", ""}, {"名\"称'%[", ""},
+                                       {"=1/0", ""}});
+        QVERIFY(test::putFormulas(path, {{4, 0, QVariant()}}));
+        OpenFrom file(path);
+        const QStringList listed{"可顺利导入", "导入失败,供货商已经存在!", "可顺利导入",
+                                 "导入失败,第5行“供货商名称”列的公式没有可读取的结果!"};
+        p.open<TF_PartyList>(QStringLiteral("btn_Menu6_Btn2"), [&](TF_PartyList *list) {
+            whenModal([&] {
+                auto *w = modal<TF_MasterImport>();
+                QVERIFY(w);
+                w->btnOpen->click();
+                w->btnNext3->click();
+                QCOMPARE(statuses(w), listed);
+                w->btnImport->click();
+                QCOMPARE(statuses(w),
+                         QStringList({"导入成功", listed.at(1), "导入成功", listed.at(3)}));
+                w->reject();
+            });
+            list->btnImport->click();
+            list->reject();
+        });
+        QCOMPARE(p.value("SELECT group_concat(ghs_name || '/' || ghs_lxr, ' ') FROM "
+                         "(SELECT * FROM jxc_ghsxx WHERE ghs_sn > '100001' ORDER BY id)"),
+                 QStringLiteral("Abc供应/张'三 名\"称'%[/"));
     }
 };
 

@@ -147,14 +147,14 @@ private Q_SLOTS:
         QCOMPARE(f.value("select gl_zje||'|'||gl_kczje from jxc_goodslist where g_sn=?", {first}),
                  QStringLiteral("9|10"));
         // The dialog stays open for the next goods: fields reset, the next number
-        // proposed, category, unit and gift tick kept.
+        // proposed, category and unit kept, the gift tick cleared (a gift is one goods' mark).
         QVERIFY(dlg.isVisible());
         QVERIFY(dlg.g_name->text().isEmpty());
         QCOMPARE(dlg.g_kc->value(), Decimal());
         QCOMPARE(dlg.g_sn->text(), getNewGoodsSn(f.set.db(), "2"));
         QVERIFY(dlg.g_sn->text() != first);
         QCOMPARE(dlg.ComDw->currentText(), unit);
-        QVERIFY(dlg.chkZp->isChecked());
+        QVERIFY(!dlg.chkZp->isChecked());
 
         // A code that exists is refused and nothing is written.
         dlg.g_sn->setText(first);
@@ -162,6 +162,41 @@ private Q_SLOTS:
         click(dlg.btnSave);
         QCOMPARE(f.box.informations().last(), QStringLiteral("商品编号已经存在，请重新输入！"));
         QCOMPARE(f.value("select count(*) from jxc_goods"), QStringLiteral("2"));
+    }
+
+    // A figure the dialog will refuse shows as typed once the focus leaves it, not
+    // rounded to the field's decimals, and the refusal names the decimals.
+    void refusedFigureShowsAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("stock, whole quantities") << "g_kc" << "2.5" << "期初库存最多只能输入0位小数，请重新输入！";
+        QTest::newRow("price, two decimals") << "g_jj" << "1.255" << "预设进价最多只能输入2位小数，请重新输入！";
+    }
+    void refusedFigureShowsAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        Fixture f;
+        loginState().slDecimals = 0;
+        TF_Spxxgl_Add dlg(f.set.dm);
+        dlg.show();
+        test::activate(&dlg);
+        click(dlg.btnClass);
+        click(dlg.btnClassOK);
+        type(dlg.g_name, QStringLiteral("绿茶"));
+        auto *edit = dlg.findChild<AmountEdit *>(field);
+        QVERIFY(edit);
+        edit->setFocus();
+        type(edit, typed);
+        dlg.g_name->setFocus();
+        QVERIFY(!edit->hasFocus());
+        QCOMPARE(edit->text(), typed);
+        click(dlg.btnSave);
+        QCOMPARE(f.box.informations(), QStringList{refusal});
+        QCOMPARE(f.value("select count(*) from jxc_goods where g_name='绿茶'"), QStringLiteral("0"));
     }
 
     void pinyinCodeFollowsTheName()

@@ -668,6 +668,38 @@ private Q_SLOTS:
         });
     }
 
+    // The requisition's line dialog shows the cost as the lists show it, with the
+    // amount decimals; the line keeps the cost itself.
+    void requisitionShowsTheCostRounded()
+    {
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 3, "5");
+        p.db().exec("UPDATE jxc_goods SET g_pjjj = 12.547368 WHERE g_sn = ?", {goods});
+        p.loginAs(QStringLiteral("张仓管"));
+        p.open<DocumentWindow>(QStringLiteral("btn_Menu2_Btn5"), [&](DocumentWindow *w) {
+            whenModal([&] {
+                auto *picker = test::modal<GoodsPicker>();
+                QVERIFY(picker && picker->gridGoods->locate(QStringLiteral("g_sn"), goods));
+                whenModal([&] {
+                    auto *d = test::modal<LineDialog>();
+                    QVERIFY(d);
+                    QCOMPARE(d->tgpjjj->text(), QStringLiteral("12.55"));
+                    d->tsl->setText("2");
+                    QCOMPARE(d->tzje->text(), QStringLiteral("25.09"));
+                    QCOMPARE(d->values().price, Decimal::fromString("12.547368"));
+                    test::keepScreenshot(d, "requisition_line_cost.png", p.dir);
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                QCOMPARE(picker->gridScratch->rowCount(), 1);
+                p.box.answer(MsgBox::No);
+            });
+            click(w->btnAddOld);
+            w->reject();
+        });
+    }
+
     // Without right qtcz 13 the costs are hidden in the entry, the pending lines
     // and the line dialog.
     void costsNeedTheRight()
