@@ -805,7 +805,7 @@ void TF_MainForm::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
-    if (msg::ask(this, QStringLiteral("是否要退出系统？")) == MsgBox::No) {
+    if (msg::ask(this, QStringLiteral("是否要退出系统？"), MsgBox::Icon::Information) == MsgBox::No) {
         event->ignore();
         return;
     }

@@ -88,14 +88,19 @@ ApprovalDialog::ApprovalDialog(const DocWindowConfig &config, TF_DataModule &dm,
     lblDue = valueLabel("lblDue", 160);
     lblParty = valueLabel("lblParty", 160);
     lblOperator = valueLabel("lblOperator", 160);
-    QString partyCaption = k.partyWord;
-    if (partyCaption.size() == 3) // 供  货  商：, as the dialog lines its captions up
-        partyCaption = QStringList{partyCaption.at(0), partyCaption.at(1), partyCaption.at(2)}.join(QStringLiteral("  "));
-    const std::pair<QString, QLabel *> rows[] = {
-        {QStringLiteral("单据编号："), lblDjh},      {QStringLiteral("开单日期："), lblDate},
-        {config.dueCaption, lblDue},      {partyCaption + QStringLiteral("："), lblParty},
-        {QStringLiteral("操  作  员："), lblOperator},
-    };
+    const QString operatorCaption = QStringLiteral("操  作  员：");
+    QVector<std::pair<QString, QLabel *>> rows;
+    if (k.party == PartyType::Customer) {
+        // A sale names its customer right after its number, its amount due last.
+        rows = {{QStringLiteral("单据编号："), lblDjh}, {QStringLiteral("客户名称："), lblParty},
+                {QStringLiteral("开单日期："), lblDate}, {operatorCaption, lblOperator}, {config.dueCaption, lblDue}};
+    } else {
+        QString partyCaption = k.partyWord;
+        if (partyCaption.size() == 3) // 供  货  商：, as the dialog lines its captions up
+            partyCaption = QStringList{partyCaption.at(0), partyCaption.at(1), partyCaption.at(2)}.join(QStringLiteral("  "));
+        rows = {{QStringLiteral("单据编号："), lblDjh}, {QStringLiteral("开单日期："), lblDate}, {config.dueCaption, lblDue},
+                {partyCaption + QStringLiteral("："), lblParty}, {operatorCaption, lblOperator}};
+    }
     int r = 0;
     for (const auto &[text, label] : rows) {
         g->addWidget(caption(text), r, 0);

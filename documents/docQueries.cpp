@@ -560,6 +560,15 @@ SqlQuery scratchQuery(const QString &scratchKey)
 
 QString pickRefusal(Database &db, DocKind kind, const QString &scratchKey, const QString &goodsSn, bool allowZeroStock)
 {
+    const QString picked =
+        db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE ts_key = ? AND g_sn = ? LIMIT 1"), {scratchKey, goodsSn})
+                .isValid()
+            ? QStringLiteral("该商品已加入，不能重复加入！")
+            : QString();
+    // The sales picker names a goods already picked before its stock; the
+    // purchase return picker looks at the stock first.
+    if (kind == DocKind::Spxs && !picked.isEmpty())
+        return picked;
     if ((kind == DocKind::Cgth || kind == DocKind::Spxs) && !allowZeroStock) {
         const Decimal stock =
             Decimal::fromVariant(db.scalar(QStringLiteral("SELECT g_kc FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"),
@@ -567,10 +576,7 @@ QString pickRefusal(Database &db, DocKind kind, const QString &scratchKey, const
         if (stock.toInt64() <= 0)
             return kind == DocKind::Cgth ? QStringLiteral("库存为零不能退货！") : QStringLiteral("库存为零不能销售！");
     }
-    if (db.scalar(QStringLiteral("SELECT 1 FROM jxc_tempspxf WHERE ts_key = ? AND g_sn = ? LIMIT 1"), {scratchKey, goodsSn})
-            .isValid())
-        return QStringLiteral("该商品已加入，不能重复加入！");
-    return {};
+    return picked;
 }
 
 SqlQuery lastPurchasesQuery(const QString &goodsSn)

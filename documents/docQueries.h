@@ -169,8 +169,9 @@ SqlQuery scratchQuery(const QString &scratchKey);
 // The refusal of a pick before the line dialog, or empty text: purchase
 // returns refuse goods whose stock, taken as a whole number (toward zero), is
 // 0 or less with "库存为零不能退货！", sales with "库存为零不能销售！", unless
-// `allowZeroStock` (parameter cs_kc); then the scratch duplicate
-// "该商品已加入，不能重复加入！".
+// `allowZeroStock` (parameter cs_kc); a goods already in the scratch list gets
+// "该商品已加入，不能重复加入！", in sales before the stock is looked at, in
+// purchase returns after it.
 QString pickRefusal(Database &db, DocKind kind, const QString &scratchKey, const QString &goodsSn,
                     bool allowZeroStock);
 

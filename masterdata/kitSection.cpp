@@ -84,6 +84,7 @@ void KitSection::buildGrid()
     grid->setVisibleColumns(fields);
     grid->setFooterText(QStringLiteral("pl_gsn"), QStringLiteral("记录数："));
     grid->setFooterCount(QStringLiteral("g_name"));
+    grid->setFooterRed(QStringLiteral("pl_sl"));
     grid->setMinimumSize(450, kBodyHeight); // every column shown, also while the goods panel is open
     // Four lines and the footer: the goods dialog with this section keeps its
     // buttons on a 1366×768 screen; more lines scroll.

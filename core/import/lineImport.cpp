@@ -9,11 +9,13 @@
 #include "core/widgets/windowRegistry.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -118,8 +120,8 @@ void TF_LineImport::buildGridColumns()
     grid->setColumn(QStringLiteral("ts_note"), QStringLiteral("提示信息"), 200);
     grid->setFormatter(QStringLiteral("status"), [](const QVariant &v) { return lineStatusSymbol(v); });
     grid->setRedRows([this](int row) { return Q_JhImport.text(row, QStringLiteral("status")) == QLatin1String("2"); });
-    grid->setFooterText(QStringLiteral("g_sn"), QStringLiteral("记录数："));
-    grid->setFooterCount(QStringLiteral("g_name"));
+    // Each row carries its number, from 1, in the row indicator at its left.
+    grid->view()->verticalHeader()->show();
 }
 
 void TF_LineImport::connectSignals()

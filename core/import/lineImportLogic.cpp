@@ -316,8 +316,10 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
         staged.insert(goods);
 
         // Numbers as numbers; a cell that is no number is kept as typed so the list shows it.
+        // An empty count or component quantity stays empty; the others read it as 0.
+        const bool emptyStaysEmpty = s.bookQuantity || kind == LineImportKind::Kit;
         const QVariant qtyValue = qtyValid ? qty.toVariant()
-                                  : qtyText.isEmpty() ? (s.bookQuantity ? QVariant() : QVariant(0))
+                                  : qtyText.isEmpty() ? (emptyStaysEmpty ? QVariant() : QVariant(0))
                                                       : QVariant(qtyText);
         QVariant priceValue = price.toVariant();
         QVariant amount, ratedPrice = Decimal().toVariant();

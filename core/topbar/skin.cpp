@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -52,6 +53,10 @@ TF_Skin::TF_Skin(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
     comSkin = new QComboBox;
     comSkin->setObjectName(QStringLiteral("comSkin"));
     comSkin->addItems(skinNames());
+    // Twenty rows dropped down, the rest behind a scroll bar: a list shown in
+    // place of the box (as some styles show it) would take the whole list.
+    comSkin->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+    comSkin->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     comSkin->setMaxVisibleItems(20);
     comSkin->setMinimumWidth(200);
     row->addWidget(comSkin, 1);

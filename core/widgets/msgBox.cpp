@@ -129,6 +129,11 @@ public:
         return answerOf(showBox(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
                                 QMessageBox::Yes));
     }
+    Answer questionWithIcon(QWidget *parent, const QString &text, Icon icon) override
+    {
+        return answerOf(showBox(parent, icon == Icon::Information ? QMessageBox::Information : QMessageBox::Question,
+                                kQuestionTitle, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+    }
     Answer questionWithCancel(QWidget *parent, const QString &text) override
     {
         return answerOf(showBox(parent, QMessageBox::Question, kQuestionTitle, text,

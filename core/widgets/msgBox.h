@@ -22,12 +22,16 @@ namespace jxc {
 class MsgBox {
 public:
     enum Answer { Yes, No, Cancel };
+    enum class Icon { Question, Information };
 
     virtual ~MsgBox() = default;
     // Title "系统提示", an information icon, one OK button.
     virtual void information(QWidget *parent, const QString &text) = 0;
     // Title "信息提醒", Yes and No buttons.
     virtual Answer question(QWidget *parent, const QString &text) = 0;
+    // The same question under another icon (the exit question shows the information icon).
+    // Boxes that do not show one answer as question() does.
+    virtual Answer questionWithIcon(QWidget *parent, const QString &text, Icon) { return question(parent, text); }
     // Title "信息提醒", Yes, No and Cancel buttons (closing the box answers Cancel).
     // Boxes that do not show one answer as question() does.
     virtual Answer questionWithCancel(QWidget *parent, const QString &text) { return question(parent, text); }
@@ -45,6 +49,10 @@ public:
 namespace msg {
 inline void info(QWidget *parent, const QString &text) { MsgBox::current().information(parent, text); }
 inline MsgBox::Answer ask(QWidget *parent, const QString &text) { return MsgBox::current().question(parent, text); }
+inline MsgBox::Answer ask(QWidget *parent, const QString &text, MsgBox::Icon icon)
+{
+    return MsgBox::current().questionWithIcon(parent, text, icon);
+}
 inline MsgBox::Answer askWithCancel(QWidget *parent, const QString &text)
 {
     return MsgBox::current().questionWithCancel(parent, text);

@@ -4,13 +4,17 @@
 // no lines.
 #include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
+#include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
+#include "documents/documentWindow.h"
 #include "masterdata/spxxglLogic.h"
 #include "tests/core/importFixture.h"
 #include "tests/support/formulaBook.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace jxc;
@@ -80,6 +84,38 @@ private Q_SLOTS:
         });
         openProgramWindow(p.w.get(), QStringLiteral("TF_Cgjh_Import"), number);
         QCOMPARE(p.value("SELECT count(*) FROM jxc_jhsp"), QStringLiteral("0"));
+    }
+
+    // The staged rows of the purchase receipt's import, opened from the main
+    // window: each row's number in its indicator, from 1, and no footer.
+    void stagedRowsCarryTheirNumbers()
+    {
+        Session p;
+        OpenFrom file(workbook(p.dir, QStringLiteral("采购"),
+                               {{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"},
+                                {"X1", "螺丝", "", "", "", 2, 5},
+                                {"X2", "螺母", "", "", "", 1, QVariant()},
+                                {"X3", "垫片", "", "", "", 3, 1}}));
+        QStringList numbers;
+        p.open<DocumentWindow>(QStringLiteral("btn_Menu1_Btn1"), [&](DocumentWindow *doc) {
+            whenModal([&] {
+                auto *w = modal<TF_LineImport>();
+                QVERIFY(w);
+                w->btnOpen->click();
+                w->btnNext3->click();
+                QHeaderView *indicator = w->grid->view()->verticalHeader();
+                QVERIFY(indicator->isVisible());
+                QCOMPARE(w->grid->rowCount(), 3);
+                for (int r = 0; r < w->grid->rowCount(); ++r)
+                    numbers << w->grid->view()->model()->headerData(r, Qt::Vertical).toString();
+                QCOMPARE(w->grid->footerText(QStringLiteral("g_sn")), QString());
+                QCOMPARE(w->grid->footerText(QStringLiteral("g_name")), QString());
+                test::keepScreenshot(w, QStringLiteral("cgjh_import_rows.png"), p.dir);
+                w->reject();
+            });
+            QTest::mouseClick(doc->btnInOut, Qt::LeftButton);
+        });
+        QCOMPARE(numbers, (QStringList{"1", "2", "3"}));
     }
 
     // Each cell as the sheet shows it: a formula by the result kept with it. A row whose

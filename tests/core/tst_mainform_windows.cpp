@@ -303,6 +303,11 @@ private Q_SLOTS:
         QCOMPARE(p.log(), QStringList{"admin:登录系统"});
         QTest::mouseClick(p.w->btn_Tcxt, Qt::LeftButton);
         QCOMPARE(p.box.questions(), QStringList({"是否要退出系统？", "是否要退出系统？"}));
+        for (const auto &shown : p.box.shown())
+            if (shown.kind == test::ScriptedMsgBox::Shown::Question) {
+                QCOMPARE(shown.title, QStringLiteral("信息提醒"));
+                QCOMPARE(shown.icon, MsgBox::Icon::Information);
+            }
         QVERIFY(p.ended);
         QVERIFY(!p.w->isVisible());
         QCOMPARE(p.log(), QStringList({"admin:登录系统", "admin:退出系统"}));

@@ -104,26 +104,34 @@ private Q_SLOTS:
         QCOMPARE(lastValue, 7);
     }
 
-    // The Qt boxes themselves: titles and the answer given by the button pressed.
+    // The Qt boxes themselves: titles, icons and the answer given by the button pressed.
     void qtBoxesCarryTheTitles_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
         QTest::addColumn<int>("press");
         QTest::addColumn<int>("answer");
-        QTest::newRow("information") << "info" << "系统提示" << int(QMessageBox::Ok) << -1;
-        QTest::newRow("error") << "error" << "系统提示" << int(QMessageBox::Ok) << -1;
-        QTest::newRow("question yes") << "ask" << "信息提醒" << int(QMessageBox::Yes) << int(MsgBox::Yes);
-        QTest::newRow("question no") << "ask" << "信息提醒" << int(QMessageBox::No) << int(MsgBox::No);
+        QTest::newRow("information") << "info" << "系统提示" << int(QMessageBox::Information) << int(QMessageBox::Ok)
+                                     << -1;
+        QTest::newRow("error") << "error" << "系统提示" << int(QMessageBox::Critical) << int(QMessageBox::Ok) << -1;
+        QTest::newRow("question yes") << "ask" << "信息提醒" << int(QMessageBox::Question) << int(QMessageBox::Yes)
+                                      << int(MsgBox::Yes);
+        QTest::newRow("question no") << "ask" << "信息提醒" << int(QMessageBox::Question) << int(QMessageBox::No)
+                                     << int(MsgBox::No);
+        QTest::newRow("question, information icon") << "askInformation" << "信息提醒" << int(QMessageBox::Information)
+                                                    << int(QMessageBox::No) << int(MsgBox::No);
     }
     void qtBoxesCarryTheTitles()
     {
         QFETCH(QString, kind);
         QFETCH(QString, title);
+        QFETCH(int, icon);
         QFETCH(int, press);
         QFETCH(int, answer);
         test::TempProgramDir dir;
         QString seenTitle, seenText;
+        int seenIcon = -1;
         // Runs once the box's own event loop is going; answers it by its button.
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -131,6 +139,8 @@ private Q_SLOTS:
                 return;
             seenTitle = box->windowTitle();
             seenText = box->text();
+            seenIcon = int(box->icon());
+            box->grab().save(test::artifactFile(dir, QStringLiteral("msgbox_%1.png").arg(kind)));
             box->button(QMessageBox::StandardButton(press))->click();
         });
         int got = -1;
@@ -138,10 +148,13 @@ private Q_SLOTS:
             msg::info(nullptr, QStringLiteral("保存成功！"));
         else if (kind == "error")
             msg::error(nullptr, QStringLiteral("保存成功！"));
+        else if (kind == "askInformation")
+            got = int(msg::ask(nullptr, QStringLiteral("保存成功！"), MsgBox::Icon::Information));
         else
             got = int(msg::ask(nullptr, QStringLiteral("保存成功！")));
         QCOMPARE(seenTitle, title);
         QCOMPARE(seenText, QStringLiteral("保存成功！"));
+        QCOMPARE(seenIcon, icon);
         QCOMPARE(got, answer);
     }
 

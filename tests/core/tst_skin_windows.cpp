@@ -8,11 +8,13 @@
 #include "tests/support/testSupport.h"
 #include "tests/support/windowTests.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -56,6 +58,43 @@ private Q_SLOTS:
         QTest::mouseClick(p.w->button("btn_Menu3_Right4"), Qt::LeftButton);
         QCOMPARE(currentSkin(), QStringLiteral("Coffee"));
         QCOMPARE(p.db().scalar("SELECT skin_name FROM jxc_skin WHERE a_name='admin'").toString(), QStringLiteral("Black"));
+    }
+
+    // The skin list drops 20 rows, in the skin in force and without one; the others scroll.
+    void skinListDropsTwentyRows_data()
+    {
+        QTest::addColumn<QString>("skin");
+        QTest::newRow("iMaginary") << "iMaginary";
+        QTest::newRow("no skin") << "";
+    }
+    void skinListDropsTwentyRows()
+    {
+        QFETCH(QString, skin);
+        Program p;
+        p.start();
+        ChangeSkin(skin);
+        int shown = -1;
+        whenModal([&] {
+            auto *s = qobject_cast<TF_Skin *>(p.w->openedWindow("TF_Skin"));
+            QVERIFY(s && s->isVisible());
+            s->comSkin->showPopup();
+            QAbstractItemView *list = s->comSkin->view();
+            QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+            list->scrollToTop();
+            QVERIFY(list->verticalScrollBar()->isVisible());
+            // The rows wholly inside the list.
+            shown = 0;
+            for (int r = 0; r < s->comSkin->count(); ++r)
+                if (list->viewport()->rect().contains(list->visualRect(s->comSkin->model()->index(r, 0))))
+                    ++shown;
+            test::keepScreenshot(list->window(), QStringLiteral("skin_list_%1.png").arg(skin.isEmpty() ? "plain" : skin),
+                                 p.dir);
+            s->comSkin->hidePopup();
+            s->reject();
+        });
+        QTest::mouseClick(p.w->button("btn_Menu6_Right5"), Qt::LeftButton);
+        QCOMPARE(shown, 20);
+        ChangeSkin(QString());
     }
 
     // In every skin a disabled button and a disabled menu item look unlike

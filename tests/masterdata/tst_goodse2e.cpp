@@ -2,7 +2,10 @@
 // three components made in the add dialog, one quantity changed to 1.5 in the
 // modify dialog, the kit copied into a new goods, the kit's code changed, and
 // price tags and the goods list printed to the preview and to a PDF file.
+#include "core/files/xlsWriter.h"
+#include "core/import/lineImport.h"
 #include "core/ledgers.h"
+#include "core/QueryModel.h"
 #include "core/widgets/listGrid.h"
 #include "core/report/reportPreview.h"
 #include "core/widgets/amountEdit.h"
@@ -20,7 +23,9 @@
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
+#include <QHeaderView>
 #include <QMenu>
+#include <QTableView>
 #include <QtTest>
 
 using namespace jxc;
@@ -79,6 +84,23 @@ QStringList kitLines(KitSection *kit)
     for (int r : kit->grid->visibleRows())
         out << kit->Q_Plxx.text(r, "pl_gsn") + ":" + kit->Q_Plxx.text(r, "pl_sl");
     return out;
+}
+
+// Whether the footer under a column of the grid is drawn in red.
+bool footerIsRed(ListGrid *grid, const QString &field)
+{
+    QTableView *view = grid->view();
+    const int col = grid->model()->column(field);
+    const int left = view->frameWidth() + view->horizontalHeader()->sectionViewportPosition(col);
+    const int right = left + view->horizontalHeader()->sectionSize(col);
+    const QImage shot = grid->grab().toImage();
+    for (int y = view->geometry().bottom() + 1; y < shot.height(); ++y)
+        for (int x = qMax(0, left); x < qMin(right, shot.width()); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90)
+                return true;
+        }
+    return false;
 }
 
 // A window of another engineer's: notes the argument it was opened with and closes.
@@ -186,6 +208,52 @@ private Q_SLOTS:
                      QStringLiteral("12|6|72"));
             QCOMPARE(p.value("select gl_kc||'|'||gl_pjjj||'|'||gl_kczje from jxc_goodslist where g_sn='G2'"),
                      QStringLiteral("12|6|72"));
+        });
+    }
+
+    // Components read from a sheet: the staged rows as read (an empty quantity
+    // stays empty), numbered in their indicator; the section's quantity sum in red.
+    void kitImportAndItsFooter()
+    {
+        test::Program p;
+        p.addRole(QStringLiteral("200"), {{"qtcz", "1"}});
+        p.addOperator(QStringLiteral("clerk"), QStringLiteral("200"));
+        goods(p, "A1", QStringLiteral("螺丝"));
+        goods(p, "B1", QStringLiteral("螺母"));
+        goods(p, "C1", QStringLiteral("垫片"));
+        p.loginAs(QStringLiteral("clerk"));
+        const QString sheet = p.dir.file(QStringLiteral("配料.xls"));
+        writeXls(sheet, {XlsOutSheet{QStringLiteral("配料"),
+                                     {{"配料编号", "数量"}, {"A1", 2}, {"B1", QVariant()}, {"C1", 4}}}});
+        test::OpenFrom file(sheet);
+
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
+            whenModal([&] {
+                auto *d = modal<TF_GoodsAdd>();
+                QVERIFY(d);
+                d->chkTssp->setChecked(true);
+                KitSection *kit = d->grpKit;
+                whenModal([&] {
+                    auto *w = modal<TF_LineImport>();
+                    QVERIFY(w);
+                    click(w->btnOpen);
+                    click(w->btnNext3);
+                    QStringList rows;
+                    for (int r : w->grid->visibleRows())
+                        rows << w->grid->displayText(r, "g_sn") + "|" + w->grid->displayText(r, "ts_sl") + "|"
+                                    + w->grid->displayText(r, "ts_note");
+                    QCOMPARE(rows, (QStringList{"A1|2|可顺利导入", "B1||数量不能为空", "C1|4|可顺利导入"}));
+                    test::keepScreenshot(w, "kit_import_rows.png", p.dir);
+                    click(w->btnImport);
+                });
+                click(kit->btnImport);
+                QCOMPARE(kitLines(kit), (QStringList{"A1:2", "C1:4"}));
+                QVERIFY(footerIsRed(kit->grid, "pl_sl"));
+                QVERIFY(!footerIsRed(kit->grid, "g_name"));
+                test::keepScreenshot(kit, "kit_footer.png", p.dir);
+                click(d->btnExit);
+            });
+            click(list->btnAdd);
         });
     }
 

@@ -15,6 +15,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QMenu>
 #include <QToolButton>
 #include <QHeaderView>
@@ -341,6 +343,80 @@ private Q_SLOTS:
         QCOMPARE(p.amounts(xs1), QStringLiteral("89.82|50"));
         QVERIFY(p.approve(DocKind::Spxs, xs1, QStringLiteral("李销售")));
         QCOMPARE(p.customerBalance(), QStringLiteral("39.82"));
+    }
+
+    // The approval dialog names the sale by number, customer, date, operator
+    // and amount due, in that order.
+    void approvalDialogListsTheSale()
+    {
+        SalesProgram p;
+        const QString a = p.addGoods("300001", QStringLiteral("木板"), 10, "3");
+        p.loginAs(QStringLiteral("李销售"));
+        const QString xs = p.savePendingSale({a + " 4 5"}, "15");
+        QStringList rows;
+        p.openSales([&](TF_Spxs *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QVERIFY(w->cxGrid2View->locate(QStringLiteral("gl_djh"), xs));
+            whenModal([&] {
+                auto *d = test::modal<TF_Spxs_Check>();
+                QVERIFY(d);
+                auto *g = qobject_cast<QGridLayout *>(d->grpDocument->layout());
+                QVERIFY(g);
+                for (int r = 0; r < g->rowCount(); ++r) {
+                    auto *caption = qobject_cast<QLabel *>(g->itemAtPosition(r, 0)->widget());
+                    auto *value = qobject_cast<QLabel *>(g->itemAtPosition(r, 1)->widget());
+                    QVERIFY(caption && value);
+                    rows << caption->text() + value->text();
+                }
+                test::keepScreenshot(d, "spxs_check_rows.png", p.dir);
+                click(d->btnCancel);
+            });
+            w->miCheck->trigger();
+        });
+        QCOMPARE(rows, (QStringList{"单据编号：" + xs, "客户名称：华联超市",
+                                    "开单日期：" + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")),
+                                    "操  作  员：李销售", "应收金额：20.00"}));
+    }
+
+    // Picking a goods already picked says so, also when its stock has fallen
+    // to 0 meanwhile where sales at zero stock are not allowed; a goods not yet
+    // picked without stock is refused for its stock.
+    void pickRefusalsComeInTheirOrder()
+    {
+        SalesProgram p;
+        p.db().exec("UPDATE jxc_xtcs SET cs_kc = 0");
+        const QString board = p.addGoods("300001", QStringLiteral("木板"), 10, "3");
+        const QString screw = p.addGoods("300002", QStringLiteral("螺丝"), 0, "1");
+        p.prices(board, "5", "5");
+        p.loginAs(QStringLiteral("李销售"));
+        p.openSales([&](TF_Spxs *w) {
+            chooseCustomer(w);
+            whenModal([&] {
+                auto *picker = test::modal<TF_Spxs_Add>();
+                QVERIFY(picker);
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), board));
+                whenModal([&] {
+                    auto *d = test::modal<TF_Spxs_Sele>();
+                    QVERIFY(d);
+                    click(d->btnOK);
+                });
+                click(picker->btnSele);
+                // Another copy of the program sells the last boards.
+                p.db().exec("UPDATE jxc_goods SET g_kc = 0 WHERE g_sn = ?", {board});
+                p.box.clear();
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), board));
+                click(picker->btnSele);
+                QVERIFY(picker->gridGoods->locate(QStringLiteral("g_sn"), screw));
+                click(picker->btnSele);
+                QCOMPARE(p.box.informations(),
+                         (QStringList{"该商品已加入，不能重复加入！", "库存为零不能销售！"}));
+                QCOMPARE(p.value("SELECT count(*) FROM jxc_tempspxf"), QStringLiteral("1"));
+                click(picker->btnOK);
+            });
+            click(w->btnAddOld);
+            QCOMPARE(column(w->cxGridView, QStringLiteral("g_name")), QStringList{QStringLiteral("木板")});
+            p.box.answer(MsgBox::No);
+        });
     }
 
     void saleFromEntryToReturn()

@@ -16,6 +16,7 @@ public:
         enum Kind { Information, Question, Error } kind;
         QString text;
         QString title; // the box's title
+        Icon icon = Icon::Question; // a question's icon
     };
 
     ScriptedMsgBox() : m_before(MsgBox::install(this)) {}
@@ -43,16 +44,13 @@ public:
     {
         return questionTitled(parent, text, QStringLiteral("信息提醒"));
     }
-    Answer questionTitled(QWidget *, const QString &text, const QString &title) override
+    Answer questionTitled(QWidget *parent, const QString &text, const QString &title) override
     {
-        m_shown.push_back({Shown::Question, text, title});
-        if (m_answers.empty()) {
-            QTest::qFail(qPrintable(QStringLiteral("unscripted question: ") + text), __FILE__, __LINE__);
-            return No;
-        }
-        const Answer a = m_answers.front();
-        m_answers.pop_front();
-        return a;
+        return ask(parent, text, title, Icon::Question);
+    }
+    Answer questionWithIcon(QWidget *parent, const QString &text, Icon icon) override
+    {
+        return ask(parent, text, QStringLiteral("信息提醒"), icon);
     }
     void error(QWidget *, const QString &text) override
     {
@@ -75,6 +73,18 @@ public:
     void clear() { m_shown.clear(); }
 
 private:
+    Answer ask(QWidget *, const QString &text, const QString &title, Icon icon)
+    {
+        m_shown.push_back({Shown::Question, text, title, icon});
+        if (m_answers.empty()) {
+            QTest::qFail(qPrintable(QStringLiteral("unscripted question: ") + text), __FILE__, __LINE__);
+            return No;
+        }
+        const Answer a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
+
     MsgBox *m_before;
     std::deque<Answer> m_answers;
     std::vector<Shown> m_shown;
