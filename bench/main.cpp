@@ -2,7 +2,7 @@
 // timed beside its floor (the same work done with the bare libraries) in the
 // same run, so that the ratio means the same on any machine.
 //
-//   jxc-bench [--rows N] [--keep FOLDER] [--check] [--only LIST]
+//   jxc-bench [--rows N] [--keep FOLDER] [--check] [--only LIST] [--windows LIST]
 //
 // The floors talk to SQLite, FreeXL, libgsf and QPainter directly on purpose:
 // they are what the program's own routines are measured against, and no floor
@@ -112,7 +112,7 @@ struct Goal {
             parts << QStringLiteral("< %1 ms").arg(maxMs);
         if (parts.isEmpty())
             return QStringLiteral("—");
-        return parts.join(QStringLiteral(", ")) + QStringLiteral(" at %L1 rows").arg(fromRows);
+        return parts.join(QStringLiteral(", ")) + QStringLiteral(" from %L1 rows").arg(fromRows);
     }
 };
 const Goal kApprovalGoal{1.5, 0, kFullRows};
@@ -1070,11 +1070,15 @@ int main(int argc, char **argv)
                                                           "when they break a rule or a ratio misses its goal.")});
     cl.addOption({QStringLiteral("only"), QStringLiteral("Run only the operations listed (\"1,5\"), for profiling."),
                   QStringLiteral("LIST")});
+    cl.addOption({QStringLiteral("windows"),
+                  QStringLiteral("Time only the statistics windows listed (\"TF_Jxcmx,TF_Jxchz\"), for profiling."),
+                  QStringLiteral("LIST")});
     cl.process(app);
     const SetSize size = SetSize::forRows(cl.value(QStringLiteral("rows")).toInt());
     const QDate today = QDate::currentDate();
     const QStringList only = cl.value(QStringLiteral("only")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     const auto wanted = [&only](int op) { return only.isEmpty() || only.contains(QString::number(op)); };
+    const QStringList onlyWindows = cl.value(QStringLiteral("windows")).split(QLatin1Char(','), Qt::SkipEmptyParts);
 
     try {
         // Generate or take the cached set.
@@ -1310,6 +1314,8 @@ int main(int argc, char **argv)
             if (!windows.isEmpty())
                 std::unique_ptr<QDialog>(WindowRegistry::instance().create(windows.first().cls, nullptr))->show();
             for (const Window &win : windows) {
+                if (!onlyWindows.isEmpty() && !onlyWindows.contains(win.cls))
+                    continue;
                 Row r{QStringLiteral("3. %1 (%2)").arg(win.caption, win.cls), 0};
                 qint64 shown = 0;
                 // The program keeps a window once made: its teardown is no part of opening it.
@@ -1335,7 +1341,9 @@ int main(int argc, char **argv)
                 // of the same statement (no index of the tables it reads), each run bare
                 // with every column of every row read; the scan counts only when it gives
                 // the same rows in the same order. It leaves out turning the cells into the
-                // grid's columns and painting them, the program's own work on top.
+                // grid's columns and painting them, the program's own work on top. A statement
+                // that sums with the exact aggregates (jxc_sum_by and its readers) calls them
+                // on the bare connection too: they are part of the statement, not of the window.
                 const QString scanSql = plainScan(win.query.sql);
                 const bool scans = scanSql != win.query.sql && sameRows(statsRaw, win.query, scanSql);
                 std::fprintf(stderr, "   %s: %s\n", qPrintable(win.cls),

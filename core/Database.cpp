@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cmath>
+#include <cstring>
+#include <iterator>
 #include <optional>
 
 #define SQLITE_HAS_CODEC 1
@@ -678,6 +681,270 @@ void Database::fail(const QString &context) const
     throw engineError(m_db, sqlite3_errcode(m_db));
 }
 
+namespace {
+
+// ---------------------------------------------------------------------------
+// Exact sums in statements. SQLite's sum() adds doubles: over a long ledger its last digits
+// drift, and a CASE that picks each row's side costs more than the scan. These aggregates add
+// each value as the footer of a grid counts it (an integer as it is, a real rounded to the
+// millionth, numeric text parsed, anything else 0) in millionths without loss, and give an
+// integer when the sum is whole, else the real nearest to it; beyond the range they fail with
+// "数值超出范围".
+
+struct ExactSum {
+    std::int64_t units = 0;
+    bool overflow = false;
+};
+
+void addValue(ExactSum &acc, sqlite3_value *v, int sign)
+{
+    if (acc.overflow)
+        return;
+    try {
+        Decimal d;
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            d = Decimal((long long)sqlite3_value_int64(v));
+            break;
+        case SQLITE_FLOAT: {
+            const double x = sqlite3_value_double(v);
+            // Most figures lie well within a hundredth of a millionth of one: their nearest
+            // millionth is Decimal::fromDouble's without its care for halves.
+            const double q = x * double(Decimal::kOne);
+            const double r = std::nearbyint(q);
+            if (std::fabs(x) < 1e8 && std::fabs(q - r) < 0.2) {
+                d = Decimal::fromUnits(std::int64_t(r));
+                break;
+            }
+            d = Decimal::fromDouble(x);
+            break;
+        }
+        case SQLITE_TEXT:
+            d = Decimal::fromString(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(v)),
+                                                      sqlite3_value_bytes(v)));
+            break;
+        default:
+            return;
+        }
+        Decimal sum = Decimal::fromUnits(acc.units);
+        if (sign < 0)
+            sum -= d;
+        else
+            sum += d;
+        acc.units = sum.units();
+    } catch (const DecimalOverflow &) {
+        acc.overflow = true;
+    }
+}
+
+void resultOf(sqlite3_context *ctx, const ExactSum *acc)
+{
+    if (acc && acc->overflow) {
+        sqlite3_result_error(ctx, "数值超出范围", -1);
+        return;
+    }
+    const Decimal sum = Decimal::fromUnits(acc ? acc->units : 0);
+    if (sum.isWhole())
+        sqlite3_result_int64(ctx, sum.toInt64());
+    else
+        sqlite3_result_double(ctx, sum.toDouble());
+}
+
+// jxc_sum(x): the exact sum of x.
+void exactSumStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (auto *acc = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum))))
+        addValue(*acc, argv[0], 1);
+}
+
+void exactSumFinal(sqlite3_context *ctx)
+{
+    resultOf(ctx, static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, 0)));
+}
+
+// jxc_sum_by(code, lists, x [, lists2, x2 ...]): the exact sums of x over the rows whose code
+// is in each of `lists`, a constant text of lists apart by "|", each of codes apart by spaces; a
+// code written "-code" counts its rows negated in that list. More pairs of lists and values sum
+// more values in the same call, their lists numbered on after the first pair's. Codes are told
+// apart as a NOCASE column tells them (letter case of ASCII letters ignored). It gives a blob
+// read with jxc_part(blob, i), the sum of list i, and jxc_rows(blob, i), the number of rows that
+// list took; over no rows at all an empty blob. So one pass over a ledger sums, say, quantities
+// and amounts of its receipts and of its issues with one call per row and no CASE.
+struct CodedSums {
+    static constexpr int kLists = 8;
+    struct Target {
+        int list;
+        int sign;
+        int arg; // the value's argument
+    };
+    struct Code {
+        unsigned char text[16];
+        int size;
+        int targets;
+        Target target[kLists];
+    };
+    bool parsed = false;
+    int lists = 0;
+    int count = 0;
+    Code codes[24];
+    ExactSum sums[kLists];
+    std::int64_t rows[kLists];
+};
+
+unsigned char asciiLower(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+}
+
+bool sameCode(const CodedSums::Code &c, const unsigned char *text, int size)
+{
+    if (size != c.size)
+        return false;
+    for (int i = 0; i < size; ++i)
+        if (asciiLower(text[i]) != c.text[i])
+            return false;
+    return true;
+}
+
+// Reads the lists once per aggregate; false (the statement failed) for lists beyond the limits.
+bool parseLists(sqlite3_context *ctx, CodedSums &acc, int argc, sqlite3_value **argv)
+{
+    acc.parsed = true;
+    const auto fail = [ctx](const char *why) {
+        sqlite3_result_error(ctx, why, -1);
+        return false;
+    };
+    if (argc < 3 || argc % 2 == 0)
+        return fail("jxc_sum_by: a code, then lists and a value in pairs");
+    for (int arg = 1; arg < argc; arg += 2) {
+        if (acc.lists == CodedSums::kLists)
+            return fail("jxc_sum_by: too many lists");
+        ++acc.lists;
+        const char *spec = reinterpret_cast<const char *>(sqlite3_value_text(argv[arg]));
+        for (const char *p = spec ? spec : ""; *p;) {
+            if (*p == ' ') {
+                ++p;
+                continue;
+            }
+            if (*p == '|') {
+                ++p;
+                if (acc.lists == CodedSums::kLists)
+                    return fail("jxc_sum_by: too many lists");
+                ++acc.lists;
+                continue;
+            }
+            int sign = 1;
+            if (*p == '-') {
+                sign = -1;
+                ++p;
+            }
+            unsigned char text[16];
+            int size = 0;
+            for (; *p && *p != ' ' && *p != '|'; ++p) {
+                if (size == int(sizeof text))
+                    return fail("jxc_sum_by: code too long");
+                text[size++] = asciiLower(static_cast<unsigned char>(*p));
+            }
+            if (size == 0)
+                continue;
+            CodedSums::Code *code = nullptr;
+            for (int i = 0; i < acc.count && !code; ++i)
+                if (acc.codes[i].size == size && std::memcmp(acc.codes[i].text, text, size_t(size)) == 0)
+                    code = &acc.codes[i];
+            if (!code) {
+                if (acc.count == int(std::size(acc.codes)))
+                    return fail("jxc_sum_by: too many codes");
+                code = &acc.codes[acc.count++];
+                std::memcpy(code->text, text, size_t(size));
+                code->size = size;
+                code->targets = 0;
+            }
+            if (code->targets == CodedSums::kLists)
+                return fail("jxc_sum_by: a code in too many lists");
+            code->target[code->targets++] = {acc.lists - 1, sign, arg + 1};
+        }
+    }
+    return true;
+}
+
+void codedSumsStep(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *acc = static_cast<CodedSums *>(sqlite3_aggregate_context(ctx, sizeof(CodedSums)));
+    if (!acc)
+        return;
+    if (!acc->parsed && !parseLists(ctx, *acc, argc, argv))
+        return;
+    const unsigned char *code = sqlite3_value_text(argv[0]);
+    if (!code)
+        return;
+    const int size = sqlite3_value_bytes(argv[0]);
+    for (int i = 0; i < acc->count; ++i) {
+        const CodedSums::Code &c = acc->codes[i];
+        if (!sameCode(c, code, size))
+            continue;
+        for (int t = 0; t < c.targets; ++t) {
+            const CodedSums::Target &target = c.target[t];
+            addValue(acc->sums[target.list], argv[target.arg], target.sign);
+            ++acc->rows[target.list];
+        }
+        return;
+    }
+}
+
+void codedSumsFinal(sqlite3_context *ctx)
+{
+    auto *acc = static_cast<CodedSums *>(sqlite3_aggregate_context(ctx, 0));
+    std::int64_t cells[2 * CodedSums::kLists];
+    const int lists = acc && acc->parsed ? acc->lists : 0;
+    for (int i = 0; i < lists; ++i) {
+        if (acc->sums[i].overflow) {
+            sqlite3_result_error(ctx, "数值超出范围", -1);
+            return;
+        }
+        cells[i] = acc->sums[i].units;
+        cells[lists + i] = acc->rows[i];
+    }
+    sqlite3_result_blob(ctx, cells, int(sizeof(std::int64_t)) * 2 * lists, SQLITE_TRANSIENT);
+}
+
+// Cell `i` of a jxc_sum_by blob (0 past its end).
+std::int64_t blobCell(sqlite3_value **argv, int offset)
+{
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const void *blob = sqlite3_value_blob(argv[0]);
+    const int lists = bytes / int(2 * sizeof(std::int64_t));
+    const sqlite3_int64 i = sqlite3_value_int64(argv[1]);
+    if (!blob || i < 0 || i >= lists)
+        return 0;
+    std::int64_t cell;
+    std::memcpy(&cell, static_cast<const char *>(blob) + (offset * lists + i) * sizeof(std::int64_t), sizeof cell);
+    return cell;
+}
+
+void partFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    ExactSum sum;
+    sum.units = blobCell(argv, 0);
+    resultOf(ctx, &sum);
+}
+
+void rowsFunction(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3_result_int64(ctx, blobCell(argv, 1));
+}
+
+void defineFunctions(sqlite3 *db)
+{
+    sqlite3_create_function(db, "jxc_sum", 1, SQLITE_UTF8, nullptr, nullptr, exactSumStep, exactSumFinal);
+    sqlite3_create_function(db, "jxc_sum_by", -1, SQLITE_UTF8, nullptr, nullptr, codedSumsStep, codedSumsFinal);
+    sqlite3_create_function(db, "jxc_part", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, partFunction, nullptr,
+                            nullptr);
+    sqlite3_create_function(db, "jxc_rows", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, rowsFunction, nullptr,
+                            nullptr);
+}
+
+} // namespace
+
 void Database::open(const QString &path, const QString &key, bool create)
 {
     close();
@@ -728,6 +995,7 @@ void Database::open(const QString &path, const QString &key, bool create)
     // in the page cache: keep up to 64 MB of pages, so that a large import or a
     // ledger walk does not read the same index pages over and over.
     sqlite3_exec(db, "PRAGMA cache_size=-65536", nullptr, nullptr, nullptr);
+    defineFunctions(db);
     m_db = db;
     m_path = path;
     m_key = key;
@@ -742,6 +1010,7 @@ void Database::openMemory()
         sqlite3_close(db);
         throw DbError(QStringLiteral("无法打开内存数据库"));
     }
+    defineFunctions(db);
     m_db = db;
     m_path = QStringLiteral(":memory:");
     m_txDepth = 0;

@@ -32,6 +32,7 @@ void QueryModel::setTotalsQuery(const QString &sql, const Params &params)
     m_totals = Totals();
     m_totalled.clear();
     m_totalsRead = false;
+    m_totalsAll = false;
 }
 
 ColumnResult QueryModel::readRows(int limit)
@@ -52,6 +53,7 @@ void QueryModel::open(Database &db)
     m_totals = Totals();
     m_totalled.clear();
     m_totalsRead = false;
+    m_totalsAll = false;
     m_open = true;
     endResetModel();
 }
@@ -73,6 +75,7 @@ void QueryModel::close()
     m_totals = Totals();
     m_totalled.clear();
     m_totalsRead = false;
+    m_totalsAll = false;
     endResetModel();
 }
 
@@ -115,7 +118,7 @@ const QueryModel::Totals &QueryModel::totals(const QStringList &fields)
             wanted << f.toLower();
     bool known = m_totalsRead;
     for (const QString &f : wanted)
-        known = known && m_totalled.contains(f);
+        known = known && (m_totalsAll || m_totalled.contains(f));
     if (known)
         return m_totals;
     m_totals = Totals();
@@ -132,25 +135,40 @@ const QueryModel::Totals &QueryModel::totals(const QStringList &fields)
         }
         return m_totals;
     }
-    // The statement once more, read row by row without keeping its rows: only the fields summed.
-    QStringList columns{QStringLiteral("1")};
-    for (const QString &f : wanted)
-        columns << QLatin1Char('"') + QString(f).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
-    const bool own = !m_totalsSql.isEmpty();
-    PreparedStatement st(*m_db, QStringLiteral("SELECT %1 FROM (%2)")
-                                    .arg(columns.join(QStringLiteral(", ")), own ? m_totalsSql : m_sql));
-    st.start(own ? m_totalsParams : m_params);
-    QVector<Decimal> sums(wanted.size());
-    qint64 rows = 0;
-    while (st.next()) {
-        ++rows;
-        for (int i = 0; i < wanted.size(); ++i)
-            if (!st.isNull(i + 1))
-                sums[i] += st.decimalAt(i + 1);
+    // The count and the sums from the engine in one aggregate pass, no row read out: from the
+    // statement that gives them, or from the query itself.
+    QString sql;
+    Params params;
+    if (!m_totalsSql.isEmpty()) {
+        sql = m_totalsSql;
+        params = m_totalsParams;
+    } else {
+        QStringList columns{QStringLiteral("count(*) AS \"rows\"")};
+        for (const QString &f : wanted) {
+            const QString quoted = QLatin1Char('"') + QString(f).replace(QLatin1Char('"'), QStringLiteral("\"\""))
+                + QLatin1Char('"');
+            columns << QStringLiteral("jxc_sum(%1) AS %1").arg(quoted);
+        }
+        sql = QStringLiteral("SELECT %1 FROM (%2)").arg(columns.join(QStringLiteral(", ")), m_sql);
+        params = m_params;
     }
-    m_totals.rows = rows;
-    for (int i = 0; i < wanted.size(); ++i)
-        m_totals.sums.insert(wanted.at(i), sums.at(i));
+    const ResultSet rs = m_db->query(sql, params);
+    if (rs.rowCount() != 1)
+        throw DbError(QStringLiteral("合计语句应得一行，得到%1行").arg(rs.rowCount()));
+    m_totals.rows = rs.value(0, QStringLiteral("rows")).toLongLong();
+    for (const QString &f : wanted) {
+        const int c = rs.column(f);
+        m_totals.sums.insert(f, c < 0 ? Decimal() : Decimal::fromVariant(rs.value(0, c)));
+    }
+    // The statement's own totals are all there are: every other field sums to 0 and none is
+    // asked for again.
+    if (!m_totalsSql.isEmpty()) {
+        m_totalsAll = true;
+        for (int c = 0; c < rs.columnCount(); ++c)
+            if (!m_totals.sums.contains(rs.columns.at(c).toLower()))
+                m_totals.sums.insert(rs.columns.at(c).toLower(), Decimal::fromVariant(rs.value(0, c)));
+        m_totals.sums.remove(QStringLiteral("rows"));
+    }
     return m_totals;
 }
 

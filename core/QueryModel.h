@@ -44,9 +44,10 @@ public:
         QHash<QString, Decimal> sums; // by lower-case field name
     };
     const Totals &totals(const QStringList &fields);
-    // A statement giving, for each row of the query, the fields to be summed under the same
-    // names (and no others need be there), for the totals to read less than the query itself;
-    // empty: the query. Holds until the statement is set again.
+    // A statement giving the totals in one row, for them to be read with less work than the
+    // query's: its number of rows as "rows" and the sum of each field under the field's name,
+    // summed as jxc_sum sums (a field it lacks sums to 0). Empty: the query's rows are counted
+    // and summed. Holds until the statement is set again.
     void setTotalsQuery(const QString &sql, const Params &params = {});
 
     QString sql() const { return m_sql; }
@@ -81,6 +82,7 @@ private:
     Totals m_totals;
     QStringList m_totalled; // lower-case fields whose sums m_totals holds
     bool m_totalsRead = false;
+    bool m_totalsAll = false; // m_totals came from the totals statement, which gives every sum at once
 };
 
 } // namespace jxc

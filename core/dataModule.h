@@ -32,6 +32,10 @@ public:
     int execSql(const QString &sql, const Params &params = {});
     ResultSet openSelect(const QString &sql, const Params &params = {});
     void openQuery(QueryModel &query, const QString &sql, const Params &params = {});
+    // The same with the statement that gives the footer's totals in one row (QueryModel::setTotalsQuery),
+    // in force from the opening on, when a grid first asks for them.
+    void openQuery(QueryModel &query, const QString &sql, const Params &params, const QString &totalsSql,
+                   const Params &totalsParams);
     // Drops the table when it exists. A missing table is silent; a drop the
     // database refuses raises its error.
     void dropTable(const QString &table);

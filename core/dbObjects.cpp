@@ -689,7 +689,7 @@ void createTable_jxc_goodslist(Database &db)
         {"t_zp", Text, 8},           // gift mark
         {"t_scrq", Date, 16},        // production date
         {"g_xlh", Memo},             // serial numbers
-    }, {"g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_sqje, gl_kczje", "gl_djh", "gl_kdrq", "gl_flag, gl_kdrq", "ghs_name"});
+    }, {"g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_sqje, gl_kczje, gl_zje", "gl_djh", "gl_kdrq", "gl_flag, gl_kdrq", "ghs_name"});
     tx.commit();
 }
 

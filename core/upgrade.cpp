@@ -171,13 +171,14 @@ QStringList upgradeDatabase(Database &db)
     // those from which the movement summary reads a goods' rows, the goods and
     // its category without the tables' rows; account sets made before them get
     // them here (named as new sets name them). Each entry: table, leading
-    // column, the index's columns, and the older index it begins with and
+    // column, the index's columns, and the older indexes it begins with and
     // replaces (dropped once it is made).
     static const char *const kIndexes[][4] = {
         {"jxc_goods", "gc_cid", "gc_cid", nullptr},
         {"jxc_goodslist", "gl_flag", "gl_flag, gl_kdrq", nullptr},
         {"jxc_goodslist", "ghs_name", "ghs_name", nullptr},
-        {"jxc_goodslist", "gl_kczje", "g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_sqje, gl_kczje", "ix_jxc_goodslist_g_sn_gl_kdrq"},
+        {"jxc_goodslist", "gl_kczje", "g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_sqje, gl_kczje, gl_zje",
+         "ix_jxc_goodslist_g_sn_gl_kdrq ix_jxc_goodslist_g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_sqje_gl_kczje"},
         {"jxc_goods", "color_name", "g_sn, gc_sn, g_name, dw_name, gg_name, color_name", "ix_jxc_goods_g_sn"},
         {"jxc_goodsclass", "gc_name", "gc_sn, gc_name", nullptr},
     };
@@ -189,7 +190,8 @@ QStringList upgradeDatabase(Database &db)
             db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_%2 ON %1 (%3)")
                         .arg(QString::fromLatin1(table), suffix, cols));
             if (replaces)
-                db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QString::fromLatin1(replaces)));
+                for (const QString &older : QString::fromLatin1(replaces).split(QLatin1Char(' ')))
+                    db.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(older));
         }
     }
     return uniqueDocumentNumbers(db);

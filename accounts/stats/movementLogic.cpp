@@ -33,6 +33,17 @@ QString codes(Pick pick)
     return out.join(QStringLiteral(", "));
 }
 
+// "cj sc ..." of the kinds that pass `pick`, each "-cj" when negated, for a list of jxc_sum_by.
+template <class Pick>
+QString plainCodes(Pick pick, bool negated)
+{
+    QStringList out;
+    for (const MovementKind &k : kMovementKinds)
+        if (pick(k))
+            out << (negated ? QStringLiteral("-") : QString()) + QLatin1String(k.flag);
+    return out.join(QLatin1Char(' '));
+}
+
 // A signed quantity or amount of one side: `column` as stored for the side's
 // kinds, negated for its returns, 0 for the other side.
 QString sideValue(bool in, const QString &column)
@@ -40,6 +51,21 @@ QString sideValue(bool in, const QString &column)
     return QStringLiteral("CASE WHEN l.gl_flag IN (%1) THEN l.%3 WHEN l.gl_flag IN (%2) THEN -l.%3 ELSE 0 END")
         .arg(codes([in](const MovementKind &k) { return k.in == in && !k.negated; }),
              codes([in](const MovementKind &k) { return k.in == in && k.negated; }), column);
+}
+
+// The lists of jxc_sum_by (core/Database.h) that sum a figure by side in one call per row: the
+// in side first, then the out side, each side's kinds as stored and its returns negated.
+QString sideLists()
+{
+    QStringList sides;
+    for (bool in : {true, false}) {
+        QStringList list;
+        for (const MovementKind &k : kMovementKinds)
+            if (k.in == in)
+                list << (k.negated ? QStringLiteral("-") : QString()) + QLatin1String(k.flag);
+        sides << list.join(QLatin1Char(' '));
+    }
+    return sides.join(QStringLiteral("|"));
 }
 
 // The side's price: as stored for the side's kinds, 0 for the other side.
@@ -64,7 +90,7 @@ QString goodsCte(const MovementFilter &f, QVariantMap *params, bool withCategory
     QString sql = withCategory
         ? QStringLiteral("goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, c.gc_name"
                          " FROM jxc_goods g JOIN jxc_goodsclass c ON c.gc_sn = g.gc_sn WHERE g.g_sn <> '00000000'")
-        : QStringLiteral("goods AS (SELECT g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.gc_sn"
+        : QStringLiteral("goods AS (SELECT g.id, g.g_sn, g.g_name, g.dw_name, g.gg_name, g.color_name, g.gc_sn"
                          " FROM jxc_goods g WHERE g.g_sn <> '00000000'");
     if (!f.classSn.isEmpty()) {
         sql += QStringLiteral(" AND g.gc_sn = :cls");
@@ -152,46 +178,50 @@ StatsQuery movementDetailQuery(const MovementFilter &f)
 
 StatsQuery movementDetailSums(const MovementFilter &f)
 {
-    if (!f.periodOnly)
-        return movementDetailQuery(f);
+    if (!f.periodOnly) {
+        const StatsQuery detail = movementDetailQuery(f);
+        return {QStringLiteral("SELECT count(*) AS \"rows\", jxc_sum(rksl) AS rksl, jxc_sum(rkje) AS rkje,"
+                               " jxc_sum(cksl) AS cksl, jxc_sum(ckje) AS ckje FROM (%1)")
+                    .arg(detail.sql),
+                detail.params};
+    }
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
-    // Over a long period the ledger is read straight, as the statistics windows read it.
-    const bool straight = f.period.from.daysTo(f.period.to) >= kStatsIndexedDays;
+    // The goods asked for are walked in number order and their period's rows read from the
+    // index of goods and dates, which holds every figure summed: no row of the table is read.
+    // Each listed kind is on one side, so the rows the two sides take are the detail's rows.
     const QString sql =
         QStringLiteral("WITH ") + goodsCte(f, &params)
-        + QStringLiteral(" SELECT %1 AS rksl, %2 AS rkje, %3 AS cksl, %4 AS ckje FROM jxc_goodslist l%6"
-                         " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND +l.gl_flag IN (%5)"
-                         " AND l.g_sn IN (SELECT g_sn FROM goods)")
-              .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(true, QStringLiteral("gl_zje")),
-                   sideValue(false, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_zje")),
-                   codes([](const MovementKind &) { return true; }),
-                   straight ? QStringLiteral(" NOT INDEXED") : QString());
+        + QStringLiteral(", sides AS (SELECT jxc_sum_by(l.gl_flag, '%1', l.gl_sl, '%1', l.gl_zje) AS s"
+                         " FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
+                         " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2)"
+                         " SELECT jxc_rows(s, 0) + jxc_rows(s, 1) AS \"rows\", jxc_part(s, 0) AS rksl,"
+                         " jxc_part(s, 2) AS rkje, jxc_part(s, 1) AS cksl, jxc_part(s, 3) AS ckje FROM sides")
+              .arg(sideLists());
     return {sql, Params(params)};
 }
 
 StatsQuery movementSummaryQuery(const MovementFilter &f)
 {
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
-    const QString in = codes([](const MovementKind &k) { return k.in; });
-    const QString out = codes([](const MovementKind &k) { return !k.in; });
+    const QString in = plainCodes([](const MovementKind &k) { return k.in; }, false);
+    const QString out = plainCodes([](const MovementKind &k) { return !k.in; }, true);
     QString sql = QStringLiteral("WITH ") + goodsCte(f, &params, false);
-    // Per goods that moved in the period: its movements summed, a row's value being the change
-    // of stock value it made, and the ids of its last rows before the period and up to its end.
-    // The goods are walked in number order ("CROSS JOIN" keeps them the outer loop) and their
-    // rows found by the goods and date index, so the sums need no sorting.
+    // Per goods that moved in the period: its movements summed by side (quantities as the
+    // detail counts them; values as the changes of stock value they made, out negated), and the
+    // ids of its last rows before the period and up to its end. The goods are walked in the
+    // order of their ids ("CROSS JOIN" keeps them the outer loop), so that each goods' rows come
+    // together and are told apart by an integer, and their rows read from the index of goods and
+    // dates, which holds every figure summed: the sums need neither sorting nor the table. The
+    // goods rows alone are sorted by number at the end.
     sql += QStringLiteral(", totals AS (SELECT g.g_sn AS g_sn, g.g_name AS g_name, g.dw_name AS dw_name,"
-                          " g.gg_name AS gg_name, g.color_name AS color_name, g.gc_sn AS gc_sn, round(sum(%1), 6) AS rksl,"
-                          " round(sum(CASE WHEN l.gl_flag IN (%3) THEN l.gl_kczje - l.gl_sqje ELSE 0 END), 6) AS rkzje,"
-                          " round(sum(%2), 6) AS cksl,"
-                          " round(sum(CASE WHEN l.gl_flag IN (%4) THEN l.gl_sqje - l.gl_kczje ELSE 0 END), 6) AS ckzje,"
-                          " %5 AS oid, %6 AS cid"
-                          " FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
-                          " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY g.g_sn")
-               .arg(sideValue(true, QStringLiteral("gl_sl")), sideValue(false, QStringLiteral("gl_sl")), in, out,
-                    lastRowId("<", "d1"), lastRowId("<=", "d2"));
+                          " g.gg_name AS gg_name, g.color_name AS color_name, g.gc_sn AS gc_sn,"
+                          " jxc_sum_by(l.gl_flag, '%1', l.gl_sl, '%2|%3', l.gl_kczje - l.gl_sqje) AS s,"
+                          " %4 AS oid, %5 AS cid FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
+                          " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY g.id")
+               .arg(sideLists(), in, out, lastRowId("<", "d1"), lastRowId("<=", "d2"));
     if (!f.periodOnly) {
         // Goods that did not move in the period carry the balance of their last row before it.
-        sql += QStringLiteral(" UNION ALL SELECT g_sn, g_name, dw_name, gg_name, color_name, gc_sn, 0, 0, 0, 0, oid, oid"
+        sql += QStringLiteral(" UNION ALL SELECT g_sn, g_name, dw_name, gg_name, color_name, gc_sn, NULL, oid, oid"
                               " FROM (SELECT g.*, %1 AS oid FROM goods g WHERE NOT %2) WHERE oid IS NOT NULL")
                    .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
     }
@@ -199,7 +229,8 @@ StatsQuery movementSummaryQuery(const MovementFilter &f)
         ") SELECT t.g_sn AS g_sn, t.g_name AS g_name, t.dw_name AS dw_name, t.gg_name AS gg_name,"
         " t.color_name AS color_name, k.gc_name AS gc_name,"
         " coalesce(o.gl_kc, 0) AS gl_kc, coalesce(o.gl_kczje, 0) AS gl_kczje,"
-        " t.rksl AS rksl, t.rkzje AS rkzje, t.cksl AS cksl, t.ckzje AS ckzje,"
+        " jxc_part(t.s, 0) AS rksl, jxc_part(t.s, 2) AS rkzje, jxc_part(t.s, 1) AS cksl,"
+        " jxc_part(t.s, 3) AS ckzje,"
         " coalesce(c.gl_kc, 0) AS glkc, coalesce(c.gl_kczje, 0) AS glkczje"
         " FROM totals t CROSS JOIN jxc_goodsclass k ON k.gc_sn = t.gc_sn"
         " LEFT JOIN jxc_goodslist o ON o.id = t.oid LEFT JOIN jxc_goodslist c ON c.id = t.cid ORDER BY t.g_sn");

@@ -32,8 +32,9 @@ QString movementKindLabel(const QString &flag);
 // in the period shows one row carrying its last balance, and a goods with no
 // movement at all one row with its category, unit and model only.
 StatsQuery movementDetailQuery(const MovementFilter &filter);
-// One row per row of the detail with only what its footer sums (rksl, rkje, cksl, ckje), read
-// straight from the period's movements; with periodOnly off, the detail itself.
+// The detail's footer in one row: "rows" its number of rows and the sums of rksl, rkje, cksl and
+// ckje, read from the period's movements without listing them (with periodOnly off, from the
+// detail itself).
 StatsQuery movementDetailSums(const MovementFilter &filter);
 
 // The summary: one row per goods with opening gl_kc, gl_kczje; in rksl, rkzje;

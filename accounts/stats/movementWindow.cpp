@@ -109,10 +109,8 @@ void TF_MovementWindow::search()
 {
     const MovementFilter f = filter();
     const StatsQuery q = query(f);
-    m_dm.openQuery(m_query, q.sql, q.params);
     const StatsQuery t = totalsQuery(f);
-    if (!t.sql.isEmpty())
-        m_query.setTotalsQuery(t.sql, t.params);
+    m_dm.openQuery(m_query, q.sql, q.params, t.sql, t.params);
 }
 
 void TF_MovementWindow::tsplbClick()

@@ -164,6 +164,50 @@ const StatsMember &statsMember(const QString &windowClass)
     throw std::invalid_argument("no statistics window " + windowClass.toStdString());
 }
 
+namespace {
+
+// The member's rows of the period: "FROM ... WHERE ..." for a select list, with its values.
+// Over a short period the period's rows of the member's codes are found in the index of codes
+// and dates alone; over a long one most of the ledger is the period's: the table is read
+// straight, with no index between.
+QString statsRowsSource(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
+                        const QString &key, QVariantMap *params)
+{
+    params->insert(QStringLiteral("d1"), period.d1());
+    params->insert(QStringLiteral("d2"), period.d2());
+    QString flags;
+    QString outer = QStringLiteral("gl_djh <> ''");
+    const QString party = partySn.trimmed();
+    if (party.isEmpty()) {
+        flags = flagList(member.flags(), params);
+    } else if (member.hasDepartments() && party.startsWith(kDepartmentMark)) {
+        flags = flagList(member.deptFlags, params);
+        outer += QStringLiteral(" AND ghs_sn = :party");
+        params->insert(QStringLiteral("party"), party.mid(kDepartmentMark.size()));
+    } else {
+        flags = flagList(member.partyFlags, params);
+        outer += QStringLiteral(" AND ghs_sn = :party");
+        params->insert(QStringLiteral("party"), party);
+    }
+    const QString k = safeSqlText(key.trimmed());
+    if (!k.isEmpty()) {
+        outer += QStringLiteral(" AND ")
+            + anyContainsCondition({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")},
+                                   QStringLiteral("key"));
+        params->insert(QStringLiteral("key"), likeContains(k));
+    }
+    return period.from.daysTo(period.to) < kStatsIndexedDays
+        ? QStringLiteral("FROM jxc_goodslist WHERE id IN (SELECT id FROM jxc_goodslist"
+                         " WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %1) AND %2")
+              .arg(flags, outer)
+        : QStringLiteral("FROM jxc_goodslist NOT INDEXED WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %1 AND %2")
+              .arg(flags, outer);
+}
+
+const char kCostAmount[] = "coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0)";
+
+} // namespace
+
 StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
                           const QString &key)
 {
@@ -173,49 +217,37 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
     QStringList columns{QStringLiteral("id"), QStringLiteral("gl_flag")};
     for (const StatsColumn &c : member.columns) {
         if (c.field == QLatin1String("glcbj"))
-            columns << QStringLiteral("round(coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS glcbj");
+            columns << QStringLiteral("round(%1, 6) AS glcbj").arg(QLatin1String(kCostAmount));
         else if (c.field == QLatin1String("xslr"))
-            columns << QStringLiteral(
-                "round(coalesce(gl_zje, 0) - coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0), 6) AS xslr");
+            columns << QStringLiteral("round(coalesce(gl_zje, 0) - %1, 6) AS xslr").arg(QLatin1String(kCostAmount));
         else
             columns << c.field;
     }
     if (member.profit)
         columns << QStringLiteral("gl_lr");
+    QVariantMap params;
+    // Newest first: the ids of the period's rows kept in order, or the table read backwards,
+    // so whole rows are never sorted and the first rows come at once.
+    const QString sql = QStringLiteral("SELECT %1 %2 ORDER BY id DESC")
+                            .arg(columns.join(QStringLiteral(", ")),
+                                 statsRowsSource(member, period, partySn, key, &params));
+    return {sql, Params(params)};
+}
 
-    QVariantMap params{{QStringLiteral("d1"), period.d1()}, {QStringLiteral("d2"), period.d2()}};
-    QString flags;
-    QString outer = QStringLiteral("gl_djh <> ''");
-    const QString party = partySn.trimmed();
-    if (party.isEmpty()) {
-        flags = flagList(member.flags(), &params);
-    } else if (member.hasDepartments() && party.startsWith(kDepartmentMark)) {
-        flags = flagList(member.deptFlags, &params);
-        outer += QStringLiteral(" AND ghs_sn = :party");
-        params.insert(QStringLiteral("party"), party.mid(kDepartmentMark.size()));
-    } else {
-        flags = flagList(member.partyFlags, &params);
-        outer += QStringLiteral(" AND ghs_sn = :party");
-        params.insert(QStringLiteral("party"), party);
+StatsQuery statsTotalsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
+                            const QString &key)
+{
+    QStringList columns{QStringLiteral("count(*) AS \"rows\""), QStringLiteral("jxc_sum(gl_sl) AS gl_sl"),
+                        QStringLiteral("jxc_sum(gl_zje) AS gl_zje")};
+    if (member.profit) {
+        // Each row's cost and profit counted to the millionth, as its rounded cells show them.
+        columns << QStringLiteral("jxc_sum(%1) AS glcbj").arg(QLatin1String(kCostAmount))
+                << QStringLiteral("jxc_sum(coalesce(gl_zje, 0) - %1) AS xslr").arg(QLatin1String(kCostAmount))
+                << QStringLiteral("jxc_sum(gl_lr) AS gl_lr");
     }
-    const QString k = safeSqlText(key.trimmed());
-    if (!k.isEmpty()) {
-        outer += QStringLiteral(" AND ")
-            + anyContainsCondition({QStringLiteral("g_sn"), QStringLiteral("g_name"), QStringLiteral("g_jm")},
-                                   QStringLiteral("key"));
-        params.insert(QStringLiteral("key"), likeContains(k));
-    }
-    // Over a short period the period's rows of the member's codes are found in the index of
-    // codes and dates alone; their ids, kept in order, give the rows newest first without
-    // sorting whole rows. Over a long one most of the ledger is the period's: the table is read
-    // straight, newest first, with no index between, which also gives its first rows at once.
-    const QString sql = period.from.daysTo(period.to) < kStatsIndexedDays
-        ? QStringLiteral("SELECT %1 FROM jxc_goodslist WHERE id IN (SELECT id FROM jxc_goodslist"
-                         " WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2 AND %2) AND %3 ORDER BY id DESC")
-              .arg(columns.join(QStringLiteral(", ")), flags, outer)
-        : QStringLiteral("SELECT %1 FROM jxc_goodslist NOT INDEXED WHERE gl_kdrq >= :d1 AND gl_kdrq <= :d2"
-                         " AND %2 AND %3 ORDER BY id DESC")
-              .arg(columns.join(QStringLiteral(", ")), flags, outer);
+    QVariantMap params;
+    const QString sql = QStringLiteral("SELECT %1 %2").arg(columns.join(QStringLiteral(", ")),
+                                                          statsRowsSource(member, period, partySn, key, &params));
     return {sql, Params(params)};
 }
 

@@ -88,6 +88,10 @@ inline constexpr qint64 kStatsIndexedDays = 92;
 // the goods number, name or initials.
 StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
                           const QString &key);
+// The footer's totals of those rows in one row: "rows" their number, and the sums of gl_sl and
+// gl_zje, on the gross-profit list also of glcbj, xslr and gl_lr.
+StatsQuery statsTotalsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
+                            const QString &key);
 
 // A column of a statistics print: a Text footer reads "合计"; numbers are
 // right-aligned, amounts with two decimals, quantities (caption "数量") with

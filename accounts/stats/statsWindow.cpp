@@ -144,7 +144,8 @@ void TF_StatsWindow::search()
         m_party->clear();
     grid->clearFilter();
     const StatsQuery q = statsRowsQuery(m_member, period(), m_party->sn(), tKey->text());
-    m_dm.openQuery(Q_Rktj, q.sql, q.params);
+    const StatsQuery t = statsTotalsQuery(m_member, period(), m_party->sn(), tKey->text());
+    m_dm.openQuery(Q_Rktj, q.sql, q.params, t.sql, t.params);
 }
 
 QString TF_StatsWindow::chosenParty() const

@@ -92,12 +92,12 @@ private Q_SLOTS:
                                            << "select 1 from jxc_goodslist where gl_flag = 'pd' and id > ?";
         QTest::newRow("party rename") << "jxc_goodslist" << "ghs_name"
                                       << "update jxc_goodslist set ghs_name = ? where ghs_name = ?";
-        // The movement summary reads a goods' rows of a period, and each row's goods and category,
-        // from the indexes alone.
+        // The movement summary and the detail's footer read a goods' rows of a period, and each
+        // row's goods and category, from the indexes alone.
         QTest::newRow("summary movements")
-            << "jxc_goodslist" << "g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_sqje_gl_kczje"
-            << "select sum(gl_sl), sum(gl_kczje - gl_sqje) from jxc_goodslist where g_sn = ? and gl_kdrq >= ?"
-               " and gl_kdrq <= ? and gl_flag in ('cj', 'xs')";
+            << "jxc_goodslist" << "g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_sqje_gl_kczje_gl_zje"
+            << "select sum(gl_sl), sum(gl_zje), sum(gl_kczje - gl_sqje) from jxc_goodslist where g_sn = ?"
+               " and gl_kdrq >= ? and gl_kdrq <= ? and gl_flag in ('cj', 'xs')";
         QTest::newRow("summary goods") << "jxc_goods" << "g_sn_gc_sn_g_name_dw_name_gg_name_color_name"
                                        << "select g_name, dw_name, gg_name, color_name, gc_sn from jxc_goods"
                                           " where g_sn = ?";
@@ -123,6 +123,26 @@ private Q_SLOTS:
         QVERIFY(!plan().contains(index));
         upgradeDatabase(db);
         QVERIFY2(plan().contains(index), qPrintable(plan()));
+    }
+
+    // A set made with the narrower ledger indexes gets the wide one, and the older ones go.
+    void olderLedgerIndexesAreReplaced()
+    {
+        AccountSet set;
+        Database &db = set.db();
+        const QString wide = QStringLiteral("ix_jxc_goodslist_g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_sqje_gl_kczje_gl_zje");
+        const QStringList older{QStringLiteral("ix_jxc_goodslist_g_sn_gl_kdrq"),
+                                QStringLiteral("ix_jxc_goodslist_g_sn_gl_kdrq_id_gl_flag_gl_sl_gl_sqje_gl_kczje")};
+        db.exec("drop index " + wide);
+        db.exec("create index " + older.at(0) + " on jxc_goodslist (g_sn, gl_kdrq)");
+        db.exec("create index " + older.at(1) + " on jxc_goodslist (g_sn, gl_kdrq, id, gl_flag, gl_sl, gl_sqje, gl_kczje)");
+        upgradeDatabase(db);
+        const auto exists = [&](const QString &name) {
+            return db.scalar("select count(*) from sqlite_master where type = 'index' and name = ?", {name}).toInt() == 1;
+        };
+        QVERIFY(exists(wide));
+        for (const QString &name : older)
+            QVERIFY2(!exists(name), qPrintable(name));
     }
 
     void oldLayoutRunsEveryStep()

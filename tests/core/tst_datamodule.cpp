@@ -516,6 +516,70 @@ private Q_SLOTS:
         QVERIFY(!q.isOpen());
     }
 
+    // The statements' exact sums: each value counted as a grid's footer counts it, with no
+    // drift over many reals, by lists of codes with returns negated, codes in any letter case.
+    void exactSums_data()
+    {
+        QTest::addColumn<QString>("values"); // the rows of column v, SQL literals apart by "|"
+        QTest::addColumn<QString>("codes");  // the code of each row, apart by "|"
+        QTest::addColumn<QString>("sum");    // jxc_sum(v)
+        QTest::addColumn<QString>("sumBy");  // jxc_sum_by(code, 'cj sc -xt|xt xs', v): its sums and rows
+        QTest::newRow("no rows") << "" << "" << "0" << "0 0 0 0";
+        QTest::newRow("integers") << "1|2|-4" << "cj|xt|sc" << "-1" << "-5 2 3 1";
+        // Ten times 0.1 is exactly 1 (sum() of doubles gives 0.9999999999999999).
+        QTest::newRow("tenths") << "0.1|0.1|0.1|0.1|0.1|0.1|0.1|0.1|0.1|0.1"
+                                << "cj|cj|cj|cj|cj|cj|cj|cj|cj|cj" << "1" << "1 0 10 0";
+        QTest::newRow("millionths") << "0.000001|1234567.891234|-0.5" << "cj|sc|xs" << "1234567.391235"
+                                    << "1234567.891235 -0.5 2 1";
+        // A stored half millionth (really a little under it) rounds away from zero, as the footer rounds it.
+        QTest::newRow("half millionths") << "1.0000005|-2.0000005" << "cj|xt" << "-1" << "3.000002 -2.000001 2 1";
+        QTest::newRow("nulls and text") << "NULL|'2.5'|'abc'|3" << "cj|cj|cj|NULL" << "5.5" << "2.5 0 3 0";
+        QTest::newRow("returns negated, case ignored") << "10|4|1" << "CJ|Xt|ly" << "15" << "6 4 2 1";
+    }
+
+    void exactSums()
+    {
+        QFETCH(QString, values);
+        QFETCH(QString, codes);
+        QFETCH(QString, sum);
+        QFETCH(QString, sumBy);
+        Database db;
+        db.openMemory();
+        db.exec("create table t (code text, v numeric(19,6))");
+        const QStringList vs = values.split('|', Qt::SkipEmptyParts);
+        const QStringList cs = codes.split('|', Qt::SkipEmptyParts);
+        for (int i = 0; i < vs.size(); ++i)
+            db.exec(QStringLiteral("insert into t values (%1, %2)")
+                        .arg(cs.at(i) == QLatin1String("NULL") ? cs.at(i) : "'" + cs.at(i) + "'", vs.at(i)));
+        const ResultSet rs = db.query("select s, jxc_part(b, 0), jxc_part(b, 1), jxc_rows(b, 0), jxc_rows(b, 1)"
+                                      " from (select jxc_sum(v) as s, jxc_sum_by(code, 'cj sc -xt|xt xs', v) as b from t)");
+        QCOMPARE(Decimal::fromVariant(rs.value(0, 0)).toString(), sum);
+        QStringList by;
+        for (int c = 1; c < 5; ++c)
+            by << Decimal::fromVariant(rs.value(0, c)).toString();
+        QCOMPARE(by.join(' '), sumBy);
+        // A whole sum comes as an integer, as a NUMERIC column gives it.
+        if (!sum.contains('.'))
+            QCOMPARE(rs.value(0, 0).metaType().id(), QMetaType::LongLong);
+    }
+
+    // A sum beyond the range of figures fails the statement; it is never cut or wrapped.
+    void exactSumsRefuseOverflow()
+    {
+        Database db;
+        db.openMemory();
+        db.exec("create table t (code text, v numeric(19,6))");
+        db.exec("insert into t values ('cj', 9000000000000), ('cj', 9000000000000)");
+        for (const char *sql : {"select jxc_sum(v) from t", "select jxc_sum_by(code, 'xs|cj', v) from t"}) {
+            try {
+                db.query(QString::fromLatin1(sql));
+                QFAIL("no failure");
+            } catch (const DbError &e) {
+                QVERIFY2(e.message().contains(QStringLiteral("数值超出范围")), qPrintable(e.message()));
+            }
+        }
+    }
+
     // Rows read into typed columns give every cell as the rows read as QVariants give it:
     // type, value, null or empty, and shown text, whatever the column holds.
     void typedColumnsHoldWhatTheRowsHold_data()

@@ -127,7 +127,7 @@ private Q_SLOTS:
         }
     }
 
-    // The footer's statement gives the detail's rows and their in and out figures.
+    // The footer's statement counts the detail's rows and sums their in and out figures.
     void detailSums_data()
     {
         QTest::addColumn<QString>("cls");
@@ -152,9 +152,10 @@ private Q_SLOTS:
             const ResultSet rows = run(movementDetailQuery(f));
             const ResultSet sums = run(movementDetailSums(f));
             QVERIFY(rows.rowCount() > 0);
-            QCOMPARE(sums.rowCount(), rows.rowCount());
+            QCOMPARE(sums.rowCount(), 1);
+            QCOMPARE(sums.value(0, "rows").toInt(), rows.rowCount());
             for (const char *field : {"rksl", "rkje", "cksl", "ckje"})
-                QCOMPARE(sum(sums, field).toString(), sum(rows, field).toString());
+                QCOMPARE(Decimal::fromVariant(sums.value(0, field)).toString(), sum(rows, field).toString());
         }
     }
 

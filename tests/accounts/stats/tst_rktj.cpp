@@ -84,6 +84,16 @@ private Q_SLOTS:
         // Newest first.
         for (int r = 1; r < rs.rowCount(); ++r)
             QVERIFY(rs.value(r - 1, "id").toLongLong() > rs.value(r, "id").toLongLong());
+        // The footer's one row counts and sums the same rows, over this period and over a year
+        // (read without the index).
+        for (const StatsPeriod &p : {both ? kBoth : kMarch, period(StatsBook::d(1, 1), StatsBook::d(12, 31))}) {
+            const ResultSet listed = rows(member, p, this->party(party), key);
+            const ResultSet totals = run(statsTotalsQuery(statsMember(member), p, this->party(party), key));
+            QCOMPARE(totals.rowCount(), 1);
+            QCOMPARE(totals.value(0, "rows").toInt(), listed.rowCount());
+            for (const char *field : {"gl_sl", "gl_zje"})
+                QCOMPARE(Decimal::fromVariant(totals.value(0, field)).toString(), sum(listed, field).toString());
+        }
     }
 
     void periodBounds_data()
@@ -134,6 +144,11 @@ private Q_SLOTS:
         QCOMPARE(sum(rs, "glcbj").toString(), QStringLiteral("60"));
         // The profit recorded at approval agrees.
         QCOMPARE(sum(rs, "gl_lr").toString(), QStringLiteral("-10"));
+        // So does the footer's one row.
+        const ResultSet totals = run(statsTotalsQuery(statsMember("TF_Xsmltj"), kApril, b->c2, QString()));
+        const auto total = [&](const char *field) { return Decimal::fromVariant(totals.value(0, field)).toString(); };
+        QCOMPARE(QStringList({total("gl_sl"), total("gl_zje"), total("glcbj"), total("xslr"), total("gl_lr")}).join('|'),
+                 QStringLiteral("2|50|60|-10|-10"));
     }
 
     // The statistics windows' party panel offers the departments after the partners.
@@ -483,7 +498,9 @@ private Q_SLOTS:
         for (const StatsMember &m : statsMembers()) {
             queries << statsRowsQuery(m, kMarch, QString(), QStringLiteral("笔"));
             queries << statsRowsQuery(m, kMarch, m.hasDepartments() ? QStringLiteral("d100001") : b->c1, QString());
+            queries << statsTotalsQuery(m, kMarch, QString(), QString());
         }
+        queries << movementDetailSums({kMarch, QStringLiteral("1000"), QString(), true});
         for (bool periodOnly : {true, false}) {
             queries << movementDetailQuery({kMarch, QStringLiteral("1000"), QStringLiteral("笔"), periodOnly});
             queries << movementSummaryQuery({kMarch, QString(), QString(), periodOnly});
