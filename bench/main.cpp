@@ -50,6 +50,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDateTime>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QHash>
@@ -958,16 +959,23 @@ bool sameRows(sqlite3 *db, const StatsQuery &query, const QString &other)
 {
     QElapsedTimer t;
     t.start();
-    const QString want = [&] {
+    // Each side's rows as text, hashed as they come: a million rows are never held.
+    const auto rowsHash = [](QCryptographicHash &hash) {
+        return [&hash](sqlite3_stmt *s) {
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
+                hash.addData(QByteArrayView(text ? text : "", sqlite3_column_bytes(s, c)));
+                hash.addData(QByteArrayView("|", 1));
+            }
+            hash.addData(QByteArrayView("\n", 1));
+        };
+    };
+    const QByteArray want = [&] {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
         Stmt st(db, query.sql);
         st.bind(query.params);
-        QString out;
-        st.readAll([&](sqlite3_stmt *s) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                out += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c))) + QLatin1Char('|');
-            out += QLatin1Char('\n');
-        });
-        return out;
+        st.readAll(rowsHash(hash));
+        return hash.result();
     }();
     struct Deadline {
         QElapsedTimer t;
@@ -977,19 +985,16 @@ bool sameRows(sqlite3 *db, const StatsQuery &query, const QString &other)
     sqlite3_progress_handler(
         db, 10000, [](void *d) { return static_cast<Deadline *>(d)->t.elapsed() > static_cast<Deadline *>(d)->ms ? 1 : 0; },
         &deadline);
-    QString got;
+    QCryptographicHash gotHash(QCryptographicHash::Sha1);
     bool ok = true;
     try {
         Stmt st(db, other);
         st.bind(query.params);
-        st.readAll([&](sqlite3_stmt *s) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                got += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c))) + QLatin1Char('|');
-            got += QLatin1Char('\n');
-        });
+        st.readAll(rowsHash(gotHash));
     } catch (const DbError &) {
         ok = false;
     }
+    const QByteArray got = gotHash.result();
     ok = ok && deadline.t.elapsed() <= deadline.ms;
     sqlite3_progress_handler(db, 0, nullptr, nullptr);
     return ok && got == want;

@@ -205,26 +205,43 @@ StatsQuery movementSummaryQuery(const MovementFilter &f)
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
     const QString in = plainCodes([](const MovementKind &k) { return k.in; }, false);
     const QString out = plainCodes([](const MovementKind &k) { return !k.in; }, true);
+    // A goods' movements of the period summed by side (quantities as the detail counts them;
+    // values as the changes of stock value they made, out negated) in one call per row, read from
+    // the index of goods and dates, which holds every figure summed: neither sorting nor the
+    // table. With them the ids of its last rows before the period and up to its end.
+    const QString sums = QStringLiteral("jxc_sum_by(l.gl_flag, '%1', l.gl_sl, '%2|%3', l.gl_kczje - l.gl_sqje)")
+                             .arg(sideLists(), in, out);
+    const QString goodsColumns = QStringLiteral("g.g_sn AS g_sn, g.g_name AS g_name, g.dw_name AS dw_name,"
+                                                " g.gg_name AS gg_name, g.color_name AS color_name, g.gc_sn AS gc_sn");
     QString sql = QStringLiteral("WITH ") + goodsCte(f, &params, false);
-    // Per goods that moved in the period: its movements summed by side (quantities as the
-    // detail counts them; values as the changes of stock value they made, out negated), and the
-    // ids of its last rows before the period and up to its end. The goods are walked in the
-    // order of their ids ("CROSS JOIN" keeps them the outer loop), so that each goods' rows come
-    // together and are told apart by an integer, and their rows read from the index of goods and
-    // dates, which holds every figure summed: the sums need neither sorting nor the table. The
-    // goods rows alone are sorted by number at the end.
-    sql += QStringLiteral(", totals AS (SELECT g.g_sn AS g_sn, g.g_name AS g_name, g.dw_name AS dw_name,"
-                          " g.gg_name AS gg_name, g.color_name AS color_name, g.gc_sn AS gc_sn,"
-                          " jxc_sum_by(l.gl_flag, '%1', l.gl_sl, '%2|%3', l.gl_kczje - l.gl_sqje) AS s,"
-                          " %4 AS oid, %5 AS cid FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
-                          " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY g.id")
-               .arg(sideLists(), in, out, lastRowId("<", "d1"), lastRowId("<=", "d2"));
-    if (!f.periodOnly) {
-        // Goods that did not move in the period carry the balance of their last row before it.
-        sql += QStringLiteral(" UNION ALL SELECT g_sn, g_name, dw_name, gg_name, color_name, gc_sn, NULL, oid, oid"
-                              " FROM (SELECT g.*, %1 AS oid FROM goods g WHERE NOT %2) WHERE oid IS NOT NULL")
-                   .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
+    QString where;
+    if (f.period.from.daysTo(f.period.to) >= kStatsIndexedDays) {
+        // A long period: most goods moved in it. Each goods is summed apart (no rows of another
+        // goods to tell apart); one that did not move gets an empty sum and, with periodOnly off,
+        // the balance of its last row before the period. Grouping by the unique id keeps each
+        // goods' figures worked out once.
+        sql += QStringLiteral(", totals AS (SELECT %1, (SELECT %2 FROM jxc_goodslist l WHERE l.g_sn = g.g_sn"
+                              " AND l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2) AS s, %3 AS oid, %4 AS cid"
+                              " FROM goods g GROUP BY g.id")
+                   .arg(goodsColumns, sums, lastRowId("<", "d1"), lastRowId("<=", "d2"));
+        where = f.periodOnly ? QStringLiteral(" WHERE length(t.s) > 0")
+                             : QStringLiteral(" WHERE length(t.s) > 0 OR t.oid IS NOT NULL");
+    } else {
+        // A short period: the goods that moved in it, walked in the order of their ids ("CROSS
+        // JOIN" keeps them the outer loop), so that each goods' rows come together and are told
+        // apart by an integer.
+        sql += QStringLiteral(", totals AS (SELECT %1, %2 AS s, %3 AS oid, %4 AS cid"
+                              " FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
+                              " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 GROUP BY g.id")
+                   .arg(goodsColumns, sums, lastRowId("<", "d1"), lastRowId("<=", "d2"));
+        if (!f.periodOnly) {
+            // Goods that did not move in the period carry the balance of their last row before it.
+            sql += QStringLiteral(" UNION ALL SELECT g_sn, g_name, dw_name, gg_name, color_name, gc_sn, NULL, oid, oid"
+                                  " FROM (SELECT g.*, %1 AS oid FROM goods g WHERE NOT %2) WHERE oid IS NOT NULL")
+                       .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
+        }
     }
+    // The goods rows alone are sorted by number at the end.
     sql += QStringLiteral(
         ") SELECT t.g_sn AS g_sn, t.g_name AS g_name, t.dw_name AS dw_name, t.gg_name AS gg_name,"
         " t.color_name AS color_name, k.gc_name AS gc_name,"
@@ -233,7 +250,8 @@ StatsQuery movementSummaryQuery(const MovementFilter &f)
         " jxc_part(t.s, 3) AS ckzje,"
         " coalesce(c.gl_kc, 0) AS glkc, coalesce(c.gl_kczje, 0) AS glkczje"
         " FROM totals t CROSS JOIN jxc_goodsclass k ON k.gc_sn = t.gc_sn"
-        " LEFT JOIN jxc_goodslist o ON o.id = t.oid LEFT JOIN jxc_goodslist c ON c.id = t.cid ORDER BY t.g_sn");
+        " LEFT JOIN jxc_goodslist o ON o.id = t.oid LEFT JOIN jxc_goodslist c ON c.id = t.cid%1 ORDER BY t.g_sn")
+               .arg(where);
     return {sql, Params(params)};
 }
 

@@ -278,6 +278,62 @@ private Q_SLOTS:
         }
     }
 
+    // A period of three months or more is summed goods by goods, a shorter one from the goods'
+    // rows in one pass: over the same movements both give the same rows and figures.
+    void summaryLongAndShortPeriodsAgree_data()
+    {
+        QTest::addColumn<QDate>("longFrom");
+        QTest::addColumn<QDate>("longTo");
+        QTest::addColumn<QDate>("shortFrom");
+        QTest::addColumn<QDate>("shortTo");
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("key");
+        // All business lies in March and April.
+        QTest::newRow("all business") << StatsBook::d(1, 1) << StatsBook::d(12, 31) << StatsBook::d(3, 1)
+                                      << StatsBook::d(4, 30) << "" << "";
+        QTest::newRow("a category") << StatsBook::d(1, 1) << StatsBook::d(12, 31) << StatsBook::d(3, 1)
+                                    << StatsBook::d(4, 30) << "stationery" << "";
+        QTest::newRow("a key") << StatsBook::d(1, 1) << StatsBook::d(12, 31) << StatsBook::d(3, 1)
+                               << StatsBook::d(4, 30) << "" << "铅";
+        // Before any business: only the opening stock, carried.
+        QTest::newRow("before business") << QDate(2010, 1, 1) << StatsBook::d(2, 28) << StatsBook::d(2, 1)
+                                         << StatsBook::d(2, 28) << "" << "";
+        // After all business: everything carried into the period.
+        QTest::newRow("after business") << StatsBook::d(5, 1) << StatsBook::d(12, 31) << StatsBook::d(5, 1)
+                                        << StatsBook::d(5, 31) << "" << "";
+    }
+
+    void summaryLongAndShortPeriodsAgree()
+    {
+        QFETCH(QDate, longFrom);
+        QFETCH(QDate, longTo);
+        QFETCH(QDate, shortFrom);
+        QFETCH(QDate, shortTo);
+        QFETCH(QString, cls);
+        QFETCH(QString, key);
+        if (cls == QLatin1String("stationery"))
+            cls = b->stationerySn;
+        QVERIFY(longFrom.daysTo(longTo) >= kStatsIndexedDays);
+        QVERIFY(shortFrom.daysTo(shortTo) < kStatsIndexedDays);
+        const auto rows = [&](const QDate &from, const QDate &to, bool periodOnly) {
+            const ResultSet rs = run(movementSummaryQuery({period(from, to), cls, key, periodOnly}));
+            QStringList out;
+            for (int r = 0; r < rs.rowCount(); ++r) {
+                QStringList cells{rs.text(r, "g_sn"), rs.text(r, "gc_name")};
+                for (const char *f : {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"})
+                    cells << dec(rs, r, f).toString();
+                out << cells.join('|');
+            }
+            return out;
+        };
+        for (bool periodOnly : {true, false}) {
+            const QStringList longRows = rows(longFrom, longTo, periodOnly);
+            QCOMPARE(longRows, rows(shortFrom, shortTo, periodOnly));
+            if (!periodOnly)
+                QVERIFY(!longRows.isEmpty());
+        }
+    }
+
     // The summary's amounts are changes of stock value: a receipt's in-amount is
     // exactly what it cost, and a sale's out-amount the value it took.
     void summaryInIsTheReceiptsAmount()

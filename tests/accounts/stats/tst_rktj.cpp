@@ -504,6 +504,8 @@ private Q_SLOTS:
         for (bool periodOnly : {true, false}) {
             queries << movementDetailQuery({kMarch, QStringLiteral("1000"), QStringLiteral("笔"), periodOnly});
             queries << movementSummaryQuery({kMarch, QString(), QString(), periodOnly});
+            queries << movementSummaryQuery({period(StatsBook::d(1, 1), StatsBook::d(12, 31)), QString(), QString(),
+                                             periodOnly});
         }
         for (const StatsQuery &q : queries) {
             const ResultSet plan = db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + q.sql, q.params);
