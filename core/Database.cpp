@@ -708,8 +708,8 @@ void addValue(ExactSum &acc, sqlite3_value *v, int sign)
             break;
         case SQLITE_FLOAT: {
             const double x = sqlite3_value_double(v);
-            // Most figures lie well within a hundredth of a millionth of one: their nearest
-            // millionth is Decimal::fromDouble's without its care for halves.
+            // Most figures lie within a fifth of a millionth of a whole millionth, far from any
+            // half: their nearest millionth is Decimal::fromDouble's without its care for halves.
             const double q = x * double(Decimal::kOne);
             const double r = std::nearbyint(q);
             if (std::fabs(x) < 1e8 && std::fabs(q - r) < 0.2) {
