@@ -3,6 +3,7 @@
 #include "core/dataModule.h"
 #include "core/widgets/comboFill.h"
 #include "core/widgets/dialogParts.h"
+#include "core/widgets/editRules.h"
 #include "core/widgets/msgBox.h"
 #include "documents/docWidgets.h"
 #include "stock/stockLogic.h"
@@ -258,6 +259,8 @@ void TF_Bmly_Kit::btnOKClick()
         msg::info(this, QStringLiteral("请选择套料商品！"));
         return;
     }
+    if (!acceptTypedDecimals(this, {{tsl, QStringLiteral("领用套数")}}))
+        return;
     if (!(count() > Decimal(0))) {
         msg::info(this, QStringLiteral("数量不能为0，重新输入！"));
         tsl->setFocus();
