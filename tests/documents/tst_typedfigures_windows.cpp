@@ -9,6 +9,7 @@
 // year, month and day wherever the caret stands; one that does not exist is
 // refused.
 #include "accounts/registration.h"
+#include "accounts/registrationLogic.h"
 #include "accounts/yfkgl.h"
 #include "core/widgets/amountEdit.h"
 #include "documents/documentWindow.h"
@@ -17,6 +18,7 @@
 #include "masterdata/kitSection.h"
 #include "masterdata/spxxgl.h"
 #include "masterdata/spxxglAdd.h"
+#include "masterdata/spxxglModi.h"
 #include "tests/documents/documentProgram.h"
 
 #include <QCheckBox>
@@ -324,6 +326,43 @@ private Q_SLOTS:
         if (!refusal.isEmpty())
             QCOMPARE(kept, text); // refused whole, not cut
         QCOMPARE(got, stored);
+    }
+
+    // A figure stored opens for editing as it was written, not as every digit of
+    // the double it is kept as (1234567890123.39990234375, 999999999999.0599365234375).
+    void storedFiguresOpenAsWritten()
+    {
+        test::DocumentProgram p;
+        p.db().exec("UPDATE jxc_xtcs SET cs_xsws = 2, cs_spbh = 0");
+        const QString goods = p.addGoods(QStringLiteral("200001"), QStringLiteral("螺丝"), 0, "0");
+        p.db().exec("UPDATE jxc_goods SET g_hyj = ? WHERE g_sn = ?", {Decimal::fromString("1234567890123.4"), goods});
+        const QString supplier = p.addSupplier(QStringLiteral("宏达五金"));
+        addRegistration(p.db(), RegistrationKind::Payable,
+                        {supplier, QDate::currentDate(), Decimal::fromString("999999999999.06"), QString()},
+                        QStringLiteral("admin"), QDate::currentDate());
+        p.loginAs();
+        p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *list) {
+            QVERIFY(list->grid->locate(QStringLiteral("g_sn"), goods));
+            whenModal([&] {
+                auto *d = modal<TF_Spxxgl_Modi>();
+                QVERIFY(d);
+                QCOMPARE(d->tcbze->text(), QStringLiteral("￥1,234,567,890,123.40"));
+                test::activate(d);
+                d->tcbze->setFocus();
+                QCOMPARE(d->tcbze->text(), QStringLiteral("1234567890123.4"));
+            });
+            click(list->btnModi);
+        });
+        p.open<TF_Yfkdj>(QStringLiteral("btn_Menu8_Btn4"), [&](TF_Yfkdj *w) {
+            QVERIFY(w->grid->locate(QStringLiteral("k_yfje"), Decimal::fromString("999999999999.06").toDouble()));
+            whenModal([&] {
+                auto *d = modal<TF_RegistrationEdit>();
+                QVERIFY(d);
+                QCOMPARE(d->tgsj->text(), QStringLiteral("999999999999.06"));
+                QCOMPARE(d->lblBalance->text(), QStringLiteral("￥999,999,999,999.06"));
+            });
+            click(w->btn_Modi);
+        });
     }
 
     // A whole date typed into the purchase window's date takes the typed year,
