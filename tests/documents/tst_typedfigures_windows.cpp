@@ -328,6 +328,25 @@ private Q_SLOTS:
         QCOMPARE(got, stored);
     }
 
+    // The purchase window sets its 实付金额's length itself (the amount decimals and
+    // thirteen): a longer figure typed there is taken whole and refused, not cut to
+    // that length, and nothing is saved.
+    void paidAmountLongerThanItsField()
+    {
+        test::DocumentProgram p;
+        p.db().exec("UPDATE jxc_xtcs SET cs_xsws = 2");
+        p.loginAs();
+        p.open<DocumentWindow>(QStringLiteral("btn_Menu1_Btn1"), [&](DocumentWindow *w) {
+            const QString typed = QStringLiteral("-123456789012.34"); // sixteen characters
+            enterOver(w->tsfje, typed, false);
+            QCOMPARE(w->tsfje->text(), typed);
+            QCOMPARE(w->tsfje->toolTip(), QStringLiteral("数值超出范围：最多只能输入15个字符"));
+            click(w->btnOK);
+            QCOMPARE(p.box.informations(), QStringList{"数值超出范围：实付金额最多只能输入15个字符，请重新输入！"});
+            QCOMPARE(p.value(QStringLiteral("SELECT count(*) FROM jxc_jhd")), QStringLiteral("0"));
+        });
+    }
+
     // A figure stored opens for editing as it was written, not as every digit of
     // the double it is kept as (1234567890123.39990234375, 999999999999.0599365234375).
     void storedFiguresOpenAsWritten()
