@@ -265,6 +265,10 @@ private Q_SLOTS:
         QTest::newRow("line quantity, seven decimals")
             << "tsl" << true << "1.1234567" << none << "数量最多只能输入2位小数，请重新输入！" << none;
         QTest::newRow("line quantity, nine characters") << "tsl" << false << "123456.25" << none << none << "123456.25";
+        QTest::newRow("sale rate, eight characters")
+            << "tdzl" << false << "0.888888" << "数值超出范围：最多只能输入6个字符"
+            << "数值超出范围：打折率最多只能输入6个字符，请重新输入！" << none;
+        QTest::newRow("sale rate") << "tdzl" << false << "0.8" << none << none << "0.8";
     }
     void figuresThatDoNotFit()
     {
@@ -279,6 +283,7 @@ private Q_SLOTS:
         const QString supplier = QStringLiteral("宏达五金");
         p.addSupplier(supplier);
         const QString part = p.addGoods(QStringLiteral("200001"), QStringLiteral("螺丝"), 10, "1");
+        p.db().exec("UPDATE jxc_goods SET g_sj = 3 WHERE g_sn = ?", {part});
         p.loginAs();
 
         // The field keeps the figure whole and tells why it does not fit, at once.
@@ -299,16 +304,23 @@ private Q_SLOTS:
                 kept = d->tgsj->text();
             });
             got = p.value(QStringLiteral("SELECT k_yfje FROM jxc_ysyfk WHERE k_djlx = 'YF' AND k_djtxt <> '期初金额'"));
-        } else if (field == QLatin1String("tsl")) {
+        } else if (field == QLatin1String("tsl") || field == QLatin1String("tdzl")) {
+            // The quantity of a purchase line, the rate of a sales line.
+            const bool sale = field == QLatin1String("tdzl");
             inPickedLine(
-                p, QStringLiteral("btn_Menu1_Btn1"), part,
+                p, sale ? QStringLiteral("btn_Menu2_Btn1") : QStringLiteral("btn_Menu1_Btn1"), part,
                 [&](LineDialog *d) {
-                    enter(d->tsl, d);
+                    QLineEdit *edit = d->findChild<QLineEdit *>(field);
+                    QVERIFY(edit);
+                    enter(edit, d);
                     click(d->btnOK);
                     stayedOpen = d->isVisible();
-                    kept = d->tsl->text();
+                    kept = edit->text();
                 },
-                [&] { got = p.value(QStringLiteral("SELECT jh_sl FROM jxc_jhsp")); });
+                [&] {
+                    got = p.value(sale ? QStringLiteral("SELECT ls_dzl FROM jxc_lsxssp")
+                                       : QStringLiteral("SELECT jh_sl FROM jxc_jhsp"));
+                });
         } else {
             inGoodsAdd(p, [&](TF_GoodsAdd *d) {
                 QLineEdit *edit = d->findChild<QLineEdit *>(field);
