@@ -32,10 +32,9 @@ public:
     }
 };
 
-} // namespace
 
-namespace {
-
+// What a figure field takes, kept on the field.
+constexpr const char *kFigureField = "jxcFigureField";
 constexpr const char *kFigureNegative = "jxcFigureNegative";
 constexpr const char *kFigureLength = "jxcFigureLength";
 
@@ -127,9 +126,9 @@ void figureField(QLineEdit *edit, const FigureRule &rule)
     edit->setMaxLength(FigureLength::kNoLength);
     edit->setProperty(kFigureNegative, rule.negative);
     edit->setProperty(kFigureLength, rule.maxLength);
-    if (edit->property("jxcFigureField").toBool())
+    if (edit->property(kFigureField).toBool())
         return;
-    edit->setProperty("jxcFigureField", true);
+    edit->setProperty(kFigureField, true);
     new FigureLength(edit);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) { showFigureTip(edit, text); });
     // A figure the window sets has no tip.
