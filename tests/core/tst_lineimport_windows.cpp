@@ -11,7 +11,6 @@
 #include "tests/core/importFixture.h"
 #include "tests/support/formulaBook.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -55,13 +54,7 @@ private Q_SLOTS:
     {
         Session p;
         const QString number = provisionalNumber(p.db(), DocKind::Cgjh);
-        const QString bad = p.dir.file(QStringLiteral("不是表格.xls"));
-        {
-            QFile f(bad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("plain text, no workbook");
-        }
-        OpenFrom file(bad);
+        OpenFrom file(test::notAWorkbook(p.dir, QStringLiteral("不是表格.xls")));
         whenModal([&] {
             auto *w = modal<TF_LineImport>();
             QVERIFY(w);
@@ -93,12 +86,7 @@ private Q_SLOTS:
     {
         Session p;
         addGoods(p);
-        const QString bad = p.dir.file(QStringLiteral("不是表格.xls"));
-        {
-            QFile f(bad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("plain text, no workbook");
-        }
+        const QString bad = test::notAWorkbook(p.dir, QStringLiteral("不是表格.xls"));
         OpenFrom file(workbook(p.dir, QStringLiteral("采购"),
                                {{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"},
                                 {"G1", "杯", "", "", "", 2, 5}}));

@@ -10,6 +10,7 @@
 #include "core/import/lineImportLogic.h"
 #include "documents/invariants.h"
 #include "masterdata/masterImportLogic.h"
+#include "tests/masterdata/masterImportFixture.h"
 #include "tests/support/formulaBook.h"
 #include "tests/support/testSupport.h"
 
@@ -72,14 +73,8 @@ struct Fixture {
     {
         QStringList statuses;
         if (m <= Supplier) {
-            MasterImportContext context;
-            context.czyName = kClerk;
-            context.today = QDate(2024, 3, 1);
-            MasterImportOptions options;
-            options.gcCid = QStringLiteral("2");
-            options.gcSn = set.value(QStringLiteral("SELECT gc_sn FROM jxc_goodsclass WHERE gc_cid = 2"));
-            options.gcName = QStringLiteral("默认类别");
-            options.autoNumber = false;
+            const MasterImportContext context = test::importContext(kClerk);
+            const MasterImportOptions options = test::defaultCategory(set, false);
             const MasterImportKind kind = m == Goods      ? MasterImportKind::Goods
                                           : m == Customer ? MasterImportKind::Customer
                                                           : MasterImportKind::Supplier;

@@ -4,6 +4,7 @@
 #include "core/Comm.h"
 #include "documents/invariants.h"
 #include "masterdata/masterImportLogic.h"
+#include "tests/masterdata/masterImportFixture.h"
 #include "tests/support/testSupport.h"
 
 #include <QtTest>
@@ -32,24 +33,8 @@ struct Fixture {
     Database &db() { return set.db(); }
     QString value(const QString &sql, const Params &p = {}) { return set.value(sql, p); }
 
-    MasterImportContext context() const
-    {
-        MasterImportContext c;
-        c.czyName = kClerk;
-        c.jeDecimals = 2;
-        c.today = QDate(2024, 3, 1);
-        return c;
-    }
-    // The default category (gc_cid 2).
-    MasterImportOptions goodsOptions(bool autoNumber)
-    {
-        MasterImportOptions o;
-        o.gcCid = QStringLiteral("2");
-        o.gcSn = value("SELECT gc_sn FROM jxc_goodsclass WHERE gc_cid = 2");
-        o.gcName = QStringLiteral("默认类别");
-        o.autoNumber = autoNumber;
-        return o;
-    }
+    MasterImportContext context() const { return test::importContext(kClerk); }
+    MasterImportOptions goodsOptions(bool autoNumber) { return test::defaultCategory(set, autoNumber); }
     // "text|image|status" of each listed row.
     static QStringList rows(const MasterImport &m)
     {

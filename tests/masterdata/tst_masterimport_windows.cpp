@@ -18,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QPushButton>
@@ -312,38 +311,20 @@ private Q_SLOTS:
     void refusedFileForgetsTheFileBefore()
     {
         Session p;
-        const QString bad = p.dir.file(QStringLiteral("不是表格.xls"));
-        {
-            QFile f(bad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("plain text, no workbook");
-        }
-        OpenFrom file(workbook(p.dir, QStringLiteral("商品"), {{"商品名称", "预设进价"}, {"甲杯", 1}, {"乙杯", 2}}));
-        p.open<TF_Spxxgl>(QStringLiteral("btn_Menu6_Btn1"), [&](TF_Spxxgl *list) {
-            whenModal([&] {
-                auto *w = modal<TF_MasterImport>();
-                QVERIFY(w);
-                w->btnStart->click();
-                w->btnNext2->click();
-                w->btnOpen->click();
-                w->btnNext3->click();
-                QCOMPARE(w->gridRows->rowCount(), 2);
-                w->btnPrev4->click();
-                QCOMPARE(w->panel(), TF_MasterImport::FieldPanel);
-                file.path = bad;
-                w->btnOpen->click();
-                QVERIFY(p.box.informations().last().startsWith(QStringLiteral("导入文件不是Excel文件，不能进行导入操作！")));
-                QCOMPARE(w->grpFields->title(), QStringLiteral("第二步：请选择要导入的字段"));
-                QCOMPARE(w->gridFields->rowCount(), 0);
-                QCOMPARE(w->gridRows->rowCount(), 0);
-                QVERIFY(!w->btnNext3->isEnabled());
-                QTest::mouseClick(w->btnNext3, Qt::LeftButton);
-                QCOMPARE(w->panel(), TF_MasterImport::FieldPanel);
-                QVERIFY(w->state().rows().isEmpty());
-                w->reject();
-            });
-            list->btnImport->click();
-            list->reject();
+        const QString path = workbook(p.dir, QStringLiteral("商品"), {{"商品名称", "预设进价"}, {"甲杯", 1}, {"乙杯", 2}});
+        goodsWizard(p, path, [&](TF_MasterImport *w) {
+            QCOMPARE(w->gridRows->rowCount(), 2);
+            w->btnPrev4->click();
+            OpenFrom bad(test::notAWorkbook(p.dir, QStringLiteral("不是表格.xls")));
+            w->btnOpen->click();
+            QVERIFY(p.box.informations().last().startsWith(QStringLiteral("导入文件不是Excel文件，不能进行导入操作！")));
+            QVERIFY(!w->btnNext3->isEnabled());
+            QCOMPARE(w->gridFields->rowCount(), 0);
+            QCOMPARE(w->gridRows->rowCount(), 0);
+            QCOMPARE(w->grpFields->title(), QStringLiteral("第二步：请选择要导入的字段"));
+            QTest::mouseClick(w->btnNext3, Qt::LeftButton);
+            QCOMPARE(w->panel(), TF_MasterImport::FieldPanel);
+            QVERIFY(w->state().rows().isEmpty());
         });
         QCOMPARE(p.value("SELECT count(*) FROM jxc_goods WHERE g_name LIKE '_杯'"), QStringLiteral("0"));
     }
