@@ -212,7 +212,8 @@ QString GoodsWriter::add(const GoodsEntry &e)
     const OpeningStock opening = openingStockOf(e, e.pjjj.isZero() ? jj : e.pjjj.round(m_jeDecimals), m_jeDecimals);
     const Decimal pjjj = opening.cost;
     const QString jm = cutText(getPyjm(name), 32);
-    const QString ggName = e.ggName.trimmed();
+    // A workbook's model is kept as read, like its unit and colour.
+    const QString ggName = e.asRead ? e.ggName : e.ggName.trimmed();
     // Every figure first: a figure beyond the range throws before anything is written.
     const Decimal openingAmount = jj * e.kc;
     const Decimal openingValue = opening.value;

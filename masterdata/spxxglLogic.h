@@ -31,7 +31,8 @@ struct GoodsEntry {
     qint64 zdkc = 0;
     bool iszp = false;
     bool tssp = false;
-    // The texts are stored as given (a workbook's cells), without the name sanitizer.
+    // The texts are stored as given (a workbook's cells), without the name sanitizer,
+    // the model not trimmed.
     bool asRead = false;
 };
 
