@@ -138,6 +138,14 @@ struct Set {
             QTest::qFail(qPrintable(r.refusal), __FILE__, __LINE__);
         return r.number;
     }
+    // Whether the books keep every rule (checkInvariants); what broke is printed.
+    bool booksWhole()
+    {
+        const QStringList broken = checkInvariants(db());
+        for (const QString &b : broken)
+            qWarning("%s", qPrintable(b));
+        return broken.isEmpty();
+    }
     // Every row of the kind's header and line tables.
     QString documents(DocKind kind)
     {
@@ -296,8 +304,7 @@ private Q_SLOTS:
         QCOMPARE(set.linesOf(k, next), QStringList{"A1"});
 
         QCOMPARE(set.amountsUnlikeLines(k), QStringList());
-        const QStringList broken = checkInvariants(set.db());
-        QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+        QVERIFY(set.booksWhole());
     }
 
     // An entry left by a copy that ended (killed) comes back to its operator in the window
@@ -596,8 +603,7 @@ private Q_SLOTS:
                              QStringLiteral("6"));
             }
         }
-        const QStringList broken = checkInvariants(set.db());
-        QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+        QVERIFY(set.booksWhole());
     }
 
     // The pending tab's line changes against a document the other copy approved or deleted
@@ -712,8 +718,7 @@ private Q_SLOTS:
         }
         QCOMPARE(error, refusal.contains(QLatin1String("%1")) ? refusal.arg(number) : refusal);
         QCOMPARE(digest(set) + set.documents(k), before);
-        const QStringList broken = checkInvariants(set.db());
-        QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+        QVERIFY(set.booksWhole());
     }
 
     // A copy killed with its picker's picks and a line import's staged rows: the next
