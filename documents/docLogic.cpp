@@ -266,8 +266,9 @@ int removeLine(Database &db, const DocKindInfo &k, qint64 lineId, const QString 
     if (line.isEmpty())
         return 0;
     const int deleted = k.deleteTakesGoods
-                            ? db.exec(QStringLiteral("DELETE FROM %1 WHERE gl_djh = ? AND g_sn = ?").arg(k.lineTable),
-                                      {line.value(0, 0), line.value(0, 1)})
+                            ? db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ? OR (gl_djh = ? AND g_sn = ?)")
+                                          .arg(k.lineTable),
+                                      {lineId, line.value(0, 0), line.value(0, 1)})
                             : db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(k.lineTable), {lineId});
     tx.commit();
     return deleted;
