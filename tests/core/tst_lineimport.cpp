@@ -2,6 +2,7 @@
 // of each staged row per member, the lines an import writes into the document
 // being entered (or the kit being edited), all or nothing, and the templates.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "core/files/xlsWriter.h"
 #include "core/import/importTemplates.h"
 #include "core/import/lineImportLogic.h"
@@ -173,7 +174,8 @@ private Q_SLOTS:
     void purchaseAndSalesLinesGoIntoTheEntry()
     {
         Fixture f;
-        const QString number = provisionalNumber(f.db(), DocKind::Cgjh, QDate(2024, 3, 1));
+        // The entry of a purchase window.
+        const QString number = newEntryKey(f.db());
         // A goods already on the document is refused at staging, and not written twice.
         addLine(f.db(), DocKind::Cgjh, number, QStringLiteral("G3"), {2, 1, 2, {}, {}}, kClerk);
         const StageCounts c = stageLines(f.db(), LineImportKind::Cgjh,
