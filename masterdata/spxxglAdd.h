@@ -135,6 +135,7 @@ private:
     void proposeSn();
 
     QString m_newGoodsSn;
+    KeptEntryKey m_kitEntry; // the owner of the kit lines of the goods being entered
 };
 
 class TF_Spxxgl_Add : public TF_GoodsAdd {
