@@ -72,6 +72,23 @@ void trigger(Program &p, const QString &how)
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
+// Opens the usage guide the way the operator does (数据清理, then the guide, the way it
+// preselects), goes on to its clearing step and runs `step` there.
+void atTheGuidesClearingStep(Program &p, const std::function<void(TF_Guide *)> &step)
+{
+    p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
+        p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
+            g->rbFormal->setChecked(true);
+            QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the company step
+            QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the clearing step
+            QCOMPARE(g->currentPanel(), 3);
+            step(g);
+        });
+        QTest::mouseClick(s->btnOK, Qt::LeftButton);
+    });
+    trigger(p, "btn_Menu6_BtnB");
+}
+
 // Runs `step` once the window `window()` gives is the modal window on
 // screen, however many windows open and close before it.
 class WhenShown : public QObject {
@@ -255,20 +272,13 @@ private Q_SLOTS:
             p.addOperator("赵清理", "100002");
             p.loginAs("赵清理");
             const QString before = p.value("SELECT c_name FROM jxc_company ORDER BY id LIMIT 1");
-            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
-                p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
-                    g->rbFormal->setChecked(true);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the company step
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // unchanged: on to the clearing step
-                    QCOMPARE(g->currentPanel(), 3);
-                    QTest::mouseClick(g->btnPrev, Qt::LeftButton);
-                    g->tname->setText(QStringLiteral("新星商贸有限公司"));
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    QCOMPARE(g->currentPanel(), granted ? 3 : 2);
-                });
-                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+            // Passed unchanged on the way to the clearing step, then changed.
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                QTest::mouseClick(g->btnPrev, Qt::LeftButton);
+                g->tname->setText(QStringLiteral("新星商贸有限公司"));
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                QCOMPARE(g->currentPanel(), granted ? 3 : 2);
             });
-            trigger(p, "btn_Menu6_BtnB");
             QCOMPARE(p.value("SELECT c_name FROM jxc_company ORDER BY id LIMIT 1"),
                      granted ? QStringLiteral("新星商贸有限公司") : before);
             QCOMPARE(p.box.informations(), granted ? QStringList() : QStringList{QStringLiteral("您没有权限进行系统设置！")});
@@ -330,18 +340,11 @@ private Q_SLOTS:
             });
             trigger(p, "btn_Menu6_BtnB");
         } else if (action == QLatin1String("guide")) {
-            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
-                p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
-                    g->rbFormal->setChecked(true);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    g->rbClearAll->setChecked(true);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    QCOMPARE(g->currentPanel(), 3);
-                });
-                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                g->rbClearAll->setChecked(true);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                QCOMPARE(g->currentPanel(), 3);
             });
-            trigger(p, "btn_Menu6_BtnB");
         } else if (action == QLatin1String("settle")) {
             p.whileOpen<TF_Nzjs>("TF_Nzjs", [&](TF_Nzjs *n) {
                 n->tyear->setValue(2024);
@@ -364,6 +367,7 @@ private Q_SLOTS:
                     QTest::mouseClick(z->btnDel, Qt::LeftButton);
                 else
                     z->N_Restore->trigger();
+                QTest::mouseClick(z->btnExit, Qt::LeftButton); // the set in use is connected again
             });
             trigger(p, "btn_Menu6_Btn8");
         }
@@ -411,28 +415,20 @@ private Q_SLOTS:
             p.addOperator("赵清理", "100002");
             p.loginAs("赵清理");
             bool opened = false;
-            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
-                p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
-                    g->rbFormal->setChecked(true);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the company step
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the clearing step
-                    QCOMPARE(g->currentPanel(), 3);
-                    if (step != QLatin1String("lblBackup")) {
-                        g->rbSkip->setChecked(true);
-                        p.box.answer(MsgBox::Yes);
-                        QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                        QCOMPARE(g->currentPanel(), 4);
-                    }
-                    if (granted)
-                        p.whileOpen<QDialog>(window, [&](QDialog *) { opened = true; });
-                    if (auto *b = g->findChild<QPushButton *>(step))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                    else
-                        Q_EMIT g->lblBackup->linkActivated(QStringLiteral("backup"));
-                });
-                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                if (step != QLatin1String("lblBackup")) {
+                    g->rbSkip->setChecked(true);
+                    p.box.answer(MsgBox::Yes);
+                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                    QCOMPARE(g->currentPanel(), 4);
+                }
+                if (granted)
+                    p.whileOpen<QDialog>(window, [&](QDialog *) { opened = true; });
+                if (auto *b = g->findChild<QPushButton *>(step))
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else
+                    Q_EMIT g->lblBackup->linkActivated(QStringLiteral("backup"));
             });
-            trigger(p, "btn_Menu6_BtnB");
             QCOMPARE(opened, granted);
             QCOMPARE(p.w->openedWindow(window) != nullptr, granted);
             QCOMPARE(p.box.informations(),
@@ -529,23 +525,16 @@ private Q_SLOTS:
             });
             trigger(p, "btn_Menu6_BtnA");
         } else if (how == QLatin1String("guide")) {
-            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
-                p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
-                    g->rbFormal->setChecked(true);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    g->rbClearAll->setChecked(true);
-                    p.box.answer(MsgBox::Yes);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    // The guide goes on to its next steps before any login.
-                    QCOMPARE(g->currentPanel(), 4);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // 完成
-                    QVERIFY(!askedToLogIn);
-                });
-                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                g->rbClearAll->setChecked(true);
+                p.box.answer(MsgBox::Yes);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                // The guide goes on to its next steps before any login.
+                QCOMPARE(g->currentPanel(), 4);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton); // 完成
+                QVERIFY(!askedToLogIn);
             });
-            trigger(p, "btn_Menu6_BtnB");
         } else {
             p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
                 s->rbManual->setChecked(true);

@@ -7,6 +7,7 @@
 #include "core/dbFiles.h"
 #include "core/system/sjqlLogic.h"
 #include "core/system/ztglLogic.h"
+#include "documents/invariants.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>
@@ -334,6 +335,7 @@ private Q_SLOTS:
         if (otherSet)
             return;
         QVERIFY(work(in.dm.ADOConn()).endsWith("/0"));
+        QCOMPARE(checkInvariants(in.dm.ADOConn()), QStringList());
         // This copy shares the set again: another copy opens it, and none may take it alone.
         QCOMPARE(fileUseRefusal(in.dataFile(dbName)), QStringLiteral("帐套正被其他操作员使用，请稍后再试。"));
         QProcess again;
