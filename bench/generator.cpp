@@ -242,6 +242,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
             e.jj = Decimal(30);
             e.sj = Decimal(50);
             e.tssp = true;
+            e.kitEntry = owner;
             set.kits << addGoods(db, e, GoodsAddMode{}, kClerk, 2);
             batch.step();
             progress("kits", i + 1, kits);
