@@ -6,6 +6,7 @@
 // each step the stock, movement ledger with profit, customer balance and
 // remembered prices.
 #include "core/files/xlsReader.h"
+#include "core/entryKeys.h"
 #include "core/report/reportPreview.h"
 #include "documents/partyPanel.h"
 #include "sales/salesLogic.h"
@@ -78,14 +79,16 @@ struct SalesProgram : test::DocumentProgram {
     QString savePendingSale(const QStringList &lines, const QString &received)
     {
         const QString n = provisionalNumber(db(), DocKind::Spxs, clockNow().date());
+        const QString entry = newEntryKey(db());
         for (const QString &line : lines) {
             const QStringList w = line.split(' ');
-            addLine(db(), DocKind::Spxs, n, w.at(0),
+            addLine(db(), DocKind::Spxs, entry, w.at(0),
                     saleLineValues(Decimal::fromString(w.at(2)), 1, Decimal::fromString(w.at(1)), QString()),
                     QStringLiteral("李销售"));
         }
         SaveInput in;
         in.number = n;
+        in.entry = entry;
         in.date = clockNow().date();
         in.partySn = QStringLiteral("200001");
         in.partyText = QStringLiteral("华联超市");
@@ -708,10 +711,12 @@ private Q_SLOTS:
         QVERIFY(p.approve(DocKind::Spxs, sold, QStringLiteral("李销售")));
         p.savePendingSale({cup + " 1 10"}, "5");
         const QString back = provisionalNumber(p.db(), DocKind::Xsth, clockNow().date());
-        addLine(p.db(), DocKind::Xsth, back, cup, LineValues{Decimal(9), Decimal(1), Decimal(9), QString(), {}},
+        const QString entry = newEntryKey(p.db());
+        addLine(p.db(), DocKind::Xsth, entry, cup, LineValues{Decimal(9), Decimal(1), Decimal(9), QString(), {}},
                 QStringLiteral("李销售"));
         SaveInput in;
         in.number = back;
+        in.entry = entry;
         in.date = clockNow().date();
         in.partySn = QStringLiteral("200001");
         in.partyText = QStringLiteral("华联超市");

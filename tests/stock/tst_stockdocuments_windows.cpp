@@ -6,6 +6,7 @@
 // the department requisition; the stock limit of its line dialog; and costs
 // hidden from an operator without the right to see them.
 #include "core/report/reportPreview.h"
+#include "core/entryKeys.h"
 #include "documents/documentWindow.h"
 #include "stock/stockDocuments.h"
 #include "stock/stockLogic.h"
@@ -90,6 +91,7 @@ QString saveStockDocument(test::DocumentProgram &p, DocKind kind, const QStringL
                           bool approved)
 {
     const QString n = provisionalNumber(p.db(), kind, clockNow().date());
+    const QString entry = newEntryKey(p.db());
     for (const QString &g : goods) {
         LineValues v;
         v.quantity = kind == DocKind::Kcpd ? 8 : 1;
@@ -97,10 +99,11 @@ QString saveStockDocument(test::DocumentProgram &p, DocKind kind, const QStringL
         v.amount = 5;
         if (kind == DocKind::Kcpd)
             v.extra.insert(QStringLiteral("kc_sl"), 10);
-        addLine(p.db(), kind, n, g, v, QStringLiteral("张仓管"));
+        addLine(p.db(), kind, entry, g, v, QStringLiteral("张仓管"));
     }
     SaveInput in;
     in.number = n;
+    in.entry = entry;
     in.date = clockNow().date();
     in.note = note;
     if (docKind(kind).party == PartyType::Department) {
@@ -350,12 +353,14 @@ private Q_SLOTS:
         QStringList numbers;
         for (const auto &[date, count] : {std::pair{today.addDays(-2), 9}, std::pair{today, 7}}) {
             const QString n = provisionalNumber(p.db(), DocKind::Kcpd, date);
+            const QString entry = newEntryKey(p.db());
             LineValues v;
             v.quantity = count;
             v.extra.insert(QStringLiteral("kc_sl"), 10);
-            addLine(p.db(), DocKind::Kcpd, n, goods, v, QStringLiteral("张仓管"));
+            addLine(p.db(), DocKind::Kcpd, entry, goods, v, QStringLiteral("张仓管"));
             SaveInput in;
             in.number = n;
+            in.entry = entry;
             in.date = date;
             in.czyName = QStringLiteral("张仓管");
             QCOMPARE(saveDocument(p.db(), DocKind::Kcpd, in).refusal, QString());
@@ -554,13 +559,15 @@ private Q_SLOTS:
         QMap<QString, QString> numbers; // department code -> document
         for (const QString &dept : {QStringLiteral("100001"), QStringLiteral("1000011")}) {
             const QString n = provisionalNumber(p.db(), DocKind(kind), clockNow().date());
+            const QString entry = newEntryKey(p.db());
             LineValues v;
             v.quantity = 1;
             v.price = 5;
             v.amount = 5;
-            addLine(p.db(), DocKind(kind), n, goods, v, QStringLiteral("张仓管"));
+            addLine(p.db(), DocKind(kind), entry, goods, v, QStringLiteral("张仓管"));
             SaveInput in;
             in.number = n;
+            in.entry = entry;
             in.date = clockNow().date();
             in.partySn = dept;
             in.partyText = p.value("SELECT de_name FROM jxc_dept WHERE de_sn=?", {dept});
