@@ -125,6 +125,19 @@ void drawClipped(QPainter &painter, const QRectF &field, const QRectF &inner, in
     painter.restore();
 }
 
+// A text given the lines it needs: it breaks between words where it can and
+// inside a run of letters or digits that is wider than its box (a Latin code
+// after Chinese text), so no glyph falls outside the box.
+void drawWrapped(QPainter &painter, const QRectF &field, const QRectF &inner, int flags, const QString &text)
+{
+    QTextOption option(Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.save();
+    painter.setClipRect(field);
+    painter.drawText(inner, text, option);
+    painter.restore();
+}
+
 // Whether drawText would draw a text as it stands on one line: no line
 // breaks, tabs or length variants for it to replace, no trailing space for it
 // to leave out of the line's advance.
@@ -296,7 +309,10 @@ void paintPage(QPainter &painter, const PreparedPage &page, double dotsPerMm, Li
         }
         const bool oneLine = !t.text.contains(QLatin1Char('\n'));
         if (!oneLine) {
-            drawClipped(painter, r, inner, flags | (t.wordWrap ? Qt::TextWordWrap : 0), t.text);
+            if (t.wordWrap)
+                drawWrapped(painter, r, inner, flags, t.text);
+            else
+                drawClipped(painter, r, inner, flags, t.text);
             continue;
         }
         // A plain line is laid out once, measured and drawn from that layout;
@@ -327,8 +343,7 @@ void paintPage(QPainter &painter, const PreparedPage &page, double dotsPerMm, Li
             painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
             painter.setFont(qfont);
         } else {
-            drawClipped(painter, r, inner,
-                        flags | (reportTextIsWord(t.text) ? Qt::TextWrapAnywhere : Qt::TextWordWrap), t.text);
+            drawWrapped(painter, r, inner, flags, t.text);
         }
     }
     painter.restore();

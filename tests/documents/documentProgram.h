@@ -13,6 +13,8 @@
 #include "tests/support/programFixture.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -25,6 +27,8 @@ namespace jxc::test {
 inline const QString kAllRights = QStringLiteral("11111111111111111111");
 
 struct DocumentProgram : Program {
+    using Program::Program;
+
     // A role with these rights strings (made once), and an operator of it without a password.
     void addOperator(const QString &name, const QString &roleSn, const QString &cggl, const QString &qtcz)
     {
@@ -68,6 +72,14 @@ struct DocumentProgram : Program {
         e.hyj = e.kc * e.pjjj;
         e.jj = Decimal::fromString(presetPrice);
         return jxc::addGoods(db(), e, {}, QStringLiteral("admin"), 2);
+    }
+
+    // A kit goods (its components are the rows of jxc_plxx the test adds), without stock.
+    QString addKit(const QString &sn, const QString &name)
+    {
+        const QString kit = addGoods(sn, name, 0, QStringLiteral("0"));
+        db().exec("UPDATE jxc_goods SET g_tssp = 1 WHERE g_sn = ?", {kit});
+        return kit;
     }
 
     // A pending document of `kind` for the supplier, saved by `op` with these
@@ -163,6 +175,19 @@ inline QStringList column(ListGrid *grid, const QString &field)
     for (int r : grid->visibleRows())
         out << grid->model()->text(r, field);
     return out;
+}
+
+// The captions of the columns a grid shows, left to right, joined by "|".
+inline QString shownCaptions(ListGrid *grid)
+{
+    QStringList shown;
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical))
+            shown << header->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return shown.join(QLatin1Char('|'));
 }
 
 } // namespace jxc::test

@@ -332,7 +332,8 @@ private Q_SLOTS:
             click(w->btnModi);
 
             w->comJsfs->setCurrentIndex(1);
-            w->tsfje->setText("50");
+            w->tsfje->selectAll();
+            QTest::keyClicks(w->tsfje, "50");
             p.box.answer(MsgBox::Yes);
             click(w->btnOK);
         });
@@ -658,7 +659,9 @@ private Q_SLOTS:
                 click(picker->btnOK);
             });
             click(w->btnAddOld);
-            w->tsfje->setText("0");
+            QCOMPARE(w->tyfje->text(), QStringLiteral("￥9.00"));
+            w->tsfje->selectAll();
+            QTest::keyClicks(w->tsfje, "0");
             test::keepScreenshot(w, "xsth_entry.png", p.dir);
             p.box.answer(MsgBox::Yes);
             click(w->btnOK);
