@@ -125,13 +125,34 @@ void drawClipped(QPainter &painter, const QRectF &field, const QRectF &inner, in
     painter.restore();
 }
 
-// A text given the lines it needs: it breaks between words where it can and
-// inside a run of letters or digits that is wider than its box (a Latin code
-// after Chinese text), so no glyph falls outside the box.
+// Whether a run of letters or digits of the text (between spaces and
+// ideographs) is wider than `room`: such a text cannot break at word ends only.
+bool hasOverlongRun(const QString &text, const QFontMetricsF &metrics, double room)
+{
+    QString run;
+    const auto tooWide = [&] { return !run.isEmpty() && metrics.horizontalAdvance(run) > room; };
+    for (const QChar c : text) {
+        if (!c.isSpace() && c.unicode() < 0x2E80) {
+            run += c;
+            continue;
+        }
+        if (tooWide())
+            return true;
+        run.clear();
+    }
+    return tooWide();
+}
+
+// A text given the lines it needs: it breaks between words, or, where a run
+// of letters or digits is wider than its box (a Latin code after Chinese
+// text), anywhere, filling each line as the line count reserved it; no glyph
+// falls outside the box.
 void drawWrapped(QPainter &painter, const QRectF &field, const QRectF &inner, int flags, const QString &text)
 {
     QTextOption option(Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(hasOverlongRun(text, QFontMetricsF(painter.font(), painter.device()), inner.width())
+                           ? QTextOption::WrapAnywhere
+                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
     painter.save();
     painter.setClipRect(field);
     painter.drawText(inner, text, option);

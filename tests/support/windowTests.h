@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -96,6 +98,44 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &) override { return path; }
     QString path;
     FileDialogs *before;
+};
+
+// A stand-in for xdg-open, first on PATH while it lives: it writes down what it
+// is asked to open and ends with `exitCode` (xdg-open ends with 3 or 4 when
+// nothing on the system opens the page or file).
+class FakeXdgOpen {
+public:
+    explicit FakeXdgOpen(int exitCode = 0) : m_path(qgetenv("PATH"))
+    {
+        m_log = m_dir.filePath(QStringLiteral("opened.txt"));
+        QFile script(m_dir.filePath(QStringLiteral("xdg-open")));
+        if (!script.open(QIODevice::WriteOnly))
+            qFatal("cannot write the stand-in for xdg-open");
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
+                         .arg(m_log)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_dir.path().toUtf8() + ':' + m_path);
+    }
+    ~FakeXdgOpen() { qputenv("PATH", m_path); }
+    FakeXdgOpen(const FakeXdgOpen &) = delete;
+    FakeXdgOpen &operator=(const FakeXdgOpen &) = delete;
+
+    // What it was asked to open, in order.
+    QStringList opened() const
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    QString m_log;
 };
 
 } // namespace jxc::test
