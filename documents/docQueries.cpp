@@ -85,8 +85,8 @@ void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, 
 }
 
 // Party key over movement rows: the party's name or number stored on the row
-// (the returns: the party's name or the document's number); a department's
-// code matched whole.
+// (the returns: the document's number, the party's name or its initials, as
+// their documents are found); a department's code matched whole.
 void addMovementPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, QVariantMap *params)
 {
     const QString key = searchKey(partyKey);
@@ -99,10 +99,14 @@ void addMovementPartyKey(const DocKindInfo &k, const QString &partyKey, QString 
         params->insert(QStringLiteral("psn"), key);
         return;
     }
-    *where += QStringLiteral(" AND ")
-        + anyContainsCondition({QStringLiteral("ghs_name"),
-                                k.queryKeyFindsNumber ? QStringLiteral("gl_djh") : QStringLiteral("ghs_sn")},
-                               QStringLiteral("pkey"));
+    QStringList cols{QStringLiteral("ghs_name"),
+                     k.queryKeyFindsNumber ? QStringLiteral("gl_djh") : QStringLiteral("ghs_sn")};
+    QString initials;
+    if (k.queryKeyFindsNumber)
+        initials = QStringLiteral(" OR ghs_sn IN (SELECT p.%1 FROM %2 p WHERE p.%3 LIKE :pkey ESCAPE '\\')")
+                       .arg(k.partySnColumn, k.partyTable, partyInitials(k));
+    *where += QStringLiteral(" AND (") + anyContainsCondition(cols, QStringLiteral("pkey")) + initials
+        + QLatin1Char(')');
     params->insert(QStringLiteral("pkey"), likeContains(key));
 }
 

@@ -808,6 +808,64 @@ private Q_SLOTS:
         });
     }
 
+    // A requisition printed for an operator without the right to see costs
+    // leaves the cost column and its total blank; with the right both show.
+    void printedCostsNeedTheRight_data()
+    {
+        QTest::addColumn<QString>("qtcz");
+        QTest::addColumn<QString>("total"); // the total cost printed; empty: blank
+        QTest::newRow("with the cost right") << test::kAllRights << "14.00";
+        QTest::newRow("without it") << QStringLiteral("0000000000000") << "";
+    }
+    void printedCostsNeedTheRight()
+    {
+        QFETCH(QString, qtcz);
+        QFETCH(QString, total);
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("李仓管"), "100003", qtcz);
+        const QString a = p.addGoods(QStringLiteral("300001"), QStringLiteral("螺栓"), 10, "2");
+        const QString b = p.addGoods(QStringLiteral("300002"), QStringLiteral("螺母"), 10, "3");
+        const QString n = provisionalNumber(p.db(), DocKind::Bmly, clockNow().date());
+        addLine(p.db(), DocKind::Bmly, n, a, LineValues{Decimal(2), Decimal(4), Decimal(8), QString(), {}},
+                QStringLiteral("李仓管"));
+        addLine(p.db(), DocKind::Bmly, n, b, LineValues{Decimal(3), Decimal(2), Decimal(6), QString(), {}},
+                QStringLiteral("李仓管"));
+        SaveInput in;
+        in.number = n;
+        in.date = clockNow().date();
+        in.partySn = QStringLiteral("100001");
+        in.partyText = p.value("SELECT de_name FROM jxc_dept WHERE de_sn='100001'");
+        in.czyName = QStringLiteral("李仓管");
+        QCOMPARE(saveDocument(p.db(), DocKind::Bmly, in).refusal, QString());
+        p.loginAs(QStringLiteral("李仓管"));
+        p.open<TF_Bmly>(QStringLiteral("btn_Menu2_Btn5"), [&](TF_Bmly *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{n});
+            PreparedReport printed;
+            whenModal([&] {
+                auto *pv = test::modal<ReportPreview>();
+                QVERIFY(pv);
+                printed = pv->report();
+            });
+            click(w->btn_ChaKan);
+            // The total under the column headed 总成本.
+            double costColumn = -1;
+            for (const PreparedText &t : printed.pages.first().texts)
+                if (t.band == ReportBandType::ColumnHeader && t.text == QStringLiteral("总成本"))
+                    costColumn = t.rect.x();
+            QVERIFY(costColumn >= 0);
+            QString totalCost = QStringLiteral("(none)");
+            for (const PreparedText &t : printed.pages.first().texts)
+                if (t.band == ReportBandType::Summary && qAbs(t.rect.x() - costColumn) < 0.01)
+                    totalCost = t.text;
+            QCOMPARE(totalCost, total);
+            const QStringList texts = printed.texts();
+            QCOMPARE(texts.contains(QStringLiteral("0.00")), false);
+            QCOMPARE(texts.contains(QStringLiteral("8.00")), !total.isEmpty());
+            w->reject();
+        });
+    }
+
     // The query tab's key beside the period finds an approved document by its
     // number in the document view and rows by their goods in the other views;
     // entering the tab clears it.
