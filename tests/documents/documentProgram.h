@@ -13,8 +13,6 @@
 #include "tests/support/programFixture.h"
 
 #include <QDir>
-#include <QHeaderView>
-#include <QTableView>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -175,41 +173,6 @@ inline QStringList column(ListGrid *grid, const QString &field)
     for (int r : grid->visibleRows())
         out << grid->model()->text(r, field);
     return out;
-}
-
-// The captions of the columns a grid shows, left to right, joined by "|".
-inline QString shownCaptions(ListGrid *grid)
-{
-    QStringList shown;
-    const QHeaderView *header = grid->view()->horizontalHeader();
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (!header->isSectionHidden(logical))
-            shown << header->model()->headerData(logical, Qt::Horizontal).toString();
-    }
-    return shown.join(QLatin1Char('|'));
-}
-
-// Whether a grid's column shows every cell and its footer whole: the column
-// is at least as wide as the widest of them (with a cell's margins); else the
-// text cut.
-inline QString cutInColumn(ListGrid *grid, const QString &field)
-{
-    const QHeaderView *header = grid->view()->horizontalHeader();
-    const QString caption = grid->caption(field);
-    for (int c = 0; c < header->count(); ++c) {
-        if (header->model()->headerData(c, Qt::Horizontal).toString() != caption || header->isSectionHidden(c))
-            continue;
-        const int width = header->sectionSize(c);
-        QStringList texts{grid->footerText(field)};
-        for (int r : grid->visibleRows())
-            texts << grid->displayText(r, field);
-        for (const QString &t : texts)
-            if (grid->view()->fontMetrics().horizontalAdvance(t) + 6 > width)
-                return QStringLiteral("%1 in %2 px").arg(t).arg(width);
-        return QString();
-    }
-    return QStringLiteral("no column %1").arg(field);
 }
 
 } // namespace jxc::test

@@ -112,6 +112,33 @@ private Q_SLOTS:
         });
     }
 
+    // The summary and detail prints show quantities (and the stock) with the
+    // quantity decimals of the settings, as the grids do.
+    void listPrintsTakeTheQuantityDecimals()
+    {
+        test::DocumentProgram p;
+        p.db().exec("UPDATE jxc_xtcs SET cs_cbjs = 2");
+        p.addOperator(QStringLiteral("王采购"), "100002", test::kAllRights, test::kAllRights);
+        const QString s1 = p.addSupplier(QStringLiteral("华东五金批发部"));
+        const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString cj = p.savePending(DocKind::Cgjh, s1, {{tea, LineValues{Decimal(6), Decimal(4), Decimal(24), QString(), {}}}},
+                                         QStringLiteral("王采购"));
+        QVERIFY(p.approve(DocKind::Cgjh, cj, QStringLiteral("王采购")));
+        p.loginAs(QStringLiteral("王采购"));
+        QCOMPARE(loginState().slDecimals, 2);
+        p.open<TF_Cgjh>(QStringLiteral("btn_Menu1_Btn1"), [&](TF_Cgjh *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            click(w->rHzb);
+            const QStringList summary = previewTexts(p.dir, "cgjh_summary_print.png", [&] { click(w->btn_Prin3); });
+            for (const QString &t : {QStringLiteral("4.00"), QStringLiteral("14.00")})
+                QVERIFY2(summary.contains(t), qPrintable(t + " not in " + summary.join('|')));
+            QVERIFY2(!summary.contains(QStringLiteral("4")), qPrintable(summary.join('|')));
+            click(w->rMxb);
+            const QStringList detail = previewTexts(p.dir, "cgjh_detail_print.png", [&] { click(w->btn_Prin3); });
+            QVERIFY2(detail.contains(QStringLiteral("4.00")), qPrintable(detail.join('|')));
+        });
+    }
+
     void receiptFromEntryToUnapproval()
     {
         test::DocumentProgram p;

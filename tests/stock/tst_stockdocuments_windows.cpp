@@ -1113,6 +1113,9 @@ private Q_SLOTS:
                 QVERIFY2(list.contains(t), qPrintable(t + " not in " + list.join('|')));
 
             w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            // An approved document's lines under it come newest first too.
+            QVERIFY(w->cxGrid1View->locate(QStringLiteral("djh"), older));
+            QCOMPARE(column(w->cxGrid11View, QStringLiteral("g_sn")), (QStringList{g2, g1}));
             click(w->rMxb);
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), (QStringList{newer, older, older}));
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("g_sn")), (QStringList{g3, g1, g2}));

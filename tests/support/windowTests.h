@@ -3,12 +3,15 @@
 // event loop, stand-ins for windows built elsewhere, and screenshots.
 #include "core/appTimer.h"
 #include "core/widgets/fileDialogs.h"
+#include "core/widgets/listGrid.h"
 #include "tests/support/testSupport.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -99,6 +102,41 @@ public:
     QString path;
     FileDialogs *before;
 };
+
+// The captions of the columns a grid shows, left to right, joined by "|".
+inline QString shownCaptions(ListGrid *grid)
+{
+    QStringList shown;
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical))
+            shown << header->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return shown.join(QLatin1Char('|'));
+}
+
+// Whether a grid's column shows every cell and its footer whole: the column
+// is at least as wide as the widest of them (with a cell's margins); else the
+// text cut.
+inline QString cutInColumn(ListGrid *grid, const QString &field)
+{
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    const QString caption = grid->caption(field);
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->model()->headerData(c, Qt::Horizontal).toString() != caption || header->isSectionHidden(c))
+            continue;
+        const int width = header->sectionSize(c);
+        QStringList texts{grid->footerText(field)};
+        for (int r : grid->visibleRows())
+            texts << grid->displayText(r, field);
+        for (const QString &t : texts)
+            if (grid->view()->fontMetrics().horizontalAdvance(t) + 6 > width)
+                return QStringLiteral("%1 in %2 px").arg(t).arg(width);
+        return QString();
+    }
+    return QStringLiteral("no column %1").arg(field);
+}
 
 // A stand-in for xdg-open, first on PATH while it lives: it writes down what it
 // is asked to open and ends with `exitCode` (xdg-open ends with 3 or 4 when
