@@ -47,6 +47,43 @@ QString evaluateOne(const QString &text, const QString &format, const QVariantMa
     return bandTexts(p.pages.last(), ReportBandType::Summary).value(0);
 }
 
+// A report of groups by the field "party": a group header (printed again on
+// a new page when asked), one row per record, and a group footer with the
+// subtotal when asked; pages 100 mm high with margins of 10 mm.
+ReportTemplate groupedTemplate(bool reprintHeader, bool subtotal)
+{
+    ReportTemplate t;
+    t.page.paperHeight = 100;
+    t.page.topMargin = t.page.bottomMargin = 10;
+    ReportBand &head = t.addBand(ReportBandType::GroupHeader, 7, QStringLiteral("GroupHeader1"));
+    head.condition = QStringLiteral("[ds.\"party\"]");
+    head.reprintOnNewPage = reprintHeader;
+    ReportText h;
+    h.name = QStringLiteral("Party");
+    h.width = 100;
+    h.height = 7;
+    h.text = QStringLiteral("客户：[ds.\"party\"]");
+    head.texts << h;
+    ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
+    data.dataset = QStringLiteral("ds");
+    ReportText c;
+    c.name = QStringLiteral("Cell1");
+    c.width = 100;
+    c.height = 6;
+    c.text = QStringLiteral("[ds.\"n\"]");
+    data.texts << c;
+    if (subtotal) {
+        ReportBand &foot = t.addBand(ReportBandType::GroupFooter, 7, QStringLiteral("GroupFooter1"));
+        ReportText f;
+        f.name = QStringLiteral("Subtotal");
+        f.width = 100;
+        f.height = 7;
+        f.text = QStringLiteral("小计 [SUM(<ds.\"n\">)]");
+        foot.texts << f;
+    }
+    return t;
+}
+
 } // namespace
 
 class TstReport : public QObject {
@@ -437,26 +474,7 @@ private Q_SLOTS:
     // (as the ledger detail templates do) heads its group again on a new page.
     void groupHeaderKeepsWithItsRows()
     {
-        ReportTemplate t;
-        t.page.paperHeight = 100;
-        t.page.topMargin = t.page.bottomMargin = 10;
-        ReportBand &head = t.addBand(ReportBandType::GroupHeader, 7, QStringLiteral("GroupHeader1"));
-        head.condition = QStringLiteral("[ds.\"party\"]");
-        head.reprintOnNewPage = true;
-        ReportText h;
-        h.name = QStringLiteral("Party");
-        h.width = 100;
-        h.height = 7;
-        h.text = QStringLiteral("客户：[ds.\"party\"]");
-        head.texts << h;
-        ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
-        data.dataset = QStringLiteral("ds");
-        ReportText c;
-        c.name = QStringLiteral("Cell1");
-        c.width = 100;
-        c.height = 6;
-        c.text = QStringLiteral("[ds.\"n\"]");
-        data.texts << c;
+        const ReportTemplate t = groupedTemplate(true, false);
         // A's header and 11 rows leave 7 mm on the first page: room for B's
         // header, not for its first row. B's 20 rows run over two pages.
         ResultSet rs;
@@ -485,32 +503,7 @@ private Q_SLOTS:
     // over with it when only the row fits at the foot of a page.
     void groupFooterKeepsWithItsLastRow()
     {
-        ReportTemplate t;
-        t.page.paperHeight = 100;
-        t.page.topMargin = t.page.bottomMargin = 10;
-        ReportBand &head = t.addBand(ReportBandType::GroupHeader, 7, QStringLiteral("GroupHeader1"));
-        head.condition = QStringLiteral("[ds.\"party\"]");
-        ReportText h;
-        h.name = QStringLiteral("Party");
-        h.width = 100;
-        h.height = 7;
-        h.text = QStringLiteral("客户：[ds.\"party\"]");
-        head.texts << h;
-        ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
-        data.dataset = QStringLiteral("ds");
-        ReportText c;
-        c.name = QStringLiteral("Cell1");
-        c.width = 100;
-        c.height = 6;
-        c.text = QStringLiteral("[ds.\"n\"]");
-        data.texts << c;
-        ReportBand &foot = t.addBand(ReportBandType::GroupFooter, 7, QStringLiteral("GroupFooter1"));
-        ReportText f;
-        f.name = QStringLiteral("Subtotal");
-        f.width = 100;
-        f.height = 7;
-        f.text = QStringLiteral("小计 [SUM(<ds.\"n\">)]");
-        foot.texts << f;
+        const ReportTemplate t = groupedTemplate(false, true);
         // 80 mm of page: the header and 12 rows leave 1 mm, room for neither
         // the subtotal nor a row; with 11 rows 7 mm stay, room for the subtotal.
         const auto prepared = [&](int rows) {

@@ -83,25 +83,39 @@ struct SalesProgram : test::DocumentProgram {
         f.zoneName = zone;
         return addParty(db(), PartyKind::Customer, f, QStringLiteral("admin"));
     }
-    // An approved document of `kind` (sale or return) to the customer with one
-    // line "goods quantity price".
-    QString approvedFor(DocKind kind, const QString &customer, const QString &goods, const QString &quantity,
-                        const QString &price)
+    // A pending document of `kind` (sale or return) to the customer with lines
+    // "goods quantity price", the amount received as given (else as due).
+    QString saveFor(DocKind kind, const QString &customer, const QStringList &lines,
+                    const std::optional<Decimal> &received = {})
     {
         const QString n = provisionalNumber(db(), kind, clockNow().date());
-        const Decimal q = Decimal::fromString(quantity), pr = Decimal::fromString(price);
-        addLine(db(), kind, n, goods,
-                kind == DocKind::Spxs ? saleLineValues(pr, 1, q, QString()) : LineValues{pr, q, pr * q, QString(), {}},
-                QStringLiteral("李销售"));
+        for (const QString &line : lines) {
+            const QStringList w = line.split(' ');
+            const Decimal q = Decimal::fromString(w.at(1)), price = Decimal::fromString(w.at(2));
+            addLine(db(), kind, n, w.at(0),
+                    kind == DocKind::Spxs ? saleLineValues(price, 1, q, QString())
+                                          : LineValues{price, q, price * q, QString(), {}},
+                    QStringLiteral("李销售"));
+        }
         SaveInput in;
         in.number = n;
         in.date = clockNow().date();
         in.partySn = customer;
         in.partyText = value("SELECT kh_name FROM jxc_khxx WHERE kh_sn = ?", {customer});
+        in.settlement = 1;
+        in.paid = received;
         in.czyName = QStringLiteral("李销售");
+        in.xsjgts = QStringLiteral("1");
         const SaveResult r = saveDocument(db(), kind, in);
         if (!r.refusal.isEmpty())
             QTest::qFail(qPrintable(r.refusal), __FILE__, __LINE__);
+        return n;
+    }
+    // An approved document of `kind` to the customer with one line "goods quantity price".
+    QString approvedFor(DocKind kind, const QString &customer, const QString &goods, const QString &quantity,
+                        const QString &price)
+    {
+        const QString n = saveFor(kind, customer, {goods + ' ' + quantity + ' ' + price});
         if (!approve(kind, n, QStringLiteral("李销售")))
             QTest::qFail("not approved", __FILE__, __LINE__);
         return n;
@@ -126,26 +140,7 @@ struct SalesProgram : test::DocumentProgram {
     // settlement mode 1 and this amount received.
     QString savePendingSale(const QStringList &lines, const QString &received)
     {
-        const QString n = provisionalNumber(db(), DocKind::Spxs, clockNow().date());
-        for (const QString &line : lines) {
-            const QStringList w = line.split(' ');
-            addLine(db(), DocKind::Spxs, n, w.at(0),
-                    saleLineValues(Decimal::fromString(w.at(2)), 1, Decimal::fromString(w.at(1)), QString()),
-                    QStringLiteral("李销售"));
-        }
-        SaveInput in;
-        in.number = n;
-        in.date = clockNow().date();
-        in.partySn = QStringLiteral("200001");
-        in.partyText = QStringLiteral("华联超市");
-        in.settlement = 1;
-        in.paid = Decimal::fromString(received);
-        in.czyName = QStringLiteral("李销售");
-        in.xsjgts = QStringLiteral("1");
-        const SaveResult r = saveDocument(db(), DocKind::Spxs, in);
-        if (!r.refusal.isEmpty())
-            QTest::qFail(qPrintable(r.refusal), __FILE__, __LINE__);
-        return n;
+        return saveFor(DocKind::Spxs, QStringLiteral("200001"), lines, Decimal::fromString(received));
     }
     QString amounts(const QString &djh)
     {
@@ -154,17 +149,7 @@ struct SalesProgram : test::DocumentProgram {
     // Opens the sales window from the main window and runs `body` in it.
     void openSales(const std::function<void(TF_Spxs *)> &body)
     {
-        bool ran = false;
-        whenModal([&] {
-            auto *sales = test::modal<TF_Spxs>();
-            QVERIFY(sales);
-            body(sales);
-            ran = true;
-            sales->reject();
-        });
-        QTest::mouseClick(w->menuButton(2), Qt::LeftButton);
-        click(w->button(QStringLiteral("btn_Menu2_Btn1")));
-        QVERIFY(ran);
+        openWindow<TF_Spxs>(QStringLiteral("btn_Menu2_Btn1"), body);
     }
 };
 
@@ -559,16 +544,7 @@ private Q_SLOTS:
         p.approvedFor(DocKind::Spxs, QStringLiteral("200001"), cup, "2", "10");
         p.savePendingSale({cup + " 1 10"}, "10");
         p.approvedFor(DocKind::Xsth, QStringLiteral("200001"), cup, "1", "10");
-        const QString back = provisionalNumber(p.db(), DocKind::Xsth, clockNow().date());
-        addLine(p.db(), DocKind::Xsth, back, cup, LineValues{Decimal(10), Decimal(1), Decimal(10), QString(), {}},
-                QStringLiteral("李销售"));
-        SaveInput in;
-        in.number = back;
-        in.date = clockNow().date();
-        in.partySn = QStringLiteral("200001");
-        in.partyText = QStringLiteral("华联超市");
-        in.czyName = QStringLiteral("李销售");
-        QCOMPARE(saveDocument(p.db(), DocKind::Xsth, in).refusal, QString());
+        p.saveFor(DocKind::Xsth, QStringLiteral("200001"), {cup + " 1 10"});
         p.loginAs(QStringLiteral("李销售"));
         p.openSales([&](TF_Spxs *w) {
             click(w->btnSeleParty);

@@ -490,6 +490,7 @@ private Q_SLOTS:
             auto *w = qobject_cast<TF_StatsWindow *>(f);
             w->PopupMenu_Date->actions().last()->trigger();
             QVERIFY(w->grid->locate("gl_djh", p.data.cj1));
+            w->tGhsName->setText(QStringLiteral("华北"));
             const QStringList texts = previewTexts([&] { QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton); },
                                                    QStringLiteral("cgjh_preview.png"), &p.dir);
             for (const QString &want : {QStringLiteral("采购入库单"), QStringLiteral("供货商名称：华北纸业"),
@@ -497,6 +498,8 @@ private Q_SLOTS:
                 QVERIFY2(texts.contains(want), qPrintable(want + " in " + texts.join('|')));
             // Back from the preview the window starts over: this month, no party.
             QCOMPARE(w->period().from, QDate(2024, 4, 1));
+            QCOMPARE(w->period().to, kToday);
+            QCOMPARE(w->tGhsName->text(), QString());
             // The copy item takes the focused row's number; a double click on a row
             // previews as 查看单据 does.
             w->PopupMenu_Date->actions().last()->trigger();
@@ -634,28 +637,20 @@ private Q_SLOTS:
         });
     }
 
-    // Back from a preview (of a row's document or of the list) a statistics
-    // window starts over as when it is opened: period, party and list; the
-    // movement windows their category, key and 统计本期 too.
+    // Back from the preview of its list a statistics window starts over as when
+    // it is opened (period and list; documentPreview: the party); the movement
+    // windows their category, key and 统计本期 too.
     void previewStartsTheWindowOver()
     {
         Program p;
         p.loginAs();
         p.open("btn_Menu1_Btn3", [&](TF_StatsForm *f) {
-            auto *w = qobject_cast<TF_StatsWindow *>(f);
-            w->PopupMenu_Date->actions().last()->trigger();
-            QVERIFY(w->grid->locate("gl_djh", p.data.cj1));
-            w->tGhsName->setText(QStringLiteral("华北"));
-            const int all = w->grid->rowCount();
-            previewTexts([&] { QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton); });
-            QCOMPARE(w->period().from, QDate(2024, 4, 1));
-            QCOMPARE(w->period().to, kToday);
-            QCOMPARE(w->tGhsName->text(), QString());
-            QVERIFY(w->grid->rowCount() < all);
-            w->PopupMenu_Date->actions().last()->trigger();
-            previewTexts([&] { QTest::mouseClick(w->btn_Prin, Qt::LeftButton); });
-            QCOMPARE(w->period().from, QDate(2024, 4, 1));
-            w->reject();
+            f->PopupMenu_Date->actions().last()->trigger();
+            const int all = f->grid->rowCount();
+            previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
+            QCOMPARE(f->period().from, QDate(2024, 4, 1));
+            QVERIFY(f->grid->rowCount() < all);
+            f->reject();
         });
         p.open("btn_Menu4_Btn1", [&](TF_StatsForm *f) {
             auto *w = qobject_cast<TF_MovementWindow *>(f);
