@@ -695,6 +695,9 @@ private Q_SLOTS:
             r.setDataset(QStringLiteral("frxDBDataset1"), rs);
         }
         const PreparedReport p = r.prepare();
+        if (const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS"); !keep.isEmpty() && QDir().mkpath(keep))
+            renderReportPage(p.pages.first(), 150)
+                .save(QStringLiteral("%1/mixed_text_%2.png").arg(keep, file.isEmpty() ? QStringLiteral("list") : file));
         int fields = 0;
         for (const PreparedText &t : p.pages.first().texts) {
             if (t.text != spec)
