@@ -185,7 +185,11 @@ void TF_Nzjs::btn_OKClick()
     if (msg::ask(this, QStringLiteral("您确定要进行年终结算吗！")) == MsgBox::No)
         return;
     Database &db = m_dm.ADOConn();
-    if (const QString refusal = settlementRefusal(db, year); !refusal.isEmpty()) {
+    // The settlement changes the whole set: refused while another copy has it open.
+    QString refusal = m_dm.setAloneRefusal();
+    if (refusal.isEmpty())
+        refusal = settlementRefusal(db, year);
+    if (!refusal.isEmpty()) {
         msg::info(this, refusal);
         return;
     }
@@ -202,7 +206,7 @@ void TF_Nzjs::btn_OKClick()
     // window now, so its progress shows on the window and not under their remains.
     repaint();
     try {
-        settleYear(db, year, loginState().czyName, clockNow().date(), [this](int percent) {
+        refusal = settleCurrentYear(m_dm, year, loginState().czyName, clockNow().date(), [this](int percent) {
             if (percent != ProgressBar1->value()) {
                 ProgressBar1->setValue(percent);
                 ProgressBar1->repaint();
@@ -211,6 +215,11 @@ void TF_Nzjs::btn_OKClick()
     } catch (...) {
         ProgressBar1->setValue(0);
         throw;
+    }
+    if (!refusal.isEmpty()) {
+        ProgressBar1->setValue(0);
+        msg::info(this, refusal);
+        return;
     }
     openList();
     msg::info(this, QStringLiteral("结算完成！"));

@@ -1,6 +1,7 @@
 #include "accounts/nzjsLogic.h"
 
 #include "core/Comm.h"
+#include "core/dataModule.h"
 #include "core/ledgers.h"
 
 #include <QVariantMap>
@@ -172,6 +173,15 @@ void settleYear(Database &db, int year, const QString &czyName, const QDate &tod
     foldAccountLedger(db, year, czyName, part(progress, 80, 100));
     tx.commit();
     report(progress, 100);
+}
+
+QString settleCurrentYear(TF_DataModule &dm, int year, const QString &czyName, const QDate &today,
+                          const SettlementProgress &progress)
+{
+    return dm.withSetAlone([&] {
+        settleYear(dm.ADOConn(), year, czyName, today, progress);
+        return QString();
+    });
 }
 
 namespace {

@@ -27,6 +27,8 @@
 
 namespace jxc {
 
+class TF_DataModule;
+
 // One totals row of jxc_nj.
 struct YearTotal {
     QString item;      // nj_xm
@@ -58,6 +60,12 @@ using SettlementProgress = std::function<void(int percent)>;
 // changed, when the year is settled already or the database fails.
 void settleYear(Database &db, int year, const QString &czyName, const QDate &today,
                 const SettlementProgress &progress = {});
+
+// settleYear on the set the data module is connected to, as the settlement window runs it:
+// with the set held alone (TF_DataModule::withSetAlone). Returns setInUseMessage(), with
+// nothing changed, while another copy has the set open; else empty text.
+QString settleCurrentYear(TF_DataModule &dm, int year, const QString &czyName, const QDate &today,
+                          const SettlementProgress &progress = {});
 
 // The two ledger folds of settleYear, each in its own transaction.
 void foldStockLedger(Database &db, int year, const QString &czyName, const SettlementProgress &progress = {});

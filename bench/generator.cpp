@@ -3,6 +3,7 @@
 #include "accounts/registrationLogic.h"
 #include "core/Comm.h"
 #include "core/dataModule.h"
+#include "core/entryKeys.h"
 #include "documents/docLogic.h"
 #include "documents/docQueries.h"
 #include "masterdata/kitLogic.h"
@@ -12,6 +13,7 @@
 #include "sales/salesLogic.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QMap>
 
 #include <algorithm>
@@ -102,11 +104,12 @@ SetSize SetSize::forRows(int rows)
     return s;
 }
 
-SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const QDate &date, const QString &partySn,
-                       const QString &clerk)
+SaveResult saveEntered(Database &db, DocKind kind, const QString &entry, const QString &number, const QDate &date,
+                       const QString &partySn, const QString &clerk)
 {
     SaveInput in;
     in.number = number;
+    in.entry = entry;
     in.date = date;
     in.partySn = partySn;
     in.partyText = partyName(db, kind, partySn);
@@ -118,13 +121,15 @@ SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const 
 QString enterDocument(Database &db, DocKind kind, const QDate &date, const QVector<EnteredLine> &lines,
                       const QString &partySn, const QString &clerk)
 {
-    const QString number = provisionalNumber(db, kind, date);
+    const QString entry = newEntryKey(db);
     for (const EnteredLine &l : lines)
-        addLine(db, kind, number, l.goodsSn, l.values, clerk);
-    const SaveResult r = saveEntered(db, kind, number, date, partySn, clerk);
-    if (!r.refusal.isEmpty())
+        addLine(db, kind, entry, l.goodsSn, l.values, clerk);
+    const SaveResult r = saveEntered(db, kind, entry, provisionalNumber(db, kind, date), date, partySn, clerk);
+    if (!r.refusal.isEmpty()) {
+        deleteEntryLines(db, kind, entry);
         throw DbError(r.refusal);
-    return number;
+    }
+    return r.number;
 }
 
 QString partyFor(TF_DataModule &dm, DocKind kind, const GeneratedSet &set, int i)
@@ -237,6 +242,7 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
             e.jj = Decimal(30);
             e.sj = Decimal(50);
             e.tssp = true;
+            e.kitEntry = owner;
             set.kits << addGoods(db, e, GoodsAddMode{}, kClerk, 2);
             batch.step();
             progress("kits", i + 1, kits);
@@ -275,6 +281,14 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
             deck << row.kind;
         set.notes << QStringLiteral("%1 (%2): generated").arg(k.caption, k.className);
     }
+    // One window per kind, as a shop has them open: each enters under its own entry key.
+    QHash<int, QString> entries;
+    const auto entryOf = [&](DocKind kind) -> const QString & {
+        QString &key = entries[int(kind)];
+        if (key.isEmpty())
+            key = newEntryKey(db);
+        return key;
+    };
     const int linesPerDoc = 10;
     const int docCount = std::max(1, (size.rows - size.goods) / linesPerDoc);
     ApproveOptions options;
@@ -300,7 +314,8 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
                 date = date.addDays(-pick(120));
             const KindRow &row = *std::find_if(std::begin(kKinds), std::end(kKinds),
                                                [kind](const KindRow &r) { return r.kind == kind; });
-            const QString number = provisionalNumber(db, kind, date);
+            const QString &entry = entryOf(kind);
+            const QString proposed = provisionalNumber(db, kind, date);
             // One line of the hot goods (they collect rows/100 rows each), the rest ordinary goods.
             QStringList lineGoods{set.hotGoods.at(d % set.hotGoods.size())};
             while (lineGoods.size() < linesPerDoc) {
@@ -325,18 +340,19 @@ GeneratedSet generate(TF_DataModule &dm, const SetSize &size, const QDate &today
                     v.price = price;
                     v.amount = quantity * price;
                 }
-                addLine(db, kind, number, g, v, kClerk);
+                addLine(db, kind, entry, g, v, kClerk);
             }
             if (kitIssue)
-                issueKit(db, number, set.kits.at(pick(set.kits.size())), Decimal(1 + pick(2)), kClerk);
-            const SaveResult saved = saveEntered(db, kind, number, date, partyFor(dm, kind, set, d), kClerk);
+                issueKit(db, entry, set.kits.at(pick(set.kits.size())), Decimal(1 + pick(2)), kClerk);
+            const SaveResult saved = saveEntered(db, kind, entry, proposed, date, partyFor(dm, kind, set, d), kClerk);
             if (!saved.refusal.isEmpty()) {
                 // A save the rules refuse (a stock-taking date) is left out, as an operator would.
-                deleteEntryLines(db, kind, number);
+                deleteEntryLines(db, kind, entry);
                 ++refused;
                 batch.step();
                 continue;
             }
+            const QString &number = saved.number;
             // Two in a hundred stay pending; the back-dated ones are approved out of date order.
             if (d % 50 == 3 || d % 50 == 29) {
                 pending << number;

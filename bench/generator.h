@@ -55,15 +55,16 @@ struct EnteredLine {
     LineValues values;
 };
 
-// Saves a document as its window does: the entered lines (already on the
-// provisional `number`), the party chosen by number with the name the party
-// field then shows, and the program's own save routine. Returns the save's
-// result; a refusal leaves the lines as they were.
-SaveResult saveEntered(Database &db, DocKind kind, const QString &number, const QDate &date, const QString &partySn,
-                       const QString &clerk);
+// Saves a document as its window does: the lines entered under entry key
+// `entry`, the provisional `number` the window proposes, the party chosen by
+// number with the name the party field then shows, and the program's own save
+// routine. Returns the save's result; a refusal leaves the lines as they were.
+SaveResult saveEntered(Database &db, DocKind kind, const QString &entry, const QString &number, const QDate &date,
+                       const QString &partySn, const QString &clerk);
 
-// Enters `lines` on a new provisional number of `date` and saves the document.
-// Throws DbError when the save is refused.
+// Enters `lines` as a window does (under an entry key of its own) and saves
+// them under the provisional number of `date`; returns the number saved.
+// Throws DbError when the save is refused (the entry's lines are dropped).
 QString enterDocument(Database &db, DocKind kind, const QDate &date, const QVector<EnteredLine> &lines,
                       const QString &partySn, const QString &clerk);
 

@@ -270,6 +270,12 @@ inline const QString kDiscountGoodsSn = QStringLiteral("00000000");
 // The newest upgrade stamp (jxc_xtcs.cs_employdate of a current file).
 inline constexpr const char *kCurrentSchemaStamp = "2013-12-15";
 
+// Why the open account set was written by a newer version of the program and may not be
+// used by this one (a stamp after kCurrentSchemaStamp, or a column this version does not
+// make in one of its tables), naming the file and what is newer; empty text otherwise.
+// Only reads.
+QString newerLayoutReason(Database &db);
+
 // Brings an account set of an older layout up to date. Each dated step writes
 // its stamp together with its changes in one transaction, so a failed step is
 // run again next time. Then, every time, sales lines stored without a rate or

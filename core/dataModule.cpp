@@ -1,6 +1,7 @@
 #include "core/dataModule.h"
 #include "core/fileChecks.h"
 
+#include "core/Comm.h"
 #include "core/appPaths.h"
 #include "core/dbObjects.h"
 #include "core/dbFiles.h"
@@ -17,7 +18,7 @@ TF_DataModule::TF_DataModule() : TF_DataModule(InstallSettings::load().dbPasswor
 
 TF_DataModule::TF_DataModule(const QString &dbPassword) : m_password(dbPassword)
 {
-    ensureProgramFiles(m_password);
+    m_startNotice = ensureProgramFiles(m_password);
     recoverDataFolder(m_password);
     connectDb(QStringLiteral("jxc.mdb"));
 }
@@ -55,19 +56,37 @@ void createCatalogue(Database &zt)
 }
 
 namespace {
-// A file that is missing, or present with nothing in it (a first start cut
-// short before anything was written), is built anew; one with content never
-// is, nor an empty one that `mayRebuildEmpty` says stands among older files.
-bool needsBuilding(const QString &file, bool mayRebuildEmpty = true)
+// A file present with nothing in it and no journal that could fill it again.
+bool isEmptyFile(const QString &file)
 {
     const QFileInfo fi(file);
-    if (!fi.exists())
+    return fi.exists() && fi.isFile() && fi.size() == 0 && !QFileInfo::exists(journalOf(file));
+}
+
+// A file that is missing, or present with nothing in it, is built anew; one with
+// content never is, nor an empty one that `mayRebuildEmpty` says stands among older files.
+bool needsBuilding(const QString &file, bool mayRebuildEmpty = true)
+{
+    if (!QFileInfo::exists(file))
         return true;
-    if (mayRebuildEmpty && fi.isFile() && fi.size() == 0 && !QFileInfo::exists(journalOf(file))) {
+    if (mayRebuildEmpty && isEmptyFile(file)) {
         QFile::remove(file);
         return true;
     }
     return false;
+}
+
+// Moves `file` aside under "<file>.empty" (or "<file>.empty2", ... when that name is taken)
+// and returns the new name.
+QString keepAside(const QString &file)
+{
+    QString aside = file + QStringLiteral(".empty");
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = file + QStringLiteral(".empty%1").arg(n);
+    if (!QFile::rename(file, aside))
+        throw DbError(QStringLiteral("帐套文件“%1”是空文件（0字节），无法将它另存为“%2”。")
+                          .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(aside)));
+    return aside;
 }
 
 // The name a first file is built under until it is complete.
@@ -82,7 +101,10 @@ void buildFile(const QString &file, const QString &dbPassword, const std::functi
                const QString &failure)
 {
     const QString tmp = buildingFileOf(file);
-    removeDatabaseFile(tmp);
+    // Held while it is built: another copy starting meanwhile leaves it alone.
+    FileUse building;
+    if (const QString error = holdNewFile(building, tmp); !error.isEmpty())
+        throw DbError(failure.arg(file) + QLatin1Char('\n') + error);
     try {
         {
             Database db;
@@ -98,7 +120,7 @@ void buildFile(const QString &file, const QString &dbPassword, const std::functi
 }
 } // namespace
 
-void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
+QString TF_DataModule::ensureProgramFiles(const QString &dbPassword)
 {
     // The data folder and its data/ are the user's alone, also when an earlier run made them otherwise.
     makePrivateDir(AppPaths::programDir());
@@ -108,15 +130,25 @@ void TF_DataModule::ensureProgramFiles(const QString &dbPassword)
     // What a first start cut off left under the building names goes first: only these
     // names, never another file of the folder.
     for (const QString &file : {zt, mdb})
-        removeDatabaseFile(buildingFileOf(file));
+        removeUnlessHeld(buildingFileOf(file));
     // An empty catalogue beside sets of its own is not new: rebuilt, it would
     // forget them; it is reported as damaged when opened.
     const bool onlyBuiltInSet =
         QDir(AppPaths::dataDir()).entryList({QStringLiteral("jxc_*.mdb")}, QDir::Files).isEmpty();
     if (needsBuilding(zt, onlyBuiltInSet))
         buildFile(zt, dbPassword, createCatalogue, QStringLiteral("无法创建帐套目录文件：%1"));
-    if (needsBuilding(mdb))
+    // The built-in set is never built over an empty file: a set with nothing in it has lost
+    // what it held, and the operator is to know it. The empty file is kept aside.
+    QString notice;
+    if (isEmptyFile(mdb)) {
+        const QString aside = keepAside(mdb);
+        notice = QStringLiteral("内置帐套文件“%1”是空文件（0字节），其中的数据已经没有了。该文件已另存为“%2”，"
+                                "程序建立了一个新的空帐套。如有备份，请登录后在“备份/恢复数据库”中恢复。")
+                     .arg(QDir::toNativeSeparators(mdb), QDir::toNativeSeparators(aside));
+    }
+    if (!QFileInfo::exists(mdb))
         buildFile(mdb, dbPassword, initDatabase, QStringLiteral("无法创建帐套文件：%1"));
+    return notice;
 }
 
 void TF_DataModule::recoverDataFolder(const QString &dbPassword)
@@ -149,6 +181,8 @@ void TF_DataModule::recoverDataFolder(const QString &dbPassword)
         }
     }
     removeLeftoverFiles(data.path());
+    // The copy a clearing makes first goes to the program folder.
+    removeLeftoverFiles(AppPaths::programDir(), QStringLiteral("*.DAT.part"));
 }
 
 void TF_DataModule::setQuerySql(QueryModel &query, const QString &sql, const Params &params)
@@ -230,6 +264,9 @@ void TF_DataModule::connectDb(const QString &fileName)
         if (!m_setUse.holds(file))
             throw DbError(setInUseMessage());
         checkIntact(m_conn, QStringLiteral("jxc_admin"));
+        // A set a newer version wrote is refused before anything is written to it.
+        if (const QString newer = newerLayoutReason(m_conn); !newer.isEmpty())
+            throw DbError(newer);
     } catch (...) {
         m_conn.close();
         m_setUse.release();
@@ -238,11 +275,30 @@ void TF_DataModule::connectDb(const QString &fileName)
     m_dbName = fileName;
 }
 
-QString TF_DataModule::takeSetAlone()
+QString TF_DataModule::withSetAlone(const std::function<QString()> &action)
 {
     if (m_dbName.isEmpty())
-        return QString();
-    return m_setUse.takeAlone(accountSetFile(m_dbName));
+        throw DbError(QStringLiteral("没有连接帐套"));
+    const QString file = accountSetFile(m_dbName);
+    if (const QString refusal = m_setUse.takeAlone(file); !refusal.isEmpty())
+        return refusal;
+    // Shared again however the action ends; a set it connected anew (a restore) is shared
+    // by connectDb already. Turning sole use into a share keeps the descriptor, so the
+    // engine's own locks on the file stay as they are.
+    struct ShareAgain {
+        TF_DataModule &dm;
+        ~ShareAgain()
+        {
+            if (!dm.m_dbName.isEmpty())
+                dm.m_setUse.share(accountSetFile(dm.m_dbName));
+        }
+    } shareAgain{*this};
+    return action();
+}
+
+QString TF_DataModule::setAloneRefusal()
+{
+    return withSetAlone([] { return QString(); });
 }
 
 void TF_DataModule::connectZT()

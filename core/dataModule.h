@@ -7,6 +7,7 @@
 #include "core/dbFiles.h"
 #include "core/files/xlsReader.h"
 
+#include <functional>
 #include <optional>
 
 namespace jxc {
@@ -46,9 +47,16 @@ public:
     // copy is restoring fails with setInUseMessage().
     void connectDb(const QString &fileName);
     QString currentDbName() const { return m_dbName; }
-    // Holds the connected set's file alone, for restoring over it: empty text, or
-    // why not (another copy has the set open). connectDb shares it again.
-    QString takeSetAlone();
+    // Runs an action on the whole connected set (clearing, year-end settlement, restore)
+    // with its file held alone, so no other copy has the set open meanwhile or opens it
+    // before the action ends. Returns the action's result, or setInUseMessage() (or why
+    // the file cannot be held) with nothing run while another copy has the set open.
+    // Afterwards the set is shared again, also when the action throws. Every action on
+    // the whole connected set runs through here.
+    QString withSetAlone(const std::function<QString()> &action);
+    // withSetAlone with nothing to run: why a whole-set action would be refused now, or
+    // empty text. A window asks before its questions; the action itself asks again.
+    QString setAloneRefusal();
     void connectZT();
     void closeZT();
 
@@ -62,17 +70,24 @@ public:
     // The text form of a value as getSqlValue gives it.
     static QString valueText(const QVariant &v);
 
-    // Creates the catalogue and the built-in account set when they are missing.
-    static void ensureProgramFiles(const QString &dbPassword);
-    // Tidies data/ after an interrupted run: removes leftover ".part" files and journals
-    // without their file; a set file moved aside for deletion ("<file>.deleted") goes back
-    // when the catalogue still lists the set, and is removed otherwise.
+    // Creates the catalogue and the built-in account set when they are missing. A built-in
+    // set of 0 bytes is moved aside ("jxc.mdb.empty") and built anew; the returned text
+    // tells the operator so (empty text otherwise).
+    static QString ensureProgramFiles(const QString &dbPassword);
+    // What the start has to tell the operator before the login (see ensureProgramFiles).
+    QString startNotice() const { return m_startNotice; }
+    // Tidies what copies that ended (killed or crashed) left: in data/, leftover ".part"
+    // files and journals without their file, and a set file moved aside for deletion
+    // ("<file>.deleted") goes back when the catalogue still lists the set, and is removed
+    // otherwise; in the program folder, the ".DAT.part" files of cut-off backups. Files a
+    // running copy is writing stay (holdNewFile).
     static void recoverDataFolder(const QString &dbPassword);
     static QString catalogueFile();
     static QString accountSetFile(const QString &fileName);
 
 private:
     QString m_password;
+    QString m_startNotice;
     QString m_dbName;
     FileUse m_setUse; // the connected set's file, shared with the other copies
     Database m_conn;

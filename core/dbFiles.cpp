@@ -1,5 +1,7 @@
 #include "core/dbFiles.h"
 
+#include "core/appPaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,11 +65,16 @@ void removeLeftoverFiles(const QString &folder, const QString &pattern)
     if (folder.isEmpty() || !dir.exists())
         return;
     const QString partPattern = pattern.isEmpty() ? QStringLiteral("*") + kPartSuffix : pattern;
+    QStringList writing; // parts another copy is writing now
     for (const QString &name : dir.entryList({partPattern}, QDir::Files | QDir::Hidden))
-        removeDatabaseFile(dir.filePath(name));
+        if (!removeUnlessHeld(dir.filePath(name)))
+            writing << name;
     for (const QString &name : dir.entryList({QStringLiteral("*") + kJournalSuffix}, QDir::Files | QDir::Hidden)) {
         const QString file = dir.filePath(name.chopped(kJournalSuffix.size()));
-        const bool leftoverPart = file.endsWith(kPartSuffix) && QDir::match(partPattern, QFileInfo(file).fileName());
+        const QString fileName = QFileInfo(file).fileName();
+        if (writing.contains(fileName))
+            continue;
+        const bool leftoverPart = file.endsWith(kPartSuffix) && QDir::match(partPattern, fileName);
         // A journal without its file is only removed where every file is a database file.
         if (leftoverPart || (pattern.isEmpty() && !QFileInfo::exists(file)))
             QFile::remove(dir.filePath(name));
@@ -154,6 +161,38 @@ QString fileUseRefusal(const QString &file)
 {
     FileUse probe;
     return probe.takeAlone(file);
+}
+
+} // namespace jxc
+
+namespace jxc {
+
+bool removeUnlessHeld(const QString &file)
+{
+    // Held alone by this check while it is removed: a writer holds its file until it is done.
+    FileUse check;
+    if (!check.takeAlone(file).isEmpty())
+        return !QFileInfo::exists(file);
+    return removeDatabaseFile(file);
+}
+
+QString holdNewFile(FileUse &hold, const QString &file)
+{
+    // Another copy's tidying may take a file between its making and its hold: made again then.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!removeUnlessHeld(file))
+            return QStringLiteral("另一个程序正在写入文件：%1").arg(file);
+        createPrivateFile(file);
+        if (const QString refusal = hold.takeAlone(file); !refusal.isEmpty()) {
+            if (refusal == setInUseMessage())
+                return QStringLiteral("另一个程序正在写入文件：%1").arg(file);
+            return refusal;
+        }
+        if (hold.holds(file))
+            return QString();
+    }
+    hold.release();
+    return QStringLiteral("无法建立文件：%1").arg(file);
 }
 
 } // namespace jxc

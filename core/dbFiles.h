@@ -21,10 +21,11 @@ QString replaceDatabaseFile(const QString &from, const QString &to);
 // The ".part" name a database file is written under until it is complete.
 QString partFileOf(const QString &file);
 
-// Removes what an interrupted write left in `folder`: ".part" files with their journals.
-// `pattern` narrows the ".part" files (e.g. "*.DAT.part" in a backup folder shared with
-// other files); empty: every "*.part", and also every journal whose database file is gone
-// (a folder of database files only).
+// Removes what a write that was cut off (its copy ended, killed or crashed) left in `folder`:
+// ".part" files with their journals. `pattern` narrows the ".part" files (e.g. "*.DAT.part"
+// in a backup folder shared with other files); empty: every "*.part", and also every journal
+// whose database file is gone (a folder of database files only). A file another copy is
+// writing now (held: holdNewFile) stays, and its journal with it.
 void removeLeftoverFiles(const QString &folder, const QString &pattern = QString());
 
 } // namespace jxc
@@ -70,5 +71,19 @@ private:
 
 // Why `file` cannot be held alone now (see FileUse::takeAlone), or empty text; nothing stays held.
 QString fileUseRefusal(const QString &file);
+
+} // namespace jxc
+
+namespace jxc {
+
+// Makes `file` anew, empty and private, to be written under this temporary name, and holds it
+// alone in `hold` until the writer is done (the hold ends with `hold`, after the file has
+// been renamed into place). What a writer that ended left under the name goes first. Empty
+// text, or why the file cannot be made (another copy is writing a file of that name now).
+QString holdNewFile(FileUse &hold, const QString &file);
+
+// Removes `file` and its journal unless a copy is writing it (holdNewFile); returns whether
+// the file is gone.
+bool removeUnlessHeld(const QString &file);
 
 } // namespace jxc

@@ -125,4 +125,35 @@ bool entryKeyIsLive(Database &db, const QString &key)
     return l.l_type != F_UNLCK;
 }
 
+int tidyLeftScratch(Database &db)
+{
+    static const char *const kEntryLineTables[] = {"jxc_jhsp",   "jxc_thsp",   "jxc_lsxssp", "jxc_xsthsp",
+                                                   "jxc_scrksp", "jxc_bmlysp", "jxc_kcpdsp"};
+    const QString scratch = QStringLiteral("jxc_tempspxf");
+    if (!db.tableExists(scratch) || !db.columnNames(scratch).contains(QStringLiteral("ts_key")))
+        return 0;
+    Transaction tx(db);
+    int deleted = 0;
+    const ResultSet keys = db.query(QStringLiteral("SELECT DISTINCT ts_key FROM jxc_tempspxf WHERE ts_key LIKE ?"),
+                                    {QString::fromLatin1(kEntryKeyLike)});
+    for (const auto &row : keys.rows) {
+        const QString key = row.at(0).toString();
+        if (entryKeyIsLive(db, key))
+            continue;
+        bool kept = false;
+        for (const char *table : kEntryLineTables) {
+            const QString t = QString::fromLatin1(table);
+            if (db.tableExists(t)
+                && db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE gl_djh = ? LIMIT 1").arg(t), {key}).isValid()) {
+                kept = true;
+                break;
+            }
+        }
+        if (!kept)
+            deleted += db.exec(QStringLiteral("DELETE FROM jxc_tempspxf WHERE ts_key = ?"), {key});
+    }
+    tx.commit();
+    return deleted;
+}
+
 } // namespace jxc

@@ -29,6 +29,12 @@ bool entryKeyIsLive(Database &db, const QString &key);
 // The pattern that matches every entry key in LIKE.
 inline constexpr const char *kEntryKeyLike = "~%";
 
+// At start-up: the scratch list's rows (a goods picker's picks, a line
+// import's staged rows) that copies which ended left behind are deleted, in
+// one transaction, except those of an entry whose lines are still kept (they
+// come back with its lines, to its operator). Returns the rows deleted.
+int tidyLeftScratch(Database &db);
+
 // The entry key a window keeps: made on first use, and anew when the window
 // works on another set.
 class KeptEntryKey {

@@ -1,6 +1,7 @@
 #include "core/loginLogic.h"
 
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 
 namespace jxc {
 
@@ -20,6 +21,7 @@ std::optional<OperatorLogin> loginOperator(Database &db, const QString &operator
         return std::nullopt;
     OperatorLogin login{rs.text(0, QStringLiteral("a_name")).trimmed(), rs.text(0, QStringLiteral("r_sn")), {}};
     login.sharedNumbers = upgradeDatabase(db);
+    tidyLeftScratch(db);
     writeLog(db, login.czyName, QStringLiteral("登录系统"), now);
     return login;
 }

@@ -664,6 +664,9 @@ void TF_MainForm::FormShow()
         if (m_dm)
             ChangeSkin(firstSkinName(m_dm->ADOConn()));
     });
+    // What the start found and mended (an empty built-in set built anew), before the login.
+    if (m_dm && !m_dm->startNotice().isEmpty())
+        msg::info(this, m_dm->startNotice());
     if (!runLogin(QString())) {
         endProgram();
         return;

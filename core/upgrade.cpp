@@ -4,6 +4,9 @@
 #include "core/commDetail.h"
 #include "core/dbObjects.h"
 
+#include <QDir>
+#include <QHash>
+
 namespace jxc {
 
 using detail::text;
@@ -143,7 +146,55 @@ void keyEntries(Database &db)
     tx.commit();
 }
 
+// The columns of every table this version makes, by table name in lower case.
+const QHash<QString, QStringList> &knownColumns()
+{
+    static const QHash<QString, QStringList> known = [] {
+        QHash<QString, QStringList> columns;
+        Database layout;
+        layout.openMemory();
+        initDatabase(layout);
+        const ResultSet tables = layout.query(QStringLiteral("select name from sqlite_master where type = 'table'"));
+        for (const auto &row : tables.rows) {
+            const QString table = row.at(0).toString();
+            columns.insert(table.toLower(), layout.columnNames(table));
+        }
+        return columns;
+    }();
+    return known;
+}
+
 } // namespace
+
+QString newerLayoutReason(Database &db)
+{
+    const QString file = QDir::toNativeSeparators(db.path());
+    const QString refused = QStringLiteral("本程序不能使用该帐套，以免损坏其中的数据。请用较新版本的程序打开它。");
+    QString stamp;
+    try {
+        stamp = text(db.scalar(QStringLiteral("select cs_employdate from jxc_xtcs order by id limit 1")));
+    } catch (const DbError &) {
+        // A layout without the stamp is older than the stamps.
+    }
+    if (stamp > QLatin1String(kCurrentSchemaStamp))
+        return QStringLiteral("帐套文件“%1”已被较新版本的程序升级（升级标记%2，本程序只认识到%3）。")
+                   .arg(file, stamp, QLatin1String(kCurrentSchemaStamp))
+               + refused;
+    const ResultSet tables = db.query(QStringLiteral("select name from sqlite_master where type = 'table' order by name"));
+    for (const auto &row : tables.rows) {
+        const QString table = row.at(0).toString();
+        const auto known = knownColumns().constFind(table.toLower());
+        // A table this version does not make is none of its business.
+        if (known == knownColumns().cend())
+            continue;
+        for (const QString &column : db.columnNames(table))
+            if (!known->contains(column, Qt::CaseInsensitive))
+                return QStringLiteral("帐套文件“%1”由较新版本的程序建立或升级（数据表%2中有本程序不认识的列%3）。")
+                           .arg(file, table, column)
+                       + refused;
+    }
+    return QString();
+}
 
 QStringList upgradeDatabase(Database &db)
 {

@@ -142,7 +142,7 @@ ApprovalDialog::ApprovalDialog(const DocWindowConfig &config, TF_DataModule &dm,
 void ApprovalDialog::FormActivate()
 {
     DocHeader h;
-    readHeader(m_dm.ADOConn(), m_config.kind, m_number, &h);
+    readShownHeader(m_dm.ADOConn(), m_config.kind, m_number, &h, &m_version);
     // A kind priced at cost shows no amount to an operator without the cost right; the
     // approval then keeps the amount paid the document was saved with.
     m_pricesShown = columnSwitches(m_dm.ADOConn(), m_config).prices;
@@ -176,14 +176,25 @@ void ApprovalDialog::btnOKClick()
     v.settlement = comJsfs->currentIndex();
     v.note = cutText(tnote->toPlainText().trimmed(), 100);
     o.dialog = v;
+    o.shown.insert(m_number, m_version);
     struct Close {
         ApprovalDialog *d;
-        ~Close() { d->accept(); }
+        bool stays = false;
+        ~Close()
+        {
+            if (!stays)
+                d->accept();
+        }
     } close{this};
     const ActionResult r = approveDocument(m_dm.ADOConn(), m_config.kind, m_number, o);
     m_refusal = r.refusal;
     if (!r.done && !r.refusal.isEmpty())
         msg::info(this, r.refusal);
+    if (r.changed) {
+        // The operator approves what the dialog shows, or nothing: it shows the document anew.
+        close.stays = true;
+        FormActivate();
+    }
 }
 
 void ApprovalDialog::btnCancelClick()

@@ -36,7 +36,10 @@ public:
 
 public Q_SLOTS:
     void FormActivate() override;
-    // 审核通过: approves with the dialog's values, shows a refusal, and closes whatever happened.
+    // 审核通过: approves with the dialog's values, shows a refusal, and closes whatever
+    // happened, but when the document changed since the dialog showed it (another copy
+    // of the program changed its lines, say): then nothing is approved, the operator is
+    // told and the dialog shows the document anew.
     void btnOKClick();
     void btnCancelClick();
 
@@ -47,6 +50,7 @@ private:
     QString m_refusal;
     bool m_pricesShown = true; // right qtcz 13, or the kind is not priced at cost
     Decimal m_paid;            // the amount paid the document was saved with
+    QString m_version;         // the document as shown (documentVersion)
 };
 
 } // namespace jxc

@@ -6,6 +6,7 @@
 #include "core/ledgers.h"
 #include "documents/docQueries.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 
 #include <map>
@@ -197,6 +198,8 @@ bool takeUpLeftEntry(Database &db, DocKind kind, const QString &entry, const QSt
         if (key == entry || entryKeyIsLive(db, key))
             continue;
         db.exec(QStringLiteral("UPDATE %1 SET gl_djh = ? WHERE gl_djh = ?").arg(k.lineTable), {entry, key});
+        // What a line import of that entry had staged comes back with its lines.
+        db.exec(QStringLiteral("UPDATE jxc_tempspxf SET ts_key = ? WHERE ts_key = ?"), {entry, key});
         tx.commit();
         return true;
     }
@@ -206,12 +209,24 @@ bool takeUpLeftEntry(Database &db, DocKind kind, const QString &entry, const QSt
 // ---------------------------------------------------------------------------
 // Lines
 
-qint64 addLine(Database &db, DocKind kind, const QString &number, const QString &goodsSn,
+QString notAnEntryRefusal(const QString &number)
+{
+    return QStringLiteral("单据‘%1’不是正在录入的单据，不能在此增加或修改商品！").arg(number);
+}
+
+void requireEntry(const QString &number)
+{
+    if (!isEntryKey(number))
+        throw DbError(notAnEntryRefusal(number));
+}
+
+qint64 addLine(Database &db, DocKind kind, const QString &entry, const QString &goodsSn,
                const LineValues &values, const QString &czyName)
 {
+    requireEntry(entry);
     const DocKindInfo &k = docKind(kind);
     Columns c;
-    c.add(QStringLiteral("gl_djh"), number);
+    c.add(QStringLiteral("gl_djh"), entry);
     c.add(QStringLiteral("g_sn"), goodsSn);
     addLineValues(c, k, values);
     c.add(QStringLiteral("a_name"), czyName);
@@ -224,36 +239,60 @@ qint64 addLine(Database &db, DocKind kind, const QString &number, const QString 
 namespace {
 
 // Rewrites the values of line `lineId`, where `condition` (from code) holds for it.
-void writeLine(Database &db, const DocKindInfo &k, qint64 lineId, const LineValues &values, const QString &condition,
-               const QVariantList &conditionValues = {})
+// Returns the number of lines written (0 or 1).
+int writeLine(Database &db, const DocKindInfo &k, qint64 lineId, const LineValues &values, const QString &condition,
+              const QVariantList &conditionValues = {})
 {
     Columns c;
     addLineValues(c, k, values);
-    c.update(db, k.lineTable, QStringLiteral("id = ? AND ") + condition, QVariantList{lineId} + conditionValues);
+    return c.update(db, k.lineTable, QStringLiteral("id = ? AND ") + condition, QVariantList{lineId} + conditionValues);
+}
+
+QString noSuchEntryLine()
+{
+    return QStringLiteral("当前单据中已没有这一行商品！");
+}
+
+// Deletes line `lineId` where `condition` (from code) holds for it, and for members
+// whose deletion takes the goods every other line of its goods on its entry; one
+// transaction. Returns the number of lines deleted.
+int removeLine(Database &db, const DocKindInfo &k, qint64 lineId, const QString &condition,
+               const QVariantList &conditionValues = {})
+{
+    Transaction tx(db);
+    const ResultSet line = db.query(
+        QStringLiteral("SELECT gl_djh, g_sn FROM %1 WHERE id = ? AND %2").arg(k.lineTable, condition),
+        QVariantList{lineId} + conditionValues);
+    if (line.isEmpty())
+        return 0;
+    const int deleted = k.deleteTakesGoods
+                            ? db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ? OR (gl_djh = ? AND g_sn = ?)")
+                                          .arg(k.lineTable),
+                                      {lineId, line.value(0, 0), line.value(0, 1)})
+                            : db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(k.lineTable), {lineId});
+    tx.commit();
+    return deleted;
 }
 
 } // namespace
 
-void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &values)
+void modifyLine(Database &db, DocKind kind, const QString &entry, qint64 lineId, const LineValues &values)
 {
-    writeLine(db, docKind(kind), lineId, values, entryLineCondition());
+    requireEntry(entry);
+    if (writeLine(db, docKind(kind), lineId, values, QStringLiteral("gl_djh = ?"), {entry}) == 0)
+        throw DbError(noSuchEntryLine());
+}
+
+void deleteLine(Database &db, DocKind kind, const QString &entry, qint64 lineId)
+{
+    requireEntry(entry);
+    if (removeLine(db, docKind(kind), lineId, QStringLiteral("gl_djh = ?"), {entry}) == 0)
+        throw DbError(noSuchEntryLine());
 }
 
 void deleteLine(Database &db, DocKind kind, qint64 lineId)
 {
-    const DocKindInfo &k = docKind(kind);
-    const QString entry = QStringLiteral(" AND ") + entryLineCondition();
-    if (!k.deleteTakesGoods) {
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?%2").arg(k.lineTable, entry), {lineId});
-        return;
-    }
-    Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE id <> ? AND EXISTS (SELECT 1 FROM %1 d WHERE d.id = ?"
-                           " AND d.gl_djh = %1.gl_djh AND d.g_sn = %1.g_sn)%2")
-                .arg(k.lineTable, entry),
-            {lineId, lineId});
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE id = ?%2").arg(k.lineTable, entry), {lineId});
-    tx.commit();
+    removeLine(db, docKind(kind), lineId, entryLineCondition());
 }
 
 void deleteEntryLines(Database &db, DocKind kind, const QString &entry)
@@ -342,6 +381,7 @@ QString lineRefusal(DocKind kind, const LineValues &values, std::optional<Decima
 BarcodeResult barcodeEntry(Database &db, DocKind kind, const QString &number, const QString &text,
                            const QString &czyName, const QString &partySn)
 {
+    requireEntry(number);
     const DocKindInfo &k = docKind(kind);
     BarcodeResult result;
     const QString sn = text.trimmed();
@@ -438,7 +478,11 @@ void deleteScratch(Database &db, qint64 rowId)
     db.exec(QStringLiteral("DELETE FROM jxc_tempspxf WHERE id = ?"), {rowId});
 }
 
-int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &scratchKey)
+namespace {
+
+// Copies the picks of `scratchKey` to the lines of `number` (an entry, or a pending
+// document whose caller holds the right), then clears them; one transaction.
+int copyPicks(Database &db, DocKind kind, const QString &number, const QString &scratchKey)
 {
     const DocKindInfo &k = docKind(kind);
     QStringList to{QStringLiteral("gl_djh"), QStringLiteral("g_sn"), QStringLiteral("a_name")};
@@ -473,6 +517,14 @@ int copyScratchToDocument(Database &db, DocKind kind, const QString &number, con
     clearTempspxf(db, scratchKey);
     tx.commit();
     return added;
+}
+
+} // namespace
+
+int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &scratchKey)
+{
+    requireEntry(number);
+    return copyPicks(db, kind, number, scratchKey);
 }
 
 // ---------------------------------------------------------------------------
@@ -662,7 +714,7 @@ int copyScratchToPending(Database &db, DocKind kind, const QString &number, cons
     requirePendingRight(db, kind, roleSn);
     Transaction tx(db);
     requirePending(db, k, number);
-    const int added = copyScratchToDocument(db, kind, number, scratchKey);
+    const int added = copyPicks(db, kind, number, scratchKey);
     if (updateTotals)
         updatePendingTotals(db, kind, number);
     tx.commit();
@@ -724,6 +776,46 @@ bool readHeader(Database &db, DocKind kind, const QString &number, DocHeader *ou
                                 {h.partySn})
                           .toString();
     *out = h;
+    return true;
+}
+
+QString documentVersion(Database &db, DocKind kind, const QString &number)
+{
+    const DocKindInfo &k = docKind(kind);
+    // One read of the set, whatever writes another copy makes meanwhile.
+    Transaction tx(db, Transaction::Joining);
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const auto add = [&digest](const ResultSet &rs) {
+        for (const auto &row : rs.rows) {
+            for (const QVariant &v : row) {
+                // The type goes in too: 5 and '5' are two values, NULL and '' too.
+                digest.addData(QByteArray::number(v.isNull() ? -1 : int(v.typeId())) + ':');
+                digest.addData(v.toString().toUtf8());
+                digest.addData(QByteArrayView("\0", 1));
+            }
+            digest.addData(QByteArrayView("\n", 1));
+        }
+    };
+    const ResultSet header = db.query(
+        QStringLiteral("SELECT * FROM %1 WHERE gl_djh = ? AND %2 ORDER BY id").arg(k.headerTable, memberCondition(k)),
+        {number});
+    if (header.isEmpty())
+        return {};
+    add(header);
+    add(db.query(QStringLiteral("SELECT * FROM %1 WHERE gl_djh = ? ORDER BY id").arg(k.lineTable), {number}));
+    // An approval writes new movement rows: an approval and un-approval in between shows.
+    add(db.query(QStringLiteral("SELECT min(id), count(*) FROM jxc_goodslist WHERE gl_djh = ?"), {number}));
+    tx.commit();
+    return QString::fromLatin1(digest.result().toHex());
+}
+
+bool readShownHeader(Database &db, DocKind kind, const QString &number, DocHeader *out, QString *version)
+{
+    Transaction tx(db);
+    if (!readHeader(db, kind, number, out))
+        return false;
+    *version = documentVersion(db, kind, number);
+    tx.commit();
     return true;
 }
 
@@ -1027,8 +1119,15 @@ ActionResult runAction(Database &db, DocKind kind, const QString &number, const 
         result.refusal = QStringLiteral("单据‘%1’不存在！").arg(number);
     else if (header.status != (approving ? 0 : 1))
         result.refusal = (approving ? QStringLiteral("单据‘%1’已审核！") : QStringLiteral("单据‘%1’尚未审核！")).arg(number);
-    else
+    else if (const auto shown = options.shown.constFind(number);
+             shown != options.shown.cend() && documentVersion(db, kind, number) != shown.value()) {
+        // Another copy or window changed the document since it was shown: nothing is booked
+        // that the operator did not see.
+        result.refusal = QStringLiteral("单据‘%1’已被其他操作员修改，请重新%2！").arg(number, action);
+        result.changed = true;
+    } else {
         result.refusal = settledYearRefusal(db, header.date);
+    }
     if (result.refusal.isEmpty() && approving)
         result.refusal = missingPartyRefusal(db, k, header);
     if (result.refusal.isEmpty() && approving && lineCount(db, k, number) == 0)

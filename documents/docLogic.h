@@ -33,6 +33,7 @@
 #include "documents/docKinds.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -53,8 +54,9 @@ QString provisionalNumber(Database &db, DocKind kind, const QDate &date = QDate:
 // An entry left by a copy of the program that ended (crash, kill) is offered
 // again to its operator: when entry `entry` has no lines yet, the lines of the
 // oldest entry of this member that operator `czyName` left are taken over by
-// it, in one transaction. Entries of copies still running are never taken.
-// Returns whether lines were taken over.
+// it, together with the rows a line import of that entry had staged, in one
+// transaction. Entries of copies still running are never taken. Returns
+// whether lines were taken over.
 bool takeUpLeftEntry(Database &db, DocKind kind, const QString &entry, const QString &czyName);
 
 // ---------------------------------------------------------------------------
@@ -70,17 +72,29 @@ struct LineValues {
     QVariantMap extra;
 };
 
-// Appends a line of goods `goodsSn` to `number` (an entry key, or a document's
-// number) entered by `czyName`; the member's line-kind value is written too.
-// Returns the line id. The note is trimmed (and sanitized for members that
-// sanitize).
-qint64 addLine(Database &db, DocKind kind, const QString &number, const QString &goodsSn,
+// Only an entry takes entry lines: the routines below that add, change or
+// replace lines take an entry key (core/entryKeys.h) and throw DbError with
+// notAnEntryRefusal's text for anything else, writing nothing. A saved
+// document's lines change only through the pending routines further down,
+// which need the approval right.
+QString notAnEntryRefusal(const QString &number);
+// Throws DbError with notAnEntryRefusal's text unless `number` is an entry key.
+void requireEntry(const QString &number);
+
+// Appends a line of goods `goodsSn` to entry `entry` entered by `czyName`; the
+// member's line-kind value is written too. Returns the line id. The note is
+// trimmed (and sanitized for members that sanitize).
+qint64 addLine(Database &db, DocKind kind, const QString &entry, const QString &goodsSn,
                const LineValues &values, const QString &czyName);
-// Rewrites price, quantity, amount, note and extras of entry line `lineId`
-// (a saved document's line is left as it is: see modifyPendingLine).
-void modifyLine(Database &db, DocKind kind, qint64 lineId, const LineValues &values);
-// Deletes entry line `lineId`; for members whose deletion takes the goods,
-// every other line of the same goods on the same entry too, in one transaction.
+// Rewrites price, quantity, amount, note and extras of line `lineId` of entry
+// `entry`; throws DbError when the entry has no such line (nothing written).
+void modifyLine(Database &db, DocKind kind, const QString &entry, qint64 lineId, const LineValues &values);
+// Deletes line `lineId` of entry `entry`; for members whose deletion takes the
+// goods, every other line of the same goods on the entry too, in one
+// transaction. Throws DbError when the entry has no such line.
+void deleteLine(Database &db, DocKind kind, const QString &entry, qint64 lineId);
+// The same on a line of whichever entry holds `lineId` (a saved document's
+// line is left as it is); for a caller that does not pass its entry's key.
 void deleteLine(Database &db, DocKind kind, qint64 lineId);
 // Deletes the lines of entry `entry` (close without saving). Lines kept under
 // a number rather than an entry key go only while no document holds the number.
@@ -108,11 +122,11 @@ bool hasLineOfGoods(Database &db, DocKind kind, const QString &number, const QSt
 // every other member (and a return's zero): "数量不能为0！" for a zero quantity.
 QString lineRefusal(DocKind kind, const LineValues &values, std::optional<Decimal> stockLimit = std::nullopt);
 
-// Barcode entry: the trimmed text must be the number of a goods that is not the
-// discount goods and not disabled (unless the member accepts disabled goods),
-// else "没有找到与该条码匹配的商品，请检查！"; a goods already on the document
-// gives "该商品已加入，不能重复加入！". Otherwise one line
-// is appended: quantity 1, price from the member's barcode price column (or
+// Barcode entry on entry `number` (an entry key, else DbError): the trimmed
+// text must be the number of a goods that is not the discount goods and not
+// disabled (unless the member accepts disabled goods), else
+// "没有找到与该条码匹配的商品，请检查！"; a goods already on the document gives
+// "该商品已加入，不能重复加入！". Otherwise one line is appended: quantity 1, price from the member's barcode price column (or
 // the member's barcode-price hook), the amount from it at the amount decimals
 // of the settings, rate 1 and an empty gift mark for members with them, the
 // operator's name.
@@ -138,8 +152,9 @@ QString addScratch(Database &db, const QString &scratchKey, const QString &czyNa
                    const LineValues &values, qint64 *rowId = nullptr);
 void modifyScratch(Database &db, qint64 rowId, const LineValues &values);
 void deleteScratch(Database &db, qint64 rowId);
-// Copies the picks of `scratchKey`, in pick order, as lines of `number` (an
-// entry key or a document), skipping goods it already has unless the member
+// Copies the picks of `scratchKey`, in pick order, as lines of entry `number`
+// (an entry key, else DbError; a pending document takes picks through
+// copyScratchToPending), skipping goods it already has unless the member
 // takes repeated goods (picksRepeatGoods), then clears the picks; one
 // transaction. Returns the number of lines added.
 int copyScratchToDocument(Database &db, DocKind kind, const QString &number, const QString &scratchKey);
@@ -239,6 +254,11 @@ struct ApproveOptions {
     QString xsjgts;       // cs_xsjgts of the payment-difference rule
     // Values of the approval dialog; absent for "审核数据" and the like.
     std::optional<ApprovalDialogValues> dialog;
+    // The documents as the window showed them, by number: their versions
+    // (documentVersion). A document listed here that another copy of the
+    // program or another window changed since is refused, nothing written
+    // (ActionResult::changed), so an action books only what was shown.
+    QHash<QString, QString> shown;
 };
 
 // The refusal of approving or un-approving documents of `kind` by an operator
@@ -252,18 +272,25 @@ QString approvalRightRefusal(Database &db, DocKind kind, const QString &roleSn);
 struct ActionResult {
     bool done = false;
     QString refusal;
+    // Refused because the document is no longer the version the window showed
+    // (ApproveOptions::shown): the window shows it anew.
+    bool changed = false;
 };
+
 
 // Approves pending document `number` in one transaction. Refused, with
 // nothing written: an operator without the member's approval right
-// ("您没有权限进行采购入库审核！"), a document without lines
+// ("您没有权限进行采购入库审核！"), a document changed since the window showed
+// it ("单据‘…’已被其他操作员修改，请重新审核！", see ApproveOptions::shown),
+// a document without lines
 // ("单据‘…’中没有商品，不能审核！"), a document dated in a settled year
 // (settledYearRefusal, naming the year), a document whose supplier or
 // customer or one of whose goods no longer exists, and the member's guards. A database error
 // rolls back and throws DbError.
 ActionResult approveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
 // Un-approves approved document `number` in one transaction; refused like
-// approval for a missing right or a settled year. A number of
+// approval for a missing right, a settled year or a document changed since it
+// was shown ("单据‘…’已被其他操作员修改，请重新取消审核！"). A number of
 // another member (a return's row in a receipt window) is refused with
 // "单据‘…’是…单据，请在…窗口中取消审核！".
 ActionResult unapproveDocument(Database &db, DocKind kind, const QString &number, const ApproveOptions &options);
@@ -302,6 +329,16 @@ struct DocHeader {
 };
 // Reads the header of `number`; false when there is none.
 bool readHeader(Database &db, DocKind kind, const QString &number, DocHeader *out);
+
+// The version of document `number` of `kind`: a digest of its header, its
+// lines and, once approved, of which movement rows its approval wrote. Any
+// change of the document (a line changed, added or deleted, its amounts, an
+// approval or un-approval in between) gives another version; empty text when
+// there is no such document.
+QString documentVersion(Database &db, DocKind kind, const QString &number);
+// Reads the header of `number` and its version in one read of the set, for a
+// window that shows the document and acts on it later; false when there is none.
+bool readShownHeader(Database &db, DocKind kind, const QString &number, DocHeader *out, QString *version);
 
 struct HookContext {
     const DocKindInfo &info;

@@ -342,7 +342,7 @@ void LineDialog::btnOKClick()
         addLine(db, m_config.kind, m_number, m_goodsSn, v, czyName);
         break;
     case LineMode::Entry:
-        modifyLine(db, m_config.kind, m_lineId, v);
+        modifyLine(db, m_config.kind, m_number, m_lineId, v);
         break;
     case LineMode::ScratchAdd:
         // A pick goes to the picker's scratch list, whose key comes as the number.

@@ -11,30 +11,14 @@ QString t(const char *text)
     return QString::fromUtf8(text);
 }
 
-bool isNewGoods(const QString &owner)
-{
-    return owner == QLatin1String(kNewGoodsKitOwner);
-}
-
-// The rows of owner `owner` (of the operator only while the goods is new) as an
-// SQL condition over jxc_plxx aliased `p`, with its bound values.
-BoundSql ownerCondition(const QString &owner, const QString &czyName)
-{
-    if (isNewGoods(owner))
-        return {QStringLiteral("p.g_sn = ? and p.a_name = ?"), {owner, czyName}};
-    return {QStringLiteral("p.g_sn = ?"), {owner}};
-}
-
 } // namespace
 
-BoundSql kitListQuery(const QString &owner, const QString &czyName)
+BoundSql kitListQuery(const QString &owner)
 {
-    const BoundSql where = ownerCondition(owner, czyName);
     return {QStringLiteral("select p.pl_gsn, g.g_name, g.dw_name, g.gg_name, p.pl_sl, p.id, p.g_sn, p.pl_note,"
-                           " p.a_name from jxc_plxx p left join jxc_goods g on g.g_sn = p.pl_gsn where %1"
-                           " order by p.id")
-                .arg(where.sql),
-            where.params};
+                           " p.a_name from jxc_plxx p left join jxc_goods g on g.g_sn = p.pl_gsn where p.g_sn = ?"
+                           " order by p.id"),
+            {owner}};
 }
 
 QString kitPanelSql(KitPanelMode mode)
@@ -54,17 +38,13 @@ bool kitWouldCycle(Database &db, const QString &kitSn, const QString &componentS
         .isValid();
 }
 
-QString kitComponentRefusal(Database &db, const QString &owner, const QString &componentSn, Decimal qty,
-                            const QString &czyName)
+QString kitComponentRefusal(Database &db, const QString &owner, const QString &componentSn, Decimal qty)
 {
     if (qty <= Decimal())
         return t("配料数量必须大于0，重新输入！");
     if (QString::compare(componentSn, owner, Qt::CaseInsensitive) == 0)
         return t("该配料信息不能加入！");
-    const BoundSql where = ownerCondition(owner, czyName);
-    Params p = where.params;
-    p.positional << componentSn;
-    if (db.scalar(QStringLiteral("select 1 from jxc_plxx p where %1 and p.pl_gsn = ? limit 1").arg(where.sql), p)
+    if (db.scalar(QStringLiteral("select 1 from jxc_plxx where g_sn = ? and pl_gsn = ? limit 1"), {owner, componentSn})
             .isValid())
         return t("配料信息已存在，不能加入！");
     if (!db.scalar(QStringLiteral("select 1 from jxc_goods where g_sn = ? limit 1"), {componentSn}).isValid())
@@ -77,7 +57,7 @@ QString kitComponentRefusal(Database &db, const QString &owner, const QString &c
 qint64 addKitComponent(Database &db, const QString &owner, const QString &componentSn, Decimal qty,
                        const QString &czyName)
 {
-    if (const QString refusal = kitComponentRefusal(db, owner, componentSn, qty, czyName); !refusal.isEmpty())
+    if (const QString refusal = kitComponentRefusal(db, owner, componentSn, qty); !refusal.isEmpty())
         throw DbError(refusal);
     db.exec(QStringLiteral("insert into jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) values (?, ?, ?, ?)"),
             {owner, componentSn, qty.toVariant(), czyName});
@@ -107,12 +87,9 @@ KitCopyResult copyKit(Database &db, const QString &fromKit, const QString &owner
     Transaction tx(db);
     const ResultSet rows = db.query(
         QStringLiteral("select pl_gsn, pl_sl, pl_note from jxc_plxx where g_sn = ? order by id"), {fromKit});
-    const BoundSql where = ownerCondition(owner, czyName);
     for (int r = 0; r < rows.rowCount(); ++r) {
         const QString component = rows.text(r, QStringLiteral("pl_gsn"));
-        Params p = where.params;
-        p.positional << component;
-        if (db.scalar(QStringLiteral("select 1 from jxc_plxx p where %1 and p.pl_gsn = ? limit 1").arg(where.sql), p)
+        if (db.scalar(QStringLiteral("select 1 from jxc_plxx where g_sn = ? and pl_gsn = ? limit 1"), {owner, component})
                 .isValid())
             continue;
         if (QString::compare(component, owner, Qt::CaseInsensitive) == 0 || kitWouldCycle(db, owner, component)) {

@@ -2,18 +2,18 @@
 // Kits (bills of materials): a kit is a goods made of other goods; each of its
 // components is a row of jxc_plxx (kit code g_sn, component code pl_gsn,
 // quantity per kit pl_sl, note pl_note, operator a_name). A goods still being
-// entered keeps its rows under the owner "-1" of its operator until it is
-// saved. No kit may contain itself, directly or through other kits: the sales
+// entered keeps its rows under the entry key of its add dialog (the owner)
+// until it is saved (spxxglLogic.h). No kit may contain itself, directly or through other kits: the sales
 // and requisition windows expand a kit into its components, and a cycle would
 // make that expansion run for ever.
 #include "masterdata/spxxglLogic.h"
 
 namespace jxc {
 
-// The kit list of owner `owner`: for a goods being entered ("-1") the rows of
-// the operator `czyName`, for a saved goods the rows of every operator; each
-// with the component's name, unit and model, by id.
-BoundSql kitListQuery(const QString &owner, const QString &czyName);
+// The kit list of owner `owner` (a goods' code, or the entry key of a goods
+// being entered), of every operator, each with the component's name, unit and
+// model, by id.
+BoundSql kitListQuery(const QString &owner);
 
 // What the goods panel of the kit section offers: every goods that is neither
 // the discount goods nor disabled (pick), or only the kits among them (copy).
@@ -28,8 +28,7 @@ bool kitWouldCycle(Database &db, const QString &kitSn, const QString &componentS
 // "配料数量必须大于0，重新输入！", "该配料信息不能加入！" (the kit itself),
 // "配料信息已存在，不能加入！", a component that contains the kit, or a goods
 // that does not exist; empty when it may be added.
-QString kitComponentRefusal(Database &db, const QString &owner, const QString &componentSn, Decimal qty,
-                            const QString &czyName);
+QString kitComponentRefusal(Database &db, const QString &owner, const QString &componentSn, Decimal qty);
 // Adds the component; returns the new row's id. Throws DbError with the refusal.
 qint64 addKitComponent(Database &db, const QString &owner, const QString &componentSn, Decimal qty,
                        const QString &czyName);

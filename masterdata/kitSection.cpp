@@ -171,7 +171,7 @@ void KitSection::applyFormats()
 void KitSection::reload()
 {
     applyFormats();
-    const BoundSql q = kitListQuery(m_owner, loginState().czyName);
+    const BoundSql q = kitListQuery(m_owner);
     m_dm.openQuery(Q_Plxx, q.sql, q.params);
 }
 
@@ -323,7 +323,7 @@ void TF_Spxxgl_Sele::btnOKClick()
     const Decimal qty = pl_sl->value();
     if (m_args.openMode == QLatin1String("add")) {
         const QString refusal =
-            kitComponentRefusal(db, m_args.formPara1, m_args.curGoodsSn, qty, loginState().czyName);
+            kitComponentRefusal(db, m_args.formPara1, m_args.curGoodsSn, qty);
         if (!refusal.isEmpty()) {
             msg::info(this, refusal);
             pl_sl->setFocus();

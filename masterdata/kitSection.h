@@ -27,8 +27,8 @@ class KitSection : public QGroupBox {
 public:
     explicit KitSection(TF_DataModule &dm, QWidget *parent = nullptr);
 
-    // The owner of the rows shown: "-1" for a goods being entered, else the
-    // goods' code as it was when its dialog opened.
+    // The owner of the rows shown: the add dialog's entry key for a goods being
+    // entered, else the goods' code as it was when its dialog opened.
     void setOwner(const QString &owner);
     QString owner() const { return m_owner; }
     // Reloads the kit list; hides the goods panel and goes back to pick mode.

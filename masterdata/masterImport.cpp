@@ -245,18 +245,20 @@ MasterImportOptions TF_MasterImport::options() const
     return o;
 }
 
-void TF_MasterImport::FormActivate()
+void TF_MasterImport::forgetFile()
 {
     m_import.clear();
     fillFieldGrid();
     gridRows->setRowCount(0);
     btnNext3->setEnabled(false);
-    if (m_spec.kind == MasterImportKind::Goods) {
-        showPanel(IntroPanel);
-    } else {
-        grpFields->setTitle(QStringLiteral("请选择要导入的字段"));
-        showPanel(FieldPanel);
-    }
+    grpFields->setTitle(m_spec.kind == MasterImportKind::Goods ? QStringLiteral("第二步：请选择要导入的字段")
+                                                                : QStringLiteral("请选择要导入的字段"));
+}
+
+void TF_MasterImport::FormActivate()
+{
+    forgetFile();
+    showPanel(m_spec.kind == MasterImportKind::Goods ? IntroPanel : FieldPanel);
 }
 
 void TF_MasterImport::btnStartClick()
@@ -296,10 +298,7 @@ void TF_MasterImport::tvClassClick()
 
 void TF_MasterImport::btnNext2Click()
 {
-    grpFields->setTitle(QStringLiteral("第二步：请选择要导入的字段"));
-    m_import.clear();
-    fillFieldGrid();
-    btnNext3->setEnabled(false);
+    forgetFile();
     showPanel(FieldPanel);
 }
 
@@ -315,9 +314,12 @@ void TF_MasterImport::btnOpenClick()
 void TF_MasterImport::openFile(const QString &path)
 {
     XlsSheet sheet;
-    // The sheet named like the file, else the first one.
-    if (!readImportSheet(this, m_dm, path, ImportSheet::NamedLikeFile, &sheet))
+    // The sheet named like the file, else the first one. A refused file leaves
+    // nothing of the one read before: no fields, no rows, no 下一步.
+    if (!readImportSheet(this, m_dm, path, ImportSheet::NamedLikeFile, &sheet)) {
+        forgetFile();
         return;
+    }
     m_import.openSheet(m_dm.ADOConn(), sheet);
     grpFields->setTitle(QStringLiteral("请选择要导入的字段（共%1个字段）").arg(sheet.captions.size()));
     fillFieldGrid();

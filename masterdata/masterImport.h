@@ -70,6 +70,8 @@ private:
     QWidget *buildRowPage(bool goods);
     void connectSignals();
     void showPanel(Panel p);
+    // Forgets the workbook read: the field map, the rows, 下一步.
+    void forgetFile();
     void fillFieldGrid();
     void fillRowGrid();
     // Shows a listed row; its tick too when `withCheck`.

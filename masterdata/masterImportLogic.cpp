@@ -29,7 +29,8 @@ MasterImportSpec makeSpec(MasterImportKind kind, const char *cls, const char *ca
     return s;
 }
 
-// Widths of the dialogs' fields, which imported texts are cut to as well.
+// Widths of the dialogs' fields (or, for the texts chosen from a list, of the
+// columns): an imported text longer than its field refuses its row, never cut.
 constexpr int kGoodsNameWidth = 32;
 constexpr int kGoodsCodeWidth = 20;
 constexpr int kGoodsTextWidth = 32;
@@ -38,8 +39,45 @@ constexpr int kPartyNameWidth = 64;
 constexpr int kPartyLxrWidth = 16;
 constexpr int kPartyTeleWidth = 32;
 constexpr int kPartyAddressWidth = 64;
-constexpr int kPartyNoteWidth = 200;
-constexpr int kPartyTypeWidth = 16;
+constexpr int kPartyTypeWidth = 32;
+
+QVector<MasterColumn> goodsColumns()
+{
+    const auto figure = [](const char *field) { return MasterColumn{QString::fromLatin1(field), XlsCellUse::Figure}; };
+    const auto text = [](const char *field, int limit, bool trimmed = true) {
+        return MasterColumn{QString::fromLatin1(field), XlsCellUse::Text, limit, trimmed};
+    };
+    // The number's width is checked with its own message; unit, model and colour are kept as read.
+    return {{QStringLiteral("g_sn"), XlsCellUse::NeededText},
+            {QStringLiteral("g_name"), XlsCellUse::NeededText, kGoodsNameWidth},
+            text("dw_name", kCodeNameWidth, false),
+            text("gg_name", kGoodsTextWidth, false),
+            text("color_name", kCodeNameWidth, false),
+            figure("g_jj"),
+            figure("g_sj"),
+            figure("g_pjjj"),
+            figure("g_hyj"),
+            figure("g_kc"),
+            figure("g_zdkc"),
+            text("g_sccs", kGoodsTextWidth),
+            text("g_bz", kGoodsTextWidth)};
+}
+
+QVector<MasterColumn> partyColumns(PartyKind kind)
+{
+    const PartyTraits &t = partyTraits(kind);
+    const auto text = [&t](const char *name, int limit) { return MasterColumn{t.field(name), XlsCellUse::Text, limit}; };
+    QVector<MasterColumn> columns{{t.field("name"), XlsCellUse::NeededText, kPartyNameWidth},
+                                  text("lxr", kPartyLxrWidth),
+                                  text("tele", kPartyTeleWidth),
+                                  text("address", kPartyAddressWidth),
+                                  text("note", t.noteLimit),
+                                  // The region is kept as read.
+                                  {QStringLiteral("z_name"), XlsCellUse::Text, kPartyTypeWidth, false}};
+    // A supplier keeps its type's name; a customer's names a price level, which it is compared with.
+    columns << MasterColumn{t.typeNameField, XlsCellUse::Text, kind == PartyKind::Supplier ? kPartyTypeWidth : 0};
+    return columns;
+}
 
 // Adds a name to a small code table (units, models, colours, regions,
 // supplier types) when it is not there yet.
@@ -102,13 +140,21 @@ const MasterImportSpec &masterImportSpec(MasterImportKind kind)
         MasterImportSpec s = makeSpec(MasterImportKind::Goods, "TF_Spxxgl_Import", "导入商品信息", "jxc_goods",
                                       "g_name", "商品", "商品编号", "商品信息模板.xls");
         s.codeField = QStringLiteral("g_sn");
+        s.columns = goodsColumns();
         return s;
     }();
-    static const MasterImportSpec customer = makeSpec(MasterImportKind::Customer, "TF_Khgl_Import", "导入客户数据",
-                                                      "jxc_khxx", "kh_name", "客户", "客户名称", "客户模板.xls");
-    static const MasterImportSpec supplier =
-        makeSpec(MasterImportKind::Supplier, "TF_Ghsgl_Import", "导入供货商信息", "jxc_ghsxx", "ghs_name", "供货商",
-                 "供货商名称", "供货商模板.xls");
+    static const MasterImportSpec customer = [] {
+        MasterImportSpec s = makeSpec(MasterImportKind::Customer, "TF_Khgl_Import", "导入客户数据", "jxc_khxx",
+                                      "kh_name", "客户", "客户名称", "客户模板.xls");
+        s.columns = partyColumns(PartyKind::Customer);
+        return s;
+    }();
+    static const MasterImportSpec supplier = [] {
+        MasterImportSpec s = makeSpec(MasterImportKind::Supplier, "TF_Ghsgl_Import", "导入供货商信息", "jxc_ghsxx",
+                                      "ghs_name", "供货商", "供货商名称", "供货商模板.xls");
+        s.columns = partyColumns(PartyKind::Supplier);
+        return s;
+    }();
     switch (kind) {
     case MasterImportKind::Goods:
         return goods;
@@ -118,6 +164,14 @@ const MasterImportSpec &masterImportSpec(MasterImportKind kind)
         break;
     }
     return supplier;
+}
+
+MasterColumn MasterImportSpec::column(const QString &field) const
+{
+    for (const MasterColumn &c : columns)
+        if (c.field == field)
+            return c;
+    return MasterColumn{field, XlsCellUse::Text};
 }
 
 QString MasterImportResult::message() const
@@ -224,17 +278,13 @@ void MasterImport::list(Database &db, const MasterImportOptions &options, const 
     const int nameCol = columnOf(m_spec.nameField);
     const int codeCol = m_spec.codeField.isEmpty() ? -1 : columnOf(m_spec.codeField);
     const bool goods = m_spec.kind == MasterImportKind::Goods;
+    // Every row that holds anything is listed, and gets its status: a row without a
+    // name (or code) is refused as such, never left out without a word.
     for (int r = 0; r < m_sheet.rows.size(); ++r) {
+        if (!m_sheet.rowHoldsAnything(r))
+            continue;
         const QStringList &cells = m_sheet.rows.at(r);
         const QString name = cells.value(nameCol);
-        // Goods need a name (and a code unless numbered); parties a name cell that is not empty.
-        // A formula whose result cannot be read is not an empty cell: its row is listed and refused.
-        const auto given = [&](int col, const QString &text) { return !text.isEmpty() || m_sheet.unreadable(r, col); };
-        const bool candidate = goods ? given(nameCol, name.trimmed())
-                                           && (options.autoNumber || given(codeCol, cells.value(codeCol).trimmed()))
-                                     : given(nameCol, name);
-        if (!candidate)
-            continue;
         MasterListRow row;
         row.sheetRow = r;
         row.sele = options.selectAll;
@@ -300,7 +350,8 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
     QSet<QString> codeRows;
     const auto ensureCode = [&](const QString &table, const QString &snField, const QString &nameField,
                                 const QString &name, const QString &defaultField = QString()) {
-        if (!name.isEmpty() && !codeRows.contains(table + QLatin1Char('\n') + name)) {
+        // A name of spaces only names nothing.
+        if (!name.trimmed().isEmpty() && !codeRows.contains(table + QLatin1Char('\n') + name)) {
             ensureCodeRow(db, table, snField, nameField, name, defaultField);
             codeRows.insert(table + QLatin1Char('\n') + name);
         }
@@ -324,12 +375,38 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             const int c = columnOf(QString::fromLatin1(field));
             return c < 0 ? QString() : cells.value(c).trimmed();
         };
+        // A text as the record keeps it: trimmed, or as read where the column says so.
+        const auto stored = [&](const QString &field) {
+            const int c = columnOf(field);
+            const QString t = c < 0 ? QString() : cells.value(c);
+            return m_spec.column(field).trimmed ? t.trimmed() : t;
+        };
         QString failure;
-        for (int c = 0; c < m_fields.size() && failure.isEmpty(); ++c)
-            if (m_fields.at(c).sele && !m_fields.at(c).fieldId.isEmpty() && m_sheet.unreadable(row.sheetRow, c))
-                failure = QStringLiteral("导入失败,第%1行“%2”列的公式没有可读取的结果!")
-                              .arg(row.sheetRow + 2)
-                              .arg(m_sheet.captions.value(c));
+        const auto refuseCell = [&](int column, const QString &why) {
+            if (failure.isEmpty() && !why.isEmpty())
+                failure = QStringLiteral("导入失败,第%1行“%2”列%3!").arg(row.sheetRow + 2).arg(m_sheet.captions.value(column), why);
+        };
+        // Each mapped cell as its column takes it: a truth or error value, or a formula
+        // without a readable result, is no figure, code or name.
+        for (int c = 0; c < m_fields.size(); ++c) {
+            const FieldMapRow &f = m_fields.at(c);
+            if (!f.sele || f.fieldId.isEmpty())
+                continue;
+            XlsCellUse use = m_spec.column(f.fieldId).use;
+            if (f.fieldId == m_spec.codeField && options.autoNumber)
+                use = XlsCellUse::Text; // numbered: the sheet's number is not used
+            refuseCell(c, m_sheet.refusal(row.sheetRow, c, use));
+        }
+        // A text longer than its field keeps refuses the row: it is never cut.
+        for (const MasterColumn &column : m_spec.columns)
+            if (column.limit > 0 && stored(column.field).size() > column.limit)
+                refuseCell(columnOf(column.field), QStringLiteral("不能超过%1个字符").arg(column.limit));
+        if (goods && failure.isEmpty()) {
+            if (text("g_name").isEmpty())
+                failure = QStringLiteral("导入失败,商品名称不能为空!");
+            else if (!options.autoNumber && text("g_sn").isEmpty())
+                failure = QStringLiteral("导入失败,商品编号不能为空!");
+        }
         const auto refuseFigure = [&](int column) {
             if (failure.isEmpty())
                 failure = QStringLiteral("导入失败,第%1行“%2”列的数值超出范围!")
@@ -383,7 +460,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                     code = getNewGoodsSn(db, options.gcCid);
             }
             const QString sn = options.autoNumber ? code : text("g_sn");
-            const QString name = cutText(text("g_name"), kGoodsNameWidth);
+            const QString name = text("g_name");
             row.text = QStringLiteral("[%1]%2").arg(sn, name);
             Figure jj, sj, avg, total, kc, zdkc;
             number("g_jj", &jj);
@@ -456,12 +533,12 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             e.gcName = options.gcName;
             e.gSn = sn;
             e.gName = name;
-            e.ggName = cutText(text("gg_name"), kGoodsTextWidth);
-            e.dwName = cutText(text("dw_name"), kCodeNameWidth);
-            e.colorName = cutText(text("color_name"), kCodeNameWidth);
+            e.ggName = stored(QStringLiteral("gg_name"));
+            e.dwName = stored(QStringLiteral("dw_name"));
+            e.colorName = stored(QStringLiteral("color_name"));
             e.hjName = QStringLiteral("默认货架");
-            e.sccs = cutText(text("g_sccs"), kGoodsTextWidth);
-            e.bz = cutText(text("g_bz"), kGoodsTextWidth);
+            e.sccs = stored(QStringLiteral("g_sccs"));
+            e.bz = stored(QStringLiteral("g_bz"));
             e.jj = jj.value;
             e.kc = kc.value;
             e.pjjj = avg.value;
@@ -482,8 +559,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
                     continue;
                 }
                 ensureCode(QStringLiteral("jxc_dw"), QStringLiteral("dw_sn"), QStringLiteral("dw_name"), e.dwName);
-                ensureCode(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"),
-                           e.ggName.trimmed());
+                ensureCode(QStringLiteral("jxc_ggxh"), QStringLiteral("gg_sn"), QStringLiteral("gg_name"), e.ggName);
                 ensureCode(QStringLiteral("jxc_color"), QStringLiteral("color_sn"), QStringLiteral("color_name"),
                            e.colorName);
             } else if (!entryChecked || sn.isEmpty()) {
@@ -501,18 +577,16 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
         } else {
             const PartyKind kind = m_spec.kind == MasterImportKind::Customer ? PartyKind::Customer : PartyKind::Supplier;
             const PartyTraits &t = partyTraits(kind);
-            const auto field = [&](const char *name, int width) {
-                return cutText(text(qPrintable(t.field(name))), width).trimmed();
-            };
+            const auto field = [&](const char *name) { return stored(t.field(name)); };
             PartyFields f;
             f.asRead = true;
-            f.name = field("name", kPartyNameWidth);
-            f.lxr = field("lxr", kPartyLxrWidth);
-            f.tele = field("tele", kPartyTeleWidth);
-            f.address = field("address", kPartyAddressWidth);
-            f.note = field("note", kPartyNoteWidth);
-            f.zoneName = cutText(text("z_name"), kPartyTypeWidth).trimmed();
-            const QString type = cutText(text(qPrintable(t.typeNameField)), kPartyTypeWidth).trimmed();
+            f.name = field("name");
+            f.lxr = field("lxr");
+            f.tele = field("tele");
+            f.address = field("address");
+            f.note = field("note");
+            f.zoneName = stored(QStringLiteral("z_name"));
+            const QString type = stored(t.typeNameField);
             if (kind == PartyKind::Customer) {
                 // A price level the sheet names, else the first one; no level is created.
                 const ResultSet level = db.query(

@@ -20,6 +20,16 @@ namespace jxc {
 
 enum class MasterImportKind { Goods, Customer, Supplier };
 
+// How a member takes the cells of a mapped column.
+struct MasterColumn {
+    QString field;  // the table column: g_name
+    XlsCellUse use; // a figure, a text the record needs, or a text that may be empty
+    // Texts: the most characters the column and the dialog that edits the record
+    // keep (0: not stored from the cell, or checked apart); a longer cell refuses its row.
+    int limit = 0;
+    bool trimmed = true; // texts: stored trimmed, else as read
+};
+
 struct MasterImportSpec {
     MasterImportKind kind;
     QString className;    // "TF_Spxxgl_Import"
@@ -31,6 +41,9 @@ struct MasterImportSpec {
     QString listWord;     // "商品资料": the row step's group caption
     QString listColumn;   // the list's column caption: 商品编号, 客户名称, 供货商名称
     QString templateFile; // under 模板文件/
+    QVector<MasterColumn> columns; // the dictionary's columns of the table
+    // The rules of a column; a column not in the table is a text that may be empty.
+    MasterColumn column(const QString &field) const;
 };
 
 const MasterImportSpec &masterImportSpec(MasterImportKind kind);

@@ -440,7 +440,6 @@ void TF_GoodsDialog::hideEvent(QHideEvent *event)
 TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent)
     : TF_GoodsDialog(quick ? GoodsDialogKind::Quick : GoodsDialogKind::Add, dm, parent)
 {
-    grpKit->setOwner(QString::fromLatin1(kNewGoodsKitOwner));
     connectGuarded(g_name, &QLineEdit::textChanged, this, [this] {
         if (loginState().paraOn(QStringLiteral("cs_pyjm")))
             g_sn->setText(getPyjm(g_name->text().trimmed()));
@@ -450,6 +449,8 @@ TF_GoodsAdd::TF_GoodsAdd(bool quick, TF_DataModule &dm, QWidget *parent)
 void TF_GoodsAdd::FormActivate()
 {
     m_newGoodsSn.clear();
+    // The kit lines of the goods being entered wait under this dialog's own entry key.
+    grpKit->setOwner(m_kitEntry.of(m_dm.ADOConn()));
     pnlClass->hide();
     chkZp->setChecked(false);
     grpKit->resetPanel();
@@ -481,7 +482,7 @@ void TF_GoodsAdd::resetFields()
     grpKit->hide();
     chkZp->setChecked(false);
     applyParameters();
-    clearWaitingKitLines(m_dm.ADOConn());
+    clearWaitingKitLines(m_dm.ADOConn(), grpKit->owner());
     grpKit->resetPanel();
     grpKit->reload();
 }
@@ -491,7 +492,8 @@ void TF_GoodsAdd::btnSaveClick()
     if (!typedFiguresAccepted())
         return;
     Database &db = m_dm.ADOConn();
-    const GoodsEntry e = collect();
+    GoodsEntry e = collect();
+    e.kitEntry = grpKit->owner();
     if (const QString refusal = goodsEntryRefusal(db, e); !refusal.isEmpty()) {
         refuse(refusal);
         return;

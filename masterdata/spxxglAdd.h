@@ -6,6 +6,7 @@
 // - TF_Spxxgl_Modi (masterdata/spxxglModi.h; changes one stored goods).
 // All three share the fields, the category panel, the code-table combo boxes,
 // the coupling of average cost and total cost, the photo button and the kit section.
+#include "core/entryKeys.h"
 #include "core/widgets/formBase.h"
 #include "masterdata/spxxglLogic.h"
 
@@ -135,6 +136,7 @@ private:
     void proposeSn();
 
     QString m_newGoodsSn;
+    KeptEntryKey m_kitEntry; // the owner of the kit lines of the goods being entered
 };
 
 class TF_Spxxgl_Add : public TF_GoodsAdd {

@@ -1,6 +1,7 @@
 #include "masterdata/spxxglLogic.h"
 
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "masterdata/goodsPictureLogic.h"
 
 #include <span>
@@ -212,7 +213,8 @@ QString GoodsWriter::add(const GoodsEntry &e)
     const OpeningStock opening = openingStockOf(e, e.pjjj.isZero() ? jj : e.pjjj.round(m_jeDecimals), m_jeDecimals);
     const Decimal pjjj = opening.cost;
     const QString jm = cutText(getPyjm(name), 32);
-    const QString ggName = e.ggName.trimmed();
+    // A workbook's model is kept as read, like its unit and colour.
+    const QString ggName = e.asRead ? e.ggName : e.ggName.trimmed();
     // Every figure first: a figure beyond the range throws before anything is written.
     const Decimal openingAmount = jj * e.kc;
     const Decimal openingValue = opening.value;
@@ -232,13 +234,13 @@ QString GoodsWriter::add(const GoodsEntry &e)
             goods << level;
     m_goodsRow->run();
 
-    // Kit lines entered while the goods had no code yet (gone after the first goods).
-    const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
-    if (e.tssp)
-        db.exec(QStringLiteral("update jxc_plxx set g_sn = ? where g_sn = ? and a_name = ?"), {sn, owner, m_czyName});
-    else if (!m_kitLinesSettled)
-        db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ? and a_name = ?"), {owner, m_czyName});
-    m_kitLinesSettled = true;
+    // Kit lines entered while the goods had no code yet: the goods' own when it is a kit.
+    if (!e.kitEntry.isEmpty()) {
+        if (e.tssp)
+            db.exec(QStringLiteral("update jxc_plxx set g_sn = ? where g_sn = ?"), {sn, e.kitEntry});
+        else
+            db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ?"), {e.kitEntry});
+    }
 
     // The opening stock row, as insertOpeningStockRow writes it from the stored goods.
     for (const QString &ghsName : m_ghsNames) {
@@ -297,9 +299,18 @@ void insertOpeningStockRow(Database &db, const QString &gSn, const QString &czyN
     }
 }
 
-void clearWaitingKitLines(Database &db)
+void clearWaitingKitLines(Database &db, const QString &entry)
 {
-    db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ?"), {QString::fromLatin1(kNewGoodsKitOwner)});
+    Transaction tx(db);
+    db.exec(QStringLiteral("delete from jxc_plxx where g_sn in (?, ?)"), {entry, QString::fromLatin1(kNewGoodsKitOwner)});
+    const ResultSet waiting = db.query(QStringLiteral("select distinct g_sn from jxc_plxx where g_sn like ?"),
+                                       {QString::fromLatin1(kEntryKeyLike)});
+    for (const auto &row : waiting.rows) {
+        const QString key = row.at(0).toString();
+        if (!entryKeyIsLive(db, key))
+            db.exec(QStringLiteral("delete from jxc_plxx where g_sn = ?"), {key});
+    }
+    tx.commit();
 }
 
 // ---------------------------------------------------------------------------

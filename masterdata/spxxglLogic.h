@@ -31,7 +31,11 @@ struct GoodsEntry {
     qint64 zdkc = 0;
     bool iszp = false;
     bool tssp = false;
-    // The texts are stored as given (a workbook's cells), without the name sanitizer.
+    // The entry key under which the kit lines of the goods wait while it is entered (the add
+    // dialog's); empty: the goods has none.
+    QString kitEntry;
+    // The texts are stored as given (a workbook's cells), without the name sanitizer,
+    // the model not trimmed.
     bool asRead = false;
 };
 
@@ -44,7 +48,10 @@ struct GoodsAddMode {
     bool writeTph = true;
 };
 
-// The owner code under which kit lines of a goods being entered wait.
+// The owner code under which earlier versions kept the kit lines of a goods being entered,
+// per operator. Kit lines of a goods being entered now wait under the entry key of its add
+// dialog (core/entryKeys.h), so that two dialogs, in one copy or in two copies under one
+// operator's name, never see or take each other's lines.
 inline constexpr const char *kNewGoodsKitOwner = "-1";
 
 // The refusal of the entry ("类别名称必须填写！", a category deleted meanwhile,
@@ -110,7 +117,6 @@ private:
     std::unique_ptr<PreparedStatement> m_openingRow;
     bool m_classUsable = false;      // a category was found usable: this one
     QString m_usableCid, m_usableSn;
-    bool m_kitLinesSettled = false;  // the waiting kit lines are settled
 };
 
 // Average cost and total cost coupled at entry: total := average × stock;
@@ -118,8 +124,10 @@ private:
 Decimal goodsCostTotal(Decimal avg, Decimal kc);
 bool goodsAvgCost(Decimal total, Decimal kc, Decimal *avg);
 
-// Deletes every kit line still waiting for an unsaved goods (of any operator).
-void clearWaitingKitLines(Database &db);
+// Deletes the kit lines waiting under the entry key `entry` (an add dialog starting anew),
+// those of add dialogs of copies that have ended (their keys no longer live), and those
+// earlier versions left under kNewGoodsKitOwner. A running copy's dialog keeps its lines.
+void clearWaitingKitLines(Database &db, const QString &entry);
 
 // ---------------------------------------------------------------------------
 // Category tree

@@ -182,6 +182,7 @@ QString kitCountText(Decimal count)
 KitIssueResult issueKit(Database &db, const QString &number, const QString &kitSn, Decimal count,
                         const QString &czyName)
 {
+    requireEntry(number);
     KitIssueResult result;
     const SqlQuery q = kitComponentsQuery(kitSn);
     const ResultSet components = db.query(q.sql, q.params);

@@ -101,12 +101,13 @@ struct KitIssueResult {
     int lines = 0;        // lines written
     QString note;         // the document's note: kit name + "：【数量：" + q + "】 配料出库。"
 };
-// Replaces every line of document `number` (any operator's) by the kit's
-// components times `count`: price the component's preset sales price g_sj,
-// quantity pl_sl x count, amount price x quantity at the amount decimals of
-// the settings, rate 1, no gift mark, the
-// operator `czyName`; in component order, in one transaction. A kit without
-// components (or no kit) changes nothing.
+// Replaces every line of entry `number` (an entry key, else DbError with
+// notAnEntryRefusal's text and nothing changed; any operator's lines) by the
+// kit's components times `count`: price the component's preset sales price
+// g_sj, quantity pl_sl x count, amount price x quantity at the amount decimals
+// of the settings, rate 1, no gift mark, the operator `czyName`; in component
+// order, in one transaction. A kit without components (or no kit) changes
+// nothing.
 KitIssueResult issueKit(Database &db, const QString &number, const QString &kitSn, Decimal count,
                         const QString &czyName);
 

@@ -186,6 +186,7 @@ void registerStockLogic()
 QString kitRequisition(Database &db, const QString &number, const QString &kitSn, Decimal kitCount,
                        const QString &czyName)
 {
+    requireEntry(number);
     Transaction tx(db);
     const QString kitName =
         db.scalar(QStringLiteral("SELECT g_name FROM jxc_goods WHERE g_sn = ? ORDER BY id LIMIT 1"), {kitSn}).toString();

@@ -39,12 +39,12 @@ void registerStockLogic();
 // ---------------------------------------------------------------------------
 // Kit requisition
 
-// Replaces every line of entry document `number` (any operator's) by the
+// Replaces every line of entry `number` (an entry key, else DbError with
+// notAnEntryRefusal's text and nothing changed; any operator's lines) by the
 // components of kit `kitSn` times `kitCount`, in the kit's row order, at each
 // component's current cost (amounts at the amount decimals of the settings);
-// components that are no goods are left out. One
-// transaction. Returns the note the entry takes:
-// kit name + "：【数量：" + count + "】  配料领用出库。".
+// components that are no goods are left out. One transaction. Returns the note
+// the entry takes: kit name + "：【数量：" + count + "】  配料领用出库。".
 QString kitRequisition(Database &db, const QString &number, const QString &kitSn, Decimal kitCount,
                        const QString &czyName);
 

@@ -104,12 +104,12 @@ QByteArray plainNumber(double v)
     return negative ? '-' + out : out;
 }
 
-// What a formula's cell shows: the result the workbook keeps with the formula.
-// The spreadsheet library leaves such cells empty, so the results are read from
-// the workbook's BIFF records here. An error value, or a result this reader
-// cannot turn into text, is unreadable.
-struct FormulaResult {
-    bool readable = false;
+// A cell that is more than its text: a formula's result, which the spreadsheet
+// library leaves empty, and a truth or error value, which it hands over as a
+// number. Both are read from the workbook's BIFF records here. The kinds are
+// those of the wire (xlsWire.h); kPlain is a formula's number or text result.
+struct SpecialCell {
+    std::uint32_t kind = xlswire::kPlain;
     QByteArray text;
 };
 
@@ -143,7 +143,35 @@ private:
 };
 
 enum : quint16 { rFormula = 0x0006, rString = 0x0207, rContinue = 0x003C, rBof = 0x0809, rBof5 = 0x0409, rEof = 0x000A,
-                 rBoundSheet = 0x0085 };
+                 rBoundSheet = 0x0085, rBoolErr = 0x0205 };
+
+// The name of an error value as the spreadsheet shows it; empty for a code not known.
+QByteArray errorName(quint8 code)
+{
+    switch (code) {
+    case 0x00:
+        return "#NULL!";
+    case 0x07:
+        return "#DIV/0!";
+    case 0x0F:
+        return "#VALUE!";
+    case 0x17:
+        return "#REF!";
+    case 0x1D:
+        return "#NAME?";
+    case 0x24:
+        return "#NUM!";
+    case 0x2A:
+        return "#N/A";
+    default:
+        return QByteArray();
+    }
+}
+
+SpecialCell truthValue(quint8 value)
+{
+    return SpecialCell{xlswire::kTruth, value ? QByteArray("TRUE") : QByteArray("FALSE")};
+}
 
 // The text of a STRING record (and its CONTINUE records) after a formula; false when it cannot be read.
 bool stringResult(const Biff &b, qsizetype pos, bool biff8, QByteArray *out)
@@ -193,11 +221,11 @@ bool stringResult(const Biff &b, qsizetype pos, bool biff8, QByteArray *out)
     return true;
 }
 
-// The formula results of every sheet, keyed by cellKey; sheets in the
+// The special cells of every sheet, keyed by cellKey; sheets in the
 // workbook's order, as the library numbers them.
-QHash<quint64, FormulaResult> formulaResults(const char *path)
+QHash<quint64, SpecialCell> specialCells(const char *path)
 {
-    QHash<quint64, FormulaResult> results;
+    QHash<quint64, SpecialCell> results;
     gsf_init();
     GError *err = nullptr;
     GsfInput *file = gsf_input_stdio_new(path, &err);
@@ -251,15 +279,30 @@ QHash<quint64, FormulaResult> formulaResults(const char *path)
             }
             if (type == rEof && --depth <= 0)
                 break;
-            if (depth != 1 || type != rFormula || length < 14)
+            if (depth != 1)
+                continue;
+            if (type == rBoolErr && length >= 8) {
+                // A constant truth or error value.
+                const quint16 row = b.u16(body), col = b.u16(body + 2);
+                const quint8 value = b.u8(body + 6);
+                if (!b.u8(body + 7)) {
+                    results.insert(cellKey(s, row, col), truthValue(value));
+                } else {
+                    const QByteArray name = errorName(value);
+                    results.insert(cellKey(s, row, col),
+                                   SpecialCell{name.isEmpty() ? xlswire::kUnreadable : xlswire::kError, name});
+                }
+                continue;
+            }
+            if (type != rFormula || length < 14)
                 continue;
             const quint16 row = b.u16(body), col = b.u16(body + 2);
-            FormulaResult r;
+            SpecialCell r;
             if (b.u16(body + 12) != 0xFFFF) {
                 double v;
                 std::memcpy(&v, b.at(body + 6), sizeof v);
                 r.text = plainNumber(v);
-                r.readable = std::isfinite(v);
+                r.kind = std::isfinite(v) ? xlswire::kPlain : xlswire::kUnreadable;
             } else {
                 switch (b.u8(body + 6)) {
                 case 0: { // text, in the STRING record after the formula and its shared parts
@@ -268,17 +311,22 @@ QHash<quint64, FormulaResult> formulaResults(const char *path)
                     qsizetype nb, nl;
                     while (b.record(next, &t, &nb, &nl) && (t == 0x04BC || t == 0x0221 || t == 0x0236))
                         next = nb + nl; // SHRFMLA, ARRAY, TABLE
-                    r.readable = stringResult(b, next, biff8, &r.text);
+                    if (!stringResult(b, next, biff8, &r.text)) {
+                        r.kind = xlswire::kUnreadable;
+                        r.text.clear();
+                    }
                     break;
                 }
                 case 1: // a truth value, shown as the spreadsheet shows it
-                    r.readable = true;
-                    r.text = b.u8(body + 8) ? QByteArray("TRUE") : QByteArray("FALSE");
+                    r = truthValue(b.u8(body + 8));
                     break;
-                case 3: // empty text
-                    r.readable = true;
+                case 3:
+                    // The empty-text form, which a program that writes formulas without
+                    // calculating them leaves as well: no result to go by.
+                    r.kind = xlswire::kNoResult;
                     break;
                 default: // an error value (#DIV/0!, #REF!...) or a kind not known
+                    r.kind = xlswire::kUnreadable;
                     break;
                 }
             }
@@ -374,7 +422,7 @@ int main(int argc, char **argv)
         return out.finish();
     }
 
-    const QHash<quint64, FormulaResult> formulas = formulaResults(argv[1]);
+    const QHash<quint64, SpecialCell> special = specialCells(argv[1]);
     out.word(xlswire::kOk);
     out.word(count);
     for (unsigned int s = 0; s < count; ++s) {
@@ -384,28 +432,30 @@ int main(int argc, char **argv)
         out.text(sheet.name);
         out.word(sheet.rows);
         out.word(sheet.cols);
-        std::vector<std::pair<unsigned, unsigned>> unreadable;
+        struct Marked {
+            unsigned row, col;
+            std::uint32_t kind;
+        };
+        std::vector<Marked> marked;
         for (unsigned int r = 0; r < sheet.rows; ++r)
             for (unsigned short c = 0; c < sheet.cols; ++c) {
-                FreeXL_CellValue cell;
-                const bool read = freexl_get_cell_value(h, r, c, &cell) == FREEXL_OK;
-                if (read && cell.type != FREEXL_CELL_NULL) {
-                    out.text(cellText(cell));
+                // The records read here first: the library gives a truth or error value as a number.
+                const auto f = special.constFind(cellKey(s, r, c));
+                if (f != special.constEnd()) {
+                    out.text(f->text);
+                    if (f->kind != xlswire::kPlain)
+                        marked.push_back({r, c, f->kind});
                     continue;
                 }
-                const auto f = formulas.constFind(cellKey(s, r, c));
-                if (f == formulas.constEnd()) {
-                    out.text(QByteArray());
-                } else {
-                    out.text(f->text);
-                    if (!f->readable)
-                        unreadable.emplace_back(r, c);
-                }
+                FreeXL_CellValue cell;
+                const bool read = freexl_get_cell_value(h, r, c, &cell) == FREEXL_OK;
+                out.text(read && cell.type != FREEXL_CELL_NULL ? cellText(cell) : QByteArray());
             }
-        out.word(std::uint32_t(unreadable.size()));
-        for (const auto &[r, c] : unreadable) {
-            out.word(r);
-            out.word(c);
+        out.word(std::uint32_t(marked.size()));
+        for (const Marked &m : marked) {
+            out.word(m.row);
+            out.word(m.col);
+            out.word(m.kind);
         }
     }
     freexl_close(h);

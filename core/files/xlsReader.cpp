@@ -204,18 +204,49 @@ bool XlsWorkbook::decode(const QByteArray &out, const QString &path, QVector<Xls
             else
                 sheet.rows << line;
         }
-        quint32 unreadable = 0;
-        if (!in.word(unreadable) || quint64(unreadable) > quint64(rows) * cols)
+        quint32 marked = 0;
+        if (!in.word(marked) || quint64(marked) > quint64(rows) * cols)
             return false;
-        for (quint32 i = 0; i < unreadable; ++i) {
-            quint32 row = 0, col = 0;
-            if (!in.word(row) || !in.word(col) || row >= rows || col >= cols)
+        for (quint32 i = 0; i < marked; ++i) {
+            quint32 row = 0, col = 0, kind = 0;
+            if (!in.word(row) || !in.word(col) || !in.word(kind) || row >= rows || col >= cols
+                || kind <= xlswire::kPlain || kind > xlswire::kError)
                 return false;
-            sheet.m_unreadable.insert(XlsSheet::key(int(row), int(col)));
+            sheet.m_cells.insert(XlsSheet::key(int(row), int(col)), XlsCell(kind));
         }
         sheets << sheet;
     }
     return in.atEnd();
+}
+
+QString XlsSheet::refusal(int row, int col, XlsCellUse use) const
+{
+    switch (cell(row, col)) {
+    case XlsCell::Plain:
+        return {};
+    case XlsCell::Unreadable:
+        return QStringLiteral("的公式没有可读取的结果");
+    case XlsCell::NoResult:
+        return use == XlsCellUse::Text ? QString() : QStringLiteral("的公式没有可读取的结果");
+    case XlsCell::Error:
+        return QStringLiteral("是错误值（%1）").arg(rows.value(row).value(col));
+    case XlsCell::Truth:
+        break;
+    }
+    if (use == XlsCellUse::Figure)
+        return QStringLiteral("不是数字");
+    if (use == XlsCellUse::NeededText)
+        return QStringLiteral("是逻辑值（%1）").arg(rows.value(row).value(col));
+    return {};
+}
+
+bool XlsSheet::rowHoldsAnything(int row) const
+{
+    const QStringList &cells = rows.at(row);
+    for (int c = 0; c < cells.size(); ++c)
+        if (!cells.at(c).isEmpty() || m_cells.contains(key(row + 1, c)))
+            return true;
+    return false;
 }
 
 int XlsSheet::column(const QString &caption) const

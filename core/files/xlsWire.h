@@ -7,10 +7,10 @@
 // and the bounds both sides keep. Every number is a 32-bit little-endian word;
 // a text is its byte length followed by that many bytes of UTF-8.
 //
-//   "JXCXLS1\n" status
+//   "JXCXLS2\n" status
 //   status 0:             sheetCount, then per sheet: name rows cols, rows*cols cell texts,
-//                         then the count of unreadable cells and each one's row and column
-//                         (a formula whose result the workbook does not give; its text is empty)
+//                         then the count of marked cells and each one's row, column and kind
+//                         (below): a cell that is not the plain number or text its text shows
 //   status kTooLarge:     sheet name, rows, cols
 //   status kTooManyCells: cell count
 //   any other status:     the reader's error code, nothing more
@@ -20,7 +20,7 @@
 
 namespace jxc::xlswire {
 
-inline constexpr char kMagic[] = "JXCXLS1\n";
+inline constexpr char kMagic[] = "JXCXLS2\n";
 inline constexpr int kMagicSize = 8;
 
 // The format's own limits per sheet.
@@ -31,6 +31,13 @@ inline constexpr std::uint64_t kMaxCells = 4u * 1024 * 1024;
 inline constexpr std::uint32_t kMaxSheets = 1024;
 // What the reading process may hand back in all.
 inline constexpr std::uint64_t kMaxOutputBytes = 512ull * 1024 * 1024;
+
+// The kinds of marked cells (XlsCell in xlsReader.h); kPlain is never sent.
+inline constexpr std::uint32_t kPlain = 0;
+inline constexpr std::uint32_t kUnreadable = 1; // a formula whose result cannot be read; text empty
+inline constexpr std::uint32_t kNoResult = 2;   // a formula kept without a result; text empty
+inline constexpr std::uint32_t kTruth = 3;      // a truth value: "TRUE" or "FALSE"
+inline constexpr std::uint32_t kError = 4;      // a constant error value: its name, "#DIV/0!"
 
 inline constexpr std::uint32_t kOk = 0;
 inline constexpr std::uint32_t kTooLarge = 0x10001;

@@ -170,6 +170,9 @@ void TF_LineImport::stageFile(const QString &path)
     showStep(1);
     btnNext3->setEnabled(false);
     resetCounts();
+    // What was read before goes, whether this file can be read or not.
+    lblFile->clear();
+    clearTempspxf(m_dm.ADOConn(), m_target);
     XlsSheet sheet;
     // The workbook's first sheet, whatever its name.
     if (!readImportSheet(this, m_dm, path, ImportSheet::First, &sheet))

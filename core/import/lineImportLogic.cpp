@@ -135,15 +135,40 @@ QString notNumber(int sheetRow, int column, const QString &what, const QString &
     return QStringLiteral("第%1行%2列（%3）不是数字").arg(sheetRow).arg(sheetColumnName(column), what);
 }
 
-// The cells a member reads, with the words that name them.
+// The cells a member reads, with the words that name them and how each is taken.
 struct ReadCell {
     int position;
     const char *what;
+    XlsCellUse use;
 };
 QVector<ReadCell> readCells(const LineImportSpec &s)
 {
-    return {{s.colGoods, "商品编号"}, {s.colName, "商品名称"}, {s.colPrice, "单价"}, {s.colRate, "折扣"},
-            {s.colQuantity, "数量"}};
+    return {{s.colGoods, "商品编号", XlsCellUse::NeededText},
+            {s.colName, "商品名称", XlsCellUse::NeededText},
+            {s.colPrice, "单价", XlsCellUse::Figure},
+            {s.colRate, "折扣", XlsCellUse::Figure},
+            {s.colQuantity, "数量", XlsCellUse::Figure}};
+}
+
+// The quantity decimals of the account set (cs_cbjs), as the login state reads them.
+int quantityDecimals(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT cs_cbjs FROM jxc_xtcs ORDER BY id LIMIT 1")).toString().toInt();
+}
+
+// Whether `value` has more decimals than its field keeps (as the line dialog refuses it).
+bool moreDecimalsThan(Decimal value, int decimals)
+{
+    try {
+        return !decimalsRefusal(QString(), value, decimals).isEmpty();
+    } catch (const DecimalOverflow &) {
+        return false; // beyond the range: refused as such where the figure is used
+    }
+}
+
+QString tooManyDecimals(int sheetRow, int column, const QString &what, int decimals)
+{
+    return QStringLiteral("第%1行%2列（%3）最多只能输入%4位小数").arg(sheetRow).arg(sheetColumnName(column), what).arg(decimals);
 }
 
 // One row's cells, trimmed; a position the member does not read gives empty text.
@@ -199,6 +224,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
         throw DbError(refusal);
 
     const int decimals = amountDecimals(db);
+    const int qtyDecimals = quantityDecimals(db);
     Transaction tx(db);
     // The staged rows are kept under the target (an entry's key, or a document's or kit's
     // number), so imports of two windows never meet.
@@ -250,6 +276,8 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
                 qtyValid = true;
                 if (s.zeroQuantityAllowed ? qty.isNegative() : (qty.isNegative() || qty.isZero()))
                     fail(LineRefused, s.badQuantityMessage);
+                else if (moreDecimalsThan(qty, qtyDecimals))
+                    fail(LineRefused, tooManyDecimals(sheetRow, s.colQuantity, QStringLiteral("数量"), qtyDecimals));
             }
         };
         const auto checkGoods = [&] {
@@ -293,6 +321,8 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
                 fail(LineRefused, notNumber(sheetRow, s.colPrice, QStringLiteral("单价"), priceText));
             } else if (s.priceRequired && (price.isNegative() || price.isZero())) {
                 fail(LineRefused, QStringLiteral("单价不能为零或负数"));
+            } else if (moreDecimalsThan(price, decimals)) {
+                fail(LineRefused, tooManyDecimals(sheetRow, s.colPrice, QStringLiteral("单价"), decimals));
             }
         }
         Decimal rate = 1;
@@ -340,12 +370,13 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
                 amount = QVariant(0);
             }
         }
-        // A formula whose result cannot be read: the row is refused naming the cell.
+        // A cell that is not what its text seems (a formula without a readable result, a
+        // truth or error value where a figure, code or name is read): the row is refused naming the cell.
         for (const ReadCell &c : readCells(s))
-            if (c.position >= 0 && sheet.unreadable(i, c.position)) {
-                fail(LineRefused, QStringLiteral("第%1行%2列（%3）的公式没有可读取的结果")
+            if (const QString why = c.position >= 0 ? sheet.refusal(i, c.position, c.use) : QString(); !why.isEmpty()) {
+                fail(LineRefused, QStringLiteral("第%1行%2列（%3）%4")
                                       .arg(sheetRow)
-                                      .arg(sheetColumnName(c.position), QString::fromUtf8(c.what)));
+                                      .arg(sheetColumnName(c.position), QString::fromUtf8(c.what), why));
                 break;
             }
 

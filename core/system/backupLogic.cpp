@@ -82,9 +82,15 @@ BackupResult backupToFile(Database &db, const QString &file)
 {
     BackupResult r;
     r.file = file;
-    // Written under another name first, so a failure leaves no half-written file.
+    // Written under another name first, so a failure leaves no half-written file; held
+    // while it is written, so another copy's tidying at its start passes it over.
     const QString tmp = partFileOf(file);
-    removeDatabaseFile(tmp);
+    FileUse writing;
+    if (const QString error = holdNewFile(writing, tmp); !error.isEmpty()) {
+        r.kind = BackupResult::Failed;
+        r.error = error;
+        return r;
+    }
     try {
         db.backupTo(tmp);
     } catch (const DbError &e) {
@@ -144,6 +150,11 @@ QString openAccountSetFile(Database &db, const QString &file, const QString &key
                 return notASet;
             }
         }
+        // A backup a newer version wrote could not be used once restored.
+        if (const QString newer = newerLayoutReason(db); !newer.isEmpty()) {
+            db.close();
+            return newer;
+        }
     } catch (const DbError &e) {
         db.close();
         return notASet + QLatin1Char('\n') + e.message();
@@ -202,30 +213,30 @@ QString restoreCurrentAccountSet(TF_DataModule &dm, const QString &source)
         return QStringLiteral("没有连接帐套，不能恢复");
     // The file is checked before the connection is touched.
     Database src;
-    QString error = openAccountSetFile(src, source, dm.dbPassword());
-    if (!error.isEmpty())
-        return error;
+    const QString problem = openAccountSetFile(src, source, dm.dbPassword());
+    if (!problem.isEmpty())
+        return problem;
     // Another copy of the program with the set open would go on with a file changed under it.
-    if (const QString refusal = dm.takeSetAlone(); !refusal.isEmpty())
-        return refusal;
-    dm.ADOConn().close();
-    error = copyOverAccountSet(src, TF_DataModule::accountSetFile(name), dm.dbPassword());
-    src.close();
-    // Connected again in every case: to the restored file, or to the unchanged one.
-    try {
-        dm.connectDb(name);
-    } catch (const DbError &e) {
-        return error.isEmpty() ? e.message() : error + QLatin1Char('\n') + e.message();
-    }
-    if (!error.isEmpty())
-        return error;
-    // A backup of an older layout works on as a logged-in set only once it is up to date.
-    try {
-        upgradeDatabase(dm.ADOConn());
-    } catch (const DbError &e) {
-        return e.message();
-    }
-    return QString();
+    return dm.withSetAlone([&] {
+        dm.ADOConn().close();
+        QString error = copyOverAccountSet(src, TF_DataModule::accountSetFile(name), dm.dbPassword());
+        src.close();
+        // Connected again in every case: to the restored file, or to the unchanged one.
+        try {
+            dm.connectDb(name);
+        } catch (const DbError &e) {
+            return error.isEmpty() ? e.message() : error + QLatin1Char('\n') + e.message();
+        }
+        if (!error.isEmpty())
+            return error;
+        // A backup of an older layout works on as a logged-in set only once it is up to date.
+        try {
+            upgradeDatabase(dm.ADOConn());
+        } catch (const DbError &e) {
+            return e.message();
+        }
+        return QString();
+    });
 }
 
 } // namespace jxc

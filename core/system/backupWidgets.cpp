@@ -1,5 +1,6 @@
 #include "core/system/backupWidgets.h"
 
+#include "core/dbFiles.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/fileDialogs.h"
 #include "core/widgets/msgBox.h"
@@ -166,7 +167,11 @@ bool runRestore(QWidget *parent, QLineEdit *file, BackupProgress *progress,
     const QString error = restore(*path);
     if (!error.isEmpty()) {
         progress->reset();
-        msg::error(parent, QStringLiteral("恢复失败：%1").arg(error));
+        // A set another copy has open is a refusal, nothing was touched: said as one.
+        if (error == setInUseMessage())
+            msg::info(parent, error);
+        else
+            msg::error(parent, QStringLiteral("恢复失败：%1").arg(error));
         return false;
     }
     msg::info(parent, QStringLiteral("恢复完成！"));

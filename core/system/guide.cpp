@@ -351,7 +351,13 @@ void TF_Guide::btnNextClick()
         return;
     }
     case 2:
-        saveGuideCompany(db, {tname->text(), tjc->text(), ttele->text(), taddress->text()});
+        // The company details are the settings window's: changed only under its right.
+        if (const QString refusal = saveGuideCompany(db, {tname->text(), tjc->text(), ttele->text(), taddress->text()},
+                                                     loginState().roleSn);
+            !refusal.isEmpty()) {
+            msg::info(this, refusal);
+            return;
+        }
         showPanel(3);
         return;
     case 3: {
@@ -360,12 +366,20 @@ void TF_Guide::btnNextClick()
                 showPanel(4);
             return;
         }
+        // The whole set is cleared: refused at once while another copy has it open.
+        if (const QString refusal = m_dm.setAloneRefusal(); !refusal.isEmpty()) {
+            msg::info(this, refusal);
+            return;
+        }
         if (msg::ask(this, QStringLiteral("您确定要进行数据清理操做吗？")) != MsgBox::Yes)
             return;
         const ClearMode mode = rbClearAll->isChecked()    ? ClearMode::All
                                : rbKeepGoods->isChecked() ? ClearMode::KeepGoods
                                                           : ClearMode::KeepPartners;
-        clearAccountSet(db, mode);
+        if (const QString refusal = clearCurrentAccountSet(m_dm, mode); !refusal.isEmpty()) {
+            msg::info(this, refusal);
+            return;
+        }
         loginState().loginLost = true;
         showPanel(4);
         return;

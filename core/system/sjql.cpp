@@ -162,6 +162,11 @@ void TF_Sjql::btnOKClick()
 
 void TF_Sjql::btnClearClick()
 {
+    // The whole set is cleared: refused at once while another copy has it open.
+    if (const QString refusal = m_dm.setAloneRefusal(); !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
     Database &db = m_dm.ADOConn();
     if (msg::ask(this, QStringLiteral("系统初始化之前建议先备份数据库，现在是否备份数据库？")) == MsgBox::Yes) {
         const QString file = backupBeforeClearing(db, AppPaths::programDir(), clockNow());
@@ -171,7 +176,12 @@ void TF_Sjql::btnClearClick()
         reject();
         return;
     }
-    clearAccountSet(db, rbDeleteAll->isChecked() ? ClearMode::All : ClearMode::KeepBasic);
+    if (const QString refusal =
+            clearCurrentAccountSet(m_dm, rbDeleteAll->isChecked() ? ClearMode::All : ClearMode::KeepBasic);
+        !refusal.isEmpty()) {
+        msg::info(this, refusal);
+        return;
+    }
     loginState().loginLost = true;
     msg::info(this, QStringLiteral("删除完成！"));
     accept();

@@ -1,6 +1,8 @@
 #include "core/system/sjqlLogic.h"
 
 #include "core/Comm.h"
+#include "core/dataModule.h"
+#include "core/menuRights.h"
 #include "core/system/backupLogic.h"
 #include "core/dbObjects.h"
 
@@ -57,6 +59,14 @@ void clearAccountSet(Database &db, ClearMode mode)
     }
 }
 
+QString clearCurrentAccountSet(TF_DataModule &dm, ClearMode mode)
+{
+    return dm.withSetAlone([&] {
+        clearAccountSet(dm.ADOConn(), mode);
+        return QString();
+    });
+}
+
 CompanyInfo readCompany(Database &db)
 {
     const ResultSet rs =
@@ -67,14 +77,25 @@ CompanyInfo readCompany(Database &db)
             rs.text(0, QStringLiteral("c_tele")), rs.text(0, QStringLiteral("c_address"))};
 }
 
-bool saveGuideCompany(Database &db, const CompanyInfo &company)
+QString saveGuideCompany(Database &db, const CompanyInfo &company, const QString &roleSn)
 {
-    if (company.name.trimmed().isEmpty())
-        return false;
+    const CompanyInfo typed{company.name.trimmed(), company.jc.trimmed(), company.tele.trimmed(),
+                            company.address.trimmed()};
+    const CompanyInfo stored = readCompany(db);
+    if (typed.name.isEmpty()
+        || (typed.name == stored.name && typed.jc == stored.jc && typed.tele == stored.tele
+            && typed.address == stored.address))
+        return QString();
+    const MenuFunction *settings = findMenuFunction(QStringLiteral("btn_Menu6_Btn5"));
+    if (const QString refusal = menuRefusal(*settings, [&](const QString &group, int position) {
+            return checkRight(db, roleSn, group, position);
+        });
+        !refusal.isEmpty())
+        return refusal;
     db.exec(QStringLiteral("UPDATE jxc_company SET c_name=?, c_jc=?, c_tele=?, c_address=? "
                            "WHERE id=(SELECT min(id) FROM jxc_company)"),
-            {company.name.trimmed(), company.jc.trimmed(), company.tele.trimmed(), company.address.trimmed()});
-    return true;
+            {typed.name, typed.jc, typed.tele, typed.address});
+    return QString();
 }
 
 } // namespace jxc

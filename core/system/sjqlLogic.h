@@ -10,6 +10,8 @@
 
 namespace jxc {
 
+class TF_DataModule;
+
 // The copy of the current account set made before a clearing:
 // <folder>/系统数据库<yy_MM_dd_hh_mm_ss>.Dat
 QString clearingBackupFile(const QString &folder, const QDateTime &when);
@@ -34,6 +36,11 @@ void initDatabaseKeepPartners(Database &db);
 
 // Runs the clearing of the mode on the open account set, in one transaction.
 void clearAccountSet(Database &db, ClearMode mode);
+// The clearing of the set the data module is connected to, as the clearing window and the
+// usage guide run it: with the set held alone (TF_DataModule::withSetAlone). Returns
+// setInUseMessage(), with nothing cleared, while another copy has the set open; else
+// empty text.
+QString clearCurrentAccountSet(TF_DataModule &dm, ClearMode mode);
 
 // The company details of the first jxc_company row.
 struct CompanyInfo {
@@ -41,8 +48,11 @@ struct CompanyInfo {
 };
 CompanyInfo readCompany(Database &db);
 // The guide's company step: when the trimmed full name is not empty, writes
-// the four trimmed fields into the first jxc_company row and returns true;
-// with an empty full name writes nothing and returns false.
-bool saveGuideCompany(Database &db, const CompanyInfo &company);
+// the four trimmed fields into the first jxc_company row; with an empty full
+// name, or fields the row holds already, writes nothing. Changing the details
+// needs the right of the settings window, where they are kept (系统设置):
+// the role `roleSn` without it gets the settings window's refusal and nothing
+// is written. Returns the refusal, or empty text.
+QString saveGuideCompany(Database &db, const CompanyInfo &company, const QString &roleSn);
 
 } // namespace jxc

@@ -7,6 +7,7 @@
 // from the main window by a logged-in operator, each family of fields takes
 // the strings whose handling differs in an editor.
 #include "accounts/registration.h"
+#include "core/entryKeys.h"
 #include "accounts/registrationLogic.h"
 #include "accounts/stats/movementLogic.h"
 #include "accounts/partyPeriodForm.h"
@@ -347,9 +348,11 @@ QString saveNotedDocument(Database &db, DocKind kind, const QString &note, const
     v.quantity = Decimal::fromString(QStringLiteral("1"));
     v.price = Decimal::fromString(QStringLiteral("2"));
     v.amount = v.price;
-    addLine(db, kind, number, goods, v, QStringLiteral("admin"));
+    const QString entry = newEntryKey(db);
+    addLine(db, kind, entry, goods, v, QStringLiteral("admin"));
     SaveInput in;
     in.number = number;
+    in.entry = entry;
     in.date = day;
     const DocKindInfo &k = docKind(kind);
     if (!party.isEmpty())
@@ -1339,9 +1342,11 @@ private:
         LineValues v;
         v.quantity = Decimal::fromString(QStringLiteral("1"));
         v.price = v.amount = Decimal::fromString(QStringLiteral("5"));
-        addLine(f.db(), DocKind::Cgjh, number, gSn, v, QStringLiteral("admin"));
+        const QString entry = newEntryKey(f.db());
+        addLine(f.db(), DocKind::Cgjh, entry, gSn, v, QStringLiteral("admin"));
         SaveInput in;
         in.number = number;
+        in.entry = entry;
         in.date = day;
         in.partySn = supplier;
         in.partyText = stored.name;

@@ -6,6 +6,7 @@
 // The approval rights of the document windows (the pending tab, Ctrl+Tab, the 单据审核 menu
 // item and the 审核数据 batch) are enforced by the approval logic and tested with it.
 #include "core/report/reportPreview.h"
+#include "core/entryKeys.h"
 #include "core/widgets/listGrid.h"
 #include "documents/approvalDialog.h"
 #include "documents/documentWindow.h"
@@ -112,9 +113,11 @@ struct Books : test::DocumentProgram {
         const DocKindInfo &k = docKind(kind);
         const QString n = provisionalNumber(db(), kind, clockNow().date());
         const Decimal price = Decimal::fromString(QStringLiteral("7.37"));
-        addLine(db(), kind, n, goods, {price, quantity, price * quantity, {}, {}}, op);
+        const QString entry = newEntryKey(db());
+        addLine(db(), kind, entry, goods, {price, quantity, price * quantity, {}, {}}, op);
         SaveInput in;
         in.number = n;
+        in.entry = entry;
         in.date = clockNow().date();
         in.partySn = QStringLiteral("100001");
         in.partyText = value(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")

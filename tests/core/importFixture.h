@@ -5,6 +5,8 @@
 #include "core/files/xlsWriter.h"
 #include "tests/support/programFixture.h"
 
+#include <QFile>
+
 namespace jxc::test {
 
 // Writes a one-sheet workbook named like its file; returns its path.
@@ -12,6 +14,16 @@ inline QString workbook(const test::TempProgramDir &dir, const QString &name, co
 {
     const QString path = dir.file(name + QStringLiteral(".xls"));
     writeXls(path, {XlsOutSheet{name, rows}});
+    return path;
+}
+
+// Writes a file named `name` that is no workbook; returns its path.
+inline QString notAWorkbook(const test::TempProgramDir &dir, const QString &name)
+{
+    const QString path = dir.file(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("plain text, no workbook");
     return path;
 }
 

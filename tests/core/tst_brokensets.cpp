@@ -142,25 +142,94 @@ private Q_SLOTS:
         QCOMPARE(bytes(other), otherBefore);
     }
 
-    // A start cut short can leave the built-in set or the catalogue empty:
-    // what is empty is built anew, what has content never is.
-    void emptyFilesAreRebuiltAtStart_data()
+    // A start cut short can leave the catalogue empty: it is built anew. An empty built-in
+    // set has lost what it held: it is kept aside, never overwritten (nor one kept aside
+    // before), a new set is built, and the start says so, naming both files.
+    void emptyFilesAtStart_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::newRow("built-in set") << QStringLiteral("data/jxc.mdb");
-        QTest::newRow("catalogue") << QStringLiteral("data/codeinfo.dll");
+        QTest::addColumn<QString>("keptBefore"); // an empty set kept aside at an earlier start
+        QTest::addColumn<QString>("aside");      // where the empty file is kept; empty: not kept
+        QTest::newRow("catalogue") << "data/codeinfo.dll" << "" << "";
+        QTest::newRow("built-in set") << "data/jxc.mdb" << "" << "data/jxc.mdb.empty";
+        QTest::newRow("built-in set, empty again") << "data/jxc.mdb" << "data/jxc.mdb.empty" << "data/jxc.mdb.empty2";
     }
-    void emptyFilesAreRebuiltAtStart()
+    void emptyFilesAtStart()
     {
         QFETCH(QString, file);
+        QFETCH(QString, keptBefore);
+        QFETCH(QString, aside);
         test::TempProgramDir dir;
         TF_DataModule::ensureProgramFiles(QString());
         writeFile(dir.file(file), QByteArray());
+        if (!keptBefore.isEmpty())
+            writeFile(dir.file(keptBefore), QByteArray("kept before"));
         TF_DataModule dm{QString()};
         dm.connectZT();
         QCOMPARE(dm.getSqlValueZT(QStringLiteral("SELECT zt_dbname FROM jxc_xtzt WHERE zt_sn='100001'")),
                  QStringLiteral("jxc.mdb"));
-        QCOMPARE(dm.getSqlValue(QStringLiteral("SELECT a_name FROM jxc_admin ORDER BY id LIMIT 1")).isEmpty(), false);
+        QCOMPARE(dm.getSqlValue(QStringLiteral("SELECT a_name FROM jxc_admin ORDER BY id LIMIT 1")), QStringLiteral("admin"));
+        if (aside.isEmpty()) {
+            QCOMPARE(dm.startNotice(), QString());
+            return;
+        }
+        QVERIFY(QFileInfo::exists(dir.file(aside)));
+        QCOMPARE(QFileInfo(dir.file(aside)).size(), 0);
+        if (!keptBefore.isEmpty())
+            QCOMPARE(bytes(dir.file(keptBefore)), QByteArray("kept before"));
+        const QString notice = dm.startNotice();
+        QVERIFY2(notice.contains(QDir::toNativeSeparators(dir.file(file))) && notice.contains(QDir::toNativeSeparators(dir.file(aside)))
+                     && notice.contains(QStringLiteral("0字节")),
+                 qPrintable(notice));
+    }
+
+    // A set a newer version of the program wrote (a later upgrade stamp, a column of one of
+    // its tables this version does not make) is refused when it is opened, naming the file
+    // and why, and nothing is written to it. A backup such a version wrote is refused at
+    // restore the same way: the set restored into stays as it was.
+    void newerSetIsRefusedAtOpen_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("named"); // what the refusal names
+        QTest::newRow("a later upgrade stamp") << "UPDATE jxc_xtcs SET cs_employdate='2015-06-01'" << "2015-06-01";
+        QTest::newRow("a column this version does not know")
+            << "ALTER TABLE jxc_jhsp ADD COLUMN jh_future NUMERIC NOT NULL DEFAULT 0" << "jh_future";
+    }
+    void newerSetIsRefusedAtOpen()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, named);
+        test::TempProgramDir dir;
+        TF_DataModule dm{QString()};
+        const QString file = dir.file(QStringLiteral("data/jxc_100009.mdb"));
+        dm.ADOConn().backupTo(file);
+        {
+            Database newer;
+            newer.open(file, QString());
+            newer.exec(change);
+        }
+        const QByteArray before = bytes(file);
+        try {
+            dm.connectDb(QStringLiteral("jxc_100009.mdb"));
+            QFAIL("a set of a newer version was opened");
+        } catch (const DbError &e) {
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(file)) && e.message().contains(named)
+                         && e.message().contains(QStringLiteral("较新版本")),
+                     qPrintable(e.message()));
+        }
+        QVERIFY(!dm.ADOConn().isOpen());
+        QCOMPARE(bytes(file), before);
+        QVERIFY(!QFileInfo::exists(file + QStringLiteral("-journal")));
+
+        dm.connectDb(QStringLiteral("jxc.mdb"));
+        const QString set = dir.file(QStringLiteral("data/jxc.mdb"));
+        const QByteArray setBefore = bytes(set);
+        const QString refusal = restoreCurrentAccountSet(dm, file);
+        QVERIFY2(refusal.contains(named), qPrintable(refusal));
+        QCOMPARE(bytes(set), setBefore);
+        QVERIFY(dm.ADOConn().isOpen());
+        // This version's own sets open as before.
+        QCOMPARE(newerLayoutReason(dm.ADOConn()), QString());
     }
 
     // An empty catalogue beside sets of its own is not rebuilt (it would forget them) but named.

@@ -2,6 +2,7 @@
 // from the main window's buttons and keys, through the window registry, by an
 // operator who logged in with a role's rights; and the new login the program
 // asks for after the data under the logged-in operator was replaced.
+#include "accounts/nzjs.h"
 #include "core/system/admin.h"
 #include "core/system/backup.h"
 #include "core/system/backupLogic.h"
@@ -11,6 +12,7 @@
 #include "core/system/role.h"
 #include "core/system/sjql.h"
 #include "core/system/xtcs.h"
+#include "core/system/ztglLogic.h"
 #include "core/system/ztgl.h"
 #include "core/topbar/about.h"
 #include "core/topbar/bqjl.h"
@@ -27,6 +29,7 @@
 #include <QComboBox>
 #include <QScreen>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -67,6 +70,23 @@ void trigger(Program &p, const QString &how)
     if (const MenuFunction *f = findMenuFunction(how))
         p.w->showPanel(f->panel);
     QTest::mouseClick(b, Qt::LeftButton);
+}
+
+// Opens the usage guide the way the operator does (数据清理, then the guide, the way it
+// preselects), goes on to its clearing step and runs `step` there.
+void atTheGuidesClearingStep(Program &p, const std::function<void(TF_Guide *)> &step)
+{
+    p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
+        p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
+            g->rbFormal->setChecked(true);
+            QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the company step
+            QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the clearing step
+            QCOMPARE(g->currentPanel(), 3);
+            step(g);
+        });
+        QTest::mouseClick(s->btnOK, Qt::LeftButton);
+    });
+    trigger(p, "btn_Menu6_BtnB");
 }
 
 // Runs `step` once the window `window()` gives is the modal window on
@@ -236,6 +256,133 @@ private Q_SLOTS:
         QVERIFY(!loginState().loginLost); // nothing was cleared
     }
 
+    // The company step of the usage guide changes what the settings window keeps, under that
+    // window's right: an operator whose role holds 数据清理 and not 系统设置 is refused with
+    // the main window's text, stays on the step and nothing is written; with it the details
+    // are stored. Passing the step with the details as they are needs no right.
+    void guideCompanyStepAsksTheSettingsRight()
+    {
+        for (const bool granted : {false, true}) {
+            Program p;
+            QString qtcz(13, QLatin1Char('0'));
+            qtcz[10] = QLatin1Char('1'); // 数据清理
+            if (granted)
+                qtcz[4] = QLatin1Char('1'); // 系统设置
+            p.addRole("100002", {{"qtcz", qtcz}});
+            p.addOperator("赵清理", "100002");
+            p.loginAs("赵清理");
+            const QString before = p.value("SELECT c_name FROM jxc_company ORDER BY id LIMIT 1");
+            // Passed unchanged on the way to the clearing step, then changed.
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                QTest::mouseClick(g->btnPrev, Qt::LeftButton);
+                g->tname->setText(QStringLiteral("新星商贸有限公司"));
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                QCOMPARE(g->currentPanel(), granted ? 3 : 2);
+            });
+            QCOMPARE(p.value("SELECT c_name FROM jxc_company ORDER BY id LIMIT 1"),
+                     granted ? QStringLiteral("新星商贸有限公司") : before);
+            QCOMPARE(p.box.informations(), granted ? QStringList() : QStringList{QStringLiteral("您没有权限进行系统设置！")});
+        }
+    }
+
+    // Every action on the whole set, from its window as the program opens it, by an operator
+    // who holds its right, is refused in words while another copy of the program (a process
+    // of its own) has the set open, before anything is written: the other copy's rows stay,
+    // and so do the set's file and its catalogue row.
+    void wholeSetActionsNeedTheSetAlone_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("questions"); // asked before the refusal
+        QTest::newRow("clearing") << "clear" << QStringList();
+        QTest::newRow("the usage guide's clearing") << "guide" << QStringList();
+        QTest::newRow("year-end settlement") << "settle" << QStringList{QStringLiteral("您确定要进行年终结算吗！")};
+        QTest::newRow("restore of the set in use") << "restore" << QStringList();
+        QTest::newRow("restore of another set") << "restore another" << QStringList();
+        QTest::newRow("deleting a set") << "delete" << QStringList();
+    }
+    void wholeSetActionsNeedTheSetAlone()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, questions);
+        Program p(QDateTime(QDate(2025, 1, 10), QTime(9, 0)));
+        const QString backup = p.dir.file("good.DAT");
+        p.db().backupTo(backup);
+        QString sn;
+        QCOMPARE(createAccountSet(*p.dm, QStringLiteral("分公司"), QString(), &sn), QString());
+        const bool anotherSet = action == QLatin1String("restore another") || action == QLatin1String("delete");
+        const QString file = p.dir.file(anotherSet ? "data/jxc_" + sn + ".mdb" : QStringLiteral("data/jxc.mdb"));
+        // What the other copy works on: a line of the log, of the year a settlement closes.
+        const auto othersWork = [&] {
+            Database db;
+            db.open(file, p.dm->dbPassword());
+            return db.scalar("SELECT count(*) FROM jxc_log WHERE log_note='the other copy'").toInt();
+        };
+        {
+            Database db;
+            db.open(file, p.dm->dbPassword());
+            db.exec("INSERT INTO jxc_log(log_time, a_name, log_note) VALUES('2024-03-06 09:00:00', '王会计',"
+                    " 'the other copy')");
+        }
+        startAsBookkeeper(p);
+        QProcess other;
+        other.start(QStringLiteral(JXC_SET_HOLDER), {p.dir.path(), p.dm->dbPassword(), QFileInfo(file).fileName()});
+        QVERIFY(other.waitForStarted());
+        QVERIFY(other.waitForReadyRead(30000));
+        QCOMPARE(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("ready"));
+
+        if (action == QLatin1String("clear")) {
+            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
+                s->rbManual->setChecked(true);
+                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+                s->rbDeleteAll->setChecked(true);
+                QTest::mouseClick(s->btnClear, Qt::LeftButton);
+                QVERIFY(s->isVisible());
+            });
+            trigger(p, "btn_Menu6_BtnB");
+        } else if (action == QLatin1String("guide")) {
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                g->rbClearAll->setChecked(true);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                QCOMPARE(g->currentPanel(), 3);
+            });
+        } else if (action == QLatin1String("settle")) {
+            p.whileOpen<TF_Nzjs>("TF_Nzjs", [&](TF_Nzjs *n) {
+                n->tyear->setValue(2024);
+                p.box.answer(MsgBox::Yes);
+                QTest::mouseClick(n->btn_OK, Qt::LeftButton);
+                QVERIFY(n->btn_OK->isEnabled());
+            });
+            trigger(p, "btn_Menu6_BtnC");
+        } else if (action == QLatin1String("restore")) {
+            p.whileOpen<TF_Backup>("TF_Backup", [&](TF_Backup *b) {
+                b->PageControl1->setCurrentIndex(1);
+                b->tFile->setText(backup);
+                b->btnOKClick();
+            });
+            trigger(p, "btn_Menu6_BtnA");
+        } else {
+            p.whileOpen<TF_Ztgl>("TF_Ztgl", [&](TF_Ztgl *z) {
+                QVERIFY(z->cxGrid1->locate("zt_sn", sn));
+                if (action == QLatin1String("delete"))
+                    QTest::mouseClick(z->btnDel, Qt::LeftButton);
+                else
+                    z->N_Restore->trigger();
+                QTest::mouseClick(z->btnExit, Qt::LeftButton); // the set in use is connected again
+            });
+            trigger(p, "btn_Menu6_Btn8");
+        }
+
+        QCOMPARE(p.box.questions(), questions);
+        QCOMPARE(p.box.informations(), QStringList{QStringLiteral("帐套正被其他操作员使用，请稍后再试。")});
+        QCOMPARE(p.box.errors(), QStringList());
+        QCOMPARE(othersWork(), 1);
+        p.dm->connectZT();
+        QCOMPARE(p.dm->getSqlValueZT("SELECT count(*) FROM jxc_xtzt WHERE zt_sn=?", {sn}), QStringLiteral("1"));
+        QVERIFY(!loginState().loginLost);
+        other.closeWriteChannel();
+        QVERIFY(other.waitForFinished(30000));
+    }
+
     // Each window a step of the usage guide opens asks the rights its main window function
     // asks: an operator whose role holds 数据清理 and not that right is refused with the main
     // window's text and no window opens; with the right it opens.
@@ -268,28 +415,20 @@ private Q_SLOTS:
             p.addOperator("赵清理", "100002");
             p.loginAs("赵清理");
             bool opened = false;
-            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
-                p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
-                    g->rbFormal->setChecked(true);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the company step
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // to the clearing step
-                    QCOMPARE(g->currentPanel(), 3);
-                    if (step != QLatin1String("lblBackup")) {
-                        g->rbSkip->setChecked(true);
-                        p.box.answer(MsgBox::Yes);
-                        QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                        QCOMPARE(g->currentPanel(), 4);
-                    }
-                    if (granted)
-                        p.whileOpen<QDialog>(window, [&](QDialog *) { opened = true; });
-                    if (auto *b = g->findChild<QPushButton *>(step))
-                        QTest::mouseClick(b, Qt::LeftButton);
-                    else
-                        Q_EMIT g->lblBackup->linkActivated(QStringLiteral("backup"));
-                });
-                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                if (step != QLatin1String("lblBackup")) {
+                    g->rbSkip->setChecked(true);
+                    p.box.answer(MsgBox::Yes);
+                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                    QCOMPARE(g->currentPanel(), 4);
+                }
+                if (granted)
+                    p.whileOpen<QDialog>(window, [&](QDialog *) { opened = true; });
+                if (auto *b = g->findChild<QPushButton *>(step))
+                    QTest::mouseClick(b, Qt::LeftButton);
+                else
+                    Q_EMIT g->lblBackup->linkActivated(QStringLiteral("backup"));
             });
-            trigger(p, "btn_Menu6_BtnB");
             QCOMPARE(opened, granted);
             QCOMPARE(p.w->openedWindow(window) != nullptr, granted);
             QCOMPARE(p.box.informations(),
@@ -386,23 +525,16 @@ private Q_SLOTS:
             });
             trigger(p, "btn_Menu6_BtnA");
         } else if (how == QLatin1String("guide")) {
-            p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
-                p.whileOpen<TF_Guide>("TF_Guide", [&](TF_Guide *g) {
-                    g->rbFormal->setChecked(true);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    g->rbClearAll->setChecked(true);
-                    p.box.answer(MsgBox::Yes);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    // The guide goes on to its next steps before any login.
-                    QCOMPARE(g->currentPanel(), 4);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton);
-                    QTest::mouseClick(g->btnNext, Qt::LeftButton); // 完成
-                    QVERIFY(!askedToLogIn);
-                });
-                QTest::mouseClick(s->btnOK, Qt::LeftButton);
+            atTheGuidesClearingStep(p, [&](TF_Guide *g) {
+                g->rbClearAll->setChecked(true);
+                p.box.answer(MsgBox::Yes);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                // The guide goes on to its next steps before any login.
+                QCOMPARE(g->currentPanel(), 4);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton);
+                QTest::mouseClick(g->btnNext, Qt::LeftButton); // 完成
+                QVERIFY(!askedToLogIn);
             });
-            trigger(p, "btn_Menu6_BtnB");
         } else {
             p.whileOpen<TF_Sjql>("TF_Sjql", [&](TF_Sjql *s) {
                 s->rbManual->setChecked(true);

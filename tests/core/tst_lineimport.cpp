@@ -2,6 +2,7 @@
 // of each staged row per member, the lines an import writes into the document
 // being entered (or the kit being edited), all or nothing, and the templates.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "core/files/xlsWriter.h"
 #include "core/import/importTemplates.h"
 #include "core/import/lineImportLogic.h"
@@ -130,10 +131,51 @@ private Q_SLOTS:
         QCOMPARE(c.failed, int(expected.size() - expected.filter(QRegularExpression("^0 ")).size()));
     }
 
+    // A figure with more decimals than its field keeps is refused naming the decimals, as
+    // the line dialog refuses it: a quantity to the quantity decimals, a price to the amount
+    // decimals (two here); never kept to be shown rounded.
+    void figuresWithMoreDecimalsThanTheirFields_data()
+    {
+        QTest::addColumn<LineImportKind>("kind");
+        QTest::addColumn<int>("quantityDecimals");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("purchase quantity") << LineImportKind::Cgjh << 0 << cg("G1", "商品G1", "5", "2.5")
+                                           << "2 第2行G列（数量）最多只能输入0位小数";
+        QTest::newRow("purchase quantity within its decimals")
+            << LineImportKind::Cgjh << 1 << cg("G1", "商品G1", "5", "2.5") << "0 可顺利导入";
+        QTest::newRow("purchase price") << LineImportKind::Cgjh << 0 << cg("G1", "商品G1", "12.345", "2")
+                                        << "2 第2行F列（单价）最多只能输入2位小数";
+        QTest::newRow("sale quantity") << LineImportKind::Spxs << 1 << xs("G1", "商品G1", "10", "1", "0.25")
+                                       << "2 第2行H列（数量）最多只能输入1位小数";
+        QTest::newRow("sale price") << LineImportKind::Spxs << 2 << xs("G1", "商品G1", "9.999", "1", "1")
+                                    << "2 第2行F列（单价）最多只能输入2位小数";
+        QTest::newRow("count") << LineImportKind::Kcpd << 0 << QStringList{"2.5", "G1"}
+                               << "2 第2行A列（数量）最多只能输入0位小数";
+        QTest::newRow("count with trailing zeros") << LineImportKind::Kcpd << 0 << QStringList{"3.000", "G1"}
+                                                   << "0 可顺利导入";
+        QTest::newRow("component") << LineImportKind::Kit << 0 << QStringList{"G1", "1.5"}
+                                   << "2 第2行B列（数量）最多只能输入0位小数";
+    }
+    void figuresWithMoreDecimalsThanTheirFields()
+    {
+        QFETCH(LineImportKind, kind);
+        QFETCH(int, quantityDecimals);
+        QFETCH(QStringList, row);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.db().exec(QStringLiteral("UPDATE jxc_xtcs SET cs_cbjs = ?, cs_xsws = 2"), {quantityDecimals});
+        const QString target = kind == LineImportKind::Kit ? QStringLiteral("K2") : QStringLiteral("CJ1");
+        const StageCounts c = stageLines(f.db(), kind, Fixture::sheet({row}), target, kClerk);
+        QCOMPARE(f.staged(), QStringList{expected});
+        QCOMPARE(importStagedLines(f.db(), kind, target, kClerk, c).added, expected.startsWith('0') ? 1 : 0);
+    }
+
     void purchaseAndSalesLinesGoIntoTheEntry()
     {
         Fixture f;
-        const QString number = provisionalNumber(f.db(), DocKind::Cgjh, QDate(2024, 3, 1));
+        // The entry of a purchase window.
+        const QString number = newEntryKey(f.db());
         // A goods already on the document is refused at staging, and not written twice.
         addLine(f.db(), DocKind::Cgjh, number, QStringLiteral("G3"), {2, 1, 2, {}, {}}, kClerk);
         const StageCounts c = stageLines(f.db(), LineImportKind::Cgjh,
@@ -165,6 +207,7 @@ private Q_SLOTS:
     void stockTakingTakesTheBookQuantity()
     {
         Fixture f;
+        f.db().exec(QStringLiteral("UPDATE jxc_xtcs SET cs_cbjs = 1"));
         const QString number = provisionalNumber(f.db(), DocKind::Kcpd, QDate(2024, 3, 1));
         const StageCounts c = stageLines(f.db(), LineImportKind::Kcpd,
                                          Fixture::sheet({{"0", "G1"}, {"3.5", "G2"}, {"1", "G2"}}, 2), number, kClerk);
@@ -180,6 +223,7 @@ private Q_SLOTS:
     void kitRowsOfANewGoodsBelongToTheOperator()
     {
         Fixture f;
+        f.db().exec(QStringLiteral("UPDATE jxc_xtcs SET cs_cbjs = 1"));
         // Another operator's waiting row does not make the component a duplicate.
         f.db().exec(QStringLiteral("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES ('-1', 'G1', 1, 'other')"));
         const StageCounts c = stageLines(f.db(), LineImportKind::Kit,

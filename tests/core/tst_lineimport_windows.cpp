@@ -11,7 +11,6 @@
 #include "tests/core/importFixture.h"
 #include "tests/support/formulaBook.h"
 
-#include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
@@ -55,13 +54,7 @@ private Q_SLOTS:
     {
         Session p;
         const QString number = provisionalNumber(p.db(), DocKind::Cgjh);
-        const QString bad = p.dir.file(QStringLiteral("不是表格.xls"));
-        {
-            QFile f(bad);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("plain text, no workbook");
-        }
-        OpenFrom file(bad);
+        OpenFrom file(test::notAWorkbook(p.dir, QStringLiteral("不是表格.xls")));
         whenModal([&] {
             auto *w = modal<TF_LineImport>();
             QVERIFY(w);
@@ -83,6 +76,42 @@ private Q_SLOTS:
             w->reject();
         });
         openProgramWindow(p.w.get(), QStringLiteral("TF_Cgjh_Import"), number);
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_jhsp"), QStringLiteral("0"));
+    }
+
+    // A refused workbook leaves nothing of the one read before: the window no longer
+    // says the earlier file was read, 下一步 stays disabled, and its rows are no
+    // longer staged, so nothing of it is imported.
+    void refusedFileForgetsTheFileBefore()
+    {
+        Session p;
+        addGoods(p);
+        const QString bad = test::notAWorkbook(p.dir, QStringLiteral("不是表格.xls"));
+        OpenFrom file(workbook(p.dir, QStringLiteral("采购"),
+                               {{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"},
+                                {"G1", "杯", "", "", "", 2, 5}}));
+        p.open<DocumentWindow>(QStringLiteral("btn_Menu1_Btn1"), [&](DocumentWindow *doc) {
+            const QString number = doc->entryKey();
+            const QString staged = QStringLiteral("SELECT count(*) FROM jxc_tempspxf WHERE ts_key = ?");
+            whenModal([&] {
+                auto *w = modal<TF_LineImport>();
+                QVERIFY(w);
+                w->btnOpen->click();
+                QVERIFY(w->btnNext3->isEnabled());
+                QVERIFY(w->lblFile->text().startsWith(QStringLiteral("已读取：")));
+                QCOMPARE(p.value(staged, {number}), QStringLiteral("1"));
+                file.path = bad;
+                QTest::keyClick(w, Qt::Key_F2);
+                QVERIFY(p.box.informations().last().startsWith(QStringLiteral("导入文件不是Excel文件，不能进行导入操作！")));
+                QCOMPARE(w->lblFile->text(), QString());
+                QVERIFY(!w->btnNext3->isEnabled());
+                QCOMPARE(p.value(staged, {number}), QStringLiteral("0"));
+                QTest::keyClick(w, Qt::Key_F5);
+                QCOMPARE(p.box.informations().last(), QStringLiteral("模板中没有数据，不能进行导入操作！"));
+                w->reject();
+            });
+            QTest::mouseClick(doc->btnInOut, Qt::LeftButton);
+        });
         QCOMPARE(p.value("SELECT count(*) FROM jxc_jhsp"), QStringLiteral("0"));
     }
 

@@ -53,6 +53,24 @@ private Q_SLOTS:
 
     void cleanup() { setClock({}); }
 
+    // An empty built-in set found at start was kept aside and a new one built: the operator
+    // is told so before the login, and the login goes on in the new set.
+    void startSaysItFoundTheBuiltInSetEmpty()
+    {
+        test::CoreProgram p;
+        p.w->attachDataModule(nullptr);
+        p.dm.reset();
+        QVERIFY(QFile::resize(p.dir.file("data/jxc.mdb"), 0));
+        p.dm = std::make_unique<TF_DataModule>();
+        p.w->attachDataModule(p.dm.get());
+        registerCoreWindows(WindowRegistry::instance(), *p.dm);
+        QVERIFY(p.dm->startNotice().contains(QStringLiteral("0字节")));
+        p.start();
+        QCOMPARE(p.box.informations().value(0), p.dm->startNotice());
+        QCOMPARE(loginState().czyName, QStringLiteral("admin"));
+        QVERIFY(QFileInfo::exists(p.dir.file("data/jxc.mdb.empty")));
+    }
+
     void operatorChange_data()
     {
         QTest::addColumn<int>("how"); // 0 取消, 1 Esc, 2 the close box

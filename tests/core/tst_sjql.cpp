@@ -80,24 +80,38 @@ private Q_SLOTS:
     void guideCompany_data()
     {
         QTest::addColumn<QStringList>("fields");
-        QTest::addColumn<bool>("written");
+        QTest::addColumn<bool>("settingsRight"); // the role holds 系统设置, where the details are kept
+        QTest::addColumn<QString>("refusal");
         QTest::addColumn<QStringList>("stored");
         const QStringList before{"东风贸易有限公司", "晨溪公司", "", ""};
-        QTest::newRow("empty full name keeps all") << QStringList{"   ", "新简称", "123", "路"} << false << before;
+        const QString noRight = QStringLiteral("您没有权限进行系统设置！");
+        QTest::newRow("empty full name keeps all") << QStringList{"   ", "新简称", "123", "路"} << true << QString()
+                                                   << before;
         QTest::newRow("trimmed, not sanitized")
-            << QStringList{" A&B 公司 ", " AB ", " 0571-1234 ", " 西湖路1号 "} << true
+            << QStringList{" A&B 公司 ", " AB ", " 0571-1234 ", " 西湖路1号 "} << true << QString()
             << QStringList{"A&B 公司", "AB", "0571-1234", "西湖路1号"};
-        QTest::newRow("other fields may be empty") << QStringList{"一号店", "", "", ""} << true
+        QTest::newRow("other fields may be empty") << QStringList{"一号店", "", "", ""} << true << QString()
                                                    << QStringList{"一号店", "", "", ""};
+        QTest::newRow("a change without the right is refused")
+            << QStringList{"一号店", "晨溪公司", "", ""} << false << noRight << before;
+        QTest::newRow("the stored details pass without the right")
+            << QStringList{" 东风贸易有限公司", "晨溪公司 ", "", ""} << false << QString() << before;
+        QTest::newRow("an empty full name passes without the right") << QStringList{"", "新简称", "", ""} << false
+                                                                     << QString() << before;
     }
     void guideCompany()
     {
         QFETCH(QStringList, fields);
-        QFETCH(bool, written);
+        QFETCH(bool, settingsRight);
+        QFETCH(QString, refusal);
         QFETCH(QStringList, stored);
         InUse set;
+        set.db().exec("UPDATE jxc_company SET c_jc='晨溪公司', c_tele='', c_address=''");
         set.db().exec("INSERT INTO jxc_company (c_sn, c_name) VALUES ('100002', '第二行')");
-        QCOMPARE(saveGuideCompany(set.db(), {fields[0], fields[1], fields[2], fields[3]}), written);
+        // The built-in role holds every right; the stock keeper's none.
+        const QString role =
+            settingsRight ? QStringLiteral("100001") : set.value("SELECT r_sn FROM jxc_role WHERE r_name='仓管'");
+        QCOMPARE(saveGuideCompany(set.db(), {fields[0], fields[1], fields[2], fields[3]}, role), refusal);
         const CompanyInfo c = readCompany(set.db());
         QCOMPARE((QStringList{c.name, c.jc, c.tele, c.address}), stored);
         QCOMPARE(set.value("SELECT c_name FROM jxc_company WHERE c_sn='100002'"), QStringLiteral("第二行"));

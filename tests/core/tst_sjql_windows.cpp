@@ -251,6 +251,7 @@ private Q_SLOTS:
     void guideWalkThrough()
     {
         GuideWindow f;
+        loginState().roleSn = test::kAdminRole; // the company step needs the right of 系统设置
         f.g.rbFormal->click();
         f.next();
         QCOMPARE(f.g.currentPanel(), 2);

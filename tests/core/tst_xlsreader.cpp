@@ -12,6 +12,8 @@
 
 using namespace jxc;
 
+Q_DECLARE_METATYPE(jxc::test::FormulaCell)
+
 namespace {
 
 const QString kPrefix = QStringLiteral("无法读取Excel文件“book.xls”：");
@@ -78,32 +80,61 @@ private Q_SLOTS:
     }
 
     // A formula's cell reads as the result the workbook keeps with it; an error
-    // value is an unreadable cell, not an empty one.
+    // value is an unreadable cell, not an empty one. A typed truth or error value
+    // reads as the sheet shows it, marked, never as the number 1 or 0, and a
+    // formula kept without a result is marked too. Each marked cell is refused
+    // where a figure, a code or a name is read; where a text may be empty, a
+    // formula without a result is empty and a truth value the word it shows.
     void formulaCellsReadAsTheirResults_data()
     {
-        QTest::addColumn<QVariant>("result");
+        QTest::addColumn<test::FormulaCell>("cell");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("unreadable");
-        QTest::newRow("whole number") << QVariant(5.0) << "5" << false;
-        QTest::newRow("fraction") << QVariant(0.8) << "0.8" << false;
-        QTest::newRow("text") << QVariant(QStringLiteral("红色A杯")) << "红色A杯" << false;
-        QTest::newRow("empty text") << QVariant(QString()) << "" << false;
-        QTest::newRow("error value") << QVariant() << "" << true;
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("refusals"); // as a figure, a needed text, a text
+        using C = test::FormulaCell;
+        const QStringList none{"", "", ""};
+        const QStringList noResult{"的公式没有可读取的结果", "的公式没有可读取的结果", ""};
+        const QStringList unreadable{"的公式没有可读取的结果", "的公式没有可读取的结果", "的公式没有可读取的结果"};
+        QTest::newRow("whole number") << C{1, 2, 5.0} << "5" << int(XlsCell::Plain) << none;
+        QTest::newRow("fraction") << C{1, 2, 0.8} << "0.8" << int(XlsCell::Plain) << none;
+        QTest::newRow("text") << C{1, 2, QStringLiteral("红色A杯")} << "红色A杯" << int(XlsCell::Plain) << none;
+        QTest::newRow("empty text") << C{1, 2, QString()} << "" << int(XlsCell::Plain) << none;
+        QTest::newRow("error value") << C{1, 2, QVariant()} << "" << int(XlsCell::Unreadable) << unreadable;
+        QTest::newRow("truth value result")
+            << C{1, 2, true} << "TRUE" << int(XlsCell::Truth) << QStringList{"不是数字", "是逻辑值（TRUE）", ""};
+        QTest::newRow("no result") << C{1, 2, 6.0, C::NoResult} << "" << int(XlsCell::NoResult) << noResult;
+        QTest::newRow("typed TRUE")
+            << C{1, 2, true, C::Typed} << "TRUE" << int(XlsCell::Truth) << QStringList{"不是数字", "是逻辑值（TRUE）", ""};
+        QTest::newRow("typed FALSE")
+            << C{1, 2, false, C::Typed} << "FALSE" << int(XlsCell::Truth) << QStringList{"不是数字", "是逻辑值（FALSE）", ""};
+        const QString div0 = QStringLiteral("是错误值（#DIV/0!）");
+        QTest::newRow("typed #DIV/0!")
+            << C{1, 2, QVariant(), C::Typed} << "#DIV/0!" << int(XlsCell::Error) << QStringList{div0, div0, div0};
+        const QString na = QStringLiteral("是错误值（#N/A）");
+        QTest::newRow("typed #N/A") << C{1, 2, 0x2A, C::Typed} << "#N/A" << int(XlsCell::Error) << QStringList{na, na, na};
+        QTest::newRow("typed #VALUE!") << C{1, 2, 0x0F, C::Typed} << "#VALUE!" << int(XlsCell::Error)
+                                       << QStringList(3, QStringLiteral("是错误值（#VALUE!）"));
     }
     void formulaCellsReadAsTheirResults()
     {
-        QFETCH(QVariant, result);
+        QFETCH(test::FormulaCell, cell);
         QFETCH(QString, text);
-        QFETCH(bool, unreadable);
+        QFETCH(int, kind);
+        QFETCH(QStringList, refusals);
         QTemporaryDir tmp;
         const QString path = tmp.filePath("book.xls");
         writeXls(path, {XlsOutSheet{"book", {{"编号", "名称", "单价"}, {"100001", "杯", "=F2*2"}, {"100002", "碗", 3}}}});
-        QVERIFY(test::putFormulas(path, {{1, 2, result}, {2, 1, QVariant(QStringLiteral("瓷碗"))}}));
+        QVERIFY(test::putFormulas(path, {cell, {2, 1, QVariant(QStringLiteral("瓷碗"))}}));
         const XlsSheet s = XlsWorkbook::open(path).sheet(0);
         QCOMPARE(s.rows.at(0), (QStringList{"100001", "杯", text}));
         QCOMPARE(s.rows.at(1), (QStringList{"100002", "瓷碗", "3"}));
-        QCOMPARE(s.unreadable(0, 2), unreadable);
-        QVERIFY(!s.unreadable(0, 1) && !s.unreadable(1, 2));
+        QCOMPARE(int(s.cell(0, 2)), kind);
+        QCOMPARE((QStringList{s.refusal(0, 2, XlsCellUse::Figure), s.refusal(0, 2, XlsCellUse::NeededText),
+                              s.refusal(0, 2, XlsCellUse::Text)}),
+                 refusals);
+        QCOMPARE(s.cell(0, 1), XlsCell::Plain);
+        QCOMPARE(s.cell(1, 2), XlsCell::Plain);
+        QCOMPARE(s.refusal(1, 2, XlsCellUse::Figure), QString());
     }
 
     // Numbers read as digits, never in exponent form.
@@ -201,7 +232,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<int>("timeoutMs");
-        const QByteArray magic = "printf 'JXCXLS1\\n'; ";
+        const QByteArray magic = "printf 'JXCXLS2\\n'; ";
         QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n") << 0;
         QTest::newRow("runs out of memory") << QByteArray("kill -KILL $$\n") << 0;
         QTest::newRow("stalls") << QByteArray("exec sleep 60\n") << 300;
@@ -221,6 +252,11 @@ private Q_SLOTS:
         QTest::newRow("bytes after the workbook")
             << magic + "printf '\\000\\000\\000\\000\\000\\000\\000\\000X'\n" << 0;
         QTest::newRow("unknown error code") << magic + "printf '\\377\\377\\000\\000'\n" << 0;
+        QTest::newRow("a marked cell of a kind not known")
+            << magic + "printf '\\000\\000\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000"
+                       "\\001\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000"
+                       "\\011\\000\\000\\000'\n"
+            << 0;
     }
     void readerFailuresBecomeAPlainMessage()
     {

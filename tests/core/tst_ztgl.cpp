@@ -1,10 +1,13 @@
 // Account sets and their files: create, change, delete, the default rule, backup of a set
 // that is not connected, the backup settings row, and restoring a set from a backup file.
+#include "accounts/nzjsLogic.h"
 #include "core/Comm.h"
 #include "core/system/backupLogic.h"
 #include "core/dataModule.h"
 #include "core/dbFiles.h"
+#include "core/system/sjqlLogic.h"
 #include "core/system/ztglLogic.h"
+#include "documents/invariants.h"
 #include "tests/support/testSupport.h"
 
 #include <QDir>
@@ -241,9 +244,11 @@ private Q_SLOTS:
         QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt"), QStringLiteral("1"));
     }
 
-    // A set another copy of the program has open (a process of its own) is neither deleted
-    // nor restored over: the refusal says so and the row, the file and its data stay. Once
-    // that copy has ended, the same action goes through.
+    // Every action on a whole set (clearing it, settling a year, restoring it, deleting it)
+    // needs the set alone: while another copy of the program (a process of its own) has it
+    // open, the action is refused in words and nothing of the set changes, neither its
+    // catalogue row, nor its file, nor the rows that copy works on. Once that copy has
+    // ended, the same action goes through, and a set this copy works on is shared again.
     void setOpenInAnotherCopy_data()
     {
         QTest::addColumn<QString>("action");
@@ -253,6 +258,11 @@ private Q_SLOTS:
         QTest::newRow("delete") << "delete" << busy + '|' + busy << "|";
         QTest::newRow("restore another set") << "restore" << busy + '|' + busy << "|";
         QTest::newRow("restore the connected set") << "restore connected" << busy << "";
+        QTest::newRow("clearing keeping the basic data") << "clear keep basic" << busy << "";
+        QTest::newRow("clearing keeping the goods") << "clear keep goods" << busy << "";
+        QTest::newRow("clearing keeping the partners") << "clear keep partners" << busy << "";
+        QTest::newRow("clearing everything") << "clear all" << busy << "";
+        QTest::newRow("year-end settlement") << "settle" << busy << "";
     }
     void setOpenInAnotherCopy()
     {
@@ -264,19 +274,39 @@ private Q_SLOTS:
         in.zt().exec("UPDATE jxc_xtzt SET zt_default=0");
         const QString backup = in.dir.file("good.DAT");
         in.dm.ADOConn().backupTo(backup);
-        const bool connected = action == QLatin1String("restore connected");
-        const QString dbName = connected ? QStringLiteral("jxc.mdb") : QStringLiteral("jxc_100002.mdb");
+        const bool otherSet = action == QLatin1String("delete") || action == QLatin1String("restore");
+        const QString dbName = otherSet ? QStringLiteral("jxc_100002.mdb") : QStringLiteral("jxc.mdb");
+        // What the other copy works on: a unit, and a log line of the year a settlement closes.
+        const auto work = [&](Database &db) {
+            return Installation::marker(db) + '/'
+                   + db.scalar("SELECT count(*) FROM jxc_log WHERE log_note='the other copy'").toString();
+        };
         {
             Database set;
             set.open(in.dataFile(dbName), kKey);
             Installation::mark(set, "before");
+            set.exec("INSERT INTO jxc_log(log_time, a_name, log_note) VALUES('2024-03-06 09:00:00', 'admin',"
+                     " 'the other copy')");
         }
+        const auto workOf = [&] {
+            Database db;
+            db.open(in.dataFile(dbName), kKey);
+            return work(db);
+        };
+        const QMap<QString, ClearMode> clearings{{"clear keep basic", ClearMode::KeepBasic},
+                                                 {"clear keep goods", ClearMode::KeepGoods},
+                                                 {"clear keep partners", ClearMode::KeepPartners},
+                                                 {"clear all", ClearMode::All}};
         const auto act = [&] {
             if (action == QLatin1String("delete"))
                 return deleteRefusal(in.zt(), "100002", "jxc.mdb") + '|' + deleteAccountSet(in.zt(), "100002");
             if (action == QLatin1String("restore"))
                 return jxc::restoreRefusal(*findAccountSet(in.zt(), "100002"), "jxc.mdb") + '|'
                        + restoreAccountSetFile(backup, in.dataFile(dbName), kKey);
+            if (clearings.contains(action))
+                return clearCurrentAccountSet(in.dm, clearings.value(action));
+            if (action == QLatin1String("settle"))
+                return settleCurrentYear(in.dm, 2024, "admin", QDate(2025, 1, 10));
             return restoreCurrentAccountSet(in.dm, backup);
         };
 
@@ -287,9 +317,9 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(other.readLine()).trimmed(), QStringLiteral("ready"));
         QCOMPARE(act(), held);
         QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt WHERE zt_sn='100002'"), QStringLiteral("1"));
-        QCOMPARE(in.markerOf(dbName), QStringLiteral("before"));
-        if (connected)
-            QCOMPARE(Installation::marker(in.dm.ADOConn()), QStringLiteral("before"));
+        QCOMPARE(workOf(), QStringLiteral("before/1"));
+        if (!otherSet)
+            QCOMPARE(work(in.dm.ADOConn()), QStringLiteral("before/1"));
 
         other.closeWriteChannel();
         QVERIFY(other.waitForFinished(30000));
@@ -298,9 +328,23 @@ private Q_SLOTS:
         if (action == QLatin1String("delete")) {
             QCOMPARE(in.ztValue("SELECT count(*) FROM jxc_xtzt WHERE zt_sn='100002'"), QStringLiteral("0"));
             QVERIFY(!QFile::exists(in.dataFile(dbName)));
-        } else {
-            QCOMPARE(in.markerOf(dbName), QString());
+            return;
         }
+        // Restored from the backup taken before the other copy's work, or cleared, or settled.
+        QVERIFY(workOf().endsWith("/0"));
+        if (otherSet)
+            return;
+        QVERIFY(work(in.dm.ADOConn()).endsWith("/0"));
+        QCOMPARE(checkInvariants(in.dm.ADOConn()), QStringList());
+        // This copy shares the set again: another copy opens it, and none may take it alone.
+        QCOMPARE(fileUseRefusal(in.dataFile(dbName)), QStringLiteral("帐套正被其他操作员使用，请稍后再试。"));
+        QProcess again;
+        again.start(QStringLiteral(JXC_SET_HOLDER), {in.dir.path(), kKey, dbName});
+        QVERIFY(again.waitForStarted());
+        QVERIFY(again.waitForReadyRead(30000));
+        QCOMPARE(QString::fromUtf8(again.readLine()).trimmed(), QStringLiteral("ready"));
+        again.closeWriteChannel();
+        QVERIFY(again.waitForFinished(30000));
     }
 
     // A catalogue row naming a file outside data/ is never deleted, copied or restored to.
@@ -582,6 +626,63 @@ private Q_SLOTS:
         QCOMPARE(files, QStringList({"codeinfo.dll", "jxc.mdb", "jxc_100002.mdb", "readme.txt"}));
         QCOMPARE(integrityOf(listed), QStringLiteral("ok"));
         QCOMPARE(Installation::marker(again.ADOConn()), QStringLiteral("kept"));
+    }
+
+    // What a copy that ended (killed in the middle of a write) left under a temporary name
+    // goes, with its journal, when the next copy starts (data/ and the program folder, where
+    // a clearing puts its copy first) or logs in (the backup folder). A file another copy is
+    // writing there now stays with its journal, and goes once that copy has ended.
+    void startTidiesWhatEndedCopiesLeft_data()
+    {
+        QTest::addColumn<QString>("folder"); // in the program folder
+        QTest::addColumn<QString>("ended");  // a file whose writer ended
+        QTest::addColumn<QString>("live");   // a file a running copy is writing
+        QTest::newRow("a new set in data/") << "data" << "jxc_100008.mdb.part" << "jxc_100009.mdb.part";
+        QTest::newRow("the copy before a clearing")
+            << "" << "系统数据库24_03_05_07_08_09.Dat.part" << "系统数据库24_03_05_07_08_10.Dat.part";
+        QTest::newRow("a backup in the backup folder")
+            << "bak" << "默认帐套14_07_06_15_30_45.DAT.part" << "默认帐套14_07_06_15_30_46.DAT.part";
+        QTest::newRow("the files of a first start") << "data" << "codeinfo.dll.new" << "jxc.mdb.new";
+    }
+    void startTidiesWhatEndedCopiesLeft()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, ended);
+        QFETCH(QString, live);
+        Installation in;
+        QVERIFY(QDir().mkpath(in.dir.file("bak")));
+        BackupSettings settings;
+        settings.path = in.dir.file("bak");
+        saveBackupSettings(in.dm.ADOConn(), settings);
+        const QString dir = folder.isEmpty() ? in.dir.path() : in.dir.file(folder);
+        const QString endedFile = dir + '/' + ended;
+        const QString liveFile = dir + '/' + live;
+        writeFile(endedFile, "left over");
+        writeFile(journalOf(endedFile), "left over");
+        QProcess writer;
+        writer.start(QStringLiteral(JXC_SET_HOLDER), {"--writing", liveFile});
+        QVERIFY(writer.waitForStarted());
+        QVERIFY(writer.waitForReadyRead(30000));
+        QCOMPARE(QString::fromUtf8(writer.readLine()).trimmed(), QStringLiteral("ready"));
+        writeFile(journalOf(liveFile), "being written");
+        const auto startAndLogIn = [&] {
+            TF_DataModule next(kKey);
+            tidyBackupFolder(next.ADOConn());
+        };
+
+        startAndLogIn();
+        QVERIFY(!QFile::exists(endedFile));
+        QVERIFY(!QFile::exists(journalOf(endedFile)));
+        QCOMPARE(in.bytes(liveFile), QByteArray("in progress\n"));
+        QCOMPARE(in.bytes(journalOf(liveFile)), QByteArray("being written"));
+
+        writer.closeWriteChannel();
+        QVERIFY(writer.waitForFinished(30000));
+        QCOMPARE(writer.exitCode(), 0);
+        startAndLogIn();
+        QVERIFY(!QFile::exists(liveFile));
+        QVERIFY(!QFile::exists(journalOf(liveFile)));
+        QCOMPARE(integrityOf(in.dataFile("jxc.mdb")), QStringLiteral("ok"));
     }
 
     // The catalogue and the built-in set are built under "<file>.new" on a first start; what

@@ -158,7 +158,8 @@ private Q_SLOTS:
         books.checkSound();
         QCOMPARE(books.marks(), QStringList{"mark:in the set"});
         QCOMPARE(QFileInfo(books.setFile()).size(), setSize);
-        QCOMPARE(filesIn(QFileInfo(books.setFile()).path()), (QStringList{"codeinfo.dll", "jxc.mdb"}));
+        // Beside the set only the lock file this copy holds while it enters documents.
+        QCOMPARE(filesIn(QFileInfo(books.setFile()).path()), (QStringList{"codeinfo.dll", "jxc.mdb", "jxc.mdb.copies"}));
         QCOMPARE(digestOf(backup), backupBefore);
 
         // With room again the restore goes through.

@@ -12,13 +12,19 @@
 //   close <kind>                                                     -> "ok" (the entry closed unsaved)
 //   save <kind> <number> <yyyy-MM-dd> <operator>                     -> the number saved, "!" and a refusal
 //   approve <kind> <number>                                          -> "done", or "!" and the refusal
+//   unapprove <kind> <number>                                        -> "done", or "!" and the refusal
 //   delete <kind> <number>                                           -> "1" deleted, "0" not
+// The pending tab's line changes (the line of that goods), and a line import staged in the entry:
+//   modify <kind> <number> <goods> <quantity>                        -> "ok" (price kept)
+//   deleteline <kind> <number> <goods>                               -> "ok"
+//   stage <kind> <operator> <goods>...                               -> the rows staged for the entry
 //   lock immediate|exclusive                                         -> "held" (a row written, not committed)
 //   lockfor immediate|exclusive <ms>                                 -> "held", then "released" after <ms>
 //   release                                                          -> "released"
 // A database error answers "error " and its text. End of input ends the worker.
 #include "core/Comm.h"
 #include "core/entryKeys.h"
+#include "core/import/lineImportLogic.h"
 #include "tests/support/booksWriter.h"
 
 #include <QCoreApplication>
@@ -146,6 +152,34 @@ int main(int argc, char **argv)
             } else if (command == QLatin1String("approve")) {
                 const ActionResult r = approveDocument(db, kind, w.value(2), admin());
                 say(r.done ? QStringLiteral("done") : QLatin1Char('!') + r.refusal);
+            } else if (command == QLatin1String("unapprove")) {
+                const ActionResult r = unapproveDocument(db, kind, w.value(2), admin());
+                say(r.done ? QStringLiteral("done") : QLatin1Char('!') + r.refusal);
+            } else if (command == QLatin1String("modify") || command == QLatin1String("deleteline")) {
+                const DocKindInfo &k = docKind(kind);
+                const ResultSet line = db.query(QStringLiteral("SELECT id, %1 FROM %2 WHERE gl_djh = ? AND g_sn = ?")
+                                                    .arg(k.lPrice, k.lineTable),
+                                                {w.value(2), w.value(3)});
+                if (command == QLatin1String("modify")) {
+                    LineValues v;
+                    v.price = Decimal::fromVariant(line.value(0, 1));
+                    v.quantity = Decimal::fromString(w.value(4));
+                    v.amount = v.quantity * v.price;
+                    modifyPendingLine(db, kind, w.value(2), line.value(0, 0).toLongLong(), v, admin().roleSn);
+                } else {
+                    deletePendingLine(db, kind, w.value(2), line.value(0, 0).toLongLong(), admin().roleSn);
+                }
+                say(QStringLiteral("ok"));
+            } else if (command == QLatin1String("stage")) {
+                XlsSheet sheet;
+                sheet.name = QStringLiteral("Sheet1");
+                for (int i = 0; i < 8; ++i)
+                    sheet.captions << QStringLiteral("列%1").arg(i + 1);
+                for (const QString &goods : w.mid(3))
+                    sheet.rows << QStringList{goods, QStringLiteral("商品") + goods, {}, {}, {}, QStringLiteral("5"),
+                                              QStringLiteral("2"), {}};
+                const StageCounts c = stageLines(db, LineImportKind::Cgjh, sheet, keyOf(entries, db, kind), w.value(2));
+                say(QString::number(c.total));
             } else if (command == QLatin1String("delete")) {
                 say(deletePendingDocument(db, kind, w.value(2), admin().roleSn) ? QStringLiteral("1")
                                                                                  : QStringLiteral("0"));

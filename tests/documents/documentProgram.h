@@ -5,6 +5,7 @@
 // readers of the stock, the movement ledger and a supplier's balance.
 #include "core/Comm.h"
 #include "core/appTimer.h"
+#include "core/entryKeys.h"
 #include "core/report/reportPreview.h"
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
@@ -85,11 +86,13 @@ struct DocumentProgram : Program {
     QString savePending(DocKind kind, const QString &supplierSn, const QList<QPair<QString, LineValues>> &lines,
                         const QString &op, std::optional<Decimal> paid = {})
     {
-        const QString n = provisionalNumber(db(), kind, clockNow().date());
+        // Entered as the window enters: under an entry key, saved under the proposed number.
+        const QString entry = newEntryKey(db());
         for (const auto &[goods, values] : lines)
-            addLine(db(), kind, n, goods, values, op);
+            addLine(db(), kind, entry, goods, values, op);
         SaveInput in;
-        in.number = n;
+        in.number = provisionalNumber(db(), kind, clockNow().date());
+        in.entry = entry;
         in.date = clockNow().date();
         in.partySn = supplierSn;
         in.partyText = value("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_sn=?", {supplierSn});
@@ -98,7 +101,7 @@ struct DocumentProgram : Program {
         const SaveResult r = saveDocument(db(), kind, in);
         if (!r.refusal.isEmpty())
             QTest::qFail(qPrintable(QStringLiteral("save refused: ") + r.refusal), __FILE__, __LINE__);
-        return n;
+        return r.number;
     }
     bool approve(DocKind kind, const QString &number, const QString &op)
     {

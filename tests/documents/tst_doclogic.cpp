@@ -126,11 +126,13 @@ private Q_SLOTS:
         QCOMPARE(lines(DocKind::Cgjh, mine), QStringList());
         QCOMPARE(lines(DocKind::Cgjh, theirs), QStringList{"G2 1 3 3 admin"});
         // A saved document's lines are no entry's: neither closing an entry under its
-        // number nor changing or deleting its line ids as entry lines touches them.
+        // number nor changing or deleting its line ids as an entry's lines touches them.
         const QString saved = f->saved(DocKind::Cgjh, test::DocumentFixture::day(6), {"G1 1 5"});
         const qint64 savedLine = db().scalar("SELECT id FROM jxc_jhsp WHERE gl_djh = ?", {saved}).toLongLong();
         deleteEntryLines(db(), DocKind::Cgjh, saved);
-        modifyLine(db(), DocKind::Cgjh, savedLine, {Decimal(9), Decimal(9), Decimal(81), {}, {}});
+        QVERIFY_THROWS_EXCEPTION(DbError, modifyLine(db(), DocKind::Cgjh, theirs, savedLine,
+                                                     {Decimal(9), Decimal(9), Decimal(81), {}, {}}));
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteLine(db(), DocKind::Cgjh, theirs, savedLine));
         deleteLine(db(), DocKind::Cgjh, savedLine);
         QCOMPARE(lines(DocKind::Cgjh, saved), QStringList{"G1 1 5 5 admin"});
     }
@@ -157,7 +159,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, refusal);
         QFETCH(QString, line);
-        const QString number = f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G1 1 5"}, "other");
+        const QString number = f->entryOf(f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G1 1 5"}, "other"));
         const BarcodeResult r = jxc::barcodeEntry(db(), DocKind::Cgjh, number, text, f->clerk);
         QCOMPARE(r.refusal, refusal);
         QStringList expected{"G1 1 5 5 other"};
@@ -197,10 +199,12 @@ private Q_SLOTS:
         LineValues v;
         v.quantity = 1;
         v.extra.insert("ls_dzl", 1); // a sales column on a purchase line
-        QVERIFY_THROWS_EXCEPTION(DbError, addLine(db(), DocKind::Cgjh, "CJ1", "G1", v, f->clerk));
+        const QString entry = newEntryKey(db());
+        QVERIFY_THROWS_EXCEPTION(DbError, addLine(db(), DocKind::Cgjh, entry, "G1", v, f->clerk));
+        QCOMPARE(f->text("SELECT count(*) FROM jxc_jhsp"), QStringLiteral("0"));
         v.extra.clear();
         v.note = "  a,b  ";
-        const qint64 id = addLine(db(), DocKind::Cgjh, "CJ1", "G1", v, f->clerk);
+        const qint64 id = addLine(db(), DocKind::Cgjh, entry, "G1", v, f->clerk);
         QCOMPARE(f->text("SELECT t_ph FROM jxc_jhsp WHERE id = ?", {id}), safeSqlText("a,b"));
     }
 
@@ -223,7 +227,7 @@ private Q_SLOTS:
         v.quantity = 3;
         v.amount = 12;
         modifyScratch(db(), g1, v);
-        const QString number = f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G2 1 1"}, "other");
+        const QString number = f->entryOf(f->enter(DocKind::Cgjh, test::DocumentFixture::day(6), {"G2 1 1"}, "other"));
         QCOMPARE(copyScratchToDocument(db(), DocKind::Cgjh, number, mine), 1);
         QCOMPARE(lines(DocKind::Cgjh, number), (QStringList{"G2 1 1 1 other", "G1 3 4 12 admin"}));
         QCOMPARE(f->text("SELECT count(*) FROM jxc_tempspxf WHERE ts_key = ?", {mine}), QStringLiteral("0"));

@@ -148,7 +148,7 @@ private Q_SLOTS:
             QCOMPARE(d->tzje->text(), QStringLiteral("1222221.33"));
             click(d->btnOK);
         });
-        QVERIFY(w->lineDialog()->edit(LineMode::EntryNew, s.cup, w->provisionalNumber()));
+        QVERIFY(w->lineDialog()->edit(LineMode::EntryNew, s.cup, w->entryKey()));
         QCOMPARE(s.p.value("SELECT jh_dj||'|'||jh_sl||'|'||jh_zje FROM jxc_jhsp"), QStringLiteral("12345.67|99|1222221.33"));
     }
 

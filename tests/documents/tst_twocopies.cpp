@@ -10,14 +10,17 @@
 #include "core/loginLogic.h"
 #include "documents/docQueries.h"
 #include "documents/invariants.h"
+#include "sales/salesLogic.h"
+#include "stock/stockLogic.h"
+#include "tests/documents/otherCopy.h"
 #include "tests/support/booksWriter.h"
 #include "tests/support/fullDisk.h"
 #include "tests/support/testSupport.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using namespace jxc;
+using test::OtherCopy;
 
 namespace {
 
@@ -25,51 +28,6 @@ const QDate kDay(2024, 3, 6);
 const QString kDayText = QStringLiteral("2024-03-06");
 const QString kBusy = QStringLiteral("帐套正被其他操作员使用，请稍后再试");
 const QString kFull = QStringLiteral("磁盘空间已满");
-
-// The other copy of the program, working on the same set.
-class OtherCopy {
-public:
-    explicit OtherCopy(const QString &file)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(JXC_COPY_WORKER), {file, QString()});
-        m_started = m_process.waitForStarted(-1) && answer() == QLatin1String("ready");
-    }
-    ~OtherCopy()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(30000))
-            m_process.kill();
-    }
-    bool started() const { return m_started; }
-    // Sends one command; its answer is read with answer().
-    void send(const QString &command)
-    {
-        m_process.write(command.toUtf8() + '\n');
-        m_process.waitForBytesWritten(-1);
-    }
-    QString answer()
-    {
-        while (!m_process.canReadLine() && m_process.state() == QProcess::Running)
-            m_process.waitForReadyRead(-1);
-        return QString::fromUtf8(m_process.readLine()).trimmed();
-    }
-    QString ask(const QString &command)
-    {
-        send(command);
-        return answer();
-    }
-    // Ends the copy as a crash or a kill would: nothing of it runs afterwards.
-    void kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished(-1);
-    }
-
-private:
-    QProcess m_process;
-    bool m_started = false;
-};
 
 struct Set {
     test::TempProgramDir dir;
@@ -163,6 +121,43 @@ struct Set {
                  .rows)
             out << r.at(0).toString();
         return out;
+    }
+    // Lines "goods quantity price" entered in this copy's window of the kind and saved;
+    // returns the number saved.
+    QString saveLines(DocKind kind, const QStringList &lines)
+    {
+        for (const QString &line : lines) {
+            const QStringList w = line.split(QLatin1Char(' '));
+            const Decimal quantity = Decimal::fromString(w.value(1));
+            const Decimal price = Decimal::fromString(w.value(2));
+            addLine(db(), kind, entry(kind), w.value(0), {price, quantity, quantity * price, {}, {}},
+                    QStringLiteral("admin"));
+        }
+        const SaveResult r = save(kind, provisionalNumber(db(), kind, kDay), QStringLiteral("admin"));
+        if (!r.refusal.isEmpty())
+            QTest::qFail(qPrintable(r.refusal), __FILE__, __LINE__);
+        return r.number;
+    }
+    // Whether the books keep every rule (checkInvariants); what broke is printed.
+    bool booksWhole()
+    {
+        const QStringList broken = checkInvariants(db());
+        for (const QString &b : broken)
+            qWarning("%s", qPrintable(b));
+        return broken.isEmpty();
+    }
+    // Every row of the kind's header and line tables.
+    QString documents(DocKind kind)
+    {
+        QStringList out;
+        for (const QString &table : {docKind(kind).headerTable, docKind(kind).lineTable})
+            for (const auto &row : db().query(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table)).rows) {
+                QStringList cells;
+                for (const QVariant &v : row)
+                    cells << v.toString();
+                out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+            }
+        return out.join(QLatin1Char('\n'));
     }
     int headers(DocKind kind, const QString &number)
     {
@@ -309,8 +304,7 @@ private Q_SLOTS:
         QCOMPARE(set.linesOf(k, next), QStringList{"A1"});
 
         QCOMPARE(set.amountsUnlikeLines(k), QStringList());
-        const QStringList broken = checkInvariants(set.db());
-        QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
+        QVERIFY(set.booksWhole());
     }
 
     // An entry left by a copy that ended (killed) comes back to its operator in the window
@@ -361,8 +355,9 @@ private Q_SLOTS:
         set.db().exec(QStringLiteral("DROP TABLE keyed"));
         set.db().exec(QStringLiteral("INSERT INTO jxc_tempspxf (g_sn, a_name) VALUES ('A1', 'admin')"));
         const QString left = after(saved);
-        addLine(set.db(), DocKind::Cgjh, left, QStringLiteral("A2"), {Decimal(4), Decimal(1), Decimal(4), {}, {}},
-                QStringLiteral("admin"));
+        set.db().exec(QStringLiteral("INSERT INTO jxc_jhsp (gl_djh, g_sn, jh_dj, jh_sl, jh_zje, a_name)"
+                                     " VALUES (?, 'A2', 4, 1, 4, 'admin')"),
+                      {left});
 
         upgradeDatabase(set.db());
         QVERIFY(set.db().columnNames(QStringLiteral("jxc_tempspxf")).contains(QStringLiteral("ts_key")));
@@ -516,6 +511,259 @@ private Q_SLOTS:
         QVERIFY2(error.contains(kFull), qPrintable(error));
         QVERIFY2(error.contains(QStringLiteral("database or disk is full")), qPrintable(error));
         QCOMPARE(digest(set), before);
+    }
+
+
+    // This copy shows a pending receipt or sale (due 89.24: GA 5 x 10 and GB 3 x 13.08) in
+    // its approval dialog, or an approved one on its query tab; the other copy, as one
+    // operator, changes it on its pending tab or acts on it. This copy's approval with what
+    // it showed (按实付款结算, the 89.24 shown) then books nothing and says why, and so does
+    // its un-approval; shown anew, the document is booked as then shown.
+    void anActionBooksOnlyWhatWasShown_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("approving");
+        QTest::addColumn<QStringList>("theirs"); // the other copy's steps: %1 the kind, %2 the number
+        QTest::addColumn<QString>("refusal");    // %1 the number
+        QTest::addColumn<bool>("changed");
+        const QString again = QStringLiteral("单据‘%1’已被其他操作员修改，请重新审核！");
+        const int cgjh = int(DocKind::Cgjh);
+        QTest::newRow("receipt, a line changed") << cgjh << true << QStringList{"modify %1 %2 GA 6"} << again << true;
+        QTest::newRow("sale, a line changed")
+            << int(DocKind::Spxs) << true << QStringList{"modify %1 %2 GA 6"} << again << true;
+        QTest::newRow("receipt, a line deleted") << cgjh << true << QStringList{"deleteline %1 %2 GB"} << again << true;
+        QTest::newRow("receipt, approved meanwhile")
+            << cgjh << true << QStringList{"approve %1 %2"} << QStringLiteral("单据‘%1’已审核！") << false;
+        QTest::newRow("receipt, deleted meanwhile")
+            << cgjh << true << QStringList{"delete %1 %2"} << QStringLiteral("单据‘%1’不存在！") << false;
+        QTest::newRow("receipt, nothing changed") << cgjh << true << QStringList{} << QString() << false;
+        QTest::newRow("un-approval, un-approved meanwhile")
+            << cgjh << false << QStringList{"unapprove %1 %2"} << QStringLiteral("单据‘%1’尚未审核！") << false;
+        QTest::newRow("un-approval, changed and approved again meanwhile")
+            << cgjh << false << QStringList{"unapprove %1 %2", "modify %1 %2 GA 6", "approve %1 %2"}
+            << QStringLiteral("单据‘%1’已被其他操作员修改，请重新取消审核！") << true;
+    }
+    void anActionBooksOnlyWhatWasShown()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, approving);
+        QFETCH(QStringList, theirs);
+        QFETCH(QString, refusal);
+        QFETCH(bool, changed);
+        const DocKind k = DocKind(kind);
+        Set set;
+        set.books.addGoods(QStringLiteral("GA"), Decimal(20), Decimal(8));
+        set.books.addGoods(QStringLiteral("GB"), Decimal(20), Decimal(9));
+        OtherCopy other(set.file());
+        QVERIFY(other.started());
+        const QString number = set.saveLines(k, {"GA 5 10", "GB 3 13.08"});
+        ApproveOptions o = set.books.options(QDate(2024, 3, 20));
+        if (!approving)
+            QVERIFY(approveDocument(set.db(), k, number, o).done);
+
+        // What this copy shows.
+        DocHeader shown;
+        QString version;
+        QVERIFY(readShownHeader(set.db(), k, number, &shown, &version));
+        QCOMPARE(shown.due, Decimal::fromString(QStringLiteral("89.24")));
+        for (const QString &step : theirs) {
+            const QString answer = other.ask(step.arg(kind).arg(number));
+            QVERIFY2(!answer.startsWith(QLatin1String("error")) && !answer.startsWith(QLatin1Char('!')),
+                     qPrintable(step + QStringLiteral(": ") + answer));
+        }
+
+        const QString before = digest(set) + set.documents(k);
+        o.shown.insert(number, version);
+        if (approving)
+            o.dialog = ApprovalDialogValues{shown.paid, 0, shown.note};
+        const ActionResult r = approving ? approveDocument(set.db(), k, number, o) : unapproveDocument(set.db(), k, number, o);
+        QCOMPARE(r.refusal, refusal.isEmpty() ? QString() : refusal.arg(number));
+        QCOMPARE(r.done, refusal.isEmpty());
+        QCOMPARE(r.changed, changed);
+        if (!r.done)
+            QCOMPARE(digest(set) + set.documents(k), before);
+
+        if (changed) {
+            // Shown anew, the document as the other copy left it is what the action books.
+            QVERIFY(readShownHeader(set.db(), k, number, &shown, &version));
+            o.shown.insert(number, version);
+            if (approving)
+                o.dialog = ApprovalDialogValues{shown.paid, 0, shown.note};
+            const ActionResult again = approving ? approveDocument(set.db(), k, number, o)
+                                                 : unapproveDocument(set.db(), k, number, o);
+            QVERIFY2(again.done, qPrintable(again.refusal));
+            if (approving) {
+                // Under 按实付款结算 the lines booked come to the amount paid that was shown.
+                QCOMPARE(Decimal::fromVariant(set.db().scalar(
+                             QStringLiteral("SELECT sum(gl_zje) FROM jxc_goodslist WHERE gl_djh = ?"), {number})),
+                         shown.paid);
+                if (theirs.first().startsWith(QLatin1String("modify")))
+                    QCOMPARE(set.value(QStringLiteral("SELECT gl_sl FROM jxc_goodslist WHERE gl_djh = ? AND g_sn = 'GA'"),
+                                       {number}),
+                             QStringLiteral("6"));
+            }
+        }
+        QVERIFY(set.booksWhole());
+    }
+
+    // The pending tab's line changes against a document the other copy approved or deleted
+    // meanwhile are refused, and write nothing.
+    void pendingChangesRefuseWhatTheOtherCopyTook_data()
+    {
+        QTest::addColumn<QString>("theirs");
+        QTest::addColumn<QString>("mine");
+        QTest::addColumn<QString>("refusal");
+        for (const char *mine : {"change a line", "delete a line", "add picks"}) {
+            QTest::addRow("approved, %s", mine) << "approve 0 %1" << mine << "单据‘%1’已审核，不能修改！";
+            QTest::addRow("deleted, %s", mine) << "delete 0 %1" << mine << "单据‘%1’不存在！";
+        }
+    }
+    void pendingChangesRefuseWhatTheOtherCopyTook()
+    {
+        QFETCH(QString, theirs);
+        QFETCH(QString, mine);
+        QFETCH(QString, refusal);
+        Set set;
+        OtherCopy other(set.file());
+        QVERIFY(other.started());
+        const QString number = set.saveLines(DocKind::Cgjh, {"A1 5 10", "A2 3 4"});
+        const qint64 line =
+            set.value(QStringLiteral("SELECT id FROM jxc_jhsp WHERE gl_djh = ? AND g_sn = 'A1'"), {number}).toLongLong();
+        const QString picks = newEntryKey(set.db());
+        QCOMPARE(addScratch(set.db(), picks, QStringLiteral("admin"), QStringLiteral("A1"), {Decimal(4), Decimal(1), Decimal(4), {}, {}}),
+                 QString());
+        const QString answer = other.ask(theirs.arg(number));
+        QVERIFY2(answer == QLatin1String("done") || answer == QLatin1String("1"), qPrintable(answer));
+
+        const QString before = digest(set) + set.documents(DocKind::Cgjh);
+        QString error;
+        try {
+            if (mine == QLatin1String("change a line"))
+                modifyPendingLine(set.db(), DocKind::Cgjh, number, line, {Decimal(10), Decimal(6), Decimal(60), {}, {}},
+                                  test::kAdminRole);
+            else if (mine == QLatin1String("delete a line"))
+                deletePendingLine(set.db(), DocKind::Cgjh, number, line, test::kAdminRole);
+            else
+                copyScratchToPending(set.db(), DocKind::Cgjh, number, picks, test::kAdminRole);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        QCOMPARE(error, refusal.arg(number));
+        QCOMPARE(digest(set) + set.documents(DocKind::Cgjh), before);
+    }
+
+    // Only an entry takes entry lines: adding, scanning, copying picks, a kit issue or a kit
+    // requisition under a saved document's number, and changing or deleting a saved line or
+    // another entry's line as this entry's, are refused and write nothing; the books stay whole.
+    void onlyAnEntryTakesEntryLines_data()
+    {
+        QTest::addColumn<QString>("routine");
+        QTest::addColumn<QString>("target"); // "approved", "pending", "another entry"
+        QTest::addColumn<QString>("refusal"); // %1 the number
+        const QString notEntry = QStringLiteral("单据‘%1’不是正在录入的单据，不能在此增加或修改商品！");
+        for (const char *routine : {"add a line", "scan a barcode", "copy picks", "issue a kit", "requisition a kit",
+                                    "change a line", "delete a line"})
+            for (const char *target : {"approved", "pending"})
+                QTest::addRow("%s, %s document", routine, target) << routine << target << notEntry;
+        for (const char *routine : {"change a line", "delete a line"})
+            QTest::addRow("%s of another entry", routine) << routine << "another entry"
+                                                           << QStringLiteral("当前单据中已没有这一行商品！");
+    }
+    void onlyAnEntryTakesEntryLines()
+    {
+        QFETCH(QString, routine);
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        const DocKind k = routine == QLatin1String("issue a kit")         ? DocKind::Spxs
+                          : routine == QLatin1String("requisition a kit") ? DocKind::Bmly
+                                                                          : DocKind::Cgjh;
+        Set set;
+        set.books.addGoods(QStringLiteral("K"), Decimal(5), Decimal(1));
+        set.db().exec(QStringLiteral("UPDATE jxc_goods SET g_tssp = 1 WHERE g_sn = 'K'"));
+        set.db().exec(QStringLiteral("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES ('K', 'A2', 2, 'admin')"));
+        QString number = set.saveLines(k, {"A1 2 5"});
+        if (target == QLatin1String("approved"))
+            QVERIFY(approveDocument(set.db(), k, number, set.books.options(QDate(2024, 3, 20))).done);
+        const DocKindInfo &info = docKind(k);
+        qint64 line = set.value(QStringLiteral("SELECT id FROM %1 WHERE gl_djh = ?").arg(info.lineTable), {number}).toLongLong();
+        if (target == QLatin1String("another entry")) {
+            // Another window's entry line, changed or deleted as this window's.
+            line = addLine(set.db(), k, newEntryKey(set.db()), QStringLiteral("A2"), {Decimal(5), Decimal(1), Decimal(5), {}, {}},
+                           QStringLiteral("admin"));
+            number = set.entry(k);
+        }
+        const QString picks = newEntryKey(set.db());
+        addScratch(set.db(), picks, QStringLiteral("admin"), QStringLiteral("A2"), {Decimal(4), Decimal(1), Decimal(4), {}, {}});
+
+        const QString before = digest(set) + set.documents(k);
+        const LineValues values{Decimal(5), Decimal(9), Decimal(45), {}, {}};
+        QString error;
+        try {
+            if (routine == QLatin1String("add a line"))
+                addLine(set.db(), k, number, QStringLiteral("A2"), values, QStringLiteral("admin"));
+            else if (routine == QLatin1String("scan a barcode"))
+                barcodeEntry(set.db(), k, number, QStringLiteral("A2"), QStringLiteral("admin"), QStringLiteral("100001"));
+            else if (routine == QLatin1String("copy picks"))
+                copyScratchToDocument(set.db(), k, number, picks);
+            else if (routine == QLatin1String("issue a kit"))
+                issueKit(set.db(), number, QStringLiteral("K"), Decimal(1), QStringLiteral("admin"));
+            else if (routine == QLatin1String("requisition a kit"))
+                kitRequisition(set.db(), number, QStringLiteral("K"), Decimal(1), QStringLiteral("admin"));
+            else if (routine == QLatin1String("change a line"))
+                modifyLine(set.db(), k, number, line, values);
+            else
+                deleteLine(set.db(), k, number, line);
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        QCOMPARE(error, refusal.contains(QLatin1String("%1")) ? refusal.arg(number) : refusal);
+        QCOMPARE(digest(set) + set.documents(k), before);
+        QVERIFY(set.booksWhole());
+    }
+
+    // A copy killed with its picker's picks and a line import's staged rows: the next
+    // start-up deletes what can never come back (the picks, and staged rows of an entry
+    // without lines), and the staged rows of an entry with lines come back with its lines to
+    // its operator. Nothing of a copy still running is touched.
+    void aKilledCopysScratchRows_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<int>("leftAfterStart"); // scratch rows of the other copy after the start-up
+        QTest::addColumn<int>("takenUp");        // staged rows that came back with the entry
+        QTest::newRow("killed, entry with lines") << true << true << 2 << 2;
+        QTest::newRow("killed, entry without lines") << true << false << 0 << 0;
+        QTest::newRow("still running, entry with lines") << false << true << 3 << 0;
+        QTest::newRow("still running, entry without lines") << false << false << 3 << 0;
+    }
+    void aKilledCopysScratchRows()
+    {
+        QFETCH(bool, killed);
+        QFETCH(bool, withLines);
+        QFETCH(int, leftAfterStart);
+        QFETCH(int, takenUp);
+        Set set;
+        OtherCopy other(set.file());
+        QVERIFY(other.started());
+        if (withLines)
+            QVERIFY(other.ask(QStringLiteral("entry 0 %1 admin A1 1 5").arg(kDayText)).startsWith(QLatin1String("CJ")));
+        QCOMPARE(other.ask(QStringLiteral("stage 0 admin A1 A2")), QStringLiteral("2"));
+        QCOMPARE(other.ask(QStringLiteral("pick 0 admin A2 1 4")), QStringLiteral("ok"));
+        if (killed)
+            other.kill();
+
+        // This copy starts: the login tidies.
+        QVERIFY(loginOperator(set.db(), QStringLiteral("admin"), QString(), QDateTime(kDay, QTime(9, 0))).has_value());
+        const QString mine = set.entry(DocKind::Cgjh);
+        QCOMPARE(set.value(QStringLiteral("SELECT count(*) FROM jxc_tempspxf WHERE ts_key <> ?"), {mine}).toInt(),
+                 leftAfterStart);
+        QCOMPARE(takeUpLeftEntry(set.db(), DocKind::Cgjh, mine, QStringLiteral("admin")), killed && withLines);
+        QCOMPARE(set.value(QStringLiteral("SELECT count(*) FROM jxc_tempspxf WHERE ts_key = ?"), {mine}).toInt(), takenUp);
+        // They are this entry's now: its next import starts afresh from them.
+        if (takenUp > 0) {
+            clearTempspxf(set.db(), mine);
+            QCOMPARE(set.value(QStringLiteral("SELECT count(*) FROM jxc_tempspxf")).toInt(), 0);
+        }
     }
 
 private:

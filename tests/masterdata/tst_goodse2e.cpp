@@ -2,7 +2,9 @@
 // three components made in the add dialog, one quantity changed to 1.5 in the
 // modify dialog, the kit copied into a new goods, the kit's code changed, and
 // price tags and the goods list printed to the preview and to a PDF file.
+#include "core/entryKeys.h"
 #include "core/files/xlsWriter.h"
+#include "core/import/lineImportLogic.h"
 #include "core/import/lineImport.h"
 #include "core/ledgers.h"
 #include "core/QueryModel.h"
@@ -443,7 +445,8 @@ private Q_SLOTS:
     }
 
     // 导入 and the kit import open their windows by class name; the kit import is
-    // handed the owner of the kit rows it writes ("-1" for a goods being entered).
+    // handed the owner of the kit rows it writes: for a goods being entered, the entry
+    // key of its add dialog.
     void importsGoByClassName()
     {
         test::Program p;
@@ -453,11 +456,13 @@ private Q_SLOTS:
             WindowRegistry::instance().add(cls, [&opened, cls](QWidget *parent) {
                 return new ArgumentWindow(cls, &opened, parent);
             });
+        QString entry;
         p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
             click(list->btnImport);
-            whenModal([] {
+            whenModal([&] {
                 auto *d = modal<TF_GoodsAdd>();
                 QVERIFY(d);
+                entry = d->grpKit->owner();
                 d->chkTssp->setChecked(true);
                 click(d->grpKit->btnImport);
                 click(d->btnExit);
@@ -467,7 +472,53 @@ private Q_SLOTS:
         });
         WindowRegistry::instance().remove(QStringLiteral("TF_Spxxgl_Import"));
         WindowRegistry::instance().remove(QStringLiteral("TF_Spxxgl_PlImport"));
-        QCOMPARE(opened, (QStringList{"TF_Spxxgl_Import:", "TF_Spxxgl_PlImport:-1"}));
+        QVERIFY2(isEntryKey(entry), qPrintable(entry));
+        QCOMPARE(opened, (QStringList{"TF_Spxxgl_Import:", "TF_Spxxgl_PlImport:" + entry}));
+        QCOMPARE(p.box.informations(), QStringList());
+    }
+
+    // Components imported for a goods being entered wait under its add dialog's entry key,
+    // not under the operator's name: a second add dialog of the same operator (in another
+    // copy of the program, or the quick one of a document window) neither lists them nor
+    // takes them when it saves its own goods.
+    void importedComponentsKeepToTheirDialog()
+    {
+        test::Program p;
+        p.loginAs();
+        for (const char *sn : {"A1", "A2", "A3"})
+            goods(p, QString::fromLatin1(sn), QStringLiteral("配件") + QString::fromLatin1(sn));
+        const auto import = [&](const QString &entry, const QList<QStringList> &rows) {
+            XlsSheet sheet;
+            sheet.name = QStringLiteral("Sheet1");
+            sheet.captions = QStringList{QStringLiteral("配料编号"), QStringLiteral("数量")};
+            sheet.rows = rows;
+            const StageCounts c = stageLines(p.db(), LineImportKind::Kit, sheet, entry, QStringLiteral("admin"));
+            importStagedLines(p.db(), LineImportKind::Kit, entry, QStringLiteral("admin"), c);
+        };
+        const QString other = newEntryKey(p.db()); // the other dialog, under the same operator
+        import(other, {{"A1", "5"}});
+        p.open<TF_Spxxgl>(kGoodsButton, [&](TF_Spxxgl *list) {
+            whenModal([&] {
+                auto *d = modal<TF_GoodsAdd>();
+                QVERIFY(d);
+                click(d->btnClass);
+                click(d->btnClassOK);
+                d->chkTssp->setChecked(true);
+                import(d->grpKit->owner(), {{"A1", "2"}, {"A2", "1"}});
+                d->grpKit->reload();
+                QCOMPARE(d->grpKit->lineCount(), 2);
+                d->g_sn->setText(QStringLiteral("K100"));
+                d->g_name->setText(QStringLiteral("组合装"));
+                click(d->btnSave);
+                click(d->btnExit);
+            });
+            click(list->btnAdd);
+            click(list->btnExit);
+        });
+        QCOMPARE(p.value("select group_concat(pl_gsn || ':' || pl_sl, ',') from jxc_plxx where g_sn = 'K100'"),
+                 QStringLiteral("A1:2,A2:1"));
+        QCOMPARE(p.value("select group_concat(pl_gsn || ':' || pl_sl, ',') from jxc_plxx where g_sn = ?", {other}),
+                 QStringLiteral("A1:5"));
         QCOMPARE(p.box.informations(), QStringList());
     }
 };

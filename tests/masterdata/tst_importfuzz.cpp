@@ -10,6 +10,7 @@
 #include "core/import/importTemplates.h"
 #include "core/import/lineImportLogic.h"
 #include "masterdata/masterImportLogic.h"
+#include "tests/masterdata/masterImportFixture.h"
 #include "tests/support/mutator.h"
 #include "tests/support/testSupport.h"
 
@@ -79,13 +80,8 @@ private Q_SLOTS:
             db.exec(QStringLiteral("INSERT INTO jxc_goods (g_sn, g_name, dw_name, g_kc, g_sj) VALUES (?, ?, '个', 7, 12.5)"),
                     {QString::fromLatin1(sn), QStringLiteral("商品") + QString::fromLatin1(sn)});
 
-        MasterImportContext context;
-        context.czyName = kClerk;
-        context.today = QDate(2024, 3, 1);
-        MasterImportOptions goodsOptions;
-        goodsOptions.gcCid = QStringLiteral("2");
-        goodsOptions.gcSn = set.value(QStringLiteral("SELECT gc_sn FROM jxc_goodsclass WHERE gc_cid = 2"));
-        goodsOptions.gcName = QStringLiteral("默认类别");
+        const MasterImportContext context = test::importContext(kClerk);
+        const MasterImportOptions goodsOptions = test::defaultCategory(set);
 
         QVector<Member> members;
         for (const MasterImportKind kind : {MasterImportKind::Goods, MasterImportKind::Customer, MasterImportKind::Supplier}) {

@@ -1,8 +1,9 @@
 // Kits: adding components with their refusals (the kit itself, a component it
 // has, a component that contains the kit at any depth, quantities not above 0),
 // fractional quantities kept exactly, copying another kit's components, and the
-// rows of a new goods kept per operator.
+// rows of a new goods kept under the entry key of its dialog.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "masterdata/kitLogic.h"
 #include "tests/support/testSupport.h"
 
@@ -38,9 +39,9 @@ struct Kits {
         set.db().exec("insert into jxc_plxx (g_sn, pl_gsn, pl_sl, pl_note, a_name) values (?, ?, ?, ?, ?)",
                       {kit, component, Decimal::fromString(qty).toVariant(), QStringLiteral("注") + component, who});
     }
-    QString components(const QString &kit, const QString &who = QString())
+    QString components(const QString &kit)
     {
-        const BoundSql q = kitListQuery(kit, who);
+        const BoundSql q = kitListQuery(kit);
         const ResultSet rs = set.db().query(q.sql, q.params);
         QStringList out;
         for (int r = 0; r < rs.rowCount(); ++r)
@@ -78,7 +79,7 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         Kits k;
         const QString before = k.components(kit);
-        QCOMPARE(kitComponentRefusal(k.set.db(), kit, component, Decimal::fromString(qty), "admin"), refusal);
+        QCOMPARE(kitComponentRefusal(k.set.db(), kit, component, Decimal::fromString(qty)), refusal);
         if (!refusal.isEmpty()) {
             QVERIFY_THROWS_EXCEPTION(DbError, addKitComponent(k.set.db(), kit, component, Decimal::fromString(qty), "admin"));
             QCOMPARE(k.components(kit), before);
@@ -134,24 +135,26 @@ private Q_SLOTS:
         QCOMPARE(r.refused, QStringList{"K2"});
     }
 
-    // The rows of a goods being entered belong to its operator until it is saved.
-    void newGoodsRowsPerOperator()
+    // The rows of a goods being entered belong to its dialog's entry key until it is saved:
+    // two dialogs under one operator's name neither see nor refuse each other's rows.
+    void newGoodsRowsPerEntry()
     {
         Kits k;
-        const QString owner = QString::fromLatin1(kNewGoodsKitOwner);
-        addKitComponent(k.set.db(), owner, "A", Decimal(1), "admin");
-        QCOMPARE(kitComponentRefusal(k.set.db(), owner, "A", Decimal(1), "clerk"), QString());
-        addKitComponent(k.set.db(), owner, "A", Decimal(2), "clerk");
-        QCOMPARE(k.components(owner, "admin"), QStringLiteral("A:1"));
-        QCOMPARE(k.components(owner, "clerk"), QStringLiteral("A:2"));
-        QCOMPARE(kitComponentRefusal(k.set.db(), owner, "A", Decimal(1), "admin"),
-                 QStringLiteral("配料信息已存在，不能加入！"));
-        const KitCopyResult r = copyKit(k.set.db(), "K2", owner, "admin");
+        const QString one = newEntryKey(k.set.db());
+        const QString two = newEntryKey(k.set.db());
+        addKitComponent(k.set.db(), one, "A", Decimal(1), "admin");
+        QCOMPARE(kitComponentRefusal(k.set.db(), two, "A", Decimal(1)), QString());
+        addKitComponent(k.set.db(), two, "A", Decimal(2), "admin");
+        QCOMPARE(k.components(one), QStringLiteral("A:1"));
+        QCOMPARE(k.components(two), QStringLiteral("A:2"));
+        QCOMPARE(kitComponentRefusal(k.set.db(), one, "A", Decimal(1)), QStringLiteral("配料信息已存在，不能加入！"));
+        const KitCopyResult r = copyKit(k.set.db(), "K2", one, "admin");
         QCOMPARE(r.added, 2);
-        QCOMPARE(k.components(owner, "admin"), QStringLiteral("A:1,K1:1,C:3"));
+        QCOMPARE(k.components(one), QStringLiteral("A:1,K1:1,C:3"));
+        QCOMPARE(k.components(two), QStringLiteral("A:2"));
         // A saved kit shows the rows of every operator.
         k.add("K1", "D", "1", "clerk");
-        QCOMPARE(k.components("K1", "admin"), QStringLiteral("A:2,B:1,D:1"));
+        QCOMPARE(k.components("K1"), QStringLiteral("A:2,B:1,D:1"));
     }
 
     void panelOffersGoodsOrKits()

@@ -4,6 +4,7 @@
 #include "core/Comm.h"
 #include "documents/invariants.h"
 #include "masterdata/masterImportLogic.h"
+#include "tests/masterdata/masterImportFixture.h"
 #include "tests/support/testSupport.h"
 
 #include <QtTest>
@@ -32,24 +33,8 @@ struct Fixture {
     Database &db() { return set.db(); }
     QString value(const QString &sql, const Params &p = {}) { return set.value(sql, p); }
 
-    MasterImportContext context() const
-    {
-        MasterImportContext c;
-        c.czyName = kClerk;
-        c.jeDecimals = 2;
-        c.today = QDate(2024, 3, 1);
-        return c;
-    }
-    // The default category (gc_cid 2).
-    MasterImportOptions goodsOptions(bool autoNumber)
-    {
-        MasterImportOptions o;
-        o.gcCid = QStringLiteral("2");
-        o.gcSn = value("SELECT gc_sn FROM jxc_goodsclass WHERE gc_cid = 2");
-        o.gcName = QStringLiteral("默认类别");
-        o.autoNumber = autoNumber;
-        return o;
-    }
+    MasterImportContext context() const { return test::importContext(kClerk); }
+    MasterImportOptions goodsOptions(bool autoNumber) { return test::defaultCategory(set, autoNumber); }
     // "text|image|status" of each listed row.
     static QStringList rows(const MasterImport &m)
     {
@@ -101,8 +86,10 @@ private Q_SLOTS:
             << false << false
             << QList<QStringList>{{"A1", "甲", "个", "5"}, {"A1", "乙"}, {"", "丙"}, {"A2", ""}, {"X0", "丁"},
                                   {"A3", "戊", "", "abc"}, {"A4", "己", "", "", "", "", "1.5.2"},
-                                  {"ABCDEFGHIJKLMNOPQRSTU", "庚"}}
+                                  {"ABCDEFGHIJKLMNOPQRSTU", "庚"}, {}}
+            // Every row that holds anything is listed with its status; a row of nothing is no row.
             << QStringList{"[A1]甲|1|可顺利导入", "[A1]乙|3|导入失败,商品编号已经存在!",
+                           "[]丙|3|导入失败,商品编号不能为空!", "[A2]|3|导入失败,商品名称不能为空!",
                            "[X0]丁|3|导入失败,商品编号已经存在!", "[A3]戊|3|导入失败,第7行“预设进价”列不是数字!",
                            "[A4]己|3|导入失败,第8行“期初库存”列不是数字!",
                            "[ABCDEFGHIJKLMNOPQRSTU]庚|3|导入失败,商品编号不能超过20个字符!"};
@@ -286,6 +273,90 @@ private Q_SLOTS:
         }
     }
 
+    // Texts are stored as read: names and most texts trimmed, a goods' unit, model and
+    // colour and a party's region not trimmed; none is cut. A text longer than its
+    // field (or, for a name chosen from a list, its column) keeps refuses its row,
+    // naming row, column and the limit.
+    void textsAsReadOrRefused_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("status"); // empty: imported
+        QTest::addColumn<QString>("stored"); // what it stored, when imported
+        QTest::addColumn<QString>("value");
+        const int goods = int(MasterImportKind::Goods), customer = int(MasterImportKind::Customer),
+                  supplier = int(MasterImportKind::Supplier);
+        const auto chars = [](int n, char16_t c) { return QString(n, QChar(c)); };
+        const QString none;
+        QTest::newRow("goods name at its width")
+            << goods << QStringList{"商品编号", "商品名称"} << QStringList{"T1", " " + chars(32, u'名') + " "} << none
+            << "SELECT length(g_name) || g_name FROM jxc_goods WHERE g_sn = 'T1'" << "32" + chars(32, u'名');
+        QTest::newRow("goods name past its width")
+            << goods << QStringList{"商品编号", "商品名称"} << QStringList{"T1", chars(33, u'名')}
+            << "导入失败,第2行“商品名称”列不能超过32个字符!" << none << none;
+        QTest::newRow("model past its width")
+            << goods << QStringList{"商品编号", "商品名称", "规格型号"} << QStringList{"T1", "甲", chars(33, u'x')}
+            << "导入失败,第2行“规格型号”列不能超过32个字符!" << none << none;
+        QTest::newRow("maker past its width")
+            << goods << QStringList{"商品编号", "商品名称", "生产厂商"} << QStringList{"T1", "甲", chars(33, u'厂')}
+            << "导入失败,第2行“生产厂商”列不能超过32个字符!" << none << none;
+        QTest::newRow("remark past its width")
+            << goods << QStringList{"商品编号", "商品名称", "备注"} << QStringList{"T1", "甲", chars(33, u'注')}
+            << "导入失败,第2行“备注”列不能超过32个字符!" << none << none;
+        QTest::newRow("unit past its column")
+            << goods << QStringList{"商品编号", "商品名称", "单位"} << QStringList{"T1", "甲", chars(65, u'箱')}
+            << "导入失败,第2行“单位”列不能超过64个字符!" << none << none;
+        QTest::newRow("unit, model and colour as read")
+            << goods << QStringList{"商品编号", "商品名称", "单位", "规格型号", "颜色", "备注"}
+            << QStringList{"T1", " 甲 ", " 箱 ", " A型 ", " 红 ", " 好 "} << none
+            << "SELECT g.g_name || '|' || g.dw_name || '|' || g.gg_name || '|' || g.color_name || '|' || g.g_bz || '|'"
+               " || l.dw_name || '|' || (SELECT count(*) FROM jxc_dw WHERE dw_name = ' 箱 ')"
+               " FROM jxc_goods g JOIN jxc_goodslist l ON l.g_sn = g.g_sn WHERE g.g_sn = 'T1'"
+            << "甲| 箱 | A型 | 红 |好| 箱 |1";
+        QTest::newRow("customer name past its width")
+            << customer << QStringList{"客户名称"} << QStringList{chars(65, u'客')}
+            << "导入失败,第2行“客户名称”列不能超过64个字符!" << none << none;
+        QTest::newRow("customer note at its width")
+            << customer << QStringList{"客户名称", "备注"} << QStringList{"华联", chars(200, u'注')} << none
+            << "SELECT length(kh_note) FROM jxc_khxx WHERE kh_name = '华联'" << "200";
+        QTest::newRow("supplier note past what it keeps")
+            << supplier << QStringList{"供货商名称", "备注"} << QStringList{"宏达", chars(65, u'注')}
+            << "导入失败,第2行“备注”列不能超过64个字符!" << none << none;
+        QTest::newRow("contact past its width")
+            << supplier << QStringList{"供货商名称", "联系人"} << QStringList{"宏达", chars(17, u'人')}
+            << "导入失败,第2行“联系人”列不能超过16个字符!" << none << none;
+        QTest::newRow("supplier type and region")
+            << supplier << QStringList{"供货商名称", "供货商类型", "所属地区"}
+            << QStringList{" 宏达 ", " " + chars(20, u'类') + " ", " 华东 "} << none
+            << "SELECT ghs_name || '|' || gt_name || '|' || z_name || '|' || (SELECT count(*) FROM jxc_zone"
+               " WHERE z_name = ' 华东 ') FROM jxc_ghsxx WHERE ghs_name = '宏达'"
+            << "宏达|" + chars(20, u'类') + "| 华东 |1";
+        QTest::newRow("region past its column")
+            << customer << QStringList{"客户名称", "所属地区"} << QStringList{"华联", chars(33, u'区')}
+            << "导入失败,第2行“所属地区”列不能超过32个字符!" << none << none;
+    }
+    void textsAsReadOrRefused()
+    {
+        QFETCH(int, kind);
+        QFETCH(QStringList, captions);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, status);
+        QFETCH(QString, stored);
+        QFETCH(QString, value);
+        Fixture f;
+        MasterImport m{MasterImportKind(kind)};
+        m.openSheet(f.db(), sheet(captions, {cells}));
+        const MasterImportOptions o = f.goodsOptions(false);
+        m.list(f.db(), o, f.context());
+        QCOMPARE(m.rows().at(0).status, status.isEmpty() ? QStringLiteral("可顺利导入") : status);
+        const MasterImportResult r = m.import(f.db(), o, f.context());
+        QCOMPARE(m.rows().at(0).status, status.isEmpty() ? QStringLiteral("导入成功") : status);
+        QCOMPARE(r.imported, status.isEmpty() ? 1 : 0);
+        if (!stored.isEmpty())
+            QCOMPARE(f.value(stored), value);
+    }
+
     void parties_data()
     {
         QTest::addColumn<bool>("customer");
@@ -297,7 +368,8 @@ private Q_SLOTS:
             << QList<QStringList>{{"华联", "", "一级"}, {""}, {"新星", "", "五十级"}, {"华联"},
                                   {longName + QStringLiteral("尾")}, {"  "}, {"普通客户"}}
             << QStringList{"华联|1|可顺利导入", "新星|1|可顺利导入", "华联|3|导入失败,客户已经存在!",
-                           longName + QStringLiteral("尾|3|导入失败,客户已经存在!"), "  |3|导入失败,客户名称不能为空!",
+                           longName + QStringLiteral("尾|3|导入失败,第6行“客户名称”列不能超过64个字符!"),
+                           "  |3|导入失败,客户名称不能为空!",
                            "普通客户|3|导入失败,客户已经存在!"};
         QTest::newRow("suppliers")
             << false << QList<QStringList>{{"宏达", "", "特级"}, {"金鑫", "", "特级"}, {"普通供货商"}}
@@ -311,7 +383,7 @@ private Q_SLOTS:
         Fixture f;
         const QString table = customer ? QStringLiteral("jxc_khxx") : QStringLiteral("jxc_ghsxx");
         const QString p = customer ? QStringLiteral("kh") : QStringLiteral("ghs");
-        // A stored name as long as the column keeps: a longer sheet name cut to it is a duplicate.
+        // A stored name as long as the name field keeps: a longer sheet name is refused, not cut to it.
         f.db().exec(QStringLiteral("INSERT INTO %1 (%2_sn, %2_name) VALUES ('100099', ?)").arg(table, p),
                     {QString(64, QChar(u'长'))});
         const QString type = customer ? QStringLiteral("客户类型") : QStringLiteral("供货商类型");

@@ -306,6 +306,29 @@ private Q_SLOTS:
                  QStringLiteral("甲杯=10/5/1 名\"称'%[=2/0/0 乙杯=2/0/0"));
     }
 
+    // A refused workbook leaves nothing of the one read before: no fields, no rows, and
+    // 下一步 stays disabled, so the earlier workbook's rows cannot be imported after it.
+    void refusedFileForgetsTheFileBefore()
+    {
+        Session p;
+        const QString path = workbook(p.dir, QStringLiteral("商品"), {{"商品名称", "预设进价"}, {"甲杯", 1}, {"乙杯", 2}});
+        goodsWizard(p, path, [&](TF_MasterImport *w) {
+            QCOMPARE(w->gridRows->rowCount(), 2);
+            w->btnPrev4->click();
+            OpenFrom bad(test::notAWorkbook(p.dir, QStringLiteral("不是表格.xls")));
+            w->btnOpen->click();
+            QVERIFY(p.box.informations().last().startsWith(QStringLiteral("导入文件不是Excel文件，不能进行导入操作！")));
+            QVERIFY(!w->btnNext3->isEnabled());
+            QCOMPARE(w->gridFields->rowCount(), 0);
+            QCOMPARE(w->gridRows->rowCount(), 0);
+            QCOMPARE(w->grpFields->title(), QStringLiteral("第二步：请选择要导入的字段"));
+            QTest::mouseClick(w->btnNext3, Qt::LeftButton);
+            QCOMPARE(w->panel(), TF_MasterImport::FieldPanel);
+            QVERIFY(w->state().rows().isEmpty());
+        });
+        QCOMPARE(p.value("SELECT count(*) FROM jxc_goods WHERE g_name LIKE '_杯'"), QStringLiteral("0"));
+    }
+
     // The goods rows' statuses follow 商品名称不允许重复 and the ticks: each says what
     // 导入 will do, and 导入 does it.
     void goodsStatusesFollowTheOptions()

@@ -2,6 +2,7 @@
 // their worked figures, the refusals, the kit lines waiting for a new goods,
 // the category tree's writes, and the goods list's views, deletion and disabling.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "masterdata/goodsPictureLogic.h"
 #include "masterdata/spxxglLogic.h"
 #include "tests/support/testSupport.h"
@@ -158,27 +159,48 @@ private Q_SLOTS:
         QCOMPARE(count(set, "jxc_goods"), QStringLiteral("1"));
     }
 
+    // The kit lines of a goods being entered wait under its add dialog's entry key: the save
+    // takes that key's lines (a kit keeps them, a goods that is no kit drops them) and no
+    // other dialog's, though the operator is the same; a dialog starting anew drops its own,
+    // those of dialogs of copies that ended and those earlier versions left under "-1",
+    // never those of a dialog still open.
     void waitingKitLines_data()
     {
         QTest::addColumn<bool>("kit");
-        QTest::addColumn<QString>("owners");
-        QTest::newRow("kit keeps the operator's lines") << true << "-1|G001|G001";
-        QTest::newRow("no kit drops them") << false << "-1";
+        QTest::addColumn<int>("kept"); // lines the saved goods keeps
+        QTest::newRow("a kit keeps its dialog's lines") << true << 2;
+        QTest::newRow("no kit drops them") << false << 0;
     }
     void waitingKitLines()
     {
         QFETCH(bool, kit);
-        QFETCH(QString, owners);
+        QFETCH(int, kept);
         test::AccountSet set;
-        set.db().execScript("insert into jxc_plxx (g_sn, pl_gsn, a_name) values ('-1','A','admin');"
-                            "insert into jxc_plxx (g_sn, pl_gsn, a_name) values ('-1','B','admin');"
-                            "insert into jxc_plxx (g_sn, pl_gsn, a_name) values ('-1','C','other');");
+        const QString mine = newEntryKey(set.db());
+        const QString other = newEntryKey(set.db());             // another add dialog, same operator
+        const QString ended = QStringLiteral("~0000000001-1");   // a dialog of a copy that ended
+        const QString earlier = QString::fromLatin1(kNewGoodsKitOwner); // left by an earlier version
+        for (const auto &[owner, component] : {std::pair{mine, "A"}, std::pair{mine, "B"}, std::pair{other, "A"},
+                                               std::pair{ended, "C"}, std::pair{earlier, "D"}})
+            set.db().exec("insert into jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) values (?, ?, 1, 'admin')",
+                          {owner, QString::fromLatin1(component)});
+        const auto lines = [&](const QString &owner) {
+            return set.db().scalar("select count(*) from jxc_plxx where g_sn = ?", {owner}).toInt();
+        };
         GoodsEntry e = entry();
         e.tssp = kit;
+        e.kitEntry = mine;
         addGoods(set.db(), e, {}, "admin", 2);
-        QCOMPARE(column(set, "select g_sn from jxc_plxx order by g_sn").join('|'), owners);
-        clearWaitingKitLines(set.db());
-        QCOMPARE(set.value("select count(*) from jxc_plxx where g_sn='-1'"), QStringLiteral("0"));
+        QCOMPARE(lines("G001"), kept);
+        QCOMPARE(lines(mine), 0);
+        QCOMPARE(lines(other), 1);
+        QCOMPARE(lines(ended), 1);
+        QCOMPARE(lines(earlier), 1);
+        clearWaitingKitLines(set.db(), mine);
+        QCOMPARE(lines("G001"), kept);
+        QCOMPARE(lines(other), 1);
+        QCOMPARE(lines(ended), 0);
+        QCOMPARE(lines(earlier), 0);
     }
 
     void costCoupling()

@@ -45,11 +45,14 @@ struct SalesFixture : DocumentFixture {
         }
     }
 
-    // Sales lines "goods qty price [rate]" or "goods qty gift" under a new
-    // provisional number of `date`; returns the number.
+    // Sales lines "goods qty price [rate]" or "goods qty gift" entered as the
+    // window enters them (under a new entry key, entryOf); returns the
+    // provisional number of `date` proposed for them.
     QString enterSale(const QDate &date, const QStringList &lines)
     {
         const QString number = provisionalNumber(db(), DocKind::Spxs, date);
+        const QString entry = newEntryKey(db());
+        entries.insert(number, entry);
         for (const QString &line : lines) {
             const QStringList w = line.split(QLatin1Char(' '));
             const Decimal qty = Decimal::fromString(w.value(1));
@@ -58,7 +61,7 @@ struct SalesFixture : DocumentFixture {
                                      : saleLineValues(Decimal::fromString(w.value(2)),
                                                       w.size() > 3 ? Decimal::fromString(w.value(3)) : Decimal(1), qty,
                                                       QString());
-            addLine(db(), DocKind::Spxs, number, w.value(0), v, clerk);
+            addLine(db(), DocKind::Spxs, entry, w.value(0), v, clerk);
         }
         return number;
     }
@@ -83,7 +86,7 @@ struct SalesFixture : DocumentFixture {
         const SaveResult r = saveDocument(db(), kind, in);
         if (!r.refusal.isEmpty())
             throw DbError(r.refusal);
-        return number;
+        return r.number;
     }
 
     QString balance(const QString &customer)

@@ -97,7 +97,7 @@ private Q_SLOTS:
         QCOMPARE(proposedSalePrice(db(), "G1", "200002", false).toString(), price);
 
         // Barcode lines take the new-line price; goods without stock are taken too.
-        const QString number = provisionalNumber(db(), DocKind::Spxs, day(5));
+        const QString number = newEntryKey(db());
         const BarcodeResult r = barcodeEntry(db(), DocKind::Spxs, number, " G1 ", f->clerk, "200002");
         QCOMPARE(r.refusal, QString());
         QCOMPARE(f->rows("SELECT ls_dj, ls_sl, ls_zje FROM jxc_lsxssp"), QStringList{"9.5 1 9.5"});
@@ -298,7 +298,7 @@ private Q_SLOTS:
         f->addKit("K", {"A 2", "B 3"});
         db().exec("UPDATE jxc_goods SET g_name = '套件甲' WHERE g_sn = 'K'");
         // Lines entered before the kit issue go, gift lines and other operators' too.
-        const QString n = f->enterSale(day(5), {"G1 1 10", "G1 1 gift"});
+        const QString n = f->entryOf(f->enterSale(day(5), {"G1 1 10", "G1 1 gift"}));
         addLine(db(), DocKind::Spxs, n, "G1", saleLineValues(1, 1, 1, QString()), "other");
         const KitIssueResult r = issueKit(db(), n, "K", Decimal::fromString(count), f->clerk);
         QVERIFY(r.changed);
@@ -313,7 +313,7 @@ private Q_SLOTS:
     {
         f->addGoods("G1", 10, 1);
         f->addKit("K", {});
-        const QString n = f->enterSale(day(5), {"G1 1 10"});
+        const QString n = f->entryOf(f->enterSale(day(5), {"G1 1 10"}));
         const QString before = allState();
         const KitIssueResult r = issueKit(db(), n, "K", 2, f->clerk);
         QVERIFY(!r.changed);

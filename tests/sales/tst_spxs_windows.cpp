@@ -6,6 +6,7 @@
 // each step the stock, movement ledger with profit, customer balance and
 // remembered prices.
 #include "core/files/xlsReader.h"
+#include "core/entryKeys.h"
 #include "core/report/reportPreview.h"
 #include "documents/partyPanel.h"
 #include "masterdata/partyLogic.h"
@@ -89,16 +90,18 @@ struct SalesProgram : test::DocumentProgram {
                     const std::optional<Decimal> &received = {})
     {
         const QString n = provisionalNumber(db(), kind, clockNow().date());
+        const QString entry = newEntryKey(db());
         for (const QString &line : lines) {
             const QStringList w = line.split(' ');
             const Decimal q = Decimal::fromString(w.at(1)), price = Decimal::fromString(w.at(2));
-            addLine(db(), kind, n, w.at(0),
+            addLine(db(), kind, entry, w.at(0),
                     kind == DocKind::Spxs ? saleLineValues(price, 1, q, QString())
                                           : LineValues{price, q, price * q, QString(), {}},
                     QStringLiteral("李销售"));
         }
         SaveInput in;
         in.number = n;
+        in.entry = entry;
         in.date = clockNow().date();
         in.partySn = customer;
         in.partyText = value("SELECT kh_name FROM jxc_khxx WHERE kh_sn = ?", {customer});
@@ -883,10 +886,12 @@ private Q_SLOTS:
         QVERIFY(p.approve(DocKind::Spxs, sold, QStringLiteral("李销售")));
         p.savePendingSale({cup + " 1 10"}, "5");
         const QString back = provisionalNumber(p.db(), DocKind::Xsth, clockNow().date());
-        addLine(p.db(), DocKind::Xsth, back, cup, LineValues{Decimal(9), Decimal(1), Decimal(9), QString(), {}},
+        const QString entry = newEntryKey(p.db());
+        addLine(p.db(), DocKind::Xsth, entry, cup, LineValues{Decimal(9), Decimal(1), Decimal(9), QString(), {}},
                 QStringLiteral("李销售"));
         SaveInput in;
         in.number = back;
+        in.entry = entry;
         in.date = clockNow().date();
         in.partySn = QStringLiteral("200001");
         in.partyText = QStringLiteral("华联超市");

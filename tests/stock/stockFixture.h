@@ -39,6 +39,7 @@ protected:
         const QString number = f->enter(kind, day(d), lines);
         SaveInput in;
         in.number = number;
+        in.entry = f->entryOf(number);
         in.date = day(d);
         in.partySn = dept;
         in.partyText = f->text("SELECT de_name FROM jxc_dept WHERE de_sn = ?", {dept});
@@ -46,7 +47,7 @@ protected:
         const SaveResult r = saveDocument(db(), kind, in);
         if (!r.refusal.isEmpty())
             throw DbError(r.refusal);
-        return number;
+        return r.number;
     }
 
     // Enters lines "goods counted book" of a stock-taking dated `d` and saves
@@ -54,19 +55,21 @@ protected:
     QString saveTaking(int d, const QStringList &lines)
     {
         const QString number = provisionalNumber(db(), DocKind::Kcpd, day(d));
+        const QString entry = newEntryKey(db());
         for (const QString &line : lines) {
             const QStringList w = line.split(' ');
             LineValues v;
             v.quantity = Decimal::fromString(w.value(1));
             v.extra.insert("kc_sl", Decimal::fromString(w.value(2)).toVariant());
-            addLine(db(), DocKind::Kcpd, number, w.value(0), v, f->clerk);
+            addLine(db(), DocKind::Kcpd, entry, w.value(0), v, f->clerk);
         }
         SaveInput in;
         in.number = number;
+        in.entry = entry;
         in.date = day(d);
         in.czyName = f->clerk;
         const SaveResult r = saveDocument(db(), DocKind::Kcpd, in);
-        return r.refusal.isEmpty() ? number : QLatin1Char('!') + r.refusal;
+        return r.refusal.isEmpty() ? r.number : QLatin1Char('!') + r.refusal;
     }
 
     // An approved sale of `qty` dated `d`, as the sales approval leaves it in the ledger.

@@ -4,6 +4,7 @@
 // window with a real operator's rights, the stock alarm after a login, and the
 // shipped print templates of the stock documents.
 #include "core/ledgers.h"
+#include "core/entryKeys.h"
 #include "core/report/report.h"
 #include "core/widgets/listGrid.h"
 #include "documents/docLogic.h"
@@ -62,21 +63,23 @@ class TstStockWindows : public QObject {
     QString approved(DocKind kind, int day, const QStringList &lines, const QString &dept = "100001")
     {
         const QDate date(2024, 3, day);
-        const QString n = provisionalNumber(db(), kind, date);
+        const QString entry = newEntryKey(db());
         for (const QString &line : lines) {
             LineValues v;
             v.quantity = Decimal::fromString(line.section(' ', 1, 1));
             v.price = Decimal::fromString(line.section(' ', 2, 2));
             v.amount = v.quantity * v.price;
-            addLine(db(), kind, n, line.section(' ', 0, 0), v, "admin");
+            addLine(db(), kind, entry, line.section(' ', 0, 0), v, "admin");
         }
-        return saveAndApprove(kind, n, date, dept);
+        return saveAndApprove(kind, entry, date, dept);
     }
 
-    QString saveAndApprove(DocKind kind, const QString &n, const QDate &date, const QString &dept)
+    // Saves the lines of entry `entry` under the number proposed for `date` and approves them.
+    QString saveAndApprove(DocKind kind, const QString &entry, const QDate &date, const QString &dept)
     {
         SaveInput in;
-        in.number = n;
+        in.number = provisionalNumber(db(), kind, date);
+        in.entry = entry;
         in.date = date;
         in.czyName = "admin";
         if (!dept.isEmpty()) {
@@ -86,10 +89,10 @@ class TstStockWindows : public QObject {
         const SaveResult s = saveDocument(db(), kind, in);
         if (!s.refusal.isEmpty())
             throw DbError(s.refusal);
-        const ActionResult r = approveDocument(db(), kind, n, options());
+        const ActionResult r = approveDocument(db(), kind, s.number, options());
         if (!r.done)
             throw DbError(r.refusal);
-        return n;
+        return s.number;
     }
 
     QString stock(const QString &g) { return dec(db().scalar("SELECT g_kc FROM jxc_goods WHERE g_sn = ?", {g})); }
@@ -137,7 +140,7 @@ private Q_SLOTS:
         verifyLedger({"P"});
 
         // A kit requisition of 3 kits (6 A, 3 B) and a return of 1 A.
-        const QString ly = provisionalNumber(db(), DocKind::Bmly, QDate(2024, 3, 4));
+        const QString ly = newEntryKey(db());
         QVERIFY(kitShortages(db(), "K", 3).isEmpty());
         QCOMPARE(kitRequisition(db(), ly, "K", 3, "admin"), QStringLiteral("商品K：【数量：3】  配料领用出库。"));
         saveAndApprove(DocKind::Bmly, ly, QDate(2024, 3, 4), "100002");
@@ -148,7 +151,7 @@ private Q_SLOTS:
         verifyLedger({"A"});
 
         // A stock-taking counting 7 A (book 15).
-        const QString pd = provisionalNumber(db(), DocKind::Kcpd, QDate(2024, 3, 6));
+        const QString pd = newEntryKey(db());
         LineValues v;
         v.quantity = 7;
         v.extra.insert("kc_sl", 15);

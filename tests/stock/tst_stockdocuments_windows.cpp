@@ -6,6 +6,7 @@
 // the department requisition; the stock limit of its line dialog; and costs
 // hidden from an operator without the right to see them.
 #include "core/report/reportPreview.h"
+#include "core/entryKeys.h"
 #include "documents/documentWindow.h"
 #include "sales/spxs.h"
 #include "stock/stockDocuments.h"
@@ -91,6 +92,7 @@ QString saveStockDocument(test::DocumentProgram &p, DocKind kind, const QStringL
                           bool approved)
 {
     const QString n = provisionalNumber(p.db(), kind, clockNow().date());
+    const QString entry = newEntryKey(p.db());
     for (const QString &g : goods) {
         LineValues v;
         v.quantity = kind == DocKind::Kcpd ? 8 : 1;
@@ -98,10 +100,11 @@ QString saveStockDocument(test::DocumentProgram &p, DocKind kind, const QStringL
         v.amount = 5;
         if (kind == DocKind::Kcpd)
             v.extra.insert(QStringLiteral("kc_sl"), 10);
-        addLine(p.db(), kind, n, g, v, QStringLiteral("张仓管"));
+        addLine(p.db(), kind, entry, g, v, QStringLiteral("张仓管"));
     }
     SaveInput in;
     in.number = n;
+    in.entry = entry;
     in.date = clockNow().date();
     in.note = note;
     if (docKind(kind).party == PartyType::Department) {
@@ -358,12 +361,14 @@ private Q_SLOTS:
         QStringList numbers;
         for (const auto &[date, count] : {std::pair{today.addDays(-2), 9}, std::pair{today, 7}}) {
             const QString n = provisionalNumber(p.db(), DocKind::Kcpd, date);
+            const QString entry = newEntryKey(p.db());
             LineValues v;
             v.quantity = count;
             v.extra.insert(QStringLiteral("kc_sl"), 10);
-            addLine(p.db(), DocKind::Kcpd, n, goods, v, QStringLiteral("张仓管"));
+            addLine(p.db(), DocKind::Kcpd, entry, goods, v, QStringLiteral("张仓管"));
             SaveInput in;
             in.number = n;
+            in.entry = entry;
             in.date = date;
             in.czyName = QStringLiteral("张仓管");
             QCOMPARE(saveDocument(p.db(), DocKind::Kcpd, in).refusal, QString());
@@ -577,13 +582,15 @@ private Q_SLOTS:
         QMap<QString, QString> numbers; // department code -> document
         for (const QString &dept : {QStringLiteral("100001"), QStringLiteral("1000011")}) {
             const QString n = provisionalNumber(p.db(), DocKind(kind), clockNow().date());
+            const QString entry = newEntryKey(p.db());
             LineValues v;
             v.quantity = 1;
             v.price = 5;
             v.amount = 5;
-            addLine(p.db(), DocKind(kind), n, goods, v, QStringLiteral("张仓管"));
+            addLine(p.db(), DocKind(kind), entry, goods, v, QStringLiteral("张仓管"));
             SaveInput in;
             in.number = n;
+            in.entry = entry;
             in.date = clockNow().date();
             in.partySn = dept;
             in.partyText = p.value("SELECT de_name FROM jxc_dept WHERE de_sn=?", {dept});
@@ -826,12 +833,14 @@ private Q_SLOTS:
         const QString a = p.addGoods(QStringLiteral("300001"), QStringLiteral("螺栓"), 10, "2");
         const QString b = p.addGoods(QStringLiteral("300002"), QStringLiteral("螺母"), 10, "3");
         const QString n = provisionalNumber(p.db(), DocKind::Bmly, clockNow().date());
-        addLine(p.db(), DocKind::Bmly, n, a, LineValues{Decimal(2), Decimal(4), Decimal(8), QString(), {}},
+        const QString entry = newEntryKey(p.db());
+        addLine(p.db(), DocKind::Bmly, entry, a, LineValues{Decimal(2), Decimal(4), Decimal(8), QString(), {}},
                 QStringLiteral("李仓管"));
-        addLine(p.db(), DocKind::Bmly, n, b, LineValues{Decimal(3), Decimal(2), Decimal(6), QString(), {}},
+        addLine(p.db(), DocKind::Bmly, entry, b, LineValues{Decimal(3), Decimal(2), Decimal(6), QString(), {}},
                 QStringLiteral("李仓管"));
         SaveInput in;
         in.number = n;
+        in.entry = entry;
         in.date = clockNow().date();
         in.partySn = QStringLiteral("100001");
         in.partyText = p.value("SELECT de_name FROM jxc_dept WHERE de_sn='100001'");

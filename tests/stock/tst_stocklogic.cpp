@@ -79,6 +79,7 @@ private Q_SLOTS:
         const QString n = f->enter(DocKind::Scrk, day(5), {"G1 2 5"});
         SaveInput in;
         in.number = n;
+        in.entry = f->entryOf(n);
         in.date = day(5);
         in.partySn = "100001";
         in.partyText = "生产部";
@@ -221,7 +222,7 @@ private Q_SLOTS:
         const qint64 first = f->text(QStringLiteral("SELECT min(id) FROM %1 WHERE gl_djh = ?").arg(k.lineTable),
                                      {numbers.at(0)})
                                  .toLongLong();
-        deleteLine(db(), DocKind(kind), first);
+        deleteLine(db(), DocKind(kind), numbers.at(0), first);
         QStringList rows;
         for (const auto &r : db().query(QStringLiteral("SELECT gl_djh, g_sn, %1 FROM %2 ORDER BY id")
                                             .arg(k.lQuantity, k.lineTable))
@@ -281,7 +282,7 @@ private Q_SLOTS:
         f->addGoods("K");
         db().exec("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES ('K', 'A', 2, 'admin'), ('K', 'GONE', 1, 'admin'),"
                   " ('K', 'B', 1, 'admin')");
-        const QString n = f->enter(DocKind::Bmly, day(5), {"C 1 1"});
+        const QString n = f->entryOf(f->enter(DocKind::Bmly, day(5), {"C 1 1"}));
         db().exec("INSERT INTO jxc_bmlysp (gl_djh, g_sn, ly_sl, ly_dj, ly_zje, ly_flag, a_name) VALUES (?, 'C', 1, 1, 1, 1, 'other')",
                   {n});
         const QString note = kitRequisition(db(), n, "K", 3, f->clerk);
@@ -349,14 +350,16 @@ private Q_SLOTS:
         f->addGoods("G1", 10, 2);
         // Picked at book 10; the sale is approved before the stock-taking is saved.
         const QString number = provisionalNumber(db(), DocKind::Kcpd, day(10));
+        const QString entry = newEntryKey(db());
         LineValues v;
         v.quantity = Decimal::fromString(counted);
         v.extra.insert("kc_sl", 10);
-        addLine(db(), DocKind::Kcpd, number, "G1", v, f->clerk);
+        addLine(db(), DocKind::Kcpd, entry, "G1", v, f->clerk);
         if (saleBefore != "0")
             sale("G1", saleBefore, 8);
         SaveInput in;
         in.number = number;
+        in.entry = entry;
         in.date = day(10);
         in.czyName = f->clerk;
         QCOMPARE(saveDocument(db(), DocKind::Kcpd, in).refusal, QString());

@@ -6,6 +6,7 @@
 #include "accounts/nzjsLogic.h"
 #include "accounts/registrationLogic.h"
 #include "core/Decimal.h"
+#include "core/entryKeys.h"
 #include "documents/docLogic.h"
 #include "tests/support/testSupport.h"
 #include "app/documentMembers.h"
@@ -70,7 +71,9 @@ struct BooksWriter {
                  std::optional<int> settlement = std::nullopt)
     {
         const DocKindInfo &k = docKind(kind);
-        const QString number = provisionalNumber(db, kind, date);
+        // Entered as a window enters: under the window's entry key, saved under the
+        // number the window proposes.
+        const QString entry = newEntryKey(db);
         for (const QString &line : lines) {
             const QStringList w = line.split(QLatin1Char(' '));
             LineValues v;
@@ -81,10 +84,11 @@ struct BooksWriter {
                 v.price = Decimal::fromString(w.value(2));
                 v.amount = v.quantity * v.price;
             }
-            addLine(db, kind, number, w.value(0), v, clerk);
+            addLine(db, kind, entry, w.value(0), v, clerk);
         }
         SaveInput in;
-        in.number = number;
+        in.number = provisionalNumber(db, kind, date);
+        in.entry = entry;
         in.date = date;
         if (k.hasParty()) {
             in.partySn = party;
@@ -99,7 +103,7 @@ struct BooksWriter {
         in.xsjgts = xsjgts;
         const SaveResult r = saveDocument(db, kind, in);
         if (!r.refusal.isEmpty()) {
-            deleteEntryLines(db, kind, number);
+            deleteEntryLines(db, kind, entry);
             return QLatin1Char('!') + r.refusal;
         }
         return r.number;

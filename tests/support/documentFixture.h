@@ -2,10 +2,12 @@
 // A fresh account set with goods, suppliers and documents entered through the
 // document logic, for the tests of the document pattern and its members.
 #include "core/Decimal.h"
+#include "core/entryKeys.h"
 #include "documents/docLogic.h"
 #include "tests/support/testSupport.h"
 
 #include <QDate>
+#include <QHash>
 #include <QStringList>
 
 namespace jxc::test {
@@ -13,6 +15,7 @@ namespace jxc::test {
 struct DocumentFixture {
     AccountSet set;
     QString clerk = QStringLiteral("admin");
+    QHash<QString, QString> entries; // the entry key of each number enter() proposed
 
     Database &db() { return set.db(); }
 
@@ -44,13 +47,18 @@ struct DocumentFixture {
         return sn;
     }
 
-    // Lines "goods qty price" (amount = qty x price) entered under a new
-    // provisional number of `date`; returns the number.
+    // Lines "goods qty price" (amount = qty x price) entered as a window enters
+    // them: under a new entry key (entryOf), with the provisional number of
+    // `date` the window proposes; returns that number.
     QString enter(DocKind kind, const QDate &date, const QStringList &lines, const QString &who = QString())
     {
-        return enterInto(kind, provisionalNumber(db(), kind, date), lines, who);
+        const QString number = provisionalNumber(db(), kind, date);
+        entries.insert(number, enterInto(kind, newEntryKey(db()), lines, who));
+        return number;
     }
-    // The same lines entered under `number` (an entry's key, or a number); returns it.
+    // The entry key whose lines enter() proposed `number` for.
+    QString entryOf(const QString &number) const { return entries.value(number); }
+    // The same lines entered under entry key `number`; returns it.
     QString enterInto(DocKind kind, const QString &number, const QStringList &lines, const QString &who = QString())
     {
         for (const QString &line : lines) {
@@ -68,6 +76,7 @@ struct DocumentFixture {
     {
         SaveInput in;
         in.number = number;
+        in.entry = entryOf(number);
         in.date = date;
         in.partySn = supplier;
         in.partyText = db().scalar(QStringLiteral("SELECT ghs_name FROM jxc_ghsxx WHERE ghs_sn = ?"), {supplier})
@@ -88,7 +97,7 @@ struct DocumentFixture {
         const SaveResult r = saveDocument(db(), kind, in);
         if (!r.refusal.isEmpty())
             throw DbError(r.refusal);
-        return number;
+        return r.number;
     }
 
     ApproveOptions options(int today = 20) const

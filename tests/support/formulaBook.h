@@ -1,7 +1,10 @@
 #pragma once
-// Workbooks with formulas, as a spreadsheet program saves them: the program's
-// own writer writes the cells, then chosen cells become formula cells that keep
-// a result (a number, a text, or an error value) beside the formula.
+// Workbooks with formulas and truth or error values, as other programs save
+// them: the program's own writer writes the cells, then chosen cells become
+// formula cells that keep a result (a number, a text, a truth or an error
+// value) beside the formula, formula cells kept without a result (as a program
+// that writes formulas without calculating them leaves them), or typed truth
+// and error values (BOOLERR records).
 #include <QByteArray>
 #include <QFile>
 #include <QHash>
@@ -21,12 +24,17 @@
 
 namespace jxc::test {
 
-// A cell (row 0 the captions) that holds a formula keeping `result`: a number,
-// a text, or (an invalid QVariant) the error value #DIV/0!.
+// A cell (row 0 the captions) that holds
+// - Formula: a formula keeping `result`: a number, a text, a truth value (a
+//   bool), or (an invalid QVariant) the error value #DIV/0!;
+// - NoResult: a formula with the empty-text form in place of a result;
+// - Typed: a typed truth value (a bool) or error value (an invalid QVariant:
+//   #DIV/0!, or an int: the error's code, 0x2A #N/A).
 struct FormulaCell {
     int row = 0;
     int col = 0;
     QVariant result;
+    enum Kind { Formula, NoResult, Typed } kind = Formula;
 };
 
 namespace formulabook {
@@ -43,22 +51,46 @@ inline void record(QByteArray &out, quint16 type, const QByteArray &body)
     out.append(body);
 }
 
-// The FORMULA record (and the STRING record of a text result) of one cell.
-inline QByteArray formula(quint16 row, quint16 col, quint16 xf, const QVariant &result)
+// The code of an error value: #DIV/0! unless an int names another.
+inline char errorCode(const QVariant &result)
+{
+    return result.metaType().id() == QMetaType::Int ? char(result.toInt()) : char(0x07);
+}
+
+// The BOOLERR record of a typed truth or error value.
+inline QByteArray typedValue(quint16 row, quint16 col, quint16 xf, const QVariant &result)
 {
     QByteArray body, out;
     put16(body, row);
     put16(body, col);
     put16(body, xf);
-    const bool number = result.isValid() && result.metaType().id() != QMetaType::QString;
+    const bool truth = result.metaType().id() == QMetaType::Bool;
+    body.append(truth ? char(result.toBool() ? 1 : 0) : errorCode(result)).append(char(truth ? 0 : 1));
+    record(out, 0x0205, body);
+    return out;
+}
+
+// The FORMULA record (and the STRING record of a text result) of one cell;
+// `noResult`: the empty-text form where the result would be.
+inline QByteArray formula(quint16 row, quint16 col, quint16 xf, const QVariant &result, bool noResult = false)
+{
+    QByteArray body, out;
+    put16(body, row);
+    put16(body, col);
+    put16(body, xf);
+    const int type = result.metaType().id();
+    const bool number = !noResult && result.isValid() && type != QMetaType::QString && type != QMetaType::Bool;
     if (number) {
         const double v = result.toDouble();
         char bytes[8];
         std::memcpy(bytes, &v, 8);
         body.append(bytes, 8);
     } else {
-        // 0: text in the STRING record after it; 2: an error value, here #DIV/0! (0x07).
-        body.append(char(result.isValid() ? 0 : 2)).append('\0').append(char(result.isValid() ? 0 : 0x07));
+        // 0: text in the STRING record after it; 1: a truth value; 2: an error value, here
+        // #DIV/0! (0x07); 3: empty text, which a program that does not calculate leaves.
+        const char kind = noResult ? 3 : type == QMetaType::Bool ? 1 : result.isValid() ? 0 : 2;
+        const char value = kind == 1 ? char(result.toBool() ? 1 : 0) : kind == 2 ? char(0x07) : char(0);
+        body.append(kind).append('\0').append(value);
         body.append(3, '\0');
         put16(body, 0xFFFF);
     }
@@ -68,7 +100,7 @@ inline QByteArray formula(quint16 row, quint16 col, quint16 xf, const QVariant &
     body.append(char(0x1E));
     put16(body, 0);
     record(out, 0x0006, body);
-    if (result.isValid() && !number) {
+    if (!noResult && type == QMetaType::QString) {
         const QString text = result.toString();
         QByteArray s;
         put16(s, quint16(text.size()));
@@ -120,8 +152,8 @@ inline bool writeStream(const QString &path, const QByteArray &data)
 } // namespace formulabook
 
 // Turns the listed cells of the workbook at `path` (written by writeXls, each
-// listed cell holding some value) into formula cells; false when a listed cell
-// was not found or the file could not be rewritten.
+// listed cell holding some value) into formula, truth or error cells; false
+// when a listed cell was not found or the file could not be rewritten.
 inline bool putFormulas(const QString &path, const QVector<FormulaCell> &cells)
 {
     using namespace formulabook;
@@ -143,7 +175,10 @@ inline bool putFormulas(const QString &path, const QVector<FormulaCell> &cells)
                 if (c.row == u16(body) && c.col == u16(body + 2))
                     hit = &c;
         if (hit) {
-            out.append(formula(u16(body), u16(body + 2), u16(body + 4), hit->result));
+            out.append(hit->kind == FormulaCell::Typed
+                           ? typedValue(u16(body), u16(body + 2), u16(body + 4), hit->result)
+                           : formula(u16(body), u16(body + 2), u16(body + 4), hit->result,
+                                     hit->kind == FormulaCell::NoResult));
             ++found;
         } else {
             if (type == 0x0085)

@@ -93,17 +93,17 @@ void StockBook::addKit(const QString &kit, const QVector<QPair<QString, Decimal>
 QString StockBook::kitSale(const QDate &date, const QString &customer, const QString &kit, Decimal kits)
 {
     const QString number = provisionalNumber(m_db, DocKind::Spxs, date);
-    const KitIssueResult issued = issueKit(m_db, number, kit, kits, m_czyName);
+    const KitIssueResult issued = issueKit(m_db, m_entry.of(m_db), kit, kits, m_czyName);
     return saveAndApprove(DocKind::Spxs, number, date, customer, issued.note, std::nullopt);
 }
 
-void StockBook::addLines(DocKind kind, const QString &number, const QVector<BookLine> &lines)
+void StockBook::addLines(DocKind kind, const QVector<BookLine> &lines)
 {
     for (const BookLine &l : lines) {
         LineValues v{l.price, l.qty, l.qty * l.price, l.note, {}};
         if (kind == DocKind::Spxs)
             v = l.gift ? giftLineValues(l.qty, l.note) : saleLineValues(l.price, 1, l.qty, l.note);
-        addLine(m_db, kind, number, l.goods, v, m_czyName);
+        addLine(m_db, kind, m_entry.of(m_db), l.goods, v, m_czyName);
     }
 }
 
@@ -112,7 +112,7 @@ QString StockBook::approved(Doc doc, const QDate &date, const QString &party, co
 {
     const DocKind kind = memberOf(doc);
     const QString number = provisionalNumber(m_db, kind, date);
-    addLines(kind, number, lines);
+    addLines(kind, lines);
     return saveAndApprove(kind, number, date, party, note, paid);
 }
 
@@ -120,7 +120,7 @@ QString StockBook::pending(Doc doc, const QDate &date, const QString &party, con
 {
     const DocKind kind = memberOf(doc);
     const QString number = provisionalNumber(m_db, kind, date);
-    addLines(kind, number, lines);
+    addLines(kind, lines);
     return save(kind, number, date, party, QString(), std::nullopt);
 }
 
@@ -143,7 +143,7 @@ QString StockBook::stockTaking(const QDate &date, const QVector<CountLine> &line
     const QString number = provisionalNumber(m_db, DocKind::Kcpd, date);
     for (const CountLine &l : lines) {
         const QVariant book = m_db.scalar(QStringLiteral("SELECT g_kc FROM jxc_goods WHERE g_sn = ?"), {l.goods});
-        addLine(m_db, DocKind::Kcpd, number, l.goods, {0, l.counted, 0, QString(), {{QStringLiteral("kc_sl"), book}}},
+        addLine(m_db, DocKind::Kcpd, m_entry.of(m_db), l.goods, {0, l.counted, 0, QString(), {{QStringLiteral("kc_sl"), book}}},
                 m_czyName);
     }
     return saveAndApprove(DocKind::Kcpd, number, date, QString(), note, std::nullopt);
@@ -154,6 +154,7 @@ QString StockBook::save(DocKind kind, const QString &number, const QDate &date, 
 {
     SaveInput in;
     in.number = number;
+    in.entry = m_entry.of(m_db);
     in.date = date;
     in.partySn = party;
     if (docKind(kind).hasParty())

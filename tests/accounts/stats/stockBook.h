@@ -6,6 +6,7 @@
 // issue), save, approval; the approvals write the ledgers.
 #include "core/Database.h"
 #include "core/Decimal.h"
+#include "core/entryKeys.h"
 #include "documents/docKinds.h"
 #include "documents/docLogic.h"
 
@@ -70,12 +71,13 @@ private:
                            const QString &note, std::optional<Decimal> paid);
     QString save(DocKind kind, const QString &number, const QDate &date, const QString &party, const QString &note,
                  std::optional<Decimal> paid);
-    void addLines(DocKind kind, const QString &number, const QVector<BookLine> &lines);
+    void addLines(DocKind kind, const QVector<BookLine> &lines);
     ApproveOptions options(const QDate &today) const;
 
     Database &m_db;
     QString m_czyName;
     int m_jeDecimals;
+    KeptEntryKey m_entry; // the book's one window: documents are entered under its key and saved at once
 };
 
 } // namespace jxc::test
