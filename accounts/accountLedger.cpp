@@ -71,6 +71,8 @@ TF_AccountLedger::TF_AccountLedger(PartyKind kind, TF_DataModule &dm, QWidget *p
     gridMx->setFooterText(detailFields.at(0), QStringLiteral("记录数："));
     gridMx->setFooterCount(detailFields.at(1));
     gridMx->view()->horizontalHeader()->setStretchLastSection(true);
+    // Amounts and their footers show whole: a column widens to its widest figure.
+    gridMx->setColumnsFitFigures();
 
     const QStringList summaryFields = accountSummaryFields(kind);
     gridHz = named(new ListGrid, "gridHz");
@@ -81,6 +83,7 @@ TF_AccountLedger::TF_AccountLedger(PartyKind kind, TF_DataModule &dm, QWidget *p
         gridHz->setColumn(summaryFields.at(i), t.summaryCaptions.at(i), summaryWidths[i]);
     gridHz->setFooterCount(summaryFields.at(0), QStringLiteral("记录数："));
     gridHz->view()->horizontalHeader()->setStretchLastSection(true);
+    gridHz->setColumnsFitFigures();
 
     views = named(new QStackedWidget, "views");
     views->addWidget(gridMx);

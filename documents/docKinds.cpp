@@ -188,6 +188,7 @@ QList<DocKindInfo> buildKinds()
         k.noLinesMessage = QStringLiteral("没有可保存的商品！");
         k.saveLogPrefix = QStringLiteral("增加未审核退货单");
         k.printTemplateNoPrice = QStringLiteral("cgth2.fr3");
+        k.queryKeyFindsNumber = true;
         k.dueExcludesDiscountGoods = false;
         k.pendingChangeSetsPaid = true;
         all << k;
@@ -277,6 +278,7 @@ QList<DocKindInfo> buildKinds()
         k.queryTypeText = QStringLiteral("销售退货");
         k.noLinesMessage = QStringLiteral("单据中没有发生业务，不能保存！");
         k.saveLogPrefix = QStringLiteral("增加未审核顾客退货单");
+        k.queryKeyFindsNumber = true;
         k.dueExcludesDiscountGoods = false;
         k.pendingChangeSetsPaid = true;
         all << k;

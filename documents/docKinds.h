@@ -81,8 +81,12 @@ struct DocKindInfo {
     bool detailNewestFirst = false;
     // The detail view by document number descending, then in row order.
     bool detailByNumber = false;
-    // A saved document's lines (pending lines, its print) newest first.
+    // A saved document's lines (pending lines, its print, its rows on the query
+    // tab) newest first.
     bool savedLinesNewestFirst = false;
+    // The query tab's one key finds a document by its number as well as by its
+    // party's name or initials (the returns' "…/单据号：").
+    bool queryKeyFindsNumber = false;
     // Quantity totals the header keeps over its lines (the stock-taking's
     // counted and book quantities), listed with the approved documents.
     QStringList hTotals;

@@ -54,10 +54,16 @@ QString partyJoin(const DocKindInfo &k)
     return QStringLiteral(" LEFT JOIN %1 p ON p.%2 = h.%3").arg(k.partyTable, k.partySnColumn, k.hParty);
 }
 
-// Party key over a joined party `p`: its name, initials or number. Members
-// with a department box pass the department's code, which is matched whole
-// ("-1", all departments, matches any).
-void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, QVariantMap *params)
+// Which tab's party key is matched: the query tab's finds a document by its
+// number too where the member says so.
+enum class KeyTab { Pending, Query };
+
+// Party key over a joined party `p`: its name, initials or number (on the
+// query tab of the returns: the document's number, the party's name or
+// initials). Members with a department box pass the department's code, which
+// is matched whole ("-1", all departments, matches any).
+void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, QVariantMap *params,
+                 KeyTab tab = KeyTab::Query)
 {
     const QString key = searchKey(partyKey);
     if (key.isEmpty() || !k.hasParty())
@@ -69,15 +75,18 @@ void addPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, 
         params->insert(QStringLiteral("psn"), key);
         return;
     }
-    QStringList cols{QStringLiteral("p.") + k.partyNameColumn, QStringLiteral("h.") + k.hParty};
+    const bool number = tab == KeyTab::Query && k.queryKeyFindsNumber;
+    QStringList cols{QStringLiteral("p.") + k.partyNameColumn,
+                     number ? QStringLiteral("h.gl_djh") : QStringLiteral("h.") + k.hParty};
     if (const QString jm = partyInitials(k); !jm.isEmpty())
         cols.insert(1, QStringLiteral("p.") + jm);
     *where += QStringLiteral(" AND ") + anyContainsCondition(cols, QStringLiteral("pkey"));
     params->insert(QStringLiteral("pkey"), likeContains(key));
 }
 
-// Party key over movement rows: the party's name or number stored on the row;
-// a department's code matched whole.
+// Party key over movement rows: the party's name or number stored on the row
+// (the returns: the document's number, the party's name or its initials, as
+// their documents are found); a department's code matched whole.
 void addMovementPartyKey(const DocKindInfo &k, const QString &partyKey, QString *where, QVariantMap *params)
 {
     const QString key = searchKey(partyKey);
@@ -90,8 +99,14 @@ void addMovementPartyKey(const DocKindInfo &k, const QString &partyKey, QString 
         params->insert(QStringLiteral("psn"), key);
         return;
     }
-    *where += QStringLiteral(" AND ") + anyContainsCondition({QStringLiteral("ghs_name"), QStringLiteral("ghs_sn")},
-                                                    QStringLiteral("pkey"));
+    QStringList cols{QStringLiteral("ghs_name"),
+                     k.queryKeyFindsNumber ? QStringLiteral("gl_djh") : QStringLiteral("ghs_sn")};
+    QString initials;
+    if (k.queryKeyFindsNumber)
+        initials = QStringLiteral(" OR ghs_sn IN (SELECT p.%1 FROM %2 p WHERE p.%3 LIKE :pkey ESCAPE '\\')")
+                       .arg(k.partySnColumn, k.partyTable, partyInitials(k));
+    *where += QStringLiteral(" AND (") + anyContainsCondition(cols, QStringLiteral("pkey")) + initials
+        + QLatin1Char(')');
     params->insert(QStringLiteral("pkey"), likeContains(key));
 }
 
@@ -232,7 +247,7 @@ SqlQuery pendingListQuery(DocKind kind, const QString &partyKey, const QString &
     if (!k.hDerived.isEmpty())
         select += QStringLiteral(", ") + k.hDerived;
     QString where = QStringLiteral(" WHERE h.%1 = 0 AND ").arg(k.hStatus) + memberCondition(k, QStringLiteral("h"));
-    addPartyKey(k, partyKey, &where, &params);
+    addPartyKey(k, partyKey, &where, &params, KeyTab::Pending);
     // The document key is compared with the note in the form the member stores
     // it: sanitized notes take a sanitized key, notes kept as typed the key as typed
     // (document numbers hold no character the sanitizer changes).
@@ -312,8 +327,9 @@ QString movementDerived(const DocKindInfo &k)
 
 SqlQuery documentMovementsQuery(DocKind kind, const QString &number)
 {
-    return {QStringLiteral("SELECT *, %1%2 FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id")
-                .arg(kShownAmounts, movementDerived(docKind(kind))),
+    const DocKindInfo &k = docKind(kind);
+    return {QStringLiteral("SELECT *, %1%2 FROM jxc_goodslist WHERE gl_djh = ? ORDER BY id%3")
+                .arg(kShownAmounts, movementDerived(k), k.savedLinesNewestFirst ? QStringLiteral(" DESC") : QString()),
             {number}};
 }
 

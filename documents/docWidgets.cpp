@@ -61,6 +61,12 @@ void setFigureText(QLineEdit *edit, const QString &text)
     edit->setText(text);
 }
 
+void setTypingLimit(QLineEdit *edit, int maxLength)
+{
+    edit->setProperty(kTypingLimit, maxLength);
+    edit->setMaxLength(qMax(maxLength, int(edit->text().size())));
+}
+
 ColumnSwitches columnSwitches(Database &db, const DocWindowConfig &config)
 {
     const LoginState &ls = loginState();
@@ -79,6 +85,8 @@ void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const Colum
     grid->setVisibleColumns(fields);
     grid->setColumnOrder(fields);
     grid->clearFooter();
+    // Amounts and quantities show whole, their footers too: a column widens to its widest figure.
+    grid->setColumnsFitFigures();
     for (const DocColumn &c : columns) {
         grid->setColumn(c.field, c.caption, c.width);
         bool hidden = false;
@@ -120,6 +128,16 @@ void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const Colum
         grid->setColumnOptional(c.field, c.optional);
         grid->setColumnHidden(c.field, hidden || c.optional);
     }
+}
+
+QList<DocColumn> countedByFirst(QList<DocColumn> columns)
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (i == 0)
+            columns[i].value = ColumnValue::Count;
+        else if (columns.at(i).value == ColumnValue::Count)
+            columns[i].value = ColumnValue::Text;
+    return columns;
 }
 
 ApproveOptions operatorApproveOptions()

@@ -40,6 +40,9 @@ void numberField(QLineEdit *edit, bool negative, int maxLength = 9);
 // Shows a figure the window computed or read in a number field, whole even when it is
 // longer than the field's length.
 void setFigureText(QLineEdit *edit, const QString &text);
+// Changes the number of characters the operator may type into a number field;
+// a figure it shows stays whole.
+void setTypingLimit(QLineEdit *edit, int maxLength);
 
 // What hides columns for the operator logged in.
 struct ColumnSwitches {
@@ -52,6 +55,28 @@ ColumnSwitches columnSwitches(Database &db, const DocWindowConfig &config);
 // Shows exactly these columns of the grid in this order, with their captions,
 // widths, formats and footers; the switches hide prices, colours and notes.
 void setGridColumns(ListGrid *grid, const QList<DocColumn> &columns, const ColumnSwitches &switches);
+
+// The columns a member picks (DocWindowConfig's ColumnPicks) out of the
+// pattern's columns and the further candidates `more`, in the member's order
+// and with its captions; without picks, the pattern's columns.
+template <class Column>
+QList<Column> pickedColumns(const QList<Column> &pattern, const ColumnPicks &picks, const QList<Column> &more = {})
+{
+    if (picks.isEmpty())
+        return pattern;
+    QList<Column> out;
+    for (const ColumnPick &pick : picks)
+        for (const Column &c : pattern + more)
+            if (c.field == pick.field) {
+                out << c;
+                if (!pick.caption.isEmpty())
+                    out.last().caption = pick.caption;
+                break;
+            }
+    return out;
+}
+// The first column of a grid counts its rows ("记录数："); no other does.
+QList<DocColumn> countedByFirst(QList<DocColumn> columns);
 
 // Approval options of the operator logged in: name, decimals of amounts, the
 // payment-difference parameter and today by the program clock.

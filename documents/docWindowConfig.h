@@ -42,6 +42,15 @@ struct DocColumn {
     bool optional = false;
 };
 
+// A member's own columns of a list or print: the fields in order, each with its
+// caption (empty: the pattern's caption of that field). An empty list keeps
+// the pattern's columns.
+struct ColumnPick {
+    QString field;
+    QString caption;
+};
+using ColumnPicks = QList<ColumnPick>;
+
 // A column of a list report kept in the window.
 struct DocReportColumn {
     QString caption;
@@ -126,14 +135,19 @@ struct DocWindowConfig {
     // The query tab's key field beside the period: document number in the
     // document view, goods number, name or initials in the others.
     bool queryKeyField = false;
+    // The query tab's party key takes every character as typed (the other key
+    // fields refuse ! " # $ % & ' , ? @).
+    bool queryPartyKeyTakesAll = false;
 
     // The header date's caption in the pending list, and in the approved
     // documents' list.
     QString listDateCaption = QStringLiteral("开单日期");
     QString documentDateCaption = QStringLiteral("日期");
     QString documentOperatorCaption = QStringLiteral("操作员");
-    // The approved documents' columns by field, in order; empty: the pattern's.
-    QStringList documentColumnOrder;
+    // The member's own columns of the pending lines, the approved documents and
+    // the rows under them, the goods summary and the rows behind a summary row,
+    // and the movement detail; empty: the pattern's.
+    ColumnPicks pendingLinePicks, documentPicks, documentRowPicks, summaryPicks, summaryRowPicks, detailPicks;
     // The fixed explanation under the pending tab's buttons; empty: none.
     QString pendingExplanation;
     // Header totals shown after the date in the pending and approved document
@@ -197,6 +211,14 @@ struct DocWindowConfig {
     QString pickerZeroStockParam;
 
     // List reports kept in the window.
+    // The summary and detail prints are headed "打印时间：" with the date and
+    // time (else "打印日期：" with the date), and every list print numbers its rows.
+    bool listPrintTime = false;
+    bool listPrintRowNumbers = false;
+    // The caption of the period over the document view's print.
+    QString documentReportPeriodCaption = QStringLiteral("统计日期：");
+    // The member's own columns of the summary and detail prints; empty: the pattern's.
+    ColumnPicks summaryReportPicks, detailReportPicks;
     QString pendingReportTitle;              // "采购审核单据清单"
     QString documentReportTitle;             // "供货商采购业务单据表"
     // The document report is titled after the party key ("<key>销售单据"), or

@@ -363,6 +363,7 @@ void DocumentWindow::connectEntry()
     if (btnInOut)
         connectGuarded(btnInOut, &QPushButton::clicked, this, [this] { btnInOutClick(); });
     connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(tsfje, &QLineEdit::textEdited, this, [this] { m_paidTyped = true; });
     connect(btnExit, &QPushButton::clicked, this, &DocumentWindow::reject);
     connectGuarded(dateCg, &QDateEdit::dateChanged, this, [this] { dateCgChange(); });
     connectGuarded(miAddGoods, &QAction::triggered, this, [this] { btnAddOldClick(); });
@@ -452,7 +453,10 @@ void DocumentWindow::FormActivate()
         tdate1->setDate(monthStart.addMonths(-m_config.queryMonthsBack));
         tdate2->setDate(today);
     }
-    tsfje->setText(QStringLiteral("0"));
+    const int je = ls.jeDecimals;
+    setTypingLimit(tsfje, editMaxLength(je >= 0 && je <= 6 ? je : 2));
+    setFigureText(tsfje, QStringLiteral("0"));
+    m_paidTyped = false;
     {
         const QSignalBlocker block(cxPage);
         cxPage->setCurrentIndex(EntryPage);
@@ -522,8 +526,6 @@ void DocumentWindow::FormActivate()
     if (m_canApprove)
         btnSearch2Click();
 
-    const int je = ls.jeDecimals;
-    tsfje->setMaxLength(editMaxLength(je >= 0 && je <= 6 ? je : 2));
     lblDue->setVisible(m_pricesShown && !m_info.hDue.isEmpty() && !m_config.typedTotal);
     tyfje->setVisible(lblDue->isVisibleTo(tabEntry));
     lblPaid->setVisible(m_pricesShown && !m_info.hPaid.isEmpty());
@@ -542,7 +544,6 @@ void DocumentWindow::FormActivate()
 // documentWindowLists.cpp
 QString departmentQuantityCaption(const DocWindowConfig &config);
 QList<DocColumn> pendingLineColumns(const DocWindowConfig &config);
-QList<DocColumn> arrangedDocumentColumns(const DocWindowConfig &config, const QList<DocColumn> &columns);
 
 void DocumentWindow::applyColumns()
 {
@@ -589,7 +590,7 @@ void DocumentWindow::applyColumns()
         {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
         {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
     } + pendingLineColumns(m_config) + m_config.pendingLineExtraColumns;
-    setGridColumns(cxGrid3View, pendingLines, sw);
+    setGridColumns(cxGrid3View, countedByFirst(pickedColumns(pendingLines, m_config.pendingLinePicks)), sw);
 
     const QString partyCaption = m_info.partyWord + QStringLiteral("名称");
     QList<DocColumn> docs;
@@ -620,37 +621,42 @@ void DocumentWindow::applyColumns()
          << DocColumn{QStringLiteral("dnote"), QStringLiteral("备注"), 140, ColumnValue::Text}
          << DocColumn{m_info.hChecker, QStringLiteral("审核人"), 70, ColumnValue::Text}
          << DocColumn{m_info.hCheckDate, QStringLiteral("审核日期"), 90, ColumnValue::Text};
-    setGridColumns(cxGrid1View, arrangedDocumentColumns(m_config, docs), sw);
+    setGridColumns(cxGrid1View, countedByFirst(pickedColumns(docs, m_config.documentPicks)), sw);
 
+    // Columns of movement rows a member may pick beyond the pattern's.
+    const DocColumn rowNumber{QStringLiteral("gl_djh"), QStringLiteral("单据号"), 130, ColumnValue::Text};
+    const DocColumn rowColor{QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color};
+    const DocColumn rowOperator{QStringLiteral("a_name"), QStringLiteral("操作员"), 70, ColumnValue::Text};
+    const QList<DocColumn> documentRows =
+        QList<DocColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
+                         {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180, ColumnValue::Text},
+                         {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
+                         {QStringLiteral("gl_dj"), m_config.priceCaption, 90, ColumnValue::Price}}
+        + m_config.movementColumns
+        + QList<DocColumn>{{QStringLiteral("sl"), m_config.quantityCaption, 80, ColumnValue::Quantity},
+                           {QStringLiteral("zje"), m_config.amountCaption, 100, ColumnValue::Amount},
+                           {QStringLiteral("gg_name"), QStringLiteral("产品规格"), 110, ColumnValue::Text},
+                           {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note}};
     setGridColumns(cxGrid11View,
-                   QList<DocColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
-                    {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180, ColumnValue::Text},
-                    {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
-                    {QStringLiteral("gl_dj"), m_config.priceCaption, 90, ColumnValue::Price}}
-                       + m_config.movementColumns + QList<DocColumn>{
-                    {QStringLiteral("sl"), m_config.quantityCaption, 80, ColumnValue::Quantity},
-                    {QStringLiteral("zje"), m_config.amountCaption, 100, ColumnValue::Amount},
-                    {QStringLiteral("gg_name"), QStringLiteral("产品规格"), 110, ColumnValue::Text},
-                    {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note}},
-                   sw);
+                   countedByFirst(pickedColumns(documentRows, m_config.documentRowPicks, {rowNumber, rowColor})), sw);
 
     // Department documents sum per department: its column leads.
     QList<DocColumn> summaryLead;
     if (m_info.party == PartyType::Department)
         summaryLead << DocColumn{m_info.partyNameColumn, m_config.summaryDepartmentCaption, 100, ColumnValue::Text};
-    setGridColumns(cxGrid21View,
-                   summaryLead + QList<DocColumn>{
-                    {QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
-                    {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180, ColumnValue::Text},
-                    {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
-                    {QStringLiteral("sl"), m_config.quantityCaption, 80, ColumnValue::Quantity},
-                    {QStringLiteral("zje"), m_config.amountCaption, 100, ColumnValue::Amount},
-                    {QStringLiteral("g_kc"), QStringLiteral("库存数量"), 80, ColumnValue::Stock},
-                    {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110, ColumnValue::Text},
-                    {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
-                    {QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 110, ColumnValue::Text},
-                    {QStringLiteral("g_bz"), QStringLiteral("备注"), 120, ColumnValue::Text}},
-                   sw);
+    const QList<DocColumn> summary =
+        summaryLead
+        + QList<DocColumn>{{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},
+                           {QStringLiteral("g_name"), QStringLiteral("商品名称"), 180, ColumnValue::Text},
+                           {QStringLiteral("dw_name"), QStringLiteral("单位"), 50, ColumnValue::Text},
+                           {QStringLiteral("sl"), m_config.quantityCaption, 80, ColumnValue::Quantity},
+                           {QStringLiteral("zje"), m_config.amountCaption, 100, ColumnValue::Amount},
+                           {QStringLiteral("g_kc"), QStringLiteral("库存数量"), 80, ColumnValue::Stock},
+                           {QStringLiteral("gg_name"), QStringLiteral("规格型号"), 110, ColumnValue::Text},
+                           {QStringLiteral("color_name"), QStringLiteral("颜色"), 60, ColumnValue::Color},
+                           {QStringLiteral("g_sccs"), QStringLiteral("生产厂商"), 110, ColumnValue::Text},
+                           {QStringLiteral("g_bz"), QStringLiteral("备注"), 120, ColumnValue::Text}};
+    setGridColumns(cxGrid21View, countedByFirst(pickedColumns(summary, m_config.summaryPicks)), sw);
 
     const QList<DocColumn> rows{
         {QStringLiteral("ghs_name"), partyCaption, 150, ColumnValue::Count},
@@ -668,10 +674,9 @@ void DocumentWindow::applyColumns()
         {QStringLiteral("gl_chkrq"), QStringLiteral("审核日期"), 90, ColumnValue::Text},
         {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note},
     };
-    setGridColumns(cxGrid22View, rows, sw);
+    setGridColumns(cxGrid22View, countedByFirst(pickedColumns(rows, m_config.summaryRowPicks, {rowOperator})), sw);
     // The detail view leads with the date and number and names the party after the goods.
     QList<DocColumn> detail{rows.at(1), rows.at(2)};
-    detail[0].value = ColumnValue::Count;
     detail << rows.mid(3, 3) << m_config.movementColumns << rows.mid(6, 5);
     if (m_info.hasParty()) // the stock-taking's rows carry only its own name there
         detail << DocColumn{rows.at(0).field, partyCaption, 150, ColumnValue::Text};
@@ -679,7 +684,7 @@ void DocumentWindow::applyColumns()
     if (m_config.detailProfit)
         detail << DocColumn{QStringLiteral("lr"), QStringLiteral("利润"), 90, ColumnValue::Amount, true}
                << DocColumn{QStringLiteral("lrl"), QStringLiteral("利润率"), 70, ColumnValue::Percent, true};
-    setGridColumns(cxGrid35View, detail, sw);
+    setGridColumns(cxGrid35View, countedByFirst(pickedColumns(detail, m_config.detailPicks, {rowOperator})), sw);
 }
 
 // ---------------------------------------------------------------------------
@@ -720,7 +725,10 @@ void DocumentWindow::updateBottomJe()
     const Decimal due = entryDue(m_dm.ADOConn(), m_config.kind, m_entryKey);
     // A label amount shows a bare "0" until the entry has lines.
     tyfje->setText(m_config.dueLabel && Q_Lines.rowCount() == 0 ? QStringLiteral("0") : jeText(due.toVariant()));
-    tsfje->setText(amountText(due));
+    // The due filled into the amount paid shows whole, and stays the window's
+    // figure until the operator types over it.
+    setFigureText(tsfje, amountText(due));
+    m_paidTyped = false;
 }
 
 void DocumentWindow::btnAddOldClick()
@@ -873,7 +881,7 @@ void DocumentWindow::btnOKClick()
     in.settlement = comJsfs ? comJsfs->currentIndex() : 1;
     if (m_config.typedTotal && m_pricesShown)
         in.total = Decimal::fromString(tsfje->text());
-    else if (!m_info.hPaid.isEmpty() && m_pricesShown
+    else if (!m_info.hPaid.isEmpty() && m_pricesShown && m_paidTyped
              && Decimal::fromString(tsfje->text()) != entryDue(db, m_config.kind, m_entryKey))
         // An amount the operator typed; the due itself is what the save books anyway.
         in.paid = Decimal::fromString(tsfje->text());

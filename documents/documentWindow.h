@@ -41,6 +41,7 @@ class ApprovalDialog;
 class DatePeriodMenu;
 class GoodsPicker;
 class LineDialog;
+class ListReportBuilder;
 class ListGrid;
 class PartyPanel;
 class Report;
@@ -252,6 +253,7 @@ protected:
     Report entryDocumentReport() const;
     Report pendingListReport() const;
     Report queryListReport() const;
+    void addReportColumns(ListReportBuilder &b, const QList<DocReportColumn> &cols, bool footerLines) const;
 
 private:
     QWidget *buildEntryTab();
@@ -299,6 +301,7 @@ private:
     QString m_partySn;       // the party taken from the picker (or the default)
     bool m_pricesShown = true;
     bool m_canApprove = false;
+    bool m_paidTyped = false; // the operator typed the amount paid (else it is the due filled in)
     QLineEdit *m_chooserKey = nullptr; // the key the chooser fills
     DatePeriodMenu *m_dateMenu = nullptr;
     GoodsPicker *m_picker = nullptr;

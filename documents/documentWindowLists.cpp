@@ -48,12 +48,15 @@ using namespace docui;
 
 namespace {
 
-QLineEdit *keyField(const char *name, int width = 160)
+// A key field of the pending or query tab; it refuses the characters
+// ! " # $ % & ' , ? @ as they are typed unless it takes every character.
+QLineEdit *keyField(const char *name, int width = 160, bool takesAll = false)
 {
     auto *e = named(new QLineEdit, name);
     e->setMaxLength(64);
     e->setMinimumWidth(width);
-    refuseSpecialChars(e);
+    if (!takesAll)
+        refuseSpecialChars(e);
     return e;
 }
 
@@ -132,10 +135,12 @@ ListColumn reportColumn(const DocReportColumn &c)
         break;
     case ColumnValue::Quantity:
         l.align = ReportHAlign::Right;
+        l.format = jxc::reportQuantityFormat(loginState().slDecimals);
         l.footer = ListColumn::Sum;
         break;
     case ColumnValue::Stock:
         l.align = ReportHAlign::Right;
+        l.format = jxc::reportQuantityFormat(loginState().slDecimals);
         break;
     default:
         break;
@@ -287,7 +292,7 @@ QWidget *DocumentWindow::buildQueryTab()
     } else if (m_info.hasParty()) {
         keys->addSpacing(12);
         keys->addWidget(new QLabel(m_config.queryPartyCaption));
-        tQueryParty = keyField("tQueryParty");
+        tQueryParty = keyField("tQueryParty", 160, m_config.queryPartyKeyTakesAll);
         keys->addWidget(tQueryParty, 1);
         if (m_config.partyChooser) {
             btnQueryChooser = chooserButton("btnQueryChooser", m_info.partyWord);
@@ -985,14 +990,7 @@ Report DocumentWindow::pendingListReport() const
     // The documents' amounts are sums of prices the operator may not see.
     if (!m_pricesShown)
         cols.removeIf([](const DocReportColumn &c) { return c.value == ColumnValue::Amount; });
-    for (int i = 0; i < cols.size(); ++i) {
-        ListColumn c = reportColumn(cols.at(i));
-        if (i == 0) {
-            c.footer = ListColumn::Text;
-            c.footerText = QStringLiteral("合计");
-        }
-        b.addColumn(c);
-    }
+    addReportColumns(b, cols, false);
     b.setPageFooter(kPageNumberFooter);
     Report r;
     r.setTemplate(b.build());
@@ -1022,23 +1020,6 @@ QList<DocColumn> pendingLineColumns(const DocWindowConfig &config)
     return cols;
 }
 
-// The approved documents' columns in the member's order (when it gives one);
-// the first column counts the rows.
-QList<DocColumn> arrangedDocumentColumns(const DocWindowConfig &config, const QList<DocColumn> &columns)
-{
-    if (config.documentColumnOrder.isEmpty())
-        return columns;
-    QList<DocColumn> out;
-    for (const QString &field : config.documentColumnOrder)
-        for (const DocColumn &c : columns)
-            if (c.field == field)
-                out << c;
-    for (int i = 0; i < out.size(); ++i)
-        if (out.at(i).value == ColumnValue::Count || i == 0)
-            out[i].value = i == 0 ? ColumnValue::Count : ColumnValue::Text;
-    return out;
-}
-
 QString DocumentWindow::documentReportTitle() const
 {
     if (m_config.documentReportAllParties.isEmpty())
@@ -1047,12 +1028,40 @@ QString DocumentWindow::documentReportTitle() const
     return (party.isEmpty() ? m_config.documentReportAllParties : party) + m_config.documentReportTitle;
 }
 
+// The columns of a list print: a leading line number for the members that
+// number their rows, "合计" under the first column unless the totals stand in
+// footer lines of their own.
+void DocumentWindow::addReportColumns(ListReportBuilder &b, const QList<DocReportColumn> &cols, bool footerLines) const
+{
+    QList<ListColumn> out;
+    if (m_config.listPrintRowNumbers) {
+        ListColumn n{QStringLiteral("序号"), QString(), 10, ReportHAlign::Center};
+        n.rowNumber = true;
+        out << n;
+    }
+    for (const DocReportColumn &c : cols) {
+        out << reportColumn(c);
+        if (footerLines)
+            out.last().footer = ListColumn::Blank;
+    }
+    if (!footerLines && !out.isEmpty()) {
+        out.first().footer = ListColumn::Text;
+        out.first().footerText = QStringLiteral("合计");
+    }
+    for (const ListColumn &c : out)
+        b.addColumn(c);
+}
+
 Report DocumentWindow::queryListReport() const
 {
     ListReportBuilder b;
     const QString period = tdate1->date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 至 ")
         + tdate2->date().toString(QStringLiteral("yyyy-MM-dd"));
     const QString partyCaption = m_info.partyWord + QStringLiteral("名称");
+    // The summary and detail prints name when they were printed: date and time, or the date.
+    const QString printed = m_config.listPrintTime
+                                ? QStringLiteral("打印时间：") + now()
+                                : QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd"));
     QList<DocReportColumn> cols;
     ListGrid *grid = viewListGrid();
     const bool quantityDocuments = m_info.hDue.isEmpty();
@@ -1062,7 +1071,7 @@ Report DocumentWindow::queryListReport() const
     switch (currentView()) {
     case DocumentView:
         b.setTitle(documentReportTitle());
-        b.addHeaderLine(QStringLiteral("统计日期：") + period, QStringLiteral("打印时间：") + now());
+        b.addHeaderLine(m_config.documentReportPeriodCaption + period, QStringLiteral("打印时间：") + now());
         if (m_info.party == PartyType::Department) {
             // Department documents: their department, quantity and amount.
             cols = {{QStringLiteral("单据号"), QStringLiteral("djh"), 32},
@@ -1097,10 +1106,9 @@ Report DocumentWindow::queryListReport() const
         for (const auto &[text, field] : m_config.documentReportSums)
             b.addFooterLine(text + b.sumOf(field), reportAmountFormat());
         break;
-    case SummaryView:
+    case SummaryView: {
         b.setTitle(m_config.summaryReportTitle);
-        b.addHeaderLine(QStringLiteral("查询日期：") + period,
-                        QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
+        b.addHeaderLine(QStringLiteral("查询日期：") + period, printed);
         if (m_info.party == PartyType::Department)
             cols << DocReportColumn{m_config.summaryDepartmentCaption, m_info.partyNameColumn, 24};
         cols << QList<DocReportColumn>{{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24},
@@ -1110,17 +1118,20 @@ Report DocumentWindow::queryListReport() const
                 {m_config.amountCaption, QStringLiteral("zje"), 26, ColumnValue::Amount},
                 {QStringLiteral("库存数量"), QStringLiteral("g_kc"), 20, ColumnValue::Stock},
                 {QStringLiteral("规格型号"), QStringLiteral("gg_name"), 30}};
+        const DocReportColumn color{QStringLiteral("颜色"), QStringLiteral("color_name"), 14};
         if (m_config.reportColor)
-            cols << DocReportColumn{QStringLiteral("颜色"), QStringLiteral("color_name"), 14};
+            cols << color;
+        cols = pickedColumns(cols, m_config.summaryReportPicks, {color});
         break;
-    case DetailView:
+    }
+    case DetailView: {
         b.setTitle(m_config.detailReportTitle);
-        b.addHeaderLine(QStringLiteral("查询日期：") + period,
-                        QStringLiteral("打印日期：") + clockNow().date().toString(QStringLiteral("yyyy-MM-dd")));
+        b.addHeaderLine(QStringLiteral("查询日期：") + period, printed);
         cols = {{QStringLiteral("开单日期"), QStringLiteral("gl_kdrq"), 22},
                 {m_config.detailNumberCaption, QStringLiteral("gl_djh"), 32}};
+        const DocReportColumn goodsNumber{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24};
         if (m_config.detailReportGoodsNumber)
-            cols << DocReportColumn{QStringLiteral("商品编号"), QStringLiteral("g_sn"), 24};
+            cols << goodsNumber;
         cols << DocReportColumn{QStringLiteral("商品名称"), QStringLiteral("g_name"), 40}
              << DocReportColumn{m_config.priceCaption, QStringLiteral("gl_dj"), 20, ColumnValue::Price};
         for (const DocColumn &c : m_config.movementColumns)
@@ -1129,29 +1140,25 @@ Report DocumentWindow::queryListReport() const
              << DocReportColumn{m_config.amountCaption, QStringLiteral("zje"), 24, ColumnValue::Amount}
              << DocReportColumn{QStringLiteral("单位"), QStringLiteral("dw_name"), 12}
              << DocReportColumn{QStringLiteral("规格型号"), QStringLiteral("gg_name"), 26};
+        const DocReportColumn color{QStringLiteral("颜色"), QStringLiteral("color_name"), 14};
         if (m_config.reportColor)
-            cols << DocReportColumn{QStringLiteral("颜色"), QStringLiteral("color_name"), 14};
+            cols << color;
         if (m_config.detailReportParty)
             cols << DocReportColumn{partyCaption, QStringLiteral("ghs_name"), 30};
+        const DocReportColumn department{m_config.summaryDepartmentCaption, QStringLiteral("ghs_name"), 24};
+        const DocReportColumn operatorName{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
         if (m_config.detailReportGoodsNumber && m_info.party == PartyType::Department)
-            cols << DocReportColumn{m_config.summaryDepartmentCaption, QStringLiteral("ghs_name"), 24}
-                 << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18};
+            cols << department << operatorName;
+        const DocReportColumn checkDate{QStringLiteral("审核日期"), QStringLiteral("gl_chkrq"), 22};
+        const DocReportColumn checker{QStringLiteral("审核人"), QStringLiteral("gl_checker"), 18};
         if (m_config.detailReportApproval)
-            cols << DocReportColumn{QStringLiteral("审核日期"), QStringLiteral("gl_chkrq"), 22}
-                 << DocReportColumn{QStringLiteral("操作员"), QStringLiteral("a_name"), 18}
-                 << DocReportColumn{QStringLiteral("审核人"), QStringLiteral("gl_checker"), 18};
+            cols << checkDate << operatorName << checker;
+        cols = pickedColumns(cols, m_config.detailReportPicks,
+                             {goodsNumber, color, department, operatorName, checkDate, checker});
         break;
     }
-    for (int i = 0; i < cols.size(); ++i) {
-        ListColumn c = reportColumn(cols.at(i));
-        if (footerLines)
-            c.footer = ListColumn::Blank;
-        if (i == 0 && !footerLines) {
-            c.footer = ListColumn::Text;
-            c.footerText = QStringLiteral("合计");
-        }
-        b.addColumn(c);
     }
+    addReportColumns(b, cols, footerLines);
     if (!footerLines)
         b.addFooterLine(QStringLiteral("记录数：[COUNT(<%1>)]").arg(b.dataset()));
     // A list of many columns prints across the page.

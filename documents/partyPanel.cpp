@@ -72,6 +72,10 @@ void PartyPanel::buildGrid(QueryModel *parties)
            << p + QStringLiteral("address");
     if (m_role == Role::Picker)
         fields << typeName;
+    // The customers' picker names their region too.
+    const bool region = m_role == Role::Picker && m_info.party == PartyType::Customer;
+    if (region)
+        fields << QStringLiteral("z_name");
     grid->setVisibleColumns(fields);
     grid->setColumn(m_info.partySnColumn, QStringLiteral("编号"), 70);
     grid->setColumn(m_info.partyNameColumn, m_info.partyWord + QStringLiteral("名称"), 160);
@@ -79,6 +83,8 @@ void PartyPanel::buildGrid(QueryModel *parties)
     grid->setColumn(p + QStringLiteral("tele"), QStringLiteral("联系电话"), 110);
     grid->setColumn(p + QStringLiteral("address"), QStringLiteral("联系地址"), 170);
     grid->setColumn(typeName, m_info.partyWord + QStringLiteral("类型"), 90);
+    if (region)
+        grid->setColumn(QStringLiteral("z_name"), QStringLiteral("所属地区"), 90);
     grid->setFooterCount(m_info.partyNameColumn, QStringLiteral("记录数："));
     grid->view()->horizontalHeader()->setStretchLastSection(true);
     connect(grid, &ListGrid::rowDoubleClicked, this, [this] { Q_EMIT taken(); });

@@ -50,6 +50,21 @@ const DocWindowConfig &spxsWindowConfig()
             {QStringLiteral("ls_zje"), QStringLiteral("总金额"), 100, ColumnValue::Amount},
             {QStringLiteral("t_ph"), QStringLiteral("备注"), 120, ColumnValue::Note},
         };
+        // The pending lines show the price as entered, without the rate and net price.
+        c.pendingLinePicks = {{QStringLiteral("gl_djh")},  {QStringLiteral("g_sn")},    {QStringLiteral("g_name")},
+                              {QStringLiteral("gg_name")}, {QStringLiteral("color_name")}, {QStringLiteral("dw_name")},
+                              {QStringLiteral("ls_dj")},   {QStringLiteral("ls_sl")},   {QStringLiteral("ls_zje")},
+                              {QStringLiteral("t_ph")}};
+        c.documentRowPicks = {{QStringLiteral("g_sn")}, {QStringLiteral("g_name")}, {QStringLiteral("dw_name")},
+                              {QStringLiteral("gl_dj")}, {QStringLiteral("sl")},   {QStringLiteral("zje")},
+                              {QStringLiteral("gg_name"), QStringLiteral("商品规格")}, {QStringLiteral("t_ph")}};
+        c.summaryRowPicks = {{QStringLiteral("ghs_name")}, {QStringLiteral("gl_djh")},    {QStringLiteral("gl_kdrq")},
+                             {QStringLiteral("gl_dj")},    {QStringLiteral("sl")},        {QStringLiteral("zje")},
+                             {QStringLiteral("dw_name")},  {QStringLiteral("gg_name")},   {QStringLiteral("color_name")},
+                             {QStringLiteral("gl_checker")}, {QStringLiteral("gl_chkrq")}, {QStringLiteral("t_ph")}};
+        // The customer key of the query tab takes every character as typed.
+        c.queryPartyKeyTakesAll = true;
+        c.listPrintTime = true;
         c.pickerCaption = QStringLiteral("增加商品(商品销售)");
         c.pickerCloseQuestion = QStringLiteral("所选商品还未保存，是否保存？");
         c.lineCaption = QStringLiteral("商品信息(商品销售)");
@@ -334,7 +349,9 @@ void TF_Spxs_Clsele::FormActivate()
     m_kits.setQuerySql(kits.sql, kits.params);
     m_kits.open(db);
     const bool costs = m_openMode == QLatin1String("bmly");
+    // Costs show to an operator with the right to see them (显示商品成本价).
     DocWindowConfig cfg = spxsWindowConfig();
+    cfg.pricesNeedRight = costs;
     const ColumnSwitches sw = columnSwitches(db, cfg);
     setGridColumns(gridKits,
                    {{QStringLiteral("g_sn"), QStringLiteral("商品编号"), 90, ColumnValue::Count},

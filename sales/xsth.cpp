@@ -25,6 +25,7 @@ const DocWindowConfig &xsthWindowConfig()
         c.listDueCaption = QStringLiteral("应付金额");
         c.listPaidCaption = QStringLiteral("实付金额");
         c.settlementText = QStringLiteral("余款记入应收帐款");
+        c.dueLabel = true;
         c.typingOpensPartyPicker = false;
         c.partyPickerAdds = false;
         c.partyFixedByLines = true;
@@ -36,10 +37,26 @@ const DocWindowConfig &xsthWindowConfig()
         c.pendingPartyColumnCaption = QStringLiteral("客户名称");
         c.documentDateCaption = QStringLiteral("开单日期");
         c.documentOperatorCaption = QStringLiteral("经办人");
-        c.documentColumnOrder = {QStringLiteral("djh"), QStringLiteral("rq"), QStringLiteral("kh_name"),
-                                 QStringLiteral("yfje"), QStringLiteral("sfje"), QStringLiteral("wfje"),
-                                 QStringLiteral("a_name"), QStringLiteral("dnote"), QStringLiteral("th_checker"),
-                                 QStringLiteral("th_chkrq")};
+        c.documentPicks = {{QStringLiteral("djh")},     {QStringLiteral("rq")},         {QStringLiteral("kh_name")},
+                           {QStringLiteral("yfje")},    {QStringLiteral("sfje")},       {QStringLiteral("wfje")},
+                           {QStringLiteral("a_name")},  {QStringLiteral("dnote")},      {QStringLiteral("th_checker")},
+                           {QStringLiteral("th_chkrq")}};
+        c.pendingLinePicks = {{QStringLiteral("gl_djh")}, {QStringLiteral("g_sn")},    {QStringLiteral("g_name")},
+                              {QStringLiteral("dw_name")}, {QStringLiteral("gg_name")}, {QStringLiteral("color_name")},
+                              {QStringLiteral("th_dj")},  {QStringLiteral("th_sl")},   {QStringLiteral("th_zje")},
+                              {QStringLiteral("t_ph")}};
+        c.documentRowPicks = {{QStringLiteral("gl_djh")}, {QStringLiteral("g_sn")},  {QStringLiteral("g_name")},
+                              {QStringLiteral("dw_name")}, {QStringLiteral("gl_dj")}, {QStringLiteral("sl")},
+                              {QStringLiteral("zje")},
+                              {QStringLiteral("gg_name"), QStringLiteral("规格型号")},
+                              {QStringLiteral("color_name")}, {QStringLiteral("t_ph")}};
+        c.summaryPicks = {{QStringLiteral("g_sn")}, {QStringLiteral("g_name")},  {QStringLiteral("dw_name")},
+                          {QStringLiteral("sl")},   {QStringLiteral("zje")},     {QStringLiteral("g_kc")},
+                          {QStringLiteral("gg_name")}, {QStringLiteral("color_name")}, {QStringLiteral("g_bz")}};
+        c.summaryRowPicks = {{QStringLiteral("ghs_name")}, {QStringLiteral("gl_kdrq")},   {QStringLiteral("gl_djh")},
+                             {QStringLiteral("gl_dj")},    {QStringLiteral("sl")},        {QStringLiteral("zje")},
+                             {QStringLiteral("dw_name")},  {QStringLiteral("gg_name")},   {QStringLiteral("color_name")},
+                             {QStringLiteral("gl_checker")}, {QStringLiteral("gl_chkrq")}, {QStringLiteral("t_ph")}};
         c.queryPartyCaption = QStringLiteral("客户/单据号：");
         c.pendingMenu = DocWindowConfig::viewAndApproveMenu();
         c.pickerCaption = QStringLiteral("增加商品(销售退货)");

@@ -1,19 +1,13 @@
 #include "stock/stockDocuments.h"
 
+#include "core/Comm.h"
 #include "core/dataModule.h"
-#include "core/widgets/comboFill.h"
-#include "core/widgets/dialogParts.h"
-#include "core/widgets/editRules.h"
 #include "core/widgets/msgBox.h"
 #include "documents/docWidgets.h"
+#include "sales/spxs.h"
 #include "stock/stockLogic.h"
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace jxc {
 
@@ -40,6 +34,8 @@ DocWindowConfig stockConfig(DocKind kind)
     c.detailReportGoodsNumber = true;
     c.lineShowsLastPrice = false;
     c.queryKeyField = true;
+    c.listPrintTime = true;
+    c.listPrintRowNumbers = true;
     c.pendingExplanation = QStringLiteral(
         "说明：\n“待审核”的入库单只有变成“已审核”状态后，\n才会使库存量、帐务等信息发生变化。“已审核”状态的单据\n不允许再修改，“待审核”的单据允许修改");
     return c;
@@ -77,6 +73,49 @@ DocWindowConfig productionConfig(bool rework)
     c.detailReportTitle = rework ? QStringLiteral("返工商品明细表") : c.entryTab + QStringLiteral("商品明细表");
     c.reportColor = rework;
     c.detailNumberCaption = QStringLiteral("单据号");
+    // The query tab's lists: the rework's dates, departments, quantities and
+    // line costs read 返工…; the document cost reads 生产成本 in both.
+    const QString date = word + QStringLiteral("日期");
+    const QString department = word + QStringLiteral("部门");
+    const QString quantity = word + QStringLiteral("数量");
+    const QString lineCost = word + QStringLiteral("成本");
+    c.documentPicks = {{QStringLiteral("djh")},          {QStringLiteral("rq"), date},
+                       {QStringLiteral("zsl"), quantity}, {QStringLiteral("yfje"), QStringLiteral("生产成本")},
+                       {QStringLiteral("de_name"), department}, {QStringLiteral("a_name")},
+                       {QStringLiteral("dnote")},        {QStringLiteral("sc_checker")},
+                       {QStringLiteral("sc_chkrq")}};
+    c.documentRowPicks = {{QStringLiteral("g_sn")},          {QStringLiteral("g_name")},
+                          {QStringLiteral("gg_name"), QStringLiteral("规格型号")}, {QStringLiteral("dw_name")},
+                          {QStringLiteral("gl_dj")},         {QStringLiteral("sl"), quantity},
+                          {QStringLiteral("zje"), lineCost}, {QStringLiteral("t_ph")}};
+    c.summaryPicks = {{QStringLiteral("de_name")}, {QStringLiteral("g_sn")},    {QStringLiteral("g_name")},
+                      {QStringLiteral("dw_name")}, {QStringLiteral("gg_name")}, {QStringLiteral("color_name")},
+                      {QStringLiteral("sl"), quantity}, {QStringLiteral("zje")}};
+    c.summaryRowPicks = {{QStringLiteral("gl_djh")},   {QStringLiteral("gl_kdrq"), date},
+                         {QStringLiteral("gl_dj")},    {QStringLiteral("sl"), quantity},
+                         {QStringLiteral("zje"), lineCost}, {QStringLiteral("ghs_name"), QStringLiteral("部门名称")},
+                         {QStringLiteral("a_name")},   {QStringLiteral("gl_checker")},
+                         {QStringLiteral("gl_chkrq")}, {QStringLiteral("t_ph")}};
+    c.detailPicks = {{QStringLiteral("gl_djh")},  {QStringLiteral("gl_kdrq")},   {QStringLiteral("g_sn")},
+                     {QStringLiteral("g_name")},  {QStringLiteral("dw_name")},   {QStringLiteral("gg_name")},
+                     {QStringLiteral("gl_dj")},   {QStringLiteral("sl")},        {QStringLiteral("zje")},
+                     {QStringLiteral("ghs_name"), department}, {QStringLiteral("a_name")},
+                     {QStringLiteral("gl_checker")}, {QStringLiteral("gl_chkrq")}, {QStringLiteral("t_ph")}};
+    // The prints; the rework's add the goods' colour.
+    c.summaryReportPicks = {{QStringLiteral("de_name")}, {QStringLiteral("g_sn")},    {QStringLiteral("g_name")},
+                            {QStringLiteral("dw_name")}, {QStringLiteral("gg_name")}};
+    c.detailReportPicks = {{QStringLiteral("gl_djh")},  {QStringLiteral("gl_kdrq"), QStringLiteral("日期")},
+                           {QStringLiteral("g_sn")},    {QStringLiteral("g_name")},
+                           {QStringLiteral("dw_name")}, {QStringLiteral("gg_name")}};
+    if (rework) {
+        c.summaryReportPicks << ColumnPick{QStringLiteral("color_name")};
+        c.detailReportPicks << ColumnPick{QStringLiteral("color_name")};
+    }
+    c.summaryReportPicks << ColumnPick{QStringLiteral("sl"), quantity}
+                         << ColumnPick{QStringLiteral("zje"), word + QStringLiteral("总成本")};
+    c.detailReportPicks << ColumnPick{QStringLiteral("gl_dj")} << ColumnPick{QStringLiteral("sl")}
+                        << ColumnPick{QStringLiteral("zje")} << ColumnPick{QStringLiteral("ghs_name"), department}
+                        << ColumnPick{QStringLiteral("a_name")};
     return c;
 }
 
@@ -119,6 +158,39 @@ DocWindowConfig departmentConfig(bool back)
     c.summaryReportTitle = doc + QStringLiteral("商品汇总表");
     c.detailReportTitle = doc + QStringLiteral("商品明细表");
     c.detailNumberCaption = QStringLiteral("单据号");
+    // The query tab's lists, dates, departments and quantities reading 领用… or 退回….
+    const QString date = word + QStringLiteral("日期");
+    const QString department = word + QStringLiteral("部门");
+    const QString quantity = word + QStringLiteral("数量");
+    c.pendingLinePicks = {{QStringLiteral("g_sn")},    {QStringLiteral("g_name")},     {QStringLiteral("dw_name")},
+                          {QStringLiteral("gg_name")}, {QStringLiteral("color_name")}, {QStringLiteral("ly_dj")},
+                          {QStringLiteral("ly_sl")},   {QStringLiteral("ly_zje")},     {QStringLiteral("t_ph")}};
+    c.documentPicks = {{QStringLiteral("djh")}, {QStringLiteral("rq"), date}};
+    // The return lists its quantity (退回总数量); the requisition its cost only.
+    if (back)
+        c.documentPicks << ColumnPick{QStringLiteral("zsl"), word + QStringLiteral("总数量")};
+    c.documentPicks << ColumnPick{QStringLiteral("yfje"), QStringLiteral("总成本")}
+                    << ColumnPick{QStringLiteral("de_name"), QStringLiteral("生产部门")}
+                    << ColumnPick{QStringLiteral("a_name")} << ColumnPick{QStringLiteral("dnote")}
+                    << ColumnPick{QStringLiteral("ly_checker")} << ColumnPick{QStringLiteral("ly_chkrq")};
+    c.documentRowPicks = {{QStringLiteral("g_sn")},  {QStringLiteral("g_name")},
+                          {QStringLiteral("gg_name"), QStringLiteral("规格型号")}, {QStringLiteral("dw_name")},
+                          {QStringLiteral("gl_dj")}, {QStringLiteral("sl")}, {QStringLiteral("zje")},
+                          {QStringLiteral("t_ph")}};
+    c.summaryPicks = {{QStringLiteral("de_name")}, {QStringLiteral("g_sn")},    {QStringLiteral("g_name")},
+                      {QStringLiteral("dw_name")}, {QStringLiteral("gg_name")}, {QStringLiteral("color_name")},
+                      {QStringLiteral("sl"), QStringLiteral("总数量")}, {QStringLiteral("zje")}};
+    c.summaryRowPicks = {{QStringLiteral("gl_djh")},   {QStringLiteral("gl_kdrq"), date},
+                         {QStringLiteral("ghs_name"), department}, {QStringLiteral("gl_dj")},
+                         {QStringLiteral("sl"), quantity}, {QStringLiteral("zje")},
+                         {QStringLiteral("a_name")},   {QStringLiteral("gl_checker")},
+                         {QStringLiteral("gl_chkrq")}, {QStringLiteral("t_ph")}};
+    c.detailPicks = {{QStringLiteral("gl_djh")},  {QStringLiteral("gl_kdrq"), date}, {QStringLiteral("g_sn")},
+                     {QStringLiteral("g_name")},  {QStringLiteral("dw_name")},       {QStringLiteral("gg_name")},
+                     {QStringLiteral("gl_dj")},   {QStringLiteral("sl"), QStringLiteral("数量")},
+                     {QStringLiteral("zje")},     {QStringLiteral("ghs_name"), department},
+                     {QStringLiteral("a_name")},  {QStringLiteral("gl_checker")}, {QStringLiteral("gl_chkrq")},
+                     {QStringLiteral("t_ph")}};
     return c;
 }
 
@@ -196,6 +268,29 @@ const DocWindowConfig &kcpdWindowConfig()
         c.reportColor = true;
         c.detailReportApproval = true;
         c.detailNumberCaption = QStringLiteral("单据号");
+        c.documentReportPeriodCaption = QStringLiteral("查询日期：");
+        c.listPrintRowNumbers = false;
+        c.documentPicks = {{QStringLiteral("djh")},   {QStringLiteral("rq")},         {QStringLiteral("pd_sl")},
+                           {QStringLiteral("zmsl")},  {QStringLiteral("cysl")},       {QStringLiteral("a_name")},
+                           {QStringLiteral("pd_checker")}, {QStringLiteral("pd_chkrq")}, {QStringLiteral("dnote")}};
+        // The lines under a document: the quantities, then the cost and the value of the difference.
+        c.documentRowPicks = {{QStringLiteral("g_sn")},  {QStringLiteral("g_name")},
+                              {QStringLiteral("gg_name"), QStringLiteral("规格型号")}, {QStringLiteral("dw_name")},
+                              {QStringLiteral("pd_sl")}, {QStringLiteral("zmsl")}, {QStringLiteral("sl")},
+                              {QStringLiteral("gl_dj")}, {QStringLiteral("zje")}};
+        c.detailPicks = {{QStringLiteral("gl_djh")}, {QStringLiteral("gl_kdrq"), QStringLiteral("盘点日期")},
+                         {QStringLiteral("g_sn")},   {QStringLiteral("g_name")},   {QStringLiteral("dw_name")},
+                         {QStringLiteral("gg_name")}, {QStringLiteral("pd_sl")},   {QStringLiteral("zmsl")},
+                         {QStringLiteral("sl")},     {QStringLiteral("gl_dj")},    {QStringLiteral("zje")},
+                         {QStringLiteral("color_name")}, {QStringLiteral("a_name")}, {QStringLiteral("gl_checker")},
+                         {QStringLiteral("gl_chkrq")}};
+        c.detailReportPicks = {{QStringLiteral("gl_djh")},  {QStringLiteral("gl_kdrq"), QStringLiteral("日期")},
+                               {QStringLiteral("g_sn")},    {QStringLiteral("g_name")},
+                               {QStringLiteral("dw_name")}, {QStringLiteral("gg_name")},
+                               {QStringLiteral("color_name")}, {QStringLiteral("pd_sl")},
+                               {QStringLiteral("zmsl")},    {QStringLiteral("sl")},
+                               {QStringLiteral("gl_chkrq")}, {QStringLiteral("a_name")},
+                               {QStringLiteral("gl_checker")}};
         return c;
     }();
     return config;
@@ -204,86 +299,21 @@ const DocWindowConfig &kcpdWindowConfig()
 // ---------------------------------------------------------------------------
 // Kit requisition
 
-TF_Bmly_Kit::TF_Bmly_Kit(TF_DataModule &dm, QWidget *parent) : TF_Form(parent), m_dm(dm)
+TF_Spxs_Clsele *TF_Bmly::kitPicker()
 {
-    setObjectName(QStringLiteral("F_Bmly_Kit"));
-    setWindowTitle(QStringLiteral("材料套料领用"));
-    auto *lay = new QVBoxLayout(this);
-    auto *grid = new QGridLayout;
-    comKit = named(new QComboBox, "comKit");
-    comKit->setMinimumWidth(220);
-    tsl = named(new QLineEdit, "tsl");
-    docui::numberField(tsl, false);
-    grid->addWidget(docui::caption(QStringLiteral("套料商品：")), 0, 0);
-    grid->addWidget(comKit, 0, 1);
-    grid->addWidget(docui::caption(QStringLiteral("领用套数：")), 1, 0);
-    grid->addWidget(tsl, 1, 1);
-    lay->addLayout(grid);
-    btnOK = button(QStringLiteral("确定(F5)"), "btnOK", 96);
-    btnCancel = button(QStringLiteral("退出(Esc)"), "btnCancel", 96);
-    lay->addLayout(dialogButtonRow({btnOK, btnCancel}));
-    connectGuarded(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    onKey(this, QKeySequence(Qt::Key_F5), [this] { btnOKClick(); });
-}
-
-void TF_Bmly_Kit::FormActivate()
-{
-    fillCxComboCodeWhere(comKit, m_dm.ADOConn(), QStringLiteral("jxc_goods"), QStringLiteral("g_name"),
-                         QStringLiteral("g_sn"), QStringLiteral("id"),
-                         QStringLiteral("where g_jy = 0 and g_sn in (select g_sn from jxc_plxx)"), {}, QString());
-    comKit->setCurrentIndex(comKit->count() > 0 ? 0 : -1);
-    tsl->setText(QStringLiteral("1"));
-    tsl->setFocus();
-    tsl->selectAll();
-}
-
-QString TF_Bmly_Kit::kitSn() const
-{
-    return getCxComboCode(comKit, comKit->currentIndex());
-}
-
-QString TF_Bmly_Kit::kitName() const
-{
-    return comKit->currentText();
-}
-
-Decimal TF_Bmly_Kit::count() const
-{
-    return Decimal::fromString(tsl->text());
-}
-
-void TF_Bmly_Kit::btnOKClick()
-{
-    if (kitSn().isEmpty()) {
-        msg::info(this, QStringLiteral("请选择套料商品！"));
-        return;
-    }
-    if (!acceptTypedDecimals(this, {{tsl, QStringLiteral("领用套数")}}))
-        return;
-    if (!(count() > Decimal(0))) {
-        msg::info(this, QStringLiteral("数量不能为0，重新输入！"));
-        tsl->setFocus();
-        return;
-    }
-    accept();
-}
-
-TF_Bmly_Kit *TF_Bmly::kitChooser()
-{
-    if (!m_kit)
-        m_kit = new TF_Bmly_Kit(dataModule(), this);
-    return m_kit;
+    if (!m_kitPicker)
+        m_kitPicker = new TF_Spxs_Clsele(dataModule(), this);
+    return m_kitPicker;
 }
 
 void TF_Bmly::btnKitClick()
 {
-    TF_Bmly_Kit *chooser = kitChooser();
-    if (chooser->exec() != QDialog::Accepted)
+    TF_Spxs_Clsele *picker = kitPicker();
+    if (!picker->choose(QStringLiteral("bmly")))
         return;
     Database &db = dataModule().ADOConn();
-    const QString kit = chooser->kitSn();
-    const Decimal count = chooser->count();
+    const QString kit = picker->kitSn();
+    const Decimal count = picker->count();
     if (!kitShortages(db, kit, count).isEmpty() && msg::ask(this, kKitShortageQuestion) == MsgBox::No)
         return;
     tnote->setText(kitRequisition(db, entryKey(), kit, count, loginState().czyName));

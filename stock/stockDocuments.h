@@ -8,11 +8,9 @@
 #include "documents/goodsPicker.h"
 #include "documents/lineDialog.h"
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-
 namespace jxc {
+
+class TF_Spxs_Clsele;
 
 // What each window shows differently from the pattern's defaults.
 const DocWindowConfig &scrkWindowConfig();
@@ -73,30 +71,6 @@ public:
     }
 };
 
-// The kit chooser of the kit requisition: a goods that has a bill of
-// materials and how many of it.
-class TF_Bmly_Kit : public TF_Form {
-    Q_OBJECT
-public:
-    TF_Bmly_Kit(TF_DataModule &dm, QWidget *parent);
-
-    QComboBox *comKit = nullptr;
-    QLineEdit *tsl = nullptr;
-    QPushButton *btnOK = nullptr;
-    QPushButton *btnCancel = nullptr;
-
-    QString kitSn() const;
-    QString kitName() const;
-    Decimal count() const;
-
-public Q_SLOTS:
-    void FormActivate() override;
-    void btnOKClick();
-
-private:
-    TF_DataModule &m_dm;
-};
-
 class TF_Bmth : public DocumentWindow {
     Q_OBJECT
 public:
@@ -116,8 +90,9 @@ class TF_Bmly : public TF_Bmth {
 public:
     explicit TF_Bmly(TF_DataModule &dm, QWidget *parent = nullptr) : TF_Bmth(bmlyWindowConfig(), dm, parent) {}
 
-    // The kit chooser, once opened.
-    TF_Bmly_Kit *kitChooser();
+    // The kit picker of the sales window (opened for a requisition: kits at
+    // cost), once opened.
+    TF_Spxs_Clsele *kitPicker();
 
 public Q_SLOTS:
     // Replaces the entry's lines by the components of a chosen kit, asking
@@ -125,7 +100,7 @@ public Q_SLOTS:
     void btnKitClick() override;
 
 private:
-    TF_Bmly_Kit *m_kit = nullptr;
+    TF_Spxs_Clsele *m_kitPicker = nullptr;
 };
 
 // Stock-takings.

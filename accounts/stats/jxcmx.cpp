@@ -132,9 +132,10 @@ void TF_Jxchz::setColumns()
     const QStringList amounts{"gl_kczje", "rkzje", "ckzje", "glkczje"};
     setNumberColumns(Figures::Quantities, quantities, quantities);
     setNumberColumns(Figures::Amounts, amounts, amounts);
-    // Stock values are at cost: shown with the cost right only.
+    // The period's receipts, issues and closing value are at cost: shown with the
+    // cost right only; the opening value stays.
     for (const QString &f : amounts)
-        grid->setColumnHidden(f, !costRight());
+        grid->setColumnHidden(f, f != QLatin1String("gl_kczje") && !costRight());
     lblCostNote->setVisible(costRight());
 }
 

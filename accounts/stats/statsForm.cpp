@@ -151,6 +151,9 @@ void TF_StatsForm::setNumberColumns(Figures figures, const QStringList &fields, 
 void TF_StatsForm::preview(const Report &report)
 {
     previewReport(report, this);
+    // Back from the preview the window is activated again: period, party and
+    // list start over.
+    FormActivate();
 }
 
 void TF_StatsForm::showBelow(QWidget *panel, QWidget *anchor, int width, int height)

@@ -503,13 +503,24 @@ QVariant ReportPreparer::evaluate(const Piece &p, const Ref &ref, const Scope &s
         return ref.rows->value(row, ref.column);
     }
     case Piece::Sum: {
+        // A column whose every row is blank (costs left out of a print) has no
+        // total to show: its sum prints blank, not 0.
         Decimal total;
+        bool rows = false, figures = false;
         if (ref.rows && ref.column >= 0) {
             const int first = ref.master ? scope.first : 0;
             const int end = ref.master ? scope.end : ref.rows->rowCount();
-            for (int i = first; i < end; ++i)
-                total += Decimal::fromVariant(ref.rows->value(i, ref.column));
+            for (int i = first; i < end; ++i) {
+                const QVariant v = ref.rows->value(i, ref.column);
+                rows = true;
+                if (v.isNull())
+                    continue;
+                figures = true;
+                total += Decimal::fromVariant(v);
+            }
         }
+        if (rows && !figures)
+            return QVariant();
         return QVariant::fromValue(total);
     }
     case Piece::Count:
@@ -920,7 +931,14 @@ PreparedReport ReportPreparer::run()
             dataBand(*m_groupHeader, group, bandHeight(*m_data, Scope{0, m_rowCount}));
         }
         m_row = i;
-        dataBand(*m_data, Scope{0, m_rowCount}, 0, m_groupHeader ? &group : nullptr);
+        // A group's last row keeps its footer (the subtotal) with it: the
+        // footer never starts a page alone.
+        double keepWith = 0;
+        if (m_groupHeader && m_groupFooter && (i + 1 == m_rowCount || keys.at(i + 1) != keys.at(i))) {
+            keepWith = bandHeight(*m_groupFooter, Scope{groupStart, i + 1});
+            m_row = i;
+        }
+        dataBand(*m_data, Scope{0, m_rowCount}, keepWith, m_groupHeader ? &group : nullptr);
         m_rowsDone = i + 1;
     }
     if (m_groupHeader && m_groupFooter && m_rowCount > 0) {

@@ -125,6 +125,40 @@ void drawClipped(QPainter &painter, const QRectF &field, const QRectF &inner, in
     painter.restore();
 }
 
+// Whether a run of letters or digits of the text (between spaces and
+// ideographs) is wider than `room`: such a text cannot break at word ends only.
+bool hasOverlongRun(const QString &text, const QFontMetricsF &metrics, double room)
+{
+    QString run;
+    const auto tooWide = [&] { return !run.isEmpty() && metrics.horizontalAdvance(run) > room; };
+    for (const QChar c : text) {
+        if (!c.isSpace() && c.unicode() < 0x2E80) {
+            run += c;
+            continue;
+        }
+        if (tooWide())
+            return true;
+        run.clear();
+    }
+    return tooWide();
+}
+
+// A text given the lines it needs: it breaks between words, or, where a run
+// of letters or digits is wider than its box (a Latin code after Chinese
+// text), anywhere, filling each line as the line count reserved it; no glyph
+// falls outside the box.
+void drawWrapped(QPainter &painter, const QRectF &field, const QRectF &inner, int flags, const QString &text)
+{
+    QTextOption option(Qt::Alignment(flags & (Qt::AlignHorizontal_Mask | Qt::AlignVertical_Mask)));
+    option.setWrapMode(hasOverlongRun(text, QFontMetricsF(painter.font(), painter.device()), inner.width())
+                           ? QTextOption::WrapAnywhere
+                           : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    painter.save();
+    painter.setClipRect(field);
+    painter.drawText(inner, text, option);
+    painter.restore();
+}
+
 // Whether drawText would draw a text as it stands on one line: no line
 // breaks, tabs or length variants for it to replace, no trailing space for it
 // to leave out of the line's advance.
@@ -296,7 +330,10 @@ void paintPage(QPainter &painter, const PreparedPage &page, double dotsPerMm, Li
         }
         const bool oneLine = !t.text.contains(QLatin1Char('\n'));
         if (!oneLine) {
-            drawClipped(painter, r, inner, flags | (t.wordWrap ? Qt::TextWordWrap : 0), t.text);
+            if (t.wordWrap)
+                drawWrapped(painter, r, inner, flags, t.text);
+            else
+                drawClipped(painter, r, inner, flags, t.text);
             continue;
         }
         // A plain line is laid out once, measured and drawn from that layout;
@@ -327,8 +364,7 @@ void paintPage(QPainter &painter, const PreparedPage &page, double dotsPerMm, Li
             painter.drawText(inner, flags | Qt::TextSingleLine, t.text);
             painter.setFont(qfont);
         } else {
-            drawClipped(painter, r, inner,
-                        flags | (reportTextIsWord(t.text) ? Qt::TextWrapAnywhere : Qt::TextWordWrap), t.text);
+            drawWrapped(painter, r, inner, flags, t.text);
         }
     }
     painter.restore();

@@ -11,8 +11,9 @@ QPushButton *button(const QString &caption, const char *name, int minWidth)
 {
     auto *b = named(new QPushButton(caption), name);
     b->setAutoDefault(false);
+    // Never narrower than its caption: a squeezed row loses no glyph of it.
     if (minWidth > 0)
-        b->setMinimumWidth(minWidth);
+        b->setMinimumWidth(qMax(minWidth, b->sizeHint().width()));
     return b;
 }
 
@@ -52,7 +53,11 @@ void keepOnScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen || !window->isVisible())
         return;
-    const QRect area = screen->availableGeometry();
+    QRect area = screen->availableGeometry();
+    // A screen that reports no free area of its own (the whole screen) may still
+    // have a desktop panel: its foot is kept for one, as sizeOnScreen keeps it.
+    if (area == screen->geometry())
+        area.setBottom(area.bottom() - kPanelRoom);
     const QRect frame = window->frameGeometry();
     QPoint topLeft = frame.topLeft();
     topLeft.setX(qMax(area.left(), qMin(topLeft.x(), area.right() + 1 - frame.width())));

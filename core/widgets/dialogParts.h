@@ -23,7 +23,8 @@ W *named(W *widget, const char *name)
 }
 
 // A push button named `name` that never takes Enter (windows act on their own
-// keys), at least `minWidth` pixels wide when given.
+// keys), at least `minWidth` pixels wide when given, and never narrower than
+// its caption.
 QPushButton *button(const QString &caption, const char *name, int minWidth = 0);
 
 // The row under a dialog's fields: the buttons right-aligned, each at least 96
@@ -43,8 +44,10 @@ void onKey(QWidget *owner, const QKeySequence &key, F handler)
 QSize sizeOnScreen(const QWidget *owner, QSize wanted);
 
 // Moves the window, title bar and frame included, inside its screen's free area
-// (the screen less its panels) as far as it fits; the top left corner stays in it
-// when the window is larger. For a window that grows after it was placed.
+// (the screen less its panels; a screen that reports none keeps room for a
+// panel at its foot, as sizeOnScreen does) as far as it fits; the top left
+// corner stays in it when the window is larger. For a window that grows after
+// it was placed.
 void keepOnScreen(QWidget *window);
 
 } // namespace jxc

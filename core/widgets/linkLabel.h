@@ -23,7 +23,9 @@ private:
 };
 
 // Opens an address or a file with the desktop's program for it (xdg-open). Where
-// the system has no such program it says so, instead of doing nothing; false then.
+// the system has no such program it says so, instead of doing nothing: at once
+// (false) when xdg-open is missing, when xdg-open ends without finding one (no
+// browser) as soon as it has ended.
 bool openWithDesktop(QWidget *parent, const QUrl &url);
 
 } // namespace jxc

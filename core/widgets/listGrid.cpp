@@ -979,7 +979,10 @@ QString ListGrid::caption(const QString &field) const
 
 void ListGrid::setNumberFormat(const QString &field, const QString &pattern)
 {
-    setFormatter(field, [pattern](const QVariant &v) { return formatNumber(Decimal::fromVariant(v), pattern); });
+    // A cell without a value (null) shows nothing, not a formatted 0.
+    setFormatter(field, [pattern](const QVariant &v) {
+        return v.isNull() ? QString() : formatNumber(Decimal::fromVariant(v), pattern);
+    });
     d->columns[field.toLower()].pattern = pattern;
 }
 

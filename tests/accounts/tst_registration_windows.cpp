@@ -485,6 +485,29 @@ private Q_SLOTS:
         });
     }
 
+    // A ledger's amounts and balances of nine digits show whole, their footers too.
+    void ledgerFiguresShowWhole()
+    {
+        Program p;
+        const QString active = p.value("SELECT kh_sn FROM jxc_khxx WHERE kh_name = '华联超市'");
+        addRegistration(p.db(), RegistrationKind::Receivable,
+                        {active, QDate(2025, 3, 10), Decimal::fromString("123456789.12"), QString()},
+                        QStringLiteral("admin"), kNow.date());
+        addRegistration(p.db(), RegistrationKind::Receivable,
+                        {active, QDate(2025, 3, 11), Decimal::fromString("987654321.98"), QString()},
+                        QStringLiteral("admin"), kNow.date());
+        p.open<TF_AccountLedger>("btn_Menu8_Btn3", [&](TF_AccountLedger *w) {
+            QVERIFY(w->gridMx->rowCount() >= 2);
+            for (const char *field : {"k_yfje", "k_ljje"})
+                QCOMPARE(test::cutInColumn(w->gridMx, QString::fromLatin1(field)), QString());
+            QTest::mouseClick(w->rHzb, Qt::LeftButton);
+            for (const char *field : {"yfje", "wfje"})
+                QCOMPARE(test::cutInColumn(w->gridHz, QString::fromLatin1(field)), QString());
+            keepScreenshot(w, QStringLiteral("yskgl_nine_digits.png"), p.dir);
+            w->close();
+        });
+    }
+
     void partyPanelAndKeys()
     {
         Program p;

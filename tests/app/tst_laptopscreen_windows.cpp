@@ -322,9 +322,13 @@ private:
                                  .arg(w->width()).arg(w->height())
                                  .arg(w->minimumWidth()).arg(w->minimumHeight());
         QVERIFY2(w->width() <= kRoom.width() && w->height() <= kRoom.height(), qPrintable(size));
-        // Where it stands: wholly on the screen, however it grew after it was placed.
+        // Where it stands: wholly on the screen, however it grew after it was placed,
+        // and above a desktop panel at its foot (this screen reports no free area
+        // of its own, as many desktops do not).
         const QRect frame = w->frameGeometry();
-        QVERIFY2(w->screen()->availableGeometry().contains(frame),
+        QCOMPARE(w->screen()->availableGeometry(), w->screen()->geometry());
+        const QRect abovePanel(0, 0, kScreenWidth, kScreenHeight - kPanel);
+        QVERIFY2(abovePanel.contains(frame),
                  qPrintable(QStringLiteral("at %1,%2 %3×%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
         const QStringList outside = buttonsOutside(w);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QLatin1Char(' '))));

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -47,14 +46,6 @@ using Program = test::CoreProgram;
 } // namespace
 
 // Takes the addresses the program asks the system to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public Q_SLOTS:
-    void open(const QUrl &u) { urls << u; }
-};
-
 class TstMainForm : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -336,28 +327,34 @@ private Q_SLOTS:
     {
         Program p;
         p.start();
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        test::FakeXdgOpen opener;
         QTest::keyClick(p.w.get(), Qt::Key_F1);
-        QDesktopServices::unsetUrlHandler("file");
-        QCOMPARE(catcher.urls.size(), 1);
-        QVERIFY(catcher.urls.first().toLocalFile().endsWith(QStringLiteral("/readme.htm")));
+        QTRY_COMPARE(opener.opened().size(), 1);
+        QVERIFY(opener.opened().first().endsWith(QStringLiteral("/readme.htm")));
         QVERIFY(p.w->RzStatusPane_Help->text().startsWith(QStringLiteral("按F1键查看帮助文档  ")));
+        QCOMPARE(p.box.informations(), QStringList());
     }
 
-    // Without a program to open pages and files (no xdg-open, no browser) the help
-    // key and the links say so instead of doing nothing.
+    // Without a program to open pages and files the help key and the links say
+    // so instead of doing nothing: when there is no xdg-open (and no browser),
+    // and when xdg-open runs but finds nothing to open the page with.
     void helpWithoutAnOpenerSaysSo_data()
     {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("named"); // what the message names
-        QTest::newRow("F1") << "F1" << "/readme.htm";
-        QTest::newRow("home page link") << "homeUrl" << "http";
+        QTest::addColumn<int>("xdgOpenExit"); // -1: no xdg-open
+        QTest::addColumn<QString>("advice");
+        QTest::newRow("F1") << "F1" << "/readme.htm" << -1 << "xdg-utils";
+        QTest::newRow("home page link") << "homeUrl" << "http" << -1 << "xdg-utils";
+        QTest::newRow("F1, no browser") << "F1" << "/readme.htm" << 3 << "网页浏览器";
+        QTest::newRow("home page link, no browser") << "homeUrl" << "http" << 4 << "网页浏览器";
     }
     void helpWithoutAnOpenerSaysSo()
     {
         QFETCH(QString, how);
         QFETCH(QString, named);
+        QFETCH(int, xdgOpenExit);
+        QFETCH(QString, advice);
         QTemporaryDir emptyBin;
         QHash<QByteArray, QByteArray> saved;
         for (const char *v : {"PATH", "BROWSER", "DEFAULT_BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
@@ -366,6 +363,9 @@ private Q_SLOTS:
             qunsetenv(v);
         }
         qputenv("PATH", emptyBin.path().toUtf8());
+        std::unique_ptr<test::FakeXdgOpen> opener;
+        if (xdgOpenExit >= 0)
+            opener = std::make_unique<test::FakeXdgOpen>(xdgOpenExit);
         Program p;
         p.start();
         if (how == QLatin1String("F1"))
@@ -374,13 +374,14 @@ private Q_SLOTS:
             p.w->homeUrl->setUrl(QStringLiteral("http://help.invalid/jxc"));
             QTest::mouseClick(p.w->homeUrl, Qt::LeftButton);
         }
+        QTRY_COMPARE(p.box.informations().size(), 1);
+        opener.reset();
         for (auto it = saved.cbegin(); it != saved.cend(); ++it)
             if (!it.value().isEmpty())
                 qputenv(it.key().constData(), it.value());
-        QCOMPARE(p.box.informations().size(), 1);
         const QString message = p.box.informations().first();
         QVERIFY2(message.startsWith(QStringLiteral("无法打开“")) && message.contains(named)
-                     && message.contains(QStringLiteral("xdg-utils")),
+                     && message.contains(advice),
                  qPrintable(message));
     }
 

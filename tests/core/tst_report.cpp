@@ -47,6 +47,43 @@ QString evaluateOne(const QString &text, const QString &format, const QVariantMa
     return bandTexts(p.pages.last(), ReportBandType::Summary).value(0);
 }
 
+// A report of groups by the field "party": a group header (printed again on
+// a new page when asked), one row per record, and a group footer with the
+// subtotal when asked; pages 100 mm high with margins of 10 mm.
+ReportTemplate groupedTemplate(bool reprintHeader, bool subtotal)
+{
+    ReportTemplate t;
+    t.page.paperHeight = 100;
+    t.page.topMargin = t.page.bottomMargin = 10;
+    ReportBand &head = t.addBand(ReportBandType::GroupHeader, 7, QStringLiteral("GroupHeader1"));
+    head.condition = QStringLiteral("[ds.\"party\"]");
+    head.reprintOnNewPage = reprintHeader;
+    ReportText h;
+    h.name = QStringLiteral("Party");
+    h.width = 100;
+    h.height = 7;
+    h.text = QStringLiteral("客户：[ds.\"party\"]");
+    head.texts << h;
+    ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
+    data.dataset = QStringLiteral("ds");
+    ReportText c;
+    c.name = QStringLiteral("Cell1");
+    c.width = 100;
+    c.height = 6;
+    c.text = QStringLiteral("[ds.\"n\"]");
+    data.texts << c;
+    if (subtotal) {
+        ReportBand &foot = t.addBand(ReportBandType::GroupFooter, 7, QStringLiteral("GroupFooter1"));
+        ReportText f;
+        f.name = QStringLiteral("Subtotal");
+        f.width = 100;
+        f.height = 7;
+        f.text = QStringLiteral("小计 [SUM(<ds.\"n\">)]");
+        foot.texts << f;
+    }
+    return t;
+}
+
 } // namespace
 
 class TstReport : public QObject {
@@ -437,26 +474,7 @@ private Q_SLOTS:
     // (as the ledger detail templates do) heads its group again on a new page.
     void groupHeaderKeepsWithItsRows()
     {
-        ReportTemplate t;
-        t.page.paperHeight = 100;
-        t.page.topMargin = t.page.bottomMargin = 10;
-        ReportBand &head = t.addBand(ReportBandType::GroupHeader, 7, QStringLiteral("GroupHeader1"));
-        head.condition = QStringLiteral("[ds.\"party\"]");
-        head.reprintOnNewPage = true;
-        ReportText h;
-        h.name = QStringLiteral("Party");
-        h.width = 100;
-        h.height = 7;
-        h.text = QStringLiteral("客户：[ds.\"party\"]");
-        head.texts << h;
-        ReportBand &data = t.addBand(ReportBandType::MasterData, 6, QStringLiteral("MasterData1"));
-        data.dataset = QStringLiteral("ds");
-        ReportText c;
-        c.name = QStringLiteral("Cell1");
-        c.width = 100;
-        c.height = 6;
-        c.text = QStringLiteral("[ds.\"n\"]");
-        data.texts << c;
+        const ReportTemplate t = groupedTemplate(true, false);
         // A's header and 11 rows leave 7 mm on the first page: room for B's
         // header, not for its first row. B's 20 rows run over two pages.
         ResultSet rs;
@@ -479,6 +497,75 @@ private Q_SLOTS:
         QCOMPARE(lasts.first(), QStringLiteral("甲11"));
         QCOMPARE(bandTexts(p.pages.at(2), ReportBandType::GroupHeader), QStringList{"客户：乙"});
         QCOMPARE(bandTexts(p.pages.at(2), ReportBandType::MasterData).first(), QStringLiteral("乙13"));
+    }
+
+    // A group's subtotal never starts a page alone: the group's last row goes
+    // over with it when only the row fits at the foot of a page.
+    void groupFooterKeepsWithItsLastRow()
+    {
+        const ReportTemplate t = groupedTemplate(false, true);
+        // 80 mm of page: the header and 12 rows leave 1 mm, room for neither
+        // the subtotal nor a row; with 11 rows 7 mm stay, room for the subtotal.
+        const auto prepared = [&](int rows) {
+            ResultSet rs;
+            rs.columns = {"party", "n"};
+            for (int i = 1; i <= rows; ++i)
+                rs.rows.append({QStringLiteral("甲"), qlonglong(i)});
+            rs.rows.append({QStringLiteral("乙"), qlonglong(100)});
+            Report r;
+            r.setTemplate(t);
+            r.setDataset(QStringLiteral("ds"), rs);
+            return r.prepare();
+        };
+        for (int rows : {11, 12}) {
+            const PreparedReport p = prepared(rows);
+            for (const PreparedPage &page : p.pages) {
+                const QStringList subtotals = bandTexts(page, ReportBandType::GroupFooter);
+                if (subtotals.isEmpty())
+                    continue;
+                // Every subtotal on the page follows a row of its group on that page.
+                QVERIFY2(!bandTexts(page, ReportBandType::MasterData).isEmpty(), qPrintable(subtotals.join('|')));
+                QVERIFY2(page.texts.first().band != ReportBandType::GroupFooter, qPrintable(subtotals.join('|')));
+            }
+            QStringList all;
+            for (const PreparedPage &page : p.pages)
+                all << bandTexts(page, ReportBandType::GroupFooter);
+            QCOMPARE(all.first(), QStringLiteral("小计 %1").arg(rows * (rows + 1) / 2));
+        }
+        QCOMPARE(bandTexts(prepared(12).pages.at(1), ReportBandType::MasterData).first(), QStringLiteral("12"));
+    }
+
+    // A column left blank in every row (the costs an operator may not see)
+    // totals blank, not 0; an empty list totals 0.
+    void sumOfABlankColumnIsBlank_data()
+    {
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("blank") << QVariantList{QVariant(), QVariant()} << "";
+        QTest::newRow("one figure") << QVariantList{QVariant(), 14.0} << "14.00";
+        QTest::newRow("zeros") << QVariantList{0.0, 0.0} << "0.00";
+        QTest::newRow("no rows") << QVariantList{} << "0.00";
+    }
+    void sumOfABlankColumnIsBlank()
+    {
+        QFETCH(QVariantList, values);
+        QFETCH(QString, total);
+        ReportTemplate t;
+        ReportBand &data = t.addBand(ReportBandType::MasterData, 5);
+        data.dataset = "ds";
+        ReportBand &summary = t.addBand(ReportBandType::Summary, 5);
+        ReportText f;
+        f.text = QStringLiteral("[SUM(<ds.\"amount\">)]");
+        f.displayFormat = QStringLiteral("#,##0.00");
+        summary.texts.append(f);
+        ResultSet rs;
+        rs.columns = {"amount"};
+        for (const QVariant &v : values)
+            rs.rows.append({v});
+        Report r;
+        r.setTemplate(t);
+        r.setDataset("ds", rs);
+        QCOMPARE(bandTexts(r.prepare().pages.last(), ReportBandType::Summary).value(0), total);
     }
 
     // A long code that does not fit its field takes a second line; a figure,

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -28,6 +29,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <tuple>
 
 Q_DECLARE_METATYPE(jxc::PreparedPage)
 
@@ -144,6 +146,89 @@ private:
     QString m_answer;
     FileDialogs *m_before;
 };
+
+// Where the painter puts glyphs: every run of text drawn on it, with its text
+// and its box in device pixels (clipping left aside: a clipped glyph is drawn
+// all the same, and lost on paper).
+class GlyphRecorder : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        QRectF box;
+    };
+    GlyphRecorder(QSize size, double dpi) : m_size(size), m_dpi(dpi), m_engine(this) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QList<Run> runs;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmWidthMM: return qRound(m_size.width() * 25.4 / m_dpi);
+        case PdmHeightMM: return qRound(m_size.height() * 25.4 / m_dpi);
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDepth: return 32;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return qRound(m_dpi);
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(GlyphRecorder *device) : QPaintEngine(AllFeatures), m_device(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &ti) override
+        {
+            const QRectF box(p.x(), p.y() - ti.ascent(), ti.width(), ti.ascent() + ti.descent());
+            m_device->runs.append({ti.text(), m_transform.mapRect(box)});
+        }
+        Type type() const override { return User; }
+
+    private:
+        GlyphRecorder *m_device;
+        QTransform m_transform;
+    };
+    QSize m_size;
+    double m_dpi;
+    mutable Engine m_engine;
+};
+
+// The runs of glyphs that painting `t` alone on its page puts outside its field.
+QStringList glyphsOutside(const PreparedPage &page, const PreparedText &t, QString *drawn)
+{
+    const double dpi = 150, dotsPerMm = dpi / 25.4;
+    PreparedPage alone = page;
+    alone.texts = {t};
+    GlyphRecorder device(QSize(qRound(page.width * dotsPerMm), qRound(page.height * dotsPerMm)), dpi);
+    QPainter painter(&device);
+    paintReportPage(painter, alone, dotsPerMm);
+    painter.end();
+    const QRectF field(t.rect.topLeft() * dotsPerMm, t.rect.size() * dotsPerMm);
+    QStringList outside;
+    drawn->clear();
+    for (const GlyphRecorder::Run &run : device.runs) {
+        *drawn += run.text;
+        if (!field.adjusted(-0.5, -1, 0.5, 1).contains(run.box))
+            outside << QStringLiteral("%1 at %2,%3 %4×%5 outside %6,%7 %8×%9")
+                           .arg(run.text).arg(run.box.x()).arg(run.box.y()).arg(run.box.width()).arg(run.box.height())
+                           .arg(field.x()).arg(field.y()).arg(field.width()).arg(field.height());
+    }
+    drawn->remove(QRegularExpression(QStringLiteral("\\s")));
+    return outside;
+}
 
 } // namespace
 
@@ -567,6 +652,63 @@ private Q_SLOTS:
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(out.contains(QRegularExpression("Pages:\\s+3\\b")), qPrintable(out));
         QVERIFY2(out.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts")), qPrintable(out));
+    }
+
+    // A text that mixes Chinese with a long run of Latin letters (a spec such
+    // as "规格ABCDEFGHIJKLMNOPQRSTUVWXYZ") wraps inside its field, within the
+    // Latin run where it must: every glyph of it lands inside the field, in the
+    // eleven document templates and in a list print alike.
+    void mixedTextStaysInItsField_data()
+    {
+        QTest::addColumn<QString>("file"); // empty: a list print
+        for (const char *f : {"cgjh.fr3", "cgjh2.fr3", "cgth.fr3", "cgth2.fr3", "spxs.fr3", "xsth.fr3", "scrkd.fr3",
+                              "sctkd.fr3", "bmlyd.fr3", "bmthd.fr3", "kcpdd.fr3"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+        QTest::newRow("list print") << QString();
+    }
+    void mixedTextStaysInItsField()
+    {
+        QFETCH(QString, file);
+        const QString spec = QStringLiteral("规格ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        ResultSet rs;
+        rs.columns = {"gl_djh", "g_sn", "g_name", "dw_name", "gg_name", "color_name", "g_sptm", "t_ph", "a_name",
+                      "jh_dj", "jh_sl", "jh_zje", "th_dj", "th_sl", "th_zje", "ls_dj", "ls_sl", "ls_zje", "ls_dzl",
+                      "sj", "sc_dj", "sc_sl", "sc_zje", "ly_dj", "ly_sl", "ly_zje", "pd_sl", "kc_sl", "cysl"};
+        QVector<QVariant> row{QStringLiteral("CJ261218010001"), QStringLiteral("300001"), QStringLiteral("铝合金支架"),
+                              QStringLiteral("个"), spec, QString(), QString(), QString(), QStringLiteral("张仓管")};
+        while (row.size() < rs.columns.size())
+            row << qlonglong(1);
+        rs.rows = {row};
+        Report r;
+        if (file.isEmpty()) {
+            ListReportBuilder b;
+            b.setTitle(QStringLiteral("商品采购进货汇总表"));
+            for (const auto &[caption, field, width] :
+                 std::initializer_list<std::tuple<const char *, const char *, double>>{
+                     {"商品编号", "g_sn", 24}, {"商品名称", "g_name", 44}, {"单位", "dw_name", 12},
+                     {"数量", "jh_sl", 20}, {"总金额", "jh_zje", 26}, {"规格型号", "gg_name", 30}})
+                b.addColumn(ListColumn{QString::fromUtf8(caption), QString::fromLatin1(field), width});
+            r.setTemplate(b.build());
+            r.setDataset(b.dataset(), rs);
+        } else {
+            QVERIFY2(r.loadFromFile(test::sourceFile("resources/report/" + file)), qPrintable(r.loadError()));
+            r.setDataset(QStringLiteral("frxDBDataset1"), rs);
+        }
+        const PreparedReport p = r.prepare();
+        if (const QString keep = qEnvironmentVariable("JXC_TEST_ARTIFACTS"); !keep.isEmpty() && QDir().mkpath(keep))
+            renderReportPage(p.pages.first(), 150)
+                .save(QStringLiteral("%1/mixed_text_%2.png").arg(keep, file.isEmpty() ? QStringLiteral("list") : file));
+        int fields = 0;
+        for (const PreparedText &t : p.pages.first().texts) {
+            if (t.text != spec)
+                continue;
+            ++fields;
+            QString drawn;
+            const QStringList outside = glyphsOutside(p.pages.first(), t, &drawn);
+            QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+            QCOMPARE(drawn, spec);
+        }
+        QCOMPARE(fields, 1);
     }
 
     void purchaseReceiptTemplatePreviews()

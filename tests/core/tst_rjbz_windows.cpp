@@ -11,7 +11,6 @@
 #include "tests/support/windowTests.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -29,17 +28,6 @@ using Program = test::TopbarProgram;
 
 } // namespace
 
-// Takes the addresses the program asks the system to open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("http")); }
-    QStringList urls;
-public Q_SLOTS:
-    void open(const QUrl &u) { urls << u.toString(); }
-};
-
 class TstRjbzWindows : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -50,7 +38,8 @@ private Q_SLOTS:
     void helpWindow()
     {
         Program p;
-        UrlCatcher catcher;
+        // The addresses the program asks the desktop to open.
+        test::FakeXdgOpen opener;
         p.whileOpen<TF_Rjbz>("TF_Rjbz", [&](TF_Rjbz *h) {
             QCOMPARE(h->windowTitle(), QStringLiteral("软件帮助"));
             QCOMPARE(h->pageControl->tabText(0), QStringLiteral("在线帮助"));
@@ -65,7 +54,7 @@ private Q_SLOTS:
             QCOMPARE(h->pageControl->currentIndex(), 1);
             QVERIFY(h->Web2->toPlainText().contains(kHelpUrl));
             QTest::mouseClick(h->btnJszc, Qt::LeftButton);
-            QCOMPARE(catcher.urls, QStringList({kHelpUrl, kHelpUrl}));
+            QTRY_COMPARE(opener.opened(), QStringList({kHelpUrl, kHelpUrl}));
 
             bool tipShown = false;
             whenModal([&] {
@@ -84,7 +73,7 @@ private Q_SLOTS:
                 QCOMPARE(a->homeUrl->url(), kHelpUrl);
                 QTest::mouseClick(a->homeUrl, Qt::LeftButton);
                 QVERIFY(a->isVisible());
-                QCOMPARE(catcher.urls.size(), 3);
+                QTRY_COMPARE(opener.opened().size(), 3);
                 QTest::mouseClick(a->picture, Qt::LeftButton, {}, QPoint(40, 40));
                 if (a->isVisible())
                     a->reject();
@@ -105,7 +94,7 @@ private Q_SLOTS:
             QVERIFY(!h->isVisible());
         });
         QTest::mouseClick(p.w->btn_Rjbz, Qt::LeftButton);
-        QCOMPARE(catcher.urls.size(), 3);
+        QCOMPARE(opener.opened().size(), 3);
 
         // The next opening hides the online tab again; Esc closes.
         p.whileOpen<TF_Rjbz>("TF_Rjbz", [&](TF_Rjbz *h) {
@@ -123,7 +112,7 @@ private Q_SLOTS:
     {
         Program p;
         ChangeSkin(QStringLiteral("iMaginary"));
-        UrlCatcher catcher;
+        test::FakeXdgOpen opener;
         p.whileOpen<TF_Rjbz>("TF_Rjbz", [&](TF_Rjbz *h) {
             test::keepScreenshot(h, "rjbz.png", p.dir);
             whenModal([&] {

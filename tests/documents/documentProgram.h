@@ -26,6 +26,8 @@ namespace jxc::test {
 inline const QString kAllRights = QStringLiteral("11111111111111111111");
 
 struct DocumentProgram : Program {
+    using Program::Program;
+
     // A role with these rights strings (made once), and an operator of it without a password.
     void addOperator(const QString &name, const QString &roleSn, const QString &cggl, const QString &qtcz)
     {
@@ -69,6 +71,14 @@ struct DocumentProgram : Program {
         e.hyj = e.kc * e.pjjj;
         e.jj = Decimal::fromString(presetPrice);
         return jxc::addGoods(db(), e, {}, QStringLiteral("admin"), 2);
+    }
+
+    // A kit goods (its components are the rows of jxc_plxx the test adds), without stock.
+    QString addKit(const QString &sn, const QString &name)
+    {
+        const QString kit = addGoods(sn, name, 0, QStringLiteral("0"));
+        db().exec("UPDATE jxc_goods SET g_tssp = 1 WHERE g_sn = ?", {kit});
+        return kit;
     }
 
     // A pending document of `kind` for the supplier, saved by `op` with these

@@ -230,6 +230,15 @@ private Q_SLOTS:
         QVERIFY(man.startsWith(QStringLiteral(".TH JXC 1 ")));
         for (const char *named : {"JXC_HOME", "~/.local/share/jxc", "/usr/share/jxc", "xdg\\-utils"})
             QVERIFY2(man.contains(QLatin1String(named)), named);
+        // Every folder it names among the shipped files is in the package.
+        const QString shipped = man.section(QStringLiteral(".I /usr/share/jxc/"), 1).section(QStringLiteral(".TP"), 0, 0);
+        static const QRegularExpression folder(QStringLiteral(R"(\.RI \( (\S+)/ \))"));
+        int folders = 0;
+        for (auto it = folder.globalMatch(shipped); it.hasNext(); ++folders) {
+            const QString name = it.next().captured(1);
+            QVERIFY2(QFileInfo(root + QStringLiteral("/usr/share/jxc/") + name).isDir(), qPrintable(name));
+        }
+        QVERIFY(folders >= 2);
 
         if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
             QSKIP("lintian is not installed");

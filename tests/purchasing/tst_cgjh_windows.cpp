@@ -71,6 +71,74 @@ private Q_SLOTS:
         });
     }
 
+    // A due too long for the amount paid's typing limit (16 characters) is
+    // filled in whole and saved as the due, not as a typed amount cut to the
+    // limit: after approval the supplier owes nothing. The grids show the
+    // amount and its total whole.
+    void largeDueIsFilledAndSavedWhole()
+    {
+        test::DocumentProgram p;
+        p.addOperator(QStringLiteral("王采购"), "100002", test::kAllRights, test::kAllRights);
+        const QString s1 = p.addSupplier(QStringLiteral("华东五金批发部"));
+        const QString crane = p.addGoods(QStringLiteral("200001"), QStringLiteral("门式起重机"), 0, "0");
+        p.db().exec("UPDATE jxc_goods SET g_jj = 1122458010381.06 WHERE g_sn = ?", {crane});
+        p.loginAs(QStringLiteral("王采购"));
+        const QString cj1 = number(QStringLiteral("CJ"), 1);
+        p.open<TF_Cgjh>(QStringLiteral("btn_Menu1_Btn1"), [&](TF_Cgjh *w) {
+            type(w->tParty, QStringLiteral("华东"));
+            click(w->pnlParty->btnOK);
+            w->tSptm->setText(crane);
+            QTest::keyClick(w->tSptm, Qt::Key_Return);
+            QCOMPARE(w->cxGridView->rowCount(), 1);
+            QCOMPARE(w->tsfje->text(), QStringLiteral("1122458010381.06"));
+            QCOMPARE(test::cutInColumn(w->cxGridView, QStringLiteral("jh_zje")), QString());
+            test::keepScreenshot(w, "cgjh_large_due.png", p.dir);
+            p.box.answer(MsgBox::Yes);
+            click(w->btnOK);
+            QCOMPARE(p.value("SELECT j_yfje||'|'||j_sfje FROM jxc_jhd WHERE gl_djh=?", {cj1}),
+                     QStringLiteral("1122458010381.06|1122458010381.06"));
+
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            for (const char *field : {"j_yfje", "j_sfje"})
+                QCOMPARE(test::cutInColumn(w->cxGrid2View, QString::fromLatin1(field)), QString());
+            QCOMPARE(test::cutInColumn(w->cxGrid3View, QStringLiteral("jh_zje")), QString());
+            p.box.answer(MsgBox::Yes);
+            click(w->btn_Check);
+            QCOMPARE(p.value("SELECT j_status FROM jxc_jhd WHERE gl_djh=?", {cj1}), QStringLiteral("1"));
+            QCOMPARE(p.balance(s1), QStringLiteral("0"));
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            for (const char *field : {"yfje", "sfje"})
+                QCOMPARE(test::cutInColumn(w->cxGrid1View, QString::fromLatin1(field)), QString());
+        });
+    }
+
+    // The summary and detail prints show quantities (and the stock) with the
+    // quantity decimals of the settings, as the grids do.
+    void listPrintsTakeTheQuantityDecimals()
+    {
+        test::DocumentProgram p;
+        p.db().exec("UPDATE jxc_xtcs SET cs_cbjs = 2");
+        p.addOperator(QStringLiteral("王采购"), "100002", test::kAllRights, test::kAllRights);
+        const QString s1 = p.addSupplier(QStringLiteral("华东五金批发部"));
+        const QString tea = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString cj = p.savePending(DocKind::Cgjh, s1, {{tea, LineValues{Decimal(6), Decimal(4), Decimal(24), QString(), {}}}},
+                                         QStringLiteral("王采购"));
+        QVERIFY(p.approve(DocKind::Cgjh, cj, QStringLiteral("王采购")));
+        p.loginAs(QStringLiteral("王采购"));
+        QCOMPARE(loginState().slDecimals, 2);
+        p.open<TF_Cgjh>(QStringLiteral("btn_Menu1_Btn1"), [&](TF_Cgjh *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            click(w->rHzb);
+            const QStringList summary = previewTexts(p.dir, "cgjh_summary_print.png", [&] { click(w->btn_Prin3); });
+            for (const QString &t : {QStringLiteral("4.00"), QStringLiteral("14.00")})
+                QVERIFY2(summary.contains(t), qPrintable(t + " not in " + summary.join('|')));
+            QVERIFY2(!summary.contains(QStringLiteral("4")), qPrintable(summary.join('|')));
+            click(w->rMxb);
+            const QStringList detail = previewTexts(p.dir, "cgjh_detail_print.png", [&] { click(w->btn_Prin3); });
+            QVERIFY2(detail.contains(QStringLiteral("4.00")), qPrintable(detail.join('|')));
+        });
+    }
+
     void receiptFromEntryToUnapproval()
     {
         test::DocumentProgram p;

@@ -9,6 +9,7 @@
 #include "core/entryKeys.h"
 #include "core/report/reportPreview.h"
 #include "documents/partyPanel.h"
+#include "masterdata/partyLogic.h"
 #include "sales/salesLogic.h"
 #include "sales/spxs.h"
 #include "sales/xsth.h"
@@ -74,32 +75,75 @@ struct SalesProgram : test::DocumentProgram {
         return out;
     }
     QString customerBalance() { return value("SELECT kh_lwje FROM jxc_khxx WHERE kh_sn = '200001'"); }
-    // A pending sale to 华联超市 of lines "goods quantity price", saved with
-    // settlement mode 1 and this amount received.
-    QString savePendingSale(const QStringList &lines, const QString &received)
+    // A customer added as the customer dialog adds one (its name as typed).
+    QString addCustomer(const QString &name, const QString &zone = QString())
     {
-        const QString n = provisionalNumber(db(), DocKind::Spxs, clockNow().date());
+        PartyFields f;
+        f.name = name;
+        f.typeSn = QStringLiteral("1000");
+        f.zoneName = zone;
+        return addParty(db(), PartyKind::Customer, f, QStringLiteral("admin"));
+    }
+    // A pending document of `kind` (sale or return) to the customer with lines
+    // "goods quantity price", the amount received as given (else as due).
+    QString saveFor(DocKind kind, const QString &customer, const QStringList &lines,
+                    const std::optional<Decimal> &received = {})
+    {
+        const QString n = provisionalNumber(db(), kind, clockNow().date());
         const QString entry = newEntryKey(db());
         for (const QString &line : lines) {
             const QStringList w = line.split(' ');
-            addLine(db(), DocKind::Spxs, entry, w.at(0),
-                    saleLineValues(Decimal::fromString(w.at(2)), 1, Decimal::fromString(w.at(1)), QString()),
+            const Decimal q = Decimal::fromString(w.at(1)), price = Decimal::fromString(w.at(2));
+            addLine(db(), kind, entry, w.at(0),
+                    kind == DocKind::Spxs ? saleLineValues(price, 1, q, QString())
+                                          : LineValues{price, q, price * q, QString(), {}},
                     QStringLiteral("李销售"));
         }
         SaveInput in;
         in.number = n;
         in.entry = entry;
         in.date = clockNow().date();
-        in.partySn = QStringLiteral("200001");
-        in.partyText = QStringLiteral("华联超市");
+        in.partySn = customer;
+        in.partyText = value("SELECT kh_name FROM jxc_khxx WHERE kh_sn = ?", {customer});
         in.settlement = 1;
-        in.paid = Decimal::fromString(received);
+        in.paid = received;
         in.czyName = QStringLiteral("李销售");
         in.xsjgts = QStringLiteral("1");
-        const SaveResult r = saveDocument(db(), DocKind::Spxs, in);
+        const SaveResult r = saveDocument(db(), kind, in);
         if (!r.refusal.isEmpty())
             QTest::qFail(qPrintable(r.refusal), __FILE__, __LINE__);
         return n;
+    }
+    // An approved document of `kind` to the customer with one line "goods quantity price".
+    QString approvedFor(DocKind kind, const QString &customer, const QString &goods, const QString &quantity,
+                        const QString &price)
+    {
+        const QString n = saveFor(kind, customer, {goods + ' ' + quantity + ' ' + price});
+        if (!approve(kind, n, QStringLiteral("李销售")))
+            QTest::qFail("not approved", __FILE__, __LINE__);
+        return n;
+    }
+    // Opens the window of menu button `button` of the sales panel and runs `body` in it.
+    template <class W>
+    void openWindow(const QString &button, const std::function<void(W *)> &body)
+    {
+        bool ran = false;
+        whenModal([&] {
+            auto *window = test::modal<W>();
+            QVERIFY(window);
+            body(window);
+            ran = true;
+            window->reject();
+        });
+        QTest::mouseClick(w->menuButton(2), Qt::LeftButton);
+        click(w->button(button));
+        QVERIFY(ran);
+    }
+    // A pending sale to 华联超市 of lines "goods quantity price", saved with
+    // settlement mode 1 and this amount received.
+    QString savePendingSale(const QStringList &lines, const QString &received)
+    {
+        return saveFor(DocKind::Spxs, QStringLiteral("200001"), lines, Decimal::fromString(received));
     }
     QString amounts(const QString &djh)
     {
@@ -108,17 +152,7 @@ struct SalesProgram : test::DocumentProgram {
     // Opens the sales window from the main window and runs `body` in it.
     void openSales(const std::function<void(TF_Spxs *)> &body)
     {
-        bool ran = false;
-        whenModal([&] {
-            auto *sales = test::modal<TF_Spxs>();
-            QVERIFY(sales);
-            body(sales);
-            ran = true;
-            sales->reject();
-        });
-        QTest::mouseClick(w->menuButton(2), Qt::LeftButton);
-        click(w->button(QStringLiteral("btn_Menu2_Btn1")));
-        QVERIFY(ran);
+        openWindow<TF_Spxs>(QStringLiteral("btn_Menu2_Btn1"), body);
     }
 };
 
@@ -335,7 +369,8 @@ private Q_SLOTS:
             click(w->btnModi);
 
             w->comJsfs->setCurrentIndex(1);
-            w->tsfje->setText("50");
+            w->tsfje->selectAll();
+            QTest::keyClicks(w->tsfje, "50");
             p.box.answer(MsgBox::Yes);
             click(w->btnOK);
         });
@@ -419,6 +454,144 @@ private Q_SLOTS:
             click(w->btnAddOld);
             QCOMPARE(column(w->cxGridView, QStringLiteral("g_name")), QStringList{QStringLiteral("木板")});
             p.box.answer(MsgBox::No);
+        });
+    }
+
+    // The customer return's query key ("客户/单据号：") finds returns by a piece
+    // of their number or the whole of it, and by the customer's name or
+    // initials, in the document, summary and detail views alike.
+    void returnsFoundByNumberOrCustomer_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("found"); // "1", "2": the returns found
+        QTest::newRow("end of the number") << "0001" << QStringList{"1"};
+        QTest::newRow("whole number") << "number 2" << QStringList{"2"};
+        QTest::newRow("customer's initials") << "HLCS" << QStringList{"1"};
+        QTest::newRow("customer's name") << "万达" << QStringList{"2"};
+        QTest::newRow("the prefix") << "XT" << QStringList{"1", "2"};
+        QTest::newRow("nothing") << "ZZ" << QStringList{};
+    }
+    void returnsFoundByNumberOrCustomer()
+    {
+        QFETCH(QString, key);
+        QFETCH(QStringList, found);
+        SalesProgram p;
+        const QString cup = p.addGoods("300001", QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString lamp = p.addGoods("300002", QStringLiteral("护眼台灯"), 10, "20");
+        const QString other = p.addCustomer(QStringLiteral("万达商场"));
+        p.approvedFor(DocKind::Spxs, QStringLiteral("200001"), cup, "2", "10");
+        p.approvedFor(DocKind::Spxs, other, lamp, "2", "40");
+        const QStringList returns{p.approvedFor(DocKind::Xsth, QStringLiteral("200001"), cup, "1", "10"),
+                                  p.approvedFor(DocKind::Xsth, other, lamp, "1", "40")};
+        const QStringList goods{cup, lamp};
+        if (key.startsWith(QLatin1String("number ")))
+            key = returns.at(key.mid(7).toInt() - 1);
+        QStringList numbers, goodsFound;
+        for (const QString &f : found) {
+            numbers << returns.at(f.toInt() - 1);
+            goodsFound << goods.at(f.toInt() - 1);
+        }
+        p.loginAs(QStringLiteral("李销售"));
+        p.openWindow<TF_Xsth>(QStringLiteral("btn_Menu2_Btn4"), [&](TF_Xsth *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")).size(), 2);
+            test::type(w->tQueryParty, key);
+            click(w->btnSearch3);
+            QStringList listed = column(w->cxGrid1View, QStringLiteral("djh"));
+            listed.sort();
+            QCOMPARE(listed, numbers);
+            click(w->rHzb);
+            QCOMPARE(column(w->cxGrid21View, QStringLiteral("g_sn")), goodsFound);
+            if (!found.isEmpty())
+                QCOMPARE(column(w->cxGrid22View, QStringLiteral("gl_djh")), QStringList{numbers.first()});
+            click(w->rMxb);
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), numbers);
+        });
+    }
+
+    // The sales query's customer key takes every character as typed (the
+    // pending tab's keys refuse ! " # $ % & ' , ? @): "a%b#" finds the sales of
+    // the customer named a%b#c only, not those of abc.
+    void salesQueryKeyTakesEveryCharacter()
+    {
+        SalesProgram p;
+        const QString cup = p.addGoods("300001", QStringLiteral("不锈钢水杯"), 10, "5");
+        const QString marked = p.addCustomer(QStringLiteral("a%b#c"));
+        const QString plain = p.addCustomer(QStringLiteral("abc"));
+        const QString sale = p.approvedFor(DocKind::Spxs, marked, cup, "1", "10");
+        p.approvedFor(DocKind::Spxs, plain, cup, "1", "10");
+        p.loginAs(QStringLiteral("李销售"));
+        p.openSales([&](TF_Spxs *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QTest::keyClicks(w->tPendingKey, QStringLiteral("a%b#"));
+            QCOMPARE(w->tPendingKey->text(), QStringLiteral("ab"));
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QTest::keyClicks(w->tQueryParty, QStringLiteral("a%b#"));
+            QCOMPARE(w->tQueryParty->text(), QStringLiteral("a%b#"));
+            click(w->btnSearch3);
+            QCOMPARE(column(w->cxGrid1View, QStringLiteral("djh")), QStringList{sale});
+            click(w->rMxb);
+            QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), QStringList{sale});
+        });
+    }
+
+    // The sales window's pending lines show the price as entered (no rate and
+    // net price), the lines under a sale name the spec 商品规格, the customer
+    // picker names the region; the customer return lists its lines in its own
+    // order and reads 0 as its amount due while it has no lines.
+    void salesListsShowTheirColumns()
+    {
+        SalesProgram p;
+        const QString cup = p.addGoods("300001", QStringLiteral("不锈钢水杯"), 10, "5");
+        p.db().exec("UPDATE jxc_khxx SET z_name = '西湖区' WHERE kh_sn = '200001'");
+        p.approvedFor(DocKind::Spxs, QStringLiteral("200001"), cup, "2", "10");
+        p.savePendingSale({cup + " 1 10"}, "10");
+        p.approvedFor(DocKind::Xsth, QStringLiteral("200001"), cup, "1", "10");
+        p.saveFor(DocKind::Xsth, QStringLiteral("200001"), {cup + " 1 10"});
+        p.loginAs(QStringLiteral("李销售"));
+        p.openSales([&](TF_Spxs *w) {
+            click(w->btnSeleParty);
+            QVERIFY(w->pnlParty->grid->locate(QStringLiteral("kh_sn"), QStringLiteral("200001")));
+            QCOMPARE(test::shownCaptions(w->pnlParty->grid),
+                     QStringLiteral("客户名称|联系人|联系电话|联系地址|客户类型|所属地区"));
+            QCOMPARE(w->pnlParty->grid->currentValue(QStringLiteral("z_name")).toString(), QStringLiteral("西湖区"));
+            test::keepScreenshot(w, "spxs_party_panel.png", p.dir);
+            w->pnlParty->hide();
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(test::shownCaptions(w->cxGrid3View),
+                     QStringLiteral("单据号|商品编号|商品名称|规格型号|单位|单价|数量|总金额|备注"));
+            // The pending tab's buttons show their captions whole, also beside a
+            // long customer name in the narrowest window.
+            p.db().exec("UPDATE jxc_khxx SET kh_name = ? WHERE kh_sn = '200001'",
+                        {QStringLiteral("杭州市西湖区文三路华联超市连锁经营有限公司第二十八分店日用百货部")});
+            click(w->btnSearch2);
+            w->resize(w->minimumSizeHint().width(), w->height());
+            QApplication::processEvents();
+            for (QPushButton *b : {w->btnAdd, w->btnTab2Modi, w->btnDele, w->btnZpAdd2})
+                QVERIFY2(b->width() >= b->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 < %3").arg(b->text()).arg(b->width()).arg(b->sizeHint().width())));
+            test::keepScreenshot(w, "spxs_pending_narrow.png", p.dir);
+            w->resize(1040, 680);
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(test::shownCaptions(w->cxGrid11View), QStringLiteral("商品编号|商品名称|单位|单价|数量|总金额|商品规格|备注"));
+            click(w->rHzb);
+            QCOMPARE(test::shownCaptions(w->cxGrid22View),
+                     QStringLiteral("客户名称|单据号|开单日期|单价|数量|总金额|单位|规格型号|审核人|审核日期|备注"));
+        });
+        p.openWindow<TF_Xsth>(QStringLiteral("btn_Menu2_Btn4"), [&](TF_Xsth *w) {
+            QCOMPARE(w->cxGridView->rowCount(), 0);
+            QCOMPARE(w->tyfje->text(), QStringLiteral("0"));
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(test::shownCaptions(w->cxGrid3View),
+                     QStringLiteral("单据号|商品编号|商品名称|单位|规格型号|单价|数量|总金额|备注"));
+            w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            QCOMPARE(test::shownCaptions(w->cxGrid11View),
+                     QStringLiteral("单据号|商品编号|商品名称|单位|单价|数量|总金额|规格型号|备注"));
+            click(w->rHzb);
+            QCOMPARE(test::shownCaptions(w->cxGrid21View),
+                     QStringLiteral("商品编号|商品名称|单位|数量|总金额|库存数量|规格型号|备注"));
+            QCOMPARE(test::shownCaptions(w->cxGrid22View),
+                     QStringLiteral("客户名称|开单日期|单据号|单价|数量|总金额|单位|规格型号|审核人|审核日期|备注"));
         });
     }
 
@@ -661,7 +834,9 @@ private Q_SLOTS:
                 click(picker->btnOK);
             });
             click(w->btnAddOld);
-            w->tsfje->setText("0");
+            QCOMPARE(w->tyfje->text(), QStringLiteral("￥9.00"));
+            w->tsfje->selectAll();
+            QTest::keyClicks(w->tsfje, "0");
             test::keepScreenshot(w, "xsth_entry.png", p.dir);
             p.box.answer(MsgBox::Yes);
             click(w->btnOK);

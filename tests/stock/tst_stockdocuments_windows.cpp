@@ -8,6 +8,7 @@
 #include "core/report/reportPreview.h"
 #include "core/entryKeys.h"
 #include "documents/documentWindow.h"
+#include "sales/spxs.h"
 #include "stock/stockDocuments.h"
 #include "stock/stockLogic.h"
 #include "tests/documents/documentProgram.h"
@@ -146,19 +147,25 @@ private Q_SLOTS:
         // amount the print shows in the amount format; empty: none.
         QTest::addColumn<QString>("listed");
         QTest::addColumn<QString>("printed");
-        QTest::addColumn<QString>("departmentCaption"); // of the detail print; empty: none
+        // The department's caption in the detail print and in the summary print; empty: none.
+        QTest::addColumn<QString>("departmentCaption");
+        QTest::addColumn<QString>("summaryDepartment");
 
         QTest::newRow("production receipt") << "btn_Menu1_Btn5" << "jxc::TF_Scrk" << int(DocKind::Scrk) << "6.5"
-                                            << "4" << "14|5.428571" << "sc 4 26" << "26" << "26.00" << "生产部门";
+                                            << "4" << "14|5.428571" << "sc 4 26" << "26" << "26.00" << "生产部门"
+                                            << "生产部门";
         QTest::newRow("defective rework") << "btn_Menu1_Btn4" << "jxc::TF_Sctk" << int(DocKind::Sctk) << ""
-                                          << "1" << "9|5" << "st -1 -5" << "-5" << "5.00" << "生产部门";
+                                          << "1" << "9|5" << "st -1 -5" << "-5" << "5.00" << "返工部门"
+                                          << "生产部门";
         QTest::newRow("department requisition") << "btn_Menu2_Btn5" << "jxc::TF_Bmly" << int(DocKind::Bmly) << ""
-                                                << "3" << "7|5" << "ly 3 15" << "15" << "15.00" << "领用单位";
+                                                << "3" << "7|5" << "ly 3 15" << "15" << "15.00" << "领用单位"
+                                                << "领用单位";
         QTest::newRow("department return") << "btn_Menu2_Btn2" << "jxc::TF_Bmth" << int(DocKind::Bmth) << ""
-                                           << "2" << "12|5" << "lt -2 -10" << "-10" << "10.00" << "退回部门";
+                                           << "2" << "12|5" << "lt -2 -10" << "-10" << "10.00" << "退回部门"
+                                           << "退回部门";
         // Counted 8 against a book quantity of 10: the difference -2 is booked.
         QTest::newRow("stock-taking") << "btn_Menu3_Btn4" << "jxc::TF_Kcpd" << int(DocKind::Kcpd) << ""
-                                      << "8" << "8|5" << "pd -2 -10" << "" << "" << "";
+                                      << "8" << "8|5" << "pd -2 -10" << "" << "" << "" << "";
     }
 
     void documentFromEntryToQuery()
@@ -173,6 +180,7 @@ private Q_SLOTS:
         QFETCH(QString, listed);
         QFETCH(QString, printed);
         QFETCH(QString, departmentCaption);
+        QFETCH(QString, summaryDepartment);
         const DocKindInfo &k = docKind(DocKind(kind));
         const QString shots = k.className.mid(3).toLower();
 
@@ -312,7 +320,7 @@ private Q_SLOTS:
                 QStringList summary;
                 whenModal([&] { summary = test::modal<ReportPreview>()->report().texts(); });
                 click(w->btn_Prin3);
-                QVERIFY2(summary.contains(departmentCaption), qPrintable(summary.join('|')));
+                QVERIFY2(summary.contains(summaryDepartment), qPrintable(summary.join('|')));
             }
             QVERIFY(p.box.errors().isEmpty());
             w->reject();
@@ -387,14 +395,25 @@ private Q_SLOTS:
     }
 
     // A kit requisition replaces the entry's lines by the kit's components,
-    // asking once when their stock does not cover the whole kit.
+    // asking once when their stock does not cover the whole kit. The kit is
+    // chosen in the sales window's kit picker, which shows the kits' costs (to
+    // an operator with the right to see them) instead of their sales prices.
+    void kitRequisition_data()
+    {
+        QTest::addColumn<QString>("qtcz");
+        QTest::addColumn<bool>("costShown");
+        QTest::newRow("with the cost right") << test::kAllRights << true;
+        QTest::newRow("without it") << QString() << false;
+    }
     void kitRequisition()
     {
+        QFETCH(QString, qtcz);
+        QFETCH(bool, costShown);
         test::DocumentProgram p;
-        addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
+        addStorekeeper(p, QStringLiteral("张仓管"), "100002", qtcz);
         const QString a = p.addGoods(QStringLiteral("300001"), QStringLiteral("螺栓"), 10, "2");
         const QString b = p.addGoods(QStringLiteral("300002"), QStringLiteral("螺母"), 10, "1");
-        const QString kit = p.addGoods(QStringLiteral("300003"), QStringLiteral("紧固件套装"), 0, "0");
+        const QString kit = p.addKit(QStringLiteral("300003"), QStringLiteral("紧固件套装"));
         // The kit names bolt twice (2 + 1 per kit) and nut once: 6 kits need 18 bolts and 6 nuts.
         p.db().exec("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES (?, ?, 2, 'admin'), (?, ?, 1, 'admin'),"
                     " (?, ?, 1, 'admin')",
@@ -405,10 +424,14 @@ private Q_SLOTS:
             QVERIFY(w->btnKit);
             const auto chooseKit = [&](const QString &count) {
                 whenModal([&] {
-                    auto *d = test::modal<TF_Bmly_Kit>();
+                    auto *d = test::modal<TF_Spxs_Clsele>();
                     QVERIFY(d);
-                    QCOMPARE(d->comKit->currentText(), QStringLiteral("紧固件套装"));
-                    d->tsl->setText(count);
+                    QCOMPARE(d->windowTitle(), QStringLiteral("商品套料选择"));
+                    QCOMPARE(d->lblName->text(), QStringLiteral("紧固件套装"));
+                    QCOMPARE(d->gridParts->rowCount(), 3);
+                    QCOMPARE(d->gridKits->isColumnHidden(QStringLiteral("g_pjjj")), !costShown);
+                    QVERIFY(d->gridKits->isColumnHidden(QStringLiteral("g_sj")));
+                    d->tcount->setText(count);
                     test::keepScreenshot(d, "bmly_kit.png", p.dir);
                     click(d->btnOK);
                 });
@@ -445,13 +468,13 @@ private Q_SLOTS:
         addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
         const QString a = p.addGoods(QStringLiteral("300001"), QStringLiteral("螺栓"), 10, "2");
         const QString b = p.addGoods(QStringLiteral("300002"), QStringLiteral("螺母"), 10, "1");
-        const QString kit = p.addGoods(QStringLiteral("300003"), QStringLiteral("紧固件套装"), 0, "0");
+        const QString kit = p.addKit(QStringLiteral("300003"), QStringLiteral("紧固件套装"));
         p.db().exec("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES (?, ?, 2, 'admin'), (?, ?, 1, 'admin'),"
                     " (?, ?, 1, 'admin')",
                     {kit, a, kit, b, kit, a});
         p.loginAs(QStringLiteral("张仓管"));
         p.open<TF_Bmly>(QStringLiteral("btn_Menu2_Btn5"), [&](TF_Bmly *w) {
-            whenModal([&] { click(test::modal<TF_Bmly_Kit>()->btnOK); });
+            whenModal([&] { click(test::modal<TF_Spxs_Clsele>()->btnOK); });
             click(w->btnKit);
             QCOMPARE(column(w->cxGridView, QStringLiteral("g_sn")), QStringList({a, b, a}));
             QVERIFY(w->cxGridView->locate(QStringLiteral("g_sn"), a));
@@ -792,6 +815,66 @@ private Q_SLOTS:
         });
     }
 
+    // A requisition printed for an operator without the right to see costs
+    // leaves the cost column and its total blank; with the right both show.
+    void printedCostsNeedTheRight_data()
+    {
+        QTest::addColumn<QString>("qtcz");
+        QTest::addColumn<QString>("total"); // the total cost printed; empty: blank
+        QTest::newRow("with the cost right") << test::kAllRights << "14.00";
+        QTest::newRow("without it") << QStringLiteral("0000000000000") << "";
+    }
+    void printedCostsNeedTheRight()
+    {
+        QFETCH(QString, qtcz);
+        QFETCH(QString, total);
+        test::DocumentProgram p;
+        addStorekeeper(p, QStringLiteral("李仓管"), "100003", qtcz);
+        const QString a = p.addGoods(QStringLiteral("300001"), QStringLiteral("螺栓"), 10, "2");
+        const QString b = p.addGoods(QStringLiteral("300002"), QStringLiteral("螺母"), 10, "3");
+        const QString n = provisionalNumber(p.db(), DocKind::Bmly, clockNow().date());
+        const QString entry = newEntryKey(p.db());
+        addLine(p.db(), DocKind::Bmly, entry, a, LineValues{Decimal(2), Decimal(4), Decimal(8), QString(), {}},
+                QStringLiteral("李仓管"));
+        addLine(p.db(), DocKind::Bmly, entry, b, LineValues{Decimal(3), Decimal(2), Decimal(6), QString(), {}},
+                QStringLiteral("李仓管"));
+        SaveInput in;
+        in.number = n;
+        in.entry = entry;
+        in.date = clockNow().date();
+        in.partySn = QStringLiteral("100001");
+        in.partyText = p.value("SELECT de_name FROM jxc_dept WHERE de_sn='100001'");
+        in.czyName = QStringLiteral("李仓管");
+        QCOMPARE(saveDocument(p.db(), DocKind::Bmly, in).refusal, QString());
+        p.loginAs(QStringLiteral("李仓管"));
+        p.open<TF_Bmly>(QStringLiteral("btn_Menu2_Btn5"), [&](TF_Bmly *w) {
+            w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
+            QCOMPARE(column(w->cxGrid2View, QStringLiteral("gl_djh")), QStringList{n});
+            PreparedReport printed;
+            whenModal([&] {
+                auto *pv = test::modal<ReportPreview>();
+                QVERIFY(pv);
+                printed = pv->report();
+            });
+            click(w->btn_ChaKan);
+            // The total under the column headed 总成本.
+            double costColumn = -1;
+            for (const PreparedText &t : printed.pages.first().texts)
+                if (t.band == ReportBandType::ColumnHeader && t.text == QStringLiteral("总成本"))
+                    costColumn = t.rect.x();
+            QVERIFY(costColumn >= 0);
+            QString totalCost = QStringLiteral("(none)");
+            for (const PreparedText &t : printed.pages.first().texts)
+                if (t.band == ReportBandType::Summary && qAbs(t.rect.x() - costColumn) < 0.01)
+                    totalCost = t.text;
+            QCOMPARE(totalCost, total);
+            const QStringList texts = printed.texts();
+            QCOMPARE(texts.contains(QStringLiteral("0.00")), false);
+            QCOMPARE(texts.contains(QStringLiteral("8.00")), !total.isEmpty());
+            w->reject();
+        });
+    }
+
     // The query tab's key beside the period finds an approved document by its
     // number in the document view and rows by their goods in the other views;
     // entering the tab clears it.
@@ -848,40 +931,80 @@ private Q_SLOTS:
     // the member's own: captions, the fixed explanation, the menu's keys, the
     // note on the pending list's print, the dates and quantities of the
     // document list's print and the rework's report titles.
+    // Every list of the pending and query tabs shows the member's columns in
+    // its order with its captions; the list prints carry its titles and
+    // captions, their print time and their rows' numbers.
     void listsAndPrints_data()
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("kind");
-        // Pending list: party column | amount column; pending lines' quantity.
+        // Pending list: party column | amount column; pending lines' columns.
         QTest::addColumn<QString>("pendingCaptions");
-        QTest::addColumn<QString>("pendingLineQuantity");
+        QTest::addColumn<QString>("pendingLines");
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QString>("explanation"); // a piece of the pending tab's fixed text
         QTest::addColumn<bool>("entryGoodsNumber");
-        // Document view's date | quantity captions, in the grid and its print; empty: none.
-        QTest::addColumn<QString>("documentCaptions");
+        // The query tab's lists: documents, the lines under a document, the goods
+        // summary, the rows behind a summary row and the detail (empty: no such view).
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("documentRows");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("summaryRows");
+        QTest::addColumn<QString>("detail");
+        // Captions the document view's print carries.
+        QTest::addColumn<QString>("documentPrintCaptions");
         // The titles of the summary and detail prints and a column they carry.
         QTest::addColumn<QString>("summaryTitle");
         QTest::addColumn<QString>("detailTitle");
         QTest::addColumn<QString>("reportColumn");
         QTest::newRow("production receipt")
-            << "btn_Menu1_Btn5" << int(DocKind::Scrk) << "生产部门|生产成本" << "生产数量" << "查看单据(&Y)|审核单据(&Z)"
-            << "“待审核”的入库单" << false << "生产日期|生产数量" << "生产入库商品汇总表" << "生产入库商品明细表"
-            << "生产部门";
+            << "btn_Menu1_Btn5" << int(DocKind::Scrk) << "生产部门|生产成本"
+            << "单据号|商品编号|商品名称|规格型号|单位|单价|生产数量|总成本|备注" << "查看单据(&Y)|审核单据(&Z)"
+            << "“待审核”的入库单" << false
+            << "单据号|生产日期|生产数量|生产成本|生产部门|操作员|备注|审核人|审核日期"
+            << "商品编号|商品名称|规格型号|单位|单价|生产数量|生产成本|备注"
+            << "生产部门|商品编号|商品名称|单位|规格型号|生产数量|总成本"
+            << "单据号|生产日期|单价|生产数量|生产成本|部门名称|操作员|审核人|审核日期|备注"
+            << "单据号|开单日期|商品编号|商品名称|单位|规格型号|单价|数量|总成本|生产部门|操作员|审核人|审核日期|备注"
+            << "生产日期|生产数量" << "生产入库商品汇总表" << "生产入库商品明细表" << "生产部门";
         QTest::newRow("defective rework")
-            << "btn_Menu1_Btn4" << int(DocKind::Sctk) << "返工部门|生产成本" << "返工数量" << "查看单据(&Y)|审核单据(&Z)"
-            << "“待审核”的入库单" << false << "返工日期|返工数量" << "返工商品汇总表" << "返工商品明细表" << "颜色";
+            << "btn_Menu1_Btn4" << int(DocKind::Sctk) << "返工部门|生产成本"
+            << "单据号|商品编号|商品名称|规格型号|单位|单价|返工数量|总成本|备注" << "查看单据(&Y)|审核单据(&Z)"
+            << "“待审核”的入库单" << false
+            << "单据号|返工日期|返工数量|生产成本|返工部门|操作员|备注|审核人|审核日期"
+            << "商品编号|商品名称|规格型号|单位|单价|返工数量|返工成本|备注"
+            << "生产部门|商品编号|商品名称|单位|规格型号|返工数量|总成本"
+            << "单据号|返工日期|单价|返工数量|返工成本|部门名称|操作员|审核人|审核日期|备注"
+            << "单据号|开单日期|商品编号|商品名称|单位|规格型号|单价|数量|总成本|返工部门|操作员|审核人|审核日期|备注"
+            << "返工日期|返工数量" << "返工商品汇总表" << "返工商品明细表" << "颜色";
         QTest::newRow("department requisition")
-            << "btn_Menu2_Btn5" << int(DocKind::Bmly) << "部门名称|总金额" << "数量" << "查看单据(&Y)|单据审核(&Z)"
-            << "“待审核”的入库单" << true << "领用日期|领用数量" << "部门领用商品汇总表" << "部门领用商品明细表"
-            << "领用单位";
+            << "btn_Menu2_Btn5" << int(DocKind::Bmly) << "部门名称|总金额"
+            << "商品编号|商品名称|单位|规格型号|单价|数量|总金额|备注" << "查看单据(&Y)|单据审核(&Z)"
+            << "“待审核”的入库单" << true
+            << "单据号|领用日期|总成本|生产部门|操作员|备注|审核人|审核日期"
+            << "商品编号|商品名称|规格型号|单位|单价|领用数量|总成本|备注"
+            << "领用单位|商品编号|商品名称|单位|规格型号|总数量|总成本"
+            << "单据号|领用日期|领用部门|单价|领用数量|总成本|操作员|审核人|审核日期|备注"
+            << "单据号|领用日期|商品编号|商品名称|单位|规格型号|单价|数量|总成本|领用部门|操作员|审核人|审核日期|备注"
+            << "领用日期|领用数量" << "部门领用商品汇总表" << "部门领用商品明细表" << "领用单位";
         QTest::newRow("department return")
-            << "btn_Menu2_Btn2" << int(DocKind::Bmth) << "部门名称|总金额" << "数量" << "查看单据(&Y)|单据审核(&Z)"
-            << "“待审核”的入库单" << true << "退回日期|退回数量" << "部门退回商品汇总表" << "部门退回商品明细表"
-            << "退回部门";
+            << "btn_Menu2_Btn2" << int(DocKind::Bmth) << "部门名称|总金额"
+            << "商品编号|商品名称|单位|规格型号|单价|数量|总金额|备注" << "查看单据(&Y)|单据审核(&Z)"
+            << "“待审核”的入库单" << true
+            << "单据号|退回日期|退回总数量|总成本|生产部门|操作员|备注|审核人|审核日期"
+            << "商品编号|商品名称|规格型号|单位|单价|退回数量|总成本|备注"
+            << "退回部门|商品编号|商品名称|单位|规格型号|总数量|总成本"
+            << "单据号|退回日期|退回部门|单价|退回数量|总成本|操作员|审核人|审核日期|备注"
+            << "单据号|退回日期|商品编号|商品名称|单位|规格型号|单价|数量|总成本|退回部门|操作员|审核人|审核日期|备注"
+            << "退回日期|退回数量" << "部门退回商品汇总表" << "部门退回商品明细表" << "退回部门";
         QTest::newRow("stock-taking")
-            << "btn_Menu3_Btn4" << int(DocKind::Kcpd) << "" << "盘点数量" << "查看单据(&X)|删除单据(&Y)|审核单据(&Z)"
-            << "“待审核”的盘点单" << true << "" << "" << "库存盘点明细表" << "颜色";
+            << "btn_Menu3_Btn4" << int(DocKind::Kcpd) << ""
+            << "单据号|商品编号|商品名称|规格型号|单位|盘点数量|库存数量|差异数量|核算单价|盈亏金额"
+            << "查看单据(&X)|删除单据(&Y)|审核单据(&Z)" << "“待审核”的盘点单" << true
+            << "单据号|盘点日期|盘点数量|库存数量|差异数量|操作员|审核人|审核日期|备注"
+            << "商品编号|商品名称|规格型号|单位|盘点数量|库存数量|差异数量|核算单价|盈亏金额" << "" << ""
+            << "单据号|盘点日期|商品编号|商品名称|单位|规格型号|盘点数量|库存数量|差异数量|核算单价|盈亏金额|操作员|审核人|审核日期"
+            << "查询日期：" << "" << "库存盘点明细表" << "颜色";
     }
 
     void listsAndPrints()
@@ -889,21 +1012,27 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(int, kind);
         QFETCH(QString, pendingCaptions);
-        QFETCH(QString, pendingLineQuantity);
+        QFETCH(QString, pendingLines);
         QFETCH(QString, menu);
         QFETCH(QString, explanation);
         QFETCH(bool, entryGoodsNumber);
-        QFETCH(QString, documentCaptions);
+        QFETCH(QString, documents);
+        QFETCH(QString, documentRows);
+        QFETCH(QString, summary);
+        QFETCH(QString, summaryRows);
+        QFETCH(QString, detail);
+        QFETCH(QString, documentPrintCaptions);
         QFETCH(QString, summaryTitle);
         QFETCH(QString, detailTitle);
         QFETCH(QString, reportColumn);
         const DocKindInfo &k = docKind(DocKind(kind));
-        test::DocumentProgram p;
+        test::DocumentProgram p(QDateTime(QDate(2026, 12, 18), QTime(9, 30, 15)));
         addStorekeeper(p, QStringLiteral("张仓管"), "100002", test::kAllRights);
         const QString goods = p.addGoods(QStringLiteral("300001"), QStringLiteral("铝合金支架"), 10, "5");
         saveStockDocument(p, DocKind(kind), {goods}, QStringLiteral("月底复核"), false);
         saveStockDocument(p, DocKind(kind), {goods}, QString(), true);
         p.loginAs(QStringLiteral("张仓管"));
+        const QString printTime = QStringLiteral("打印时间：") + clockNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         p.open<DocumentWindow>(button, [&](DocumentWindow *w) {
             QCOMPARE(!w->cxGridView->isColumnHidden(QStringLiteral("g_sn")), entryGoodsNumber);
             w->cxPage->setCurrentIndex(DocumentWindow::PendingPage);
@@ -911,7 +1040,7 @@ private Q_SLOTS:
             if (!pendingCaptions.isEmpty())
                 QCOMPARE(w->cxGrid2View->caption(k.partyNameColumn) + '|' + w->cxGrid2View->caption(k.hDue),
                          pendingCaptions);
-            QCOMPARE(w->cxGrid3View->caption(k.lQuantity), pendingLineQuantity);
+            QCOMPARE(test::shownCaptions(w->cxGrid3View), pendingLines);
             QStringList items;
             for (QAction *a : w->pendingMenu->actions())
                 items << a->text();
@@ -921,28 +1050,39 @@ private Q_SLOTS:
             QVERIFY(w->lblPendingNote->text().contains(explanation));
             test::keepScreenshot(w, k.className.mid(3).toLower() + "_pending_lists.png", p.dir);
             const QStringList pending = previewTexts([&] { click(w->btn_Prin); });
-            for (const QString &t : {QStringLiteral("备注"), QStringLiteral("月底复核")})
+            for (const QString &t : {QStringLiteral("备注"), QStringLiteral("月底复核"), printTime})
                 QVERIFY2(pending.contains(t), qPrintable(t + " not in " + pending.join('|')));
+            // The department documents' lists number their rows.
+            const bool numbered = k.party == PartyType::Department;
+            QCOMPARE(pending.contains(QStringLiteral("序号")), numbered);
 
             w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
-            if (!documentCaptions.isEmpty()) {
-                QCOMPARE(w->cxGrid1View->caption(QStringLiteral("rq")) + '|' + w->cxGrid1View->caption(QStringLiteral("zsl")),
-                         documentCaptions);
-                const QStringList documents = previewTexts([&] { click(w->btn_Prin3); });
-                for (const QString &t : documentCaptions.split('|'))
-                    QVERIFY2(documents.contains(t), qPrintable(t + " not in " + documents.join('|')));
-            }
-            if (!summaryTitle.isEmpty()) {
+            QCOMPARE(test::shownCaptions(w->cxGrid1View), documents);
+            QCOMPARE(test::shownCaptions(w->cxGrid11View), documentRows);
+            test::keepScreenshot(w, k.className.mid(3).toLower() + "_query_documents.png", p.dir);
+            const QStringList documentPrint = previewTexts([&] { click(w->btn_Prin3); });
+            const QStringList documentPrinted = documentPrintCaptions.split('|') << printTime;
+            for (const QString &t : documentPrinted)
+                QVERIFY2(documentPrint.contains(t) || documentPrint.join('|').contains(t),
+                         qPrintable(t + " not in " + documentPrint.join('|')));
+            if (!summary.isEmpty()) {
                 click(w->rHzb);
-                const QStringList summary = previewTexts([&] { click(w->btn_Prin3); });
-                QVERIFY2(summary.contains(summaryTitle), qPrintable(summary.join('|')));
+                QCOMPARE(test::shownCaptions(w->cxGrid21View), summary);
+                QCOMPARE(test::shownCaptions(w->cxGrid22View), summaryRows);
+                test::keepScreenshot(w, k.className.mid(3).toLower() + "_query_summary.png", p.dir);
+                const QStringList summaryPrint = previewTexts([&] { click(w->btn_Prin3); });
+                for (const QString &t : {summaryTitle, printTime})
+                    QVERIFY2(summaryPrint.contains(t), qPrintable(t + " not in " + summaryPrint.join('|')));
+                QCOMPARE(summaryPrint.contains(QStringLiteral("序号")), numbered);
                 if (k.kind == DocKind::Sctk)
-                    QVERIFY2(summary.contains(reportColumn), qPrintable(summary.join('|')));
+                    QVERIFY2(summaryPrint.contains(reportColumn), qPrintable(summaryPrint.join('|')));
             }
             click(w->rMxb);
-            const QStringList detail = previewTexts([&] { click(w->btn_Prin3); });
-            QVERIFY2(detail.contains(detailTitle), qPrintable(detail.join('|')));
-            QVERIFY2(detail.contains(reportColumn), qPrintable(detail.join('|')));
+            QCOMPARE(test::shownCaptions(w->cxGrid35View), detail);
+            const QStringList detailPrint = previewTexts([&] { click(w->btn_Prin3); });
+            for (const QString &t : {detailTitle, reportColumn, printTime})
+                QVERIFY2(detailPrint.contains(t), qPrintable(t + " not in " + detailPrint.join('|')));
+            QCOMPARE(detailPrint.contains(QStringLiteral("序号")), numbered);
             QVERIFY(p.box.errors().isEmpty());
             w->reject();
         });
@@ -982,6 +1122,9 @@ private Q_SLOTS:
                 QVERIFY2(list.contains(t), qPrintable(t + " not in " + list.join('|')));
 
             w->cxPage->setCurrentIndex(DocumentWindow::QueryPage);
+            // An approved document's lines under it come newest first too.
+            QVERIFY(w->cxGrid1View->locate(QStringLiteral("djh"), older));
+            QCOMPARE(column(w->cxGrid11View, QStringLiteral("g_sn")), (QStringList{g2, g1}));
             click(w->rMxb);
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("gl_djh")), (QStringList{newer, older, older}));
             QCOMPARE(column(w->cxGrid35View, QStringLiteral("g_sn")), (QStringList{g3, g1, g2}));

@@ -3,11 +3,16 @@
 // event loop, stand-ins for windows built elsewhere, and screenshots.
 #include "core/appTimer.h"
 #include "core/widgets/fileDialogs.h"
+#include "core/widgets/listGrid.h"
 #include "tests/support/testSupport.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -96,6 +101,79 @@ public:
     QString openFileName(QWidget *, const QString &, const QString &) override { return path; }
     QString path;
     FileDialogs *before;
+};
+
+// The captions of the columns a grid shows, left to right, joined by "|".
+inline QString shownCaptions(ListGrid *grid)
+{
+    QStringList shown;
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int logical = header->logicalIndex(v);
+        if (!header->isSectionHidden(logical))
+            shown << header->model()->headerData(logical, Qt::Horizontal).toString();
+    }
+    return shown.join(QLatin1Char('|'));
+}
+
+// Whether a grid's column shows every cell and its footer whole: the column
+// is at least as wide as the widest of them (with a cell's margins); else the
+// text cut.
+inline QString cutInColumn(ListGrid *grid, const QString &field)
+{
+    const QHeaderView *header = grid->view()->horizontalHeader();
+    const QString caption = grid->caption(field);
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->model()->headerData(c, Qt::Horizontal).toString() != caption || header->isSectionHidden(c))
+            continue;
+        const int width = header->sectionSize(c);
+        QStringList texts{grid->footerText(field)};
+        for (int r : grid->visibleRows())
+            texts << grid->displayText(r, field);
+        for (const QString &t : texts)
+            if (grid->view()->fontMetrics().horizontalAdvance(t) + 6 > width)
+                return QStringLiteral("%1 in %2 px").arg(t).arg(width);
+        return QString();
+    }
+    return QStringLiteral("no column %1").arg(field);
+}
+
+// A stand-in for xdg-open, first on PATH while it lives: it writes down what it
+// is asked to open and ends with `exitCode` (xdg-open ends with 3 or 4 when
+// nothing on the system opens the page or file).
+class FakeXdgOpen {
+public:
+    explicit FakeXdgOpen(int exitCode = 0) : m_path(qgetenv("PATH"))
+    {
+        m_log = m_dir.filePath(QStringLiteral("opened.txt"));
+        QFile script(m_dir.filePath(QStringLiteral("xdg-open")));
+        if (!script.open(QIODevice::WriteOnly))
+            qFatal("cannot write the stand-in for xdg-open");
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\nexit %2\n")
+                         .arg(m_log)
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("PATH", m_dir.path().toUtf8() + ':' + m_path);
+    }
+    ~FakeXdgOpen() { qputenv("PATH", m_path); }
+    FakeXdgOpen(const FakeXdgOpen &) = delete;
+    FakeXdgOpen &operator=(const FakeXdgOpen &) = delete;
+
+    // What it was asked to open, in order.
+    QStringList opened() const
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    QString m_log;
 };
 
 } // namespace jxc::test

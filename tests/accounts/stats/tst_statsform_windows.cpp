@@ -242,6 +242,9 @@ private Q_SLOTS:
             QVERIFY(f->btn_Prin->isEnabled());
             printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); },
                                    windowClass + QStringLiteral("_print.png"), &p.dir);
+            // Back from the preview the window shows this month again.
+            QCOMPARE(f->tdate1->date(), QDate(2024, 4, 1));
+            items.last()->trigger();
             QTest::mouseClick(f->btn_Export, Qt::LeftButton);
             QCOMPARE(to.filter, summary ? QString() : QStringLiteral("Excel文件 (*.xls)"));
             captions = visibleCaptions(f->grid, f->grid->model()->result().columns);
@@ -399,20 +402,19 @@ private Q_SLOTS:
             const QString sums = footers();
             const QStringList rows = listed();
             const QStringList printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
+            // Back from a preview the window starts over on this month.
+            QCOMPARE(f->tdate1->date(), QDate(2024, 4, 1));
 
             query.setPageSize(3);
-            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            f->PopupMenu_Date->actions().last()->trigger();
             QCOMPARE(f->grid->rowCount(), 3);
             QVERIFY(!query.isComplete());
             QCOMPARE(footers(), sums);
             // The print reads every row first.
             QCOMPARE(previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); }), printed);
-            QCOMPARE(f->grid->rowCount(), all);
-            QCOMPARE(listed(), rows);
-            QCOMPARE(footers(), sums);
 
             // The list reads on as it is shown and scrolled to its end.
-            QTest::mouseClick(f->btnSearch, Qt::LeftButton);
+            f->PopupMenu_Date->actions().last()->trigger();
             QCOMPARE(f->grid->rowCount(), 3);
             for (int i = 0; i < all && !query.isComplete(); ++i) {
                 f->grid->view()->scrollToBottom();
@@ -455,8 +457,9 @@ private Q_SLOTS:
         QTest::newRow("gross profit") << "btn_Menu4_Btn6" << "gl_pjjj,glcbj,xslr" << "gl_sl,gl_dj,gl_zje";
         QTest::newRow("movement detail") << "btn_Menu4_Btn1" << "rkdj,rkje,ckdj,ckje,gl_pjjj,gl_kczje"
                                          << "rksl,cksl,gl_kc";
-        QTest::newRow("movement summary") << "btn_Menu4_Btn2" << "gl_kczje,rkzje,ckzje,glkczje"
-                                          << "gl_kc,rksl,cksl,glkc";
+        // The summary's opening value stays.
+        QTest::newRow("movement summary") << "btn_Menu4_Btn2" << "rkzje,ckzje,glkczje"
+                                          << "gl_kc,gl_kczje,rksl,cksl,glkc";
     }
 
     void withoutTheCostRight()
@@ -487,19 +490,26 @@ private Q_SLOTS:
             auto *w = qobject_cast<TF_StatsWindow *>(f);
             w->PopupMenu_Date->actions().last()->trigger();
             QVERIFY(w->grid->locate("gl_djh", p.data.cj1));
+            w->tGhsName->setText(QStringLiteral("华北"));
             const QStringList texts = previewTexts([&] { QTest::mouseClick(w->btn_ChaKan, Qt::LeftButton); },
                                                    QStringLiteral("cgjh_preview.png"), &p.dir);
             for (const QString &want : {QStringLiteral("采购入库单"), QStringLiteral("供货商名称：华北纸业"),
                                         QStringLiteral("应付金额：玖拾伍元整"), QStringLiteral("铅笔")})
                 QVERIFY2(texts.contains(want), qPrintable(want + " in " + texts.join('|')));
-            // A double click on a row does the same; the copy item takes its number.
+            // Back from the preview the window starts over: this month, no party.
+            QCOMPARE(w->period().from, QDate(2024, 4, 1));
+            QCOMPARE(w->period().to, kToday);
+            QCOMPARE(w->tGhsName->text(), QString());
+            // The copy item takes the focused row's number; a double click on a row
+            // previews as 查看单据 does.
+            w->PopupMenu_Date->actions().last()->trigger();
             w->grid->locate("gl_djh", p.data.sc1);
+            w->btnCopy->trigger();
+            QCOMPARE(QApplication::clipboard()->text(), p.data.sc1);
             const QStringList production =
                 previewTexts([&] { Q_EMIT w->grid->rowDoubleClicked(w->grid->currentRow()); });
             for (const QString &want : {QStringLiteral("生产入库明细单"), QStringLiteral("生产部门：生产部")})
                 QVERIFY2(production.contains(want), qPrintable(want + " in " + production.join('|')));
-            w->btnCopy->trigger();
-            QCOMPARE(QApplication::clipboard()->text(), p.data.sc1);
             w->reject();
         });
         QCOMPARE(p.box.errors(), QStringList());
@@ -591,6 +601,10 @@ private Q_SLOTS:
             for (const QString &number : {p.data.ly1, p.data.xs1, p.data.lt1, p.data.xt2})
                 QVERIFY2(printed.contains(number), qPrintable(number));
             QVERIFY(printed.contains(QStringLiteral("10")));
+            // Back from the preview the window starts over: the period and the filter again.
+            QCOMPARE(w->grid->rowCount(), 3);
+            w->PopupMenu_Date->actions().last()->trigger();
+            items.at(3)->trigger();
             SaveTo to(xls);
             QTest::mouseClick(w->btn_Export, Qt::LeftButton);
             items.at(0)->trigger();
@@ -620,6 +634,58 @@ private Q_SLOTS:
             const QStringList printed = previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
             QVERIFY(printed.contains(QStringLiteral("统计日期：2024-04-01至2024-04-15")));
             f->reject();
+        });
+    }
+
+    // Back from the preview of its list a statistics window starts over as when
+    // it is opened (period and list; documentPreview: the party); the movement
+    // windows their category, key and 统计本期 too.
+    void previewStartsTheWindowOver()
+    {
+        Program p;
+        p.loginAs();
+        p.open("btn_Menu1_Btn3", [&](TF_StatsForm *f) {
+            f->PopupMenu_Date->actions().last()->trigger();
+            const int all = f->grid->rowCount();
+            previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); });
+            QCOMPARE(f->period().from, QDate(2024, 4, 1));
+            QVERIFY(f->grid->rowCount() < all);
+            f->reject();
+        });
+        p.open("btn_Menu4_Btn1", [&](TF_StatsForm *f) {
+            auto *w = qobject_cast<TF_MovementWindow *>(f);
+            w->setPeriod(QDate(2024, 3, 1), QDate(2024, 3, 31));
+            QTest::mouseClick(w->chkBq, Qt::LeftButton);
+            QVERIFY(!w->chkBq->isChecked());
+            previewTexts([&] { QTest::mouseClick(w->btn_Prin, Qt::LeftButton); });
+            QVERIFY(w->chkBq->isChecked());
+            QCOMPARE(w->period().from, QDate(2024, 4, 1));
+            w->reject();
+        });
+    }
+
+    // The movement detail with 统计本期 off lists a goods that has no movement
+    // row at all once, with its category, unit and model and every figure cell
+    // empty (not ￥0.00).
+    void goodsWithoutRowsShowNoFigures()
+    {
+        Program p;
+        p.db().exec("INSERT INTO jxc_goods (g_sn, g_name, g_jm, gc_sn, dw_name, gg_name, g_kc, g_pjjj, g_hyj, g_jy)"
+                    " VALUES ('N001', '新品', 'XP', '1000', '支', '无流水规格', 0, 0, 0, 0)");
+        p.loginAs();
+        p.open("btn_Menu4_Btn1", [&](TF_StatsForm *f) {
+            auto *w = qobject_cast<TF_MovementWindow *>(f);
+            QTest::mouseClick(w->chkBq, Qt::LeftButton);
+            int found = -1;
+            for (int r : w->grid->visibleRows())
+                if (w->grid->displayText(r, "gg_name") == QStringLiteral("无流水规格"))
+                    found = r;
+            QVERIFY(found >= 0);
+            QCOMPARE(w->grid->displayText(found, "dw_name"), QStringLiteral("支"));
+            for (const char *c : {"rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc", "gl_pjjj", "gl_kczje"})
+                QVERIFY2(w->grid->displayText(found, QString::fromLatin1(c)).isEmpty(), c);
+            keepScreenshot(w, QStringLiteral("TF_Jxcmx_no_rows.png"), p.dir);
+            w->reject();
         });
     }
 
