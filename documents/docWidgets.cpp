@@ -63,8 +63,7 @@ void setFigureText(QLineEdit *edit, const QString &text)
 
 void setTypingLimit(QLineEdit *edit, int maxLength)
 {
-    edit->setProperty(kTypingLimit, maxLength);
-    edit->setMaxLength(qMax(maxLength, int(edit->text().size())));
+    setFigureLength(edit, maxLength);
 }
 
 ColumnSwitches columnSwitches(Database &db, const DocWindowConfig &config)

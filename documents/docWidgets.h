@@ -40,8 +40,8 @@ void numberField(QLineEdit *edit, bool negative, int maxLength = 9);
 // Shows a figure the window computed or read in a number field, whole even when it is
 // longer than the field's length.
 void setFigureText(QLineEdit *edit, const QString &text);
-// Changes the number of characters the operator may type into a number field;
-// a figure it shows stays whole.
+// Changes the number of characters of a figure typed into a number field: a longer one
+// is refused whole, never cut; a figure it shows stays whole.
 void setTypingLimit(QLineEdit *edit, int maxLength);
 
 // What hides columns for the operator logged in.

@@ -47,43 +47,6 @@ FigureRule figureRuleOf(const QLineEdit *edit)
     return rule;
 }
 
-// A figure field's keys and pastes are never cut by a typing length: a length the window
-// sets on the field (setMaxLength) becomes the figure's length, judged whole.
-class FigureLength : public QObject {
-public:
-    explicit FigureLength(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::KeyPress:
-        case QEvent::InputMethod:
-        case QEvent::ContextMenu:
-        case QEvent::MouseButtonPress:
-            if (m_edit->maxLength() != kNoLength) {
-                // A new length sets the text again: the selection or the caret stays as it was.
-                const int start = m_edit->selectionStart(), length = m_edit->selectionLength();
-                const int cursor = m_edit->cursorPosition();
-                const bool modified = m_edit->isModified();
-                m_edit->setProperty(kFigureLength, m_edit->maxLength());
-                m_edit->setMaxLength(kNoLength);
-                m_edit->setModified(modified);
-                if (start >= 0)
-                    m_edit->setSelection(start, length);
-                else
-                    m_edit->setCursorPosition(cursor);
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-    static constexpr int kNoLength = 32767; // QLineEdit's own: no length
-private:
-    QLineEdit *m_edit;
-};
-
 // The tip of a figure field: the reason its text is no figure it takes, at the field.
 void showFigureTip(QLineEdit *edit, const QString &text)
 {
@@ -120,16 +83,20 @@ bool acceptTypedDecimals(QWidget *parent, const QList<TypedNumber> &fields)
     return true;
 }
 
+void setFigureLength(QLineEdit *edit, int maxLength)
+{
+    edit->setProperty(kFigureLength, maxLength);
+}
+
 void figureField(QLineEdit *edit, const FigureRule &rule)
 {
     edit->setValidator(nullptr);
-    edit->setMaxLength(FigureLength::kNoLength);
+    edit->setMaxLength(32767); // QLineEdit's own: no length cuts a figure
     edit->setProperty(kFigureNegative, rule.negative);
     edit->setProperty(kFigureLength, rule.maxLength);
     if (edit->property(kFigureField).toBool())
         return;
     edit->setProperty(kFigureField, true);
-    new FigureLength(edit);
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) { showFigureTip(edit, text); });
     // A figure the window sets has no tip.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {

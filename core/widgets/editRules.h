@@ -34,10 +34,11 @@ bool acceptTypedDecimals(QWidget *parent, const QList<TypedNumber> &fields);
 // is no figure it takes, the reason shows as a tip at the field
 // ("数值超出范围：最多只能输入12位整数，连同小数最多15位数字"), and
 // acceptTypedDecimals refuses the figure whole. A figure the window sets with
-// setText is shown whole, whatever its length; a typing length the window sets
-// later (setMaxLength) becomes the figure's length, so it too refuses a longer
-// figure whole instead of cutting it.
+// setText is shown whole, whatever its length.
 void figureField(QLineEdit *edit, const FigureRule &rule = {});
+// Changes the length in characters of a figure field's figure (0: none of its own);
+// never set a QLineEdit length on a figure field, which would cut what is typed.
+void setFigureLength(QLineEdit *edit, int maxLength);
 
 // The field refuses, as they are typed or pasted, the characters
 // ! " # $ % & ' , ? and @.
