@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -65,8 +64,7 @@ TF_RegistrationEdit::TF_RegistrationEdit(RegistrationKind kind, TF_DataModule &d
     dateCg->setCalendarPopup(true);
     tgsj = named(new QLineEdit, "tgsj");
     tgsj->setAlignment(Qt::AlignRight);
-    tgsj->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,12}(\\.\\d{0,6})?")), tgsj));
+    figureField(tgsj);
     tnote = named(new QLineEdit, "tnote");
     tnote->setMaxLength(200);
 

@@ -1,5 +1,6 @@
 #include "core/Comm.h"
 
+#include "core/Decimal.h"
 #include "core/appPaths.h"
 #include "core/commDetail.h"
 
@@ -54,7 +55,7 @@ QString text(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QString();
     if (v.metaType().id() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+        return Decimal::textOfDouble(v.toDouble());
     return v.toString();
 }
 

@@ -165,13 +165,14 @@ public:
         const QByteArray t = v.toUtf8();
         check(sqlite3_bind_text(m_stmt, i, t.constData(), int(t.size()), SQLITE_TRANSIENT));
     }
-    // A Decimal as Decimal::toVariant() binds it: a whole value as an integer, any other as a real.
+    // A Decimal as Decimal::toVariant() binds it: a whole value as an integer, any other as a real
+    // (refused when that real would not read back as the value).
     void bindDecimal(int i, Decimal v)
     {
         if (v.isWhole())
             bindInt64(i, v.toInt64());
         else
-            bindDouble(i, v.toDouble());
+            bindDouble(i, v.toStoredDouble());
     }
 
     bool step()
@@ -426,7 +427,7 @@ QString ResultSet::text(int row, const QString &name) const
 {
     const QVariant v = value(row, name);
     if (v.metaType().id() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+        return Decimal::textOfDouble(v.toDouble());
     return v.toString();
 }
 
@@ -498,14 +499,14 @@ QString ResultColumn::displayText(int row) const
         return QString();
     switch (m_kind) {
     case Kind::Number:
-        return isReal(row) ? QString::number(real(row), 'g', 15) : QString::number(integer(row));
+        return isReal(row) ? Decimal::textOfDouble(real(row)) : QString::number(integer(row));
     case Kind::Text:
         return text(row).isEmpty() ? emptyText() : text(row).toString();
     case Kind::Blob:
         return QString::fromUtf8(m_blobs.at(row));
     case Kind::Mixed: {
         const QVariant &v = m_mixed.at(row);
-        return v.metaType().id() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 15) : v.toString();
+        return v.metaType().id() == QMetaType::Double ? Decimal::textOfDouble(v.toDouble()) : v.toString();
     }
     default:
         return QString();

@@ -1,6 +1,7 @@
 #include "core/Decimal.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -43,29 +44,99 @@ std::int64_t pow10(int n)
         p *= 10;
     return p;
 }
+
+// Below 2^33 neighbouring doubles lie less than a millionth apart, so each value of six
+// decimals there has a double of its own, which reads back as it.
+constexpr double kSixDecimalsExact = 8589934592.0;
+constexpr std::int64_t kSixDecimalsExactUnits = std::int64_t(8589934592) * Decimal::kOne;
+// Millionths a double holds as whole numbers.
+constexpr std::int64_t kWholeInDouble = std::int64_t(1) << 53;
+
+// The millionths of a plain decimal text ("-123.4567891"), halves away from zero.
+i128 unitsOfText(const char *p, const char *end)
+{
+    const bool neg = p != end && *p == '-';
+    if (neg)
+        ++p;
+    i128 units = 0;
+    for (; p != end && *p != '.'; ++p)
+        units = units * 10 + (*p - '0');
+    if (p != end)
+        ++p;
+    int decimals = 0;
+    for (; p != end && decimals < Decimal::kScale; ++p, ++decimals)
+        units = units * 10 + (*p - '0');
+    for (int d = decimals; d < Decimal::kScale; ++d)
+        units *= 10;
+    if (p != end && *p >= '5')
+        ++units;
+    return neg ? -units : units;
+}
 } // namespace
 
 Decimal Decimal::fromDouble(double v)
 {
     if (!std::isfinite(v))
         return {};
-    // Exact arithmetic on the scaled double, no text. A stored amount such as
-    // 1.0000005 is really 1.000000499999...; the double stands for a decimal of
-    // at most 15 significant digits, so a fraction that lies within that
-    // precision of one half is the half it stands for and rounds away from zero.
     // 2^63 millionths: anything at or beyond it does not fit.
     if (!(std::fabs(v) < 9223372036854.775807))
         throw DecimalOverflow();
-    // Whole part and fraction apart: both are exact, so large amounts keep their cents.
-    const double whole = std::trunc(v);
-    const double q = (v - whole) * double(kOne);
-    const double f = std::floor(q);
-    const double tolerance = std::min(std::fabs(v) * double(kOne) * 1e-15, 0.25);
-    const i128 fraction = std::fabs(q - f - 0.5) <= tolerance ? i128(v < 0 ? f : f + 1) : i128(std::llround(q));
-    const i128 units = i128(whole) * kOne + fraction;
-    if (units > INT64_MAX || units < INT64_MIN)
+    // Most doubles read lie within a fifth of a millionth of a millionth (what the books
+    // store): below 2^33 that millionth is the shortest decimal's, so no text is needed.
+    // Whole part and fraction apart: both are exact.
+    if (std::fabs(v) < kSixDecimalsExact) {
+        const double whole = std::trunc(v);
+        const double q = (v - whole) * double(kOne);
+        const double r = std::nearbyint(q);
+        if (std::fabs(q - r) < 0.2)
+            return fromUnits(std::int64_t(whole) * kOne + std::int64_t(r));
+    }
+    // The shortest decimal that gives back the double, in plain digits (no exponent).
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    if (ec != std::errc())
+        return {}; // only a value far below a millionth has more digits
+    return fromUnits(checked(unitsOfText(text, end)));
+}
+
+double Decimal::toDouble() const
+{
+    // One rounding of the exact quotient: the nearest double.
+    if (m_units >= -kWholeInDouble && m_units <= kWholeInDouble)
+        return double(m_units) / double(kOne);
+    // Beyond, the units are no double themselves: the nearest double of the decimal text.
+    char text[32];
+    const bool neg = m_units < 0;
+    const std::uint64_t a = neg ? std::uint64_t(-(m_units + 1)) + 1 : std::uint64_t(m_units);
+    char *p = text;
+    if (neg)
+        *p++ = '-';
+    p = std::to_chars(p, text + sizeof text, a / std::uint64_t(kOne)).ptr;
+    *p++ = '.';
+    const std::uint64_t frac = a % std::uint64_t(kOne);
+    for (std::uint64_t step = std::uint64_t(kOne) / 10; step > 0; step /= 10)
+        *p++ = char('0' + frac / step % 10);
+    double d = 0;
+    std::from_chars(text, p, d);
+    return d;
+}
+
+bool Decimal::isStoredExactly() const
+{
+    if (isWhole() || (m_units > -kSixDecimalsExactUnits && m_units < kSixDecimalsExactUnits))
+        return true;
+    try {
+        return fromDouble(toDouble()) == *this;
+    } catch (const DecimalOverflow &) {
+        return false; // the nearest double of the largest values lies beyond the range
+    }
+}
+
+double Decimal::toStoredDouble() const
+{
+    if (!isStoredExactly())
         throw DecimalOverflow();
-    return fromUnits(std::int64_t(units));
+    return toDouble();
 }
 
 bool Decimal::parse(const QString &input, Decimal *out)
@@ -117,6 +188,8 @@ bool Decimal::parse(const QString &input, Decimal *out)
         ++fracDigits;
     }
     i128 units = whole * kOne + frac + (roundUp ? 1 : 0);
+    if (units > i128(INT64_MAX))
+        return false; // the decimals (or their rounding) take it beyond the range
     *out = fromUnits(std::int64_t(neg ? -units : units));
     return true;
 }
@@ -147,6 +220,13 @@ Decimal Decimal::fromVariant(const QVariant &v)
     default:
         return fromString(v.toString());
     }
+}
+
+QString Decimal::textOfDouble(double v)
+{
+    if (std::isfinite(v) && std::fabs(v) < 9223372036854.775807)
+        return fromDouble(v).toString();
+    return QString::number(v, 'g', 15);
 }
 
 Decimal Decimal::operator-() const
@@ -211,7 +291,7 @@ QVariant Decimal::toVariant() const
 {
     if (isWhole())
         return QVariant(qlonglong(m_units / kOne));
-    return QVariant(toDouble());
+    return QVariant(toStoredDouble());
 }
 
 bool isNumeric(const QVariant &v)

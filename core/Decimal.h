@@ -29,18 +29,33 @@ public:
     constexpr Decimal(long long v) : m_units(checkedWhole(v)) {}
 
     static constexpr Decimal fromUnits(std::int64_t units) { Decimal d; d.m_units = units; return d; }
-    // Nearest millionth, halves away from zero; DecimalOverflow beyond the range.
+    // The figure a double stands for: the shortest decimal that gives back the same
+    // double, to the millionth (halves away from zero). So the double a value was
+    // stored as reads back as that value (see isStoredExactly), however large:
+    // 1234567890123.4 is stored as 1234567890123.39990234375 and read as 1234567890123.4.
+    // DecimalOverflow beyond the range; not a number gives 0.
     static Decimal fromDouble(double v);
     // Parses "12", "-1.5", "0.000001", "1,234.5"; more than six decimals round.
-    // Returns false (and leaves *out alone) for text that is not a number.
+    // Returns false (and leaves *out alone) for text that is not a number or is
+    // beyond the range.
     static bool parse(const QString &text, Decimal *out);
     // Parse or zero: empty and malformed text give 0, as the windows treat an empty amount.
     static Decimal fromString(const QString &text);
     // Integers, doubles, numeric text and Decimal in a QVariant; null gives 0.
     static Decimal fromVariant(const QVariant &v);
+    // The text of a figure read as a double: the figure it stands for (fromDouble,
+    // toString), so 8589934591.999999 shows whole; beyond the range 15 significant digits.
+    static QString textOfDouble(double v);
 
     constexpr std::int64_t units() const { return m_units; }
-    double toDouble() const { return double(m_units) / double(kOne); }
+    // The double nearest to the value.
+    double toDouble() const;
+    // Whether the database gives the value back as it is: a whole value is stored
+    // as an integer, any other as its nearest double, which reads back as it when
+    // the value has at most fifteen digits, and always below 8,589,934,592 (2^33,
+    // where doubles lie closer than a millionth apart). A value of six decimals
+    // beyond that, such as 12345678901.123457, would come back another figure.
+    bool isStoredExactly() const;
     bool isZero() const { return m_units == 0; }
     bool isNegative() const { return m_units < 0; }
     bool isWhole() const { return m_units % kOne == 0; }
@@ -55,8 +70,12 @@ public:
     QString toString() const;
     // Exactly `places` decimals after rounding: toString(2) of 1.005 is "1.01".
     QString toString(int places) const;
-    // For binding: a whole value as an integer, any other as a double.
+    // For binding: a whole value as an integer, any other as its nearest double.
+    // DecimalOverflow for a value that would not read back as it is (isStoredExactly):
+    // the books never keep a figure other than the one computed.
     QVariant toVariant() const;
+    // The double a value that is not whole is stored as; DecimalOverflow as toVariant.
+    double toStoredDouble() const;
     // A Decimal stands wherever a bound value is expected.
     operator QVariant() const;
 

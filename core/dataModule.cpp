@@ -2,6 +2,7 @@
 #include "core/fileChecks.h"
 
 #include "core/Comm.h"
+#include "core/Decimal.h"
 #include "core/appPaths.h"
 #include "core/dbObjects.h"
 #include "core/dbFiles.h"
@@ -195,7 +196,7 @@ QString TF_DataModule::valueText(const QVariant &v)
     if (!v.isValid() || v.isNull())
         return QString();
     if (v.metaType().id() == QMetaType::Double)
-        return QString::number(v.toDouble(), 'g', 15);
+        return Decimal::textOfDouble(v.toDouble());
     return v.toString();
 }
 

@@ -4,12 +4,12 @@
 #include "core/appTimer.h"
 #include "core/widgets/dialogParts.h"
 #include "core/widgets/displayFormats.h"
+#include "core/widgets/editRules.h"
 #include "documents/docLogic.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace jxc::docui {
@@ -50,36 +50,20 @@ QString quantityText(Decimal value)
     return n >= 0 && n <= 6 ? value.toString(n) : value.toString();
 }
 
-namespace {
-constexpr const char *kTypingLimit = "jxcTypingLimit";
-}
-
 void numberField(QLineEdit *edit, bool negative, int maxLength)
 {
-    const QString pattern = negative ? QStringLiteral("-?\\d*(\\.\\d{0,6})?") : QStringLiteral("\\d*(\\.\\d{0,6})?");
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
-    edit->setMaxLength(maxLength);
-    edit->setProperty(kTypingLimit, maxLength);
+    figureField(edit, {negative, maxLength});
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        const int limit = edit->property(kTypingLimit).toInt();
-        if (limit > 0 && text.size() <= limit && edit->maxLength() != limit)
-            edit->setMaxLength(limit);
-    });
 }
 
 void setFigureText(QLineEdit *edit, const QString &text)
 {
-    const int limit = edit->property(kTypingLimit).toInt();
-    if (limit > 0)
-        edit->setMaxLength(qMax(limit, int(text.size())));
     edit->setText(text);
 }
 
 void setTypingLimit(QLineEdit *edit, int maxLength)
 {
-    edit->setProperty(kTypingLimit, maxLength);
-    edit->setMaxLength(qMax(maxLength, int(edit->text().size())));
+    setFigureLength(edit, maxLength);
 }
 
 ColumnSwitches columnSwitches(Database &db, const DocWindowConfig &config)

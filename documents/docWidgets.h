@@ -32,16 +32,16 @@ QLabel *valueLabel(const char *name, int minWidth = 120);
 QString amountText(Decimal value);
 QString quantityText(Decimal value);
 
-// Text fields of numbers: digits and one decimal point; `negative` admits a leading minus.
-// The operator types at most `maxLength` characters; a figure the window fills in is
-// shown whole (setFigureText).
+// Text fields of numbers (figure fields, core/widgets/editRules.h): digits and one
+// decimal point; `negative` admits a leading minus. A figure the operator types takes at
+// most `maxLength` characters: a longer one is taken as typed and refused whole on
+// confirming (acceptTypedDecimals), never cut; a figure the window fills in is shown whole.
 void numberField(QLineEdit *edit, bool negative, int maxLength = 9);
 // Shows a figure the window computed or read in a number field, whole even when it is
-// longer than the field's typing limit; the limit holds again once the operator's
-// editing brings the text within it.
+// longer than the field's length.
 void setFigureText(QLineEdit *edit, const QString &text);
-// Changes the number of characters the operator may type into a number field;
-// a figure it shows stays whole.
+// Changes the number of characters of a figure typed into a number field: a longer one
+// is refused whole, never cut; a figure it shows stays whole.
 void setTypingLimit(QLineEdit *edit, int maxLength);
 
 // What hides columns for the operator logged in.

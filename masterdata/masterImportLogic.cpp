@@ -422,7 +422,7 @@ MasterImportResult MasterImport::walk(Database &db, const MasterImportOptions &o
             const int c = columnOf(QString::fromLatin1(field));
             const QString t = c < 0 ? QString() : cells.value(c).trimmed();
             *out = Figure{Decimal(), c};
-            if (t.isEmpty() || Decimal::parse(t, &out->value))
+            if (t.isEmpty() || parseFigure(t, &out->value))
                 return;
             // Digits beyond what an amount holds are a number out of range, not text.
             if (figureOutOfRange(t))

@@ -26,7 +26,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace jxc {
@@ -37,12 +36,12 @@ const char *const kAddColor = "增加新颜色...";
 const char *const kAddDw = "增加新单位...";
 const char *const kAddHj = "增加新货架...";
 
+// A field of figures that are never negative: a whole number of up to six digits, or a price.
 QLineEdit *numberEdit(const char *name, bool whole = false)
 {
     auto *e = named(new QLineEdit, name);
     e->setAlignment(Qt::AlignRight);
-    e->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(whole ? QStringLiteral("\\d{0,6}") : QStringLiteral("-?\\d{0,12}(\\.\\d{0,6})?")), e));
+    figureField(e, {false, whole ? 6 : 0});
     return e;
 }
 
@@ -180,8 +179,6 @@ void TF_GoodsDialog::layoutGoodsFields(QGridLayout *grid, QHBoxLayout *classRow,
         static const char *const names[] = {"g_sj1", "g_sj2", "g_sj3", "g_sj4", "g_sj5"};
         for (int i = 0; i < 5; ++i) {
             g_sjN[i] = numberEdit(names[i]);
-            g_sjN[i]->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,6})?")), g_sjN[i]));
             place(label(captions[i]), g_sjN[i]);
         }
     }
@@ -346,7 +343,7 @@ bool TF_GoodsDialog::typedFiguresAccepted()
 {
     QList<TypedNumber> fields{{g_jj, QStringLiteral("预设进价")},  {g_kc, QStringLiteral("期初库存")},
                               {g_pjjj, QStringLiteral("商品均价")}, {tcbze, QStringLiteral("成本总额")},
-                              {g_sj, QStringLiteral("预设售价")}};
+                              {g_sj, QStringLiteral("预设售价")},   {g_zdkc, QStringLiteral("库存下限"), 0}};
     // The level prices keep two decimals.
     static const char *const levelCaptions[] = {"一级批发价", "二级批发价", "三级批发价", "四级批发价", "五级批发价"};
     for (int i = 0; i < 5; ++i)

@@ -220,6 +220,8 @@ LineValues SaleLineDialog::values() const
 
 bool SaleLineDialog::confirm(const LineValues &v)
 {
+    if (!m_gift && !acceptTypedDecimals(this, {{tdzl, QStringLiteral("打折率")}}))
+        return false;
     Database &db = dataModule().ADOConn();
     const QString refusal =
         m_gift ? (v.quantity > Decimal(0) ? QString() : QStringLiteral("数量不能为0或负数，重新输入！"))
@@ -395,6 +397,8 @@ void TF_Spxs_Clsele::tkeyChange()
 
 void TF_Spxs_Clsele::btnOKClick()
 {
+    if (!acceptTypedDecimals(this, {{tcount, QStringLiteral("出库套数")}}))
+        return;
     // The kit chosen (clicked) is the one checked and issued.
     const QString refusal = kitPickRefusal(m_dm.ADOConn(), m_kitSn, count(), loginState().paraOn(QStringLiteral("cs_kc")));
     if (m_kitSn.isEmpty())

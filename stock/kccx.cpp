@@ -352,6 +352,9 @@ void TF_Kccx::FormActivate()
 
 void TF_Kccx::btnSearch3Click()
 {
+    if (chkKc->isChecked()
+        && !acceptTypedDecimals(this, {{tkc1, QStringLiteral("当前库存")}, {tkc2, QStringLiteral("当前库存")}}))
+        return;
     cxGrid->clearFilter();
     std::optional<StockBounds> bounds;
     if (chkKc->isChecked())

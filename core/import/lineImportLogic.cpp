@@ -270,7 +270,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
         const auto checkQuantity = [&] {
             if (qtyText.isEmpty()) {
                 fail(LineRefused, QStringLiteral("数量不能为空"));
-            } else if (!Decimal::parse(qtyText, &qty)) {
+            } else if (!parseFigure(qtyText, &qty)) {
                 fail(LineRefused, notNumber(sheetRow, s.colQuantity, QStringLiteral("数量"), qtyText));
             } else {
                 qtyValid = true;
@@ -317,7 +317,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
             if (priceText.isEmpty()) {
                 if (s.priceRequired)
                     fail(LineRefused, QStringLiteral("单价不能为空"));
-            } else if (!Decimal::parse(priceText, &price)) {
+            } else if (!parseFigure(priceText, &price)) {
                 fail(LineRefused, notNumber(sheetRow, s.colPrice, QStringLiteral("单价"), priceText));
             } else if (s.priceRequired && (price.isNegative() || price.isZero())) {
                 fail(LineRefused, QStringLiteral("单价不能为零或负数"));
@@ -329,7 +329,7 @@ StageCounts stageLines(Database &db, LineImportKind kind, const XlsSheet &sheet,
         if (s.colRate >= 0 && !rateText.isEmpty()) {
             Decimal r;
             // A rate that is no number counts as no discount; one too large to keep is refused.
-            if (Decimal::parse(rateText, &r)) {
+            if (parseFigure(rateText, &r)) {
                 rate = r;
                 if (r.isNegative() || r.isZero())
                     fail(LineRefused, QStringLiteral("折扣不能为零或负数"));

@@ -2,42 +2,24 @@
 
 #include "core/Comm.h"
 #include "core/amounts.h"
-
-#include <QRegularExpressionValidator>
+#include "core/widgets/editRules.h"
 
 namespace jxc {
-
-namespace {
-
-// What the numeric columns hold: twelve whole digits keep every entered figure
-// well inside NUMERIC(19,6) and the Decimal range.
-constexpr int kWholeDigits = 12;
-// The longest number the entry takes: sign, whole digits, point, six decimals.
-constexpr int kEntryLength = 1 + kWholeDigits + 1 + Decimal::kScale;
-
-} // namespace
 
 AmountEdit::AmountEdit(Kind kind, QWidget *parent) : QLineEdit(parent), m_kind(kind)
 {
     setAlignment(Qt::AlignRight);
-    applyValidator();
+    // Every figure typed is taken as typed, whatever the decimals of the field: a figure
+    // it does not take is refused whole (typedRefusal), never cut to another figure.
+    figureField(this);
     showValue();
     connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
-        QString plain = text;
-        plain.remove(QChar(0xFFE5)).remove(QLatin1Char(','));
-        m_value = Decimal::fromString(plain);
+        m_typedText = text;
+        m_typedText.remove(QChar(0xFFE5)).remove(QLatin1Char(','));
+        m_value = Decimal::fromString(m_typedText);
         m_typed = true;
         emit valueEdited(m_value);
     });
-}
-
-// The entry takes the point and every decimal the books keep, whatever the
-// decimals of the field: a figure with more decimals than the field allows is
-// refused with a message (decimalsRefusal), never cut to another figure.
-void AmountEdit::applyValidator()
-{
-    const QString pattern = QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(kWholeDigits).arg(Decimal::kScale);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 
 void AmountEdit::setKind(Kind kind)
@@ -49,7 +31,6 @@ void AmountEdit::setKind(Kind kind)
 void AmountEdit::setDecimals(int decimals)
 {
     m_decimals = decimals;
-    applyValidator();
     showValue();
 }
 
@@ -57,19 +38,25 @@ void AmountEdit::setValue(Decimal value)
 {
     m_value = value;
     m_typed = false;
+    m_typedText.clear();
+    setToolTip(QString()); // the tip of a figure typed before
     showValue();
 }
 
-QString AmountEdit::decimalsRefusal(const QString &what) const
+QString AmountEdit::typedRefusal(const QString &what) const
 {
-    return m_typed ? jxc::decimalsRefusal(what, m_value, m_decimals) : QString();
+    if (!m_typed)
+        return {};
+    const QString refusal = figureRefusal(what, m_typedText, {});
+    return refusal.isEmpty() ? decimalsRefusal(what, m_typedText, m_decimals) : refusal;
 }
 
 QString AmountEdit::displayText() const
 {
-    // A typed figure the field will refuse shows as typed, not rounded to a figure it is not.
-    if (!decimalsRefusal(QString()).isEmpty())
-        return m_value.toString();
+    // A typed figure the field will refuse shows as typed, not rounded to a figure it is not
+    // (the name only makes the refusal the one given on confirming).
+    if (!typedRefusal(QStringLiteral("数字")).isEmpty())
+        return m_typedText;
     const QString pattern = m_kind == Kind::Amount ? jeDisplayFormat(m_decimals) : slDisplayFormat(m_decimals);
     return pattern.isNull() ? m_value.toString() : formatNumber(m_value, pattern);
 }
@@ -77,13 +64,7 @@ QString AmountEdit::displayText() const
 void AmountEdit::showValue()
 {
     const QSignalBlocker block(this);
-    if (m_editing) {
-        setMaxLength(kEntryLength);
-        setText(m_value.toString());
-    } else {
-        setMaxLength(32767); // the formatted text may be longer than what can be typed
-        setText(displayText());
-    }
+    setText(m_editing ? (m_typed ? m_typedText : m_value.toString()) : displayText());
 }
 
 void AmountEdit::focusInEvent(QFocusEvent *event)

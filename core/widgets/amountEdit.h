@@ -22,9 +22,9 @@ public:
     Kind kind() const { return m_kind; }
 
     // The decimals of the settings (jeDecimals or slDecimals): the display shows
-    // that many; outside 0..6 it shows the value as it is. The entry takes up
-    // to six (a figure is never cut); decimalsRefusal tells a typed figure with
-    // more than `decimals`.
+    // that many; outside 0..6 it shows the value as it is. The entry takes every
+    // figure typed (it is a figure field, editRules.h: a figure is never cut);
+    // typedRefusal tells a typed figure with more decimals than `decimals`.
     void setDecimals(int decimals);
     int decimals() const { return m_decimals; }
 
@@ -33,11 +33,12 @@ public:
     void setValue(Decimal value);
     // Whether the operator typed the value (since the last setValue).
     bool typed() const { return m_typed; }
-    // The refusal of a typed value with more decimals than the field's
-    // decimals, naming the field `what` ("数量"); empty text otherwise.
-    QString decimalsRefusal(const QString &what) const;
-    // The text shown while the field is not being edited; a typed value with more
-    // decimals than the field's shows as typed, not rounded.
+    // The refusal of the figure typed, naming the field `what` ("数量"): no figure
+    // the field takes (figureRefusal), or more decimals than the field's decimals;
+    // empty text for a figure it takes and for a value it was given.
+    QString typedRefusal(const QString &what) const;
+    // The text shown while the field is not being edited; a typed figure the
+    // field will refuse shows as typed, not rounded to a figure it is not.
     QString displayText() const;
 
 Q_SIGNALS:
@@ -50,11 +51,11 @@ protected:
 
 private:
     void showValue();
-    void applyValidator();
 
     Kind m_kind;
     int m_decimals = -1;
     Decimal m_value;
+    QString m_typedText; // the figure as typed, while typed
     bool m_editing = false;
     bool m_typed = false;
 };

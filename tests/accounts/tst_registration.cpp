@@ -94,6 +94,12 @@ private Q_SLOTS:
             << "2024-01-01:0 2024-03-01:1000.55 2024-03-02:600.5" << "600.5";
         QTest::newRow("opening row given an amount")
             << QStringList{"YS 2024-02-01 100", "mod 0 2024-01-01 500"} << "2024-01-01:500 2024-02-01:600" << "600";
+        // Amounts as large as the dialog takes are read back and carried whole, not as
+        // every digit of their doubles (999999999999.0599365234375).
+        QTest::newRow("largest payables")
+            << QStringList{"YF 2024-03-01 999999999999.06", "YF 2024-03-02 999999999999.99", "FK 2024-03-03 0.06"}
+            << "2024-01-01:0 2024-03-01:999999999999.06 2024-03-02:1999999999999.05 2024-03-03:1999999999998.99"
+            << "1999999999998.99";
     }
 
     void balances()

@@ -64,6 +64,71 @@ private Q_SLOTS:
         QCOMPARE(jxc::decimalsRefusal(QStringLiteral("数量"), Decimal::fromString(value), decimals), refusal);
     }
 
+    // The same for a figure as typed: a seventh decimal is no rounding.
+    void typedDecimalsRefusal_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("2.50 with one") << "2.50" << 1 << "";
+        QTest::newRow("2.55 with one") << "2.55" << 1 << "数量最多只能输入1位小数，请重新输入！";
+        QTest::newRow("seven decimals, field of six") << "1.1234567" << -1 << "数量最多只能输入6位小数，请重新输入！";
+        QTest::newRow("six decimals, field of six") << "1.123456" << -1 << "";
+        QTest::newRow("whole") << "12" << 0 << "";
+    }
+    void typedDecimalsRefusal()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, decimals);
+        QFETCH(QString, refusal);
+        QCOMPARE(jxc::decimalsRefusal(QStringLiteral("数量"), typed, decimals), refusal);
+    }
+
+    // A figure typed or imported fits when it has at most twelve whole digits and
+    // fifteen digits in all; it is judged whole, never cut to what fits.
+    void figureRefusal_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("negative");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("refusal");
+        const QString range = QStringLiteral("数值超出范围：金额最多只能输入12位整数，连同小数最多15位数字，请重新输入！");
+        QTest::newRow("largest amount") << "999999999999.99" << true << 0 << "";
+        QTest::newRow("negative largest amount") << "-999999999999.99" << true << 0 << "";
+        QTest::newRow("thirteen whole digits") << "1234567890123.45" << true << 0 << range;
+        QTest::newRow("largest cost") << "999999999.999999" << true << 0 << "";
+        QTest::newRow("sixteen digits") << "1000000000.000001" << true << 0 << range;
+        QTest::newRow("fifteen digits") << "123456789012.123" << true << 0 << "";
+        QTest::newRow("beyond what a figure holds") << "99999999999999999999" << true << 0 << range;
+        QTest::newRow("grouped") << "1,234.5" << true << 0 << "";
+        QTest::newRow("within its length") << "123456789" << false << 9 << "";
+        QTest::newRow("longer than its field") << "1234567.89" << false << 9
+                                               << "数值超出范围：金额最多只能输入9个字符，请重新输入！";
+        QTest::newRow("minus where none") << "-5" << false << 0 << "金额不能为负数，请重新输入！";
+        QTest::newRow("letters") << "12a3" << true << 0 << "金额不是数字，请重新输入！";
+        QTest::newRow("two points") << "1.2.3" << true << 0 << "金额不是数字，请重新输入！";
+        QTest::newRow("a minus alone") << "-" << true << 0 << "金额不是数字，请重新输入！";
+        QTest::newRow("empty reads as 0") << "" << true << 0 << "";
+    }
+    void figureRefusal()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, negative);
+        QFETCH(int, maxLength);
+        QFETCH(QString, refusal);
+        QCOMPARE(jxc::figureRefusal(QStringLiteral("金额"), text, {negative, maxLength}), refusal);
+        // The tip at the field gives the reason alone; what is on its way to a figure has none.
+        QString tip = refusal;
+        tip.remove(QStringLiteral("金额")).remove(QStringLiteral("，请重新输入！"));
+        QCOMPARE(jxc::figureRefusal(QString(), text, {negative, maxLength}), text == "-" ? QString() : tip);
+        // Imports refuse what a field refuses beyond the limits, as out of range.
+        Decimal parsed;
+        if (!negative || maxLength > 0)
+            return;
+        QCOMPARE(jxc::figureOutOfRange(text), refusal.contains(QStringLiteral("12位整数")));
+        QCOMPARE(jxc::parseFigure(text, &parsed), refusal.isEmpty() && !text.isEmpty());
+    }
+
     void rmbDx_data()
     {
         QTest::addColumn<QString>("amount");

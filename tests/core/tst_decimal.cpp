@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstdlib>
 
 using jxc::Decimal;
 
@@ -26,6 +27,11 @@ private Q_SLOTS:
         QTest::newRow("letters") << "12a" << false << "";
         QTest::newRow("two points") << "1.2.3" << false << "";
         QTest::newRow("sign only") << "-" << false << "";
+        QTest::newRow("largest") << "9223372036854.775807" << true << "9223372036854.775807";
+        QTest::newRow("a millionth beyond") << "9223372036854.775808" << false << "";
+        QTest::newRow("decimals beyond") << "9223372036854.999999" << false << "";
+        QTest::newRow("rounding beyond") << "9223372036854.7758075" << false << "";
+        QTest::newRow("negative largest") << "-9223372036854.775807" << true << "-9223372036854.775807";
     }
     void parseAndText()
     {
@@ -153,6 +159,14 @@ private Q_SLOTS:
         QTest::newRow("fifteen digits") << 99999999.9999995 << "100000000";
         QTest::newRow("negative cents") << -2.675 << "-2.675";
         QTest::newRow("not a number") << std::nan("") << "0";
+        // Beyond 2^33 a double holds no six decimals: it reads as the shortest decimal
+        // that gives it back, not as all its digits (1234567890123.39990234375).
+        QTest::newRow("cost total of thirteen digits") << 1234567890123.4 << "1234567890123.4";
+        QTest::newRow("payable of thirteen digits") << 1234567890123.06 << "1234567890123.06";
+        QTest::newRow("negative of thirteen digits") << -1234567890123.06 << "-1234567890123.06";
+        QTest::newRow("largest amount") << 9223372036854.77 << "9223372036854.77";
+        QTest::newRow("six decimals below 2^33") << 8589934591.999999 << "8589934591.999999";
+        QTest::newRow("seventeen digits") << 12345678901.123457 << "12345678901.123457";
     }
     void fromDouble()
     {
@@ -161,21 +175,66 @@ private Q_SLOTS:
         QCOMPARE(Decimal::fromDouble(value).toString(), expected);
     }
 
-    // The conversion agrees with reading the double's 15-digit text for every
-    // amount with up to seven decimals over a wide range.
+    // The conversion agrees with reading the double's shortest text for every
+    // amount with up to seven decimals over a wide range, large ones too.
     void fromDoubleMatchesText()
     {
         for (qint64 i = -300000; i <= 300000; i += 7) {
-            for (double scale : {1e-7, 1e-3, 1.0, 1234.5671}) {
+            for (double scale : {1e-7, 1e-3, 1.0, 1234.5671, 29999999.4567891}) {
                 const double v = double(i) * scale;
                 Decimal viaText;
-                if (!Decimal::parse(QString::number(v, 'g', 15), &viaText))
-                    continue; // exponent notation: no plain decimal text to compare with
+                if (!Decimal::parse(QString::number(v, 'f', QLocale::FloatingPointShortest), &viaText))
+                    QFAIL(qPrintable(QString::number(v, 'g', 17)));
                 if (Decimal::fromDouble(v) != viaText)
                     QFAIL(qPrintable(QStringLiteral("%1: %2 against %3")
                                          .arg(QString::number(v, 'g', 17), Decimal::fromDouble(v).toString(),
                                               viaText.toString())));
             }
+        }
+    }
+
+    // A value goes to the database as an integer when whole, else as its nearest
+    // double, and comes back as it was whenever that double reads back as it: every
+    // value of at most fifteen digits, every value below 2^33 with its six decimals.
+    // A value that would come back another figure is refused when it is bound.
+    void storedExactly_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("exact");
+        QTest::newRow("cents") << "123456.78" << true;
+        QTest::newRow("largest typed amount") << "999999999999.99" << true;
+        QTest::newRow("largest typed cost") << "999999999.999999" << true;
+        QTest::newRow("largest six decimals") << "8589934591.999999" << true;
+        QTest::newRow("first six decimals beyond") << "8589934592.000001" << false;
+        QTest::newRow("negative beyond") << "-9999999999.999999" << false;
+        QTest::newRow("stock value of seventeen digits") << "12345678901.123456" << false;
+        QTest::newRow("the same, another digit") << "12345678901.123457" << true;
+        QTest::newRow("largest amount") << "9223372036854.77" << true;
+        QTest::newRow("largest value") << "9223372036854.775807" << false;
+        QTest::newRow("largest whole") << "9223372036854" << true;
+    }
+    void storedExactly()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, exact);
+        const Decimal d = Decimal::fromString(value);
+        QCOMPARE(d.toString(), value);
+        QCOMPARE(d.isStoredExactly(), exact);
+        if (exact) {
+            // The double it is stored as is the nearest one, and reads back as it.
+            const QVariant stored = d.toVariant();
+            if (!d.isWhole())
+                QCOMPARE(stored.toDouble(), std::strtod(value.toLatin1().constData(), nullptr));
+            QCOMPARE(Decimal::fromVariant(stored), d);
+        } else {
+            QVERIFY_THROWS_EXCEPTION(jxc::DecimalOverflow, d.toVariant());
+            // Its nearest double stands for another figure (or for none at all).
+            bool another = true;
+            try {
+                another = Decimal::fromDouble(d.toDouble()) != d;
+            } catch (const jxc::DecimalOverflow &) {
+            }
+            QVERIFY(another);
         }
     }
 };

@@ -122,23 +122,23 @@ private Q_SLOTS:
         QCOMPARE(price->text(), QStringLiteral("￥12,345.50"));
         QVERIFY(!price->typed());
         price->setFocus();
-        QCOMPARE(price->maxLength(), 20);
+        QCOMPARE(price->maxLength(), 32767); // no length cuts a figure: the figure rule judges it whole
         QTest::keyClicks(price, "-7.125");
         QCOMPARE(price->text(), QStringLiteral("-7.125")); // the third decimal stays
         qty->setFocus();
         QCOMPARE(price->text(), QStringLiteral("-7.125")); // to be refused: shown as typed, not rounded
         QCOMPARE(price->value(), Decimal::fromString("-7.125"));
         QVERIFY(price->typed());
-        QCOMPARE(price->decimalsRefusal(QStringLiteral("单价")), QStringLiteral("单价最多只能输入2位小数，请重新输入！"));
-        QCOMPARE(qty->maxLength(), 20);
+        QCOMPARE(price->typedRefusal(QStringLiteral("单价")), QStringLiteral("单价最多只能输入2位小数，请重新输入！"));
+        QCOMPARE(qty->maxLength(), 32767);
         QTest::keyClicks(qty, "3.5");
         price->setFocus();
         QCOMPARE(qty->text(), QStringLiteral("3.500"));
         QCOMPARE(qty->value(), Decimal::fromString("3.5"));
-        QCOMPARE(qty->decimalsRefusal(QStringLiteral("数量")), QString());
+        QCOMPARE(qty->typedRefusal(QStringLiteral("数量")), QString());
         // A figure the window sets is not the operator's: nothing to tell.
         price->setValue(Decimal::fromString("3.333333"));
-        QCOMPARE(price->decimalsRefusal(QStringLiteral("单价")), QString());
+        QCOMPARE(price->typedRefusal(QStringLiteral("单价")), QString());
 
         // Decimals outside 0..6 leave an edit as it was set up.
         setDecimals(9, 9);

@@ -108,12 +108,15 @@ private Q_SLOTS:
             Q_EMIT d->tzje->textEdited("100");
             QCOMPARE(d->tgpjjj->text(), QStringLiteral("12.5"));
             QCOMPARE(d->tzje->text(), QStringLiteral("100"));
-            // The quantity takes no minus sign; a quantity of 0 is refused.
-            QTest::keyClicks(d->tsl, "-");
-            QCOMPARE(d->tsl->text(), QStringLiteral("8"));
+            // A minus typed into the quantity is taken as typed and refused whole on
+            // confirming (not dropped while the digits are taken); a quantity of 0 is refused.
+            d->tsl->selectAll();
+            QTest::keyClicks(d->tsl, "-8");
+            QCOMPARE(d->tsl->text(), QStringLiteral("-8"));
+            click(d->btnOK);
             d->tsl->setText("0");
             click(d->btnOK);
-            QCOMPARE(s.p.box.informations(), QStringList{"数量不能为0！"});
+            QCOMPARE(s.p.box.informations(), (QStringList{"数量不能为负数，请重新输入！", "数量不能为0！"}));
             QVERIFY(d->isVisible());
             d->tsl->setText("3");
             d->tzje->setText("100");
@@ -128,7 +131,8 @@ private Q_SLOTS:
     }
 
     // The dialog's figures are never cut: an amount or a proposed price longer than
-    // the fields' typing limit shows and is stored whole; typing stays limited.
+    // the fields' typing limit shows and is stored whole; a longer figure typed is
+    // taken whole and refused, never cut to the limit.
     void lineDialogKeepsFiguresWhole()
     {
         Shop s;
@@ -140,7 +144,10 @@ private Q_SLOTS:
             QCOMPARE(d->tgpjjj->text(), QStringLiteral("62802834.02"));
             d->tgpjjj->selectAll();
             QTest::keyClicks(d->tgpjjj, "12345.6789");
-            QCOMPARE(d->tgpjjj->text(), QStringLiteral("12345.678")); // nine characters typed at most
+            QCOMPARE(d->tgpjjj->text(), QStringLiteral("12345.6789")); // more than nine characters: whole
+            click(d->btnOK);
+            QCOMPARE(s.p.box.informations(), QStringList{"数值超出范围：参考进价最多只能输入9个字符，请重新输入！"});
+            QVERIFY(d->isVisible());
             d->tgpjjj->selectAll();
             QTest::keyClicks(d->tgpjjj, "12345.67");
             d->tsl->selectAll();
