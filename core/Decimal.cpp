@@ -207,6 +207,8 @@ Decimal Decimal::fromVariant(const QVariant &v)
         return {};
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>();
+    if (v.metaType() == QMetaType::fromType<DecimalSum>())
+        return v.value<DecimalSum>().toDecimal();
     switch (v.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -305,8 +307,72 @@ bool isNumeric(const QVariant &v)
     case QMetaType::Float:
         return true;
     default:
-        return v.metaType() == QMetaType::fromType<Decimal>();
+        return v.metaType() == QMetaType::fromType<Decimal>() || v.metaType() == QMetaType::fromType<DecimalSum>();
     }
+}
+
+__int128 DecimalSum::roundedUnits(int places) const
+{
+    places = std::clamp(places, 0, Decimal::kScale);
+    const i128 step = pow10(Decimal::kScale - places);
+    const i128 magnitude = m_units < 0 ? -m_units : m_units;
+    i128 q = magnitude / step;
+    if (magnitude % step * 2 >= step)
+        ++q;
+    return (m_units < 0 ? -q : q) * step;
+}
+
+bool DecimalSum::fitsDecimal() const
+{
+    return m_units <= i128(INT64_MAX) && m_units >= i128(INT64_MIN);
+}
+
+Decimal DecimalSum::toDecimal() const
+{
+    return Decimal::fromUnits(checked(m_units));
+}
+
+double DecimalSum::toDouble() const
+{
+    // Whole and fraction apart, so that the whole part rounds once.
+    const i128 whole = m_units / Decimal::kOne;
+    const i128 fraction = m_units % Decimal::kOne;
+    return double(whole) + double(fraction) / double(Decimal::kOne);
+}
+
+QString DecimalSum::toString(int places) const
+{
+    places = std::clamp(places, 0, Decimal::kScale);
+    const i128 u = roundedUnits(places);
+    unsigned __int128 a = u < 0 ? (unsigned __int128)(-(u + 1)) + 1 : (unsigned __int128)u;
+    unsigned __int128 whole = a / Decimal::kOne;
+    const std::uint64_t frac = std::uint64_t(a % Decimal::kOne);
+    char digits[48];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + int(whole % 10));
+        whole /= 10;
+    } while (whole > 0);
+    QString s;
+    if (u < 0)
+        s += QLatin1Char('-');
+    while (n > 0)
+        s += QLatin1Char(digits[--n]);
+    if (places > 0) {
+        const std::uint64_t f = frac / std::uint64_t(pow10(Decimal::kScale - places));
+        s += QLatin1Char('.') + QString::number(f).rightJustified(places, QLatin1Char('0'));
+    }
+    return s;
+}
+
+QString DecimalSum::toString() const
+{
+    QString s = toString(Decimal::kScale);
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.')))
+        s.chop(1);
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
 Decimal::operator QVariant() const

@@ -105,10 +105,40 @@ private:
     std::int64_t m_units = 0;
 };
 
+// A total of many figures, kept in 128 bits: a sum that a list or a print shows
+// cannot overflow, however many rows it adds. It becomes a Decimal again only
+// where the total is stored or computed with.
+class DecimalSum {
+public:
+    DecimalSum() = default;
+    DecimalSum(Decimal d) : m_units(d.units()) {}
+    DecimalSum &operator+=(Decimal d)
+    {
+        m_units += d.units();
+        return *this;
+    }
+    __int128 units() const { return m_units; }
+    // Millionths rounded halves away from zero to `places` decimals (0..6).
+    __int128 roundedUnits(int places) const;
+    bool fitsDecimal() const;
+    // DecimalOverflow when the total is beyond what a Decimal holds.
+    Decimal toDecimal() const;
+    double toDouble() const;
+    // Shortest text, as Decimal::toString().
+    QString toString() const;
+    // Exactly `places` decimals after rounding.
+    QString toString(int places) const;
+    friend bool operator==(DecimalSum a, DecimalSum b) { return a.m_units == b.m_units; }
+
+private:
+    __int128 m_units = 0;
+};
+
 // True for the numeric values a cell or a bound value can hold: integers,
-// doubles and Decimal (not numeric text).
+// doubles, Decimal and DecimalSum (not numeric text).
 bool isNumeric(const QVariant &v);
 
 } // namespace jxc
 
 Q_DECLARE_METATYPE(jxc::Decimal)
+Q_DECLARE_METATYPE(jxc::DecimalSum)

@@ -124,6 +124,8 @@ QString plainText(const QVariant &v)
         return {};
     if (v.metaType() == QMetaType::fromType<Decimal>())
         return v.value<Decimal>().toString();
+    if (v.metaType() == QMetaType::fromType<DecimalSum>())
+        return v.value<DecimalSum>().toString();
     switch (v.metaType().id()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -196,24 +198,28 @@ QString formatReportNumber(const QVariant &value, const QString &format)
         return plainText(value);
     static_assert(Decimal::kScale == 6, "the digits below are millionths");
     constexpr std::uint64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    const std::int64_t units = Decimal::fromVariant(value).round(n.maxFrac).units();
-    const std::uint64_t magnitude = units < 0 ? std::uint64_t(-(units + 1)) + 1 : std::uint64_t(units);
-    std::uint64_t whole = magnitude / kPow10[6];
+    // A total is a DecimalSum (it may pass what a Decimal holds); any other value a Decimal.
+    const DecimalSum figure = value.metaType() == QMetaType::fromType<DecimalSum>() ? value.value<DecimalSum>()
+                                                                                   : DecimalSum(Decimal::fromVariant(value));
+    const __int128 units = figure.roundedUnits(n.maxFrac);
+    using u128 = unsigned __int128;
+    const u128 magnitude = units < 0 ? u128(-(units + 1)) + 1 : u128(units);
+    u128 whole = magnitude / kPow10[6];
     // The shown decimals, less the trailing zeros the format leaves out.
     char16_t fraction[6];
     int fractionLength = 0;
     if (n.maxFrac > 0) {
-        std::uint64_t f = magnitude % kPow10[6] / kPow10[6 - n.maxFrac];
+        std::uint64_t f = std::uint64_t(magnitude % kPow10[6]) / kPow10[6 - n.maxFrac];
         for (int i = n.maxFrac - 1; i >= 0; --i, f /= 10)
             fraction[i] = char16_t(u'0' + f % 10);
         fractionLength = n.maxFrac;
         while (fractionLength > n.minFrac && fraction[fractionLength - 1] == u'0')
             --fractionLength;
     }
-    char16_t digits[20];
+    char16_t digits[40];
     int digitCount = 0;
     do {
-        digits[digitCount++] = char16_t(u'0' + whole % 10);
+        digits[digitCount++] = char16_t(u'0' + int(whole % 10));
         whole /= 10;
     } while (whole > 0);
     // "#.##" prints 0.5 as .5.
@@ -504,8 +510,9 @@ QVariant ReportPreparer::evaluate(const Piece &p, const Ref &ref, const Scope &s
     }
     case Piece::Sum: {
         // A column whose every row is blank (costs left out of a print) has no
-        // total to show: its sum prints blank, not 0.
-        Decimal total;
+        // total to show: its sum prints blank, not 0. The total is kept in 128 bits,
+        // so that a long list of large figures still prints its sum.
+        DecimalSum total;
         bool rows = false, figures = false;
         if (ref.rows && ref.column >= 0) {
             const int first = ref.master ? scope.first : 0;
@@ -521,6 +528,8 @@ QVariant ReportPreparer::evaluate(const Piece &p, const Ref &ref, const Scope &s
         }
         if (rows && !figures)
             return QVariant();
+        if (total.fitsDecimal())
+            return QVariant::fromValue(total.toDecimal());
         return QVariant::fromValue(total);
     }
     case Piece::Count:

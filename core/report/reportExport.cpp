@@ -218,8 +218,9 @@ QVector<QVector<QVariant>> reportTable(const PreparedReport &report)
             QVariant &cell = row[columnOf.at(key(t->rect.x()))];
             QVariant value = t->text;
             if (t->number.isValid())
-                value = t->number.metaType() == QMetaType::fromType<Decimal>() ? QVariant(t->number.value<Decimal>().toDouble())
-                                                                                : t->number;
+                value = t->number.metaType() == QMetaType::fromType<Decimal>()      ? QVariant(t->number.value<Decimal>().toDouble())
+                        : t->number.metaType() == QMetaType::fromType<DecimalSum>() ? QVariant(t->number.value<DecimalSum>().toDouble())
+                                                                                     : t->number;
             if (cell.isValid() && !cell.toString().isEmpty())
                 cell = cell.toString() + QLatin1Char(' ') + value.toString();
             else

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 using jxc::Decimal;
+using jxc::DecimalOverflow;
+using jxc::DecimalSum;
 
 class TstDecimal : public QObject {
     Q_OBJECT
@@ -236,6 +238,30 @@ private Q_SLOTS:
             }
             QVERIFY(another);
         }
+    }
+
+    // A total of many figures goes past the range of one figure without
+    // wrapping round; it turns back into a Decimal only when it fits.
+    void sumsPastTheRange()
+    {
+        const Decimal largest = Decimal::fromUnits(INT64_MAX);
+        DecimalSum sum;
+        sum += largest;
+        sum += largest;
+        sum += Decimal::fromString("0.000002");
+        QCOMPARE(sum.toString(), QStringLiteral("18446744073709.551616"));
+        QCOMPARE(sum.toString(2), QStringLiteral("18446744073709.55"));
+        QVERIFY(!sum.fitsDecimal());
+        QVERIFY_THROWS_EXCEPTION(DecimalOverflow, sum.toDecimal());
+        QVERIFY_THROWS_EXCEPTION(DecimalOverflow, Decimal::fromVariant(QVariant::fromValue(sum)));
+        sum += -largest;
+        sum += Decimal::fromString("-0.000002");
+        QVERIFY(sum.fitsDecimal());
+        QCOMPARE(sum.toDecimal(), largest);
+        DecimalSum negative(Decimal::fromString("-0.005"));
+        QCOMPARE(negative.toString(2), QStringLiteral("-0.01"));
+        QCOMPARE(DecimalSum(Decimal::fromString("-0.004")).toString(2), QStringLiteral("0.00"));
+        QCOMPARE(DecimalSum().toString(), QStringLiteral("0"));
     }
 };
 

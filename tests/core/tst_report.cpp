@@ -536,8 +536,9 @@ private Q_SLOTS:
     }
 
     // A column left blank in every row (the costs an operator may not see)
-    // totals blank, not 0; an empty list totals 0.
-    void sumOfABlankColumnIsBlank_data()
+    // totals blank, not 0; an empty list totals 0. A total beyond the largest
+    // single figure (about 9.2 trillion) still prints, exactly.
+    void columnTotals_data()
     {
         QTest::addColumn<QVariantList>("values");
         QTest::addColumn<QString>("total");
@@ -545,8 +546,18 @@ private Q_SLOTS:
         QTest::newRow("one figure") << QVariantList{QVariant(), 14.0} << "14.00";
         QTest::newRow("zeros") << QVariantList{0.0, 0.0} << "0.00";
         QTest::newRow("no rows") << QVariantList{} << "0.00";
+        const auto figure = [](const char *text) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(text))); };
+        QTest::newRow("past the largest figure")
+            << QVariantList{figure("9000000000000.10"), figure("9000000000000.10"), figure("9000000000000.104")}
+            << "27,000,000,000,000.30";
+        QTest::newRow("negative past it")
+            << QVariantList{figure("-9223372036854.775807"), figure("-9223372036854.775807"), figure("-0.004")}
+            << "-18,446,744,073,709.56";
+        QTest::newRow("back within it")
+            << QVariantList{figure("9223372036854.775807"), figure("9223372036854.775807"), figure("-9223372036854.775807")}
+            << "9,223,372,036,854.78";
     }
-    void sumOfABlankColumnIsBlank()
+    void columnTotals()
     {
         QFETCH(QVariantList, values);
         QFETCH(QString, total);
