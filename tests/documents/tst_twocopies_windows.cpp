@@ -83,17 +83,10 @@ private Q_SLOTS:
 
     void approvalDialogBooksOnlyWhatItShowed()
     {
-        test::DocumentProgram p;
-        const QString clerk = QStringLiteral("王采购");
-        p.addOperator(clerk, "100002", test::kAllRights, test::kAllRights);
-        const QString supplier = p.addSupplier(QStringLiteral("华东五金批发部"));
-        const QString ga = p.addGoods(QStringLiteral("200001"), QStringLiteral("不锈钢水杯"), 20, "8");
-        const QString gb = p.addGoods(QStringLiteral("200002"), QStringLiteral("护眼台灯"), 20, "9");
-        const Decimal gbPrice = Decimal::fromString(QStringLiteral("13.08"));
-        const QString n = p.savePending(DocKind::Cgjh, supplier,
-                                        {{ga, {Decimal(10), Decimal(5), Decimal(50), {}, {}}},
-                                         {gb, {gbPrice, Decimal(3), gbPrice * Decimal(3), {}, {}}}},
-                                        clerk);
+        Shop shop;
+        test::DocumentProgram &p = shop.p;
+        const QString &clerk = shop.clerk, &supplier = shop.supplier, &ga = shop.ga;
+        const QString n = shop.save(DocKind::Cgjh);
         p.loginAs(clerk);
         test::OtherCopy other(TF_DataModule::accountSetFile(QStringLiteral("jxc.mdb")));
         QVERIFY(other.started());
