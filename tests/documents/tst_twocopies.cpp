@@ -4,6 +4,8 @@
 // share a number and carry their own lines; an entry left by a copy that ended comes back to
 // its operator; a copy that meets the other one writing waits for it, and a set that stays
 // busy or a full disk is refused with a message that says what to do; nothing is written then.
+// An approval or un-approval, of one document or a listed batch, books only what was shown,
+// and a line import writes only into an entry of this copy's own.
 #include "core/Comm.h"
 #include "core/entryKeys.h"
 #include "core/import/lineImportLogic.h"
