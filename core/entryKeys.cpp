@@ -103,6 +103,22 @@ bool isEntryKey(const QString &number)
     return number.startsWith(QLatin1Char('~'));
 }
 
+bool isOwnEntryKey(const QString &key)
+{
+    return isEntryKey(key) && key.mid(1, kCopyKeyLength + 1) == copyKey() + QLatin1Char('-');
+}
+
+QString notAnEntryRefusal(const QString &number)
+{
+    return QStringLiteral("单据‘%1’不是正在录入的单据，不能在此增加或修改商品！").arg(number);
+}
+
+void requireEntry(const QString &number)
+{
+    if (!isEntryKey(number))
+        throw DbError(notAnEntryRefusal(number));
+}
+
 bool entryKeyIsLive(Database &db, const QString &key)
 {
     if (!isEntryKey(key))

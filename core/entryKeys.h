@@ -23,11 +23,19 @@ namespace jxc {
 QString newEntryKey(Database &db);
 // Whether `number` is an entry key rather than a document number.
 bool isEntryKey(const QString &number);
+// Whether `key` is an entry key this copy of the program made (so it is live).
+bool isOwnEntryKey(const QString &key);
 // Whether the copy that made entry key `key` still runs on the set of `db`
 // (this copy's keys: always).
 bool entryKeyIsLive(Database &db, const QString &key);
 // The pattern that matches every entry key in LIKE.
 inline constexpr const char *kEntryKeyLike = "~%";
+
+// Only an entry takes entry lines: the refusal of a number that is no entry
+// key where lines are added, changed or replaced.
+QString notAnEntryRefusal(const QString &number);
+// Throws DbError with notAnEntryRefusal's text unless `number` is an entry key.
+void requireEntry(const QString &number);
 
 // At start-up: the scratch list's rows (a goods picker's picks, a line
 // import's staged rows) that copies which ended left behind are deleted, in

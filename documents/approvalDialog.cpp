@@ -143,6 +143,9 @@ void ApprovalDialog::FormActivate()
 {
     DocHeader h;
     readShownHeader(m_dm.ADOConn(), m_config.kind, m_number, &h, &m_version);
+    // Opened from a list: what the operator chose there is what is approved.
+    if (!m_listed.isEmpty())
+        m_version = m_listed;
     // A kind priced at cost shows no amount to an operator without the cost right; the
     // approval then keeps the amount paid the document was saved with.
     m_pricesShown = columnSwitches(m_dm.ADOConn(), m_config).prices;
@@ -187,6 +190,7 @@ void ApprovalDialog::btnOKClick()
         }
     } close{this};
     const ActionResult r = approveDocument(m_dm.ADOConn(), m_config.kind, m_number, o);
+    m_listed.clear();
     m_refusal = r.refusal;
     if (!r.done && !r.refusal.isEmpty())
         msg::info(this, r.refusal);

@@ -33,6 +33,10 @@ public:
 
     // The refusal met by the last 审核通过, empty when the document was approved.
     QString refusal() const { return m_refusal; }
+    // The document's version as the list the dialog was opened from showed it
+    // (readListedVersions): the first 审核通过 approves that version or nothing,
+    // so a change made between the listing and the dialog is caught too.
+    void setListedVersion(const QString &version) { m_listed = version; }
 
 public Q_SLOTS:
     void FormActivate() override;
@@ -51,6 +55,7 @@ private:
     bool m_pricesShown = true; // right qtcz 13, or the kind is not priced at cost
     Decimal m_paid;            // the amount paid the document was saved with
     QString m_version;         // the document as shown (documentVersion)
+    QString m_listed;          // the document as the list showed it, until the first 审核通过
 };
 
 } // namespace jxc

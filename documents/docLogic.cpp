@@ -209,17 +209,6 @@ bool takeUpLeftEntry(Database &db, DocKind kind, const QString &entry, const QSt
 // ---------------------------------------------------------------------------
 // Lines
 
-QString notAnEntryRefusal(const QString &number)
-{
-    return QStringLiteral("单据‘%1’不是正在录入的单据，不能在此增加或修改商品！").arg(number);
-}
-
-void requireEntry(const QString &number)
-{
-    if (!isEntryKey(number))
-        throw DbError(notAnEntryRefusal(number));
-}
-
 qint64 addLine(Database &db, DocKind kind, const QString &entry, const QString &goodsSn,
                const LineValues &values, const QString &czyName)
 {
@@ -288,11 +277,6 @@ void deleteLine(Database &db, DocKind kind, const QString &entry, qint64 lineId)
     requireEntry(entry);
     if (removeLine(db, docKind(kind), lineId, QStringLiteral("gl_djh = ?"), {entry}) == 0)
         throw DbError(noSuchEntryLine());
-}
-
-void deleteLine(Database &db, DocKind kind, qint64 lineId)
-{
-    removeLine(db, docKind(kind), lineId, entryLineCondition());
 }
 
 void deleteEntryLines(Database &db, DocKind kind, const QString &entry)
@@ -779,34 +763,78 @@ bool readHeader(Database &db, DocKind kind, const QString &number, DocHeader *ou
     return true;
 }
 
-QString documentVersion(Database &db, DocKind kind, const QString &number)
+namespace {
+
+// The versions of documents `numbers` of kind `k` by number (see documentVersion), read in
+// chunks of numbers the engine binds at once; a number without a header has none.
+QHash<QString, QString> readVersions(Database &db, const DocKindInfo &k, const QStringList &numbers)
 {
-    const DocKindInfo &k = docKind(kind);
-    // One read of the set, whatever writes another copy makes meanwhile.
-    Transaction tx(db, Transaction::Joining);
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    const auto add = [&digest](const ResultSet &rs) {
+    QStringList distinct = numbers;
+    distinct.removeDuplicates();
+    distinct.removeAll(QString());
+    // Each document's rows as bytes: the type goes in with each value (5 and '5' are two
+    // values, NULL and '' too), each row ends its line, each part its section. Only a
+    // number with a header is a document: its lines and movement rows follow it.
+    QHash<QString, QByteArray> texts;
+    const auto add = [&texts](const ResultSet &rs, bool headers) {
+        const int numberColumn = rs.column(QStringLiteral("gl_djh"));
         for (const auto &row : rs.rows) {
+            const QString number = row.at(numberColumn).toString();
+            if (!headers && !texts.contains(number))
+                continue;
+            QByteArray &t = texts[number];
             for (const QVariant &v : row) {
-                // The type goes in too: 5 and '5' are two values, NULL and '' too.
-                digest.addData(QByteArray::number(v.isNull() ? -1 : int(v.typeId())) + ':');
-                digest.addData(v.toString().toUtf8());
-                digest.addData(QByteArrayView("\0", 1));
+                t += QByteArray::number(v.isNull() ? -1 : int(v.typeId())) + ':';
+                t += v.toString().toUtf8();
+                t += '\0';
             }
-            digest.addData(QByteArrayView("\n", 1));
+            t += '\n';
         }
     };
-    const ResultSet header = db.query(
-        QStringLiteral("SELECT * FROM %1 WHERE gl_djh = ? AND %2 ORDER BY id").arg(k.headerTable, memberCondition(k)),
-        {number});
-    if (header.isEmpty())
-        return {};
-    add(header);
-    add(db.query(QStringLiteral("SELECT * FROM %1 WHERE gl_djh = ? ORDER BY id").arg(k.lineTable), {number}));
-    // An approval writes new movement rows: an approval and un-approval in between shows.
-    add(db.query(QStringLiteral("SELECT min(id), count(*) FROM jxc_goodslist WHERE gl_djh = ?"), {number}));
+    const auto endSection = [&texts](const QStringList &of) {
+        for (const QString &number : of)
+            if (const auto it = texts.find(number); it != texts.end())
+                *it += '\x1e';
+    };
+    constexpr qsizetype kChunk = 500;
+    // One read of the set, whatever writes another copy makes meanwhile.
+    Transaction tx(db, Transaction::Joining);
+    for (qsizetype at = 0; at < distinct.size(); at += kChunk) {
+        const QStringList chunk = distinct.mid(at, kChunk);
+        const QVariantList values(chunk.cbegin(), chunk.cend());
+        const QString in = QStringLiteral("gl_djh IN (%1)").arg(QStringList(chunk.size(), QStringLiteral("?")).join(u','));
+        add(db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 AND %3 ORDER BY id").arg(k.headerTable, in, memberCondition(k)),
+                     Params(values)),
+            true);
+        endSection(chunk);
+        add(db.query(QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY id").arg(k.lineTable, in), Params(values)), false);
+        endSection(chunk);
+        // An approval writes new movement rows: an approval and un-approval in between shows.
+        add(db.query(QStringLiteral("SELECT gl_djh, min(id), count(*) FROM jxc_goodslist WHERE %1 GROUP BY gl_djh").arg(in),
+                     Params(values)),
+            false);
+    }
     tx.commit();
-    return QString::fromLatin1(digest.result().toHex());
+    QHash<QString, QString> versions;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+        versions.insert(it.key(), QString::fromLatin1(QCryptographicHash::hash(*it, QCryptographicHash::Sha1).toHex()));
+    return versions;
+}
+
+} // namespace
+
+QString documentVersion(Database &db, DocKind kind, const QString &number)
+{
+    return readVersions(db, docKind(kind), {number}).value(number);
+}
+
+QHash<QString, QString> readListedVersions(Database &db, DocKind kind, const std::function<QStringList()> &read)
+{
+    Transaction tx(db);
+    const QStringList numbers = read();
+    QHash<QString, QString> versions = readVersions(db, docKind(kind), numbers);
+    tx.commit();
+    return versions;
 }
 
 bool readShownHeader(Database &db, DocKind kind, const QString &number, DocHeader *out, QString *version)

@@ -30,6 +30,7 @@
 // stock, average cost and stock value; members never compute them.
 #include "core/Database.h"
 #include "core/Decimal.h"
+#include "core/entryKeys.h"
 #include "documents/docKinds.h"
 
 #include <QDate>
@@ -74,12 +75,9 @@ struct LineValues {
 
 // Only an entry takes entry lines: the routines below that add, change or
 // replace lines take an entry key (core/entryKeys.h) and throw DbError with
-// notAnEntryRefusal's text for anything else, writing nothing. A saved
-// document's lines change only through the pending routines further down,
-// which need the approval right.
-QString notAnEntryRefusal(const QString &number);
-// Throws DbError with notAnEntryRefusal's text unless `number` is an entry key.
-void requireEntry(const QString &number);
+// notAnEntryRefusal's text (core/entryKeys.h) for anything else, writing
+// nothing. A saved document's lines change only through the pending routines
+// further down, which need the approval right.
 
 // Appends a line of goods `goodsSn` to entry `entry` entered by `czyName`; the
 // member's line-kind value is written too. Returns the line id. The note is
@@ -93,9 +91,6 @@ void modifyLine(Database &db, DocKind kind, const QString &entry, qint64 lineId,
 // goods, every other line of the same goods on the entry too, in one
 // transaction. Throws DbError when the entry has no such line.
 void deleteLine(Database &db, DocKind kind, const QString &entry, qint64 lineId);
-// The same on a line of whichever entry holds `lineId` (a saved document's
-// line is left as it is); for a caller that does not pass its entry's key.
-void deleteLine(Database &db, DocKind kind, qint64 lineId);
 // Deletes the lines of entry `entry` (close without saving). Lines kept under
 // a number rather than an entry key go only while no document holds the number.
 void deleteEntryLines(Database &db, DocKind kind, const QString &entry);
@@ -339,6 +334,12 @@ QString documentVersion(Database &db, DocKind kind, const QString &number);
 // Reads the header of `number` and its version in one read of the set, for a
 // window that shows the document and acts on it later; false when there is none.
 bool readShownHeader(Database &db, DocKind kind, const QString &number, DocHeader *out, QString *version);
+// For a window that lists documents and acts on them later (a batch, or the
+// focused row): runs `read`, which reads the list and returns the numbers of
+// the documents it shows, and reads their versions in the same read of the
+// set, so each version is that of the document as listed. Returns them by
+// number (a number without such a document has none).
+QHash<QString, QString> readListedVersions(Database &db, DocKind kind, const std::function<QStringList()> &read);
 
 struct HookContext {
     const DocKindInfo &info;

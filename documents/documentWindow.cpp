@@ -818,7 +818,15 @@ void DocumentWindow::btnDelClick()
         return;
     if (msg::ask(this, m_config.deleteLineQuestion) != MsgBox::Yes)
         return;
-    deleteLine(m_dm.ADOConn(), m_config.kind, Q_Lines.value(row, QStringLiteral("id")).toLongLong());
+    // Only a line of this window's entry: a row that is no longer one is refused, and the
+    // lines are shown as they now are.
+    try {
+        deleteLine(m_dm.ADOConn(), m_config.kind, m_entryKey, Q_Lines.value(row, QStringLiteral("id")).toLongLong());
+    } catch (const DbError &) {
+        openGridViewData();
+        updateBottomJe();
+        throw;
+    }
     openGridViewData();
     updateBottomJe();
 }

@@ -281,10 +281,22 @@ private:
     // The main list of the view shown.
     ListGrid *viewListGrid() const;
     void previewSaved(const QString &number);
+    // `open` (re)opens `model`, a list of documents with their numbers in
+    // `numberField`; the version of each document it lists is read with its
+    // rows, in one read of the set, into `versions`.
+    void openListed(QueryModel &model, const QString &numberField, QHash<QString, QString> &versions,
+                    const std::function<void()> &open);
+    // The pending list again, on the same document.
+    void reopenPending();
+    // The operator's options for acting on documents `numbers` as a list showed
+    // them (`versions`): a document changed since is refused, nothing written.
+    static ApproveOptions shownOptions(const QStringList &numbers, const QHash<QString, QString> &versions);
     // Asks `question`, then runs `action` on every document `grid` shows, one
-    // transaction each; the refusals are shown together afterwards.
+    // transaction each, each only as the list showed it (`versions`); the
+    // refusals are shown together afterwards.
     using BatchAction = std::function<BatchResult(Database &, DocKind, const QStringList &, const ApproveOptions &)>;
-    void runBatch(const QString &question, ListGrid *grid, const QString &numberField, BatchAction action);
+    void runBatch(const QString &question, ListGrid *grid, const QString &numberField,
+                  const QHash<QString, QString> &versions, BatchAction action);
     // Shows the refusal and returns true when the operator lacks the approval right.
     bool refusedApprovalRight();
     void openQuery(QueryModel &model, const SqlQuery &query);
@@ -303,6 +315,10 @@ private:
     bool m_canApprove = false;
     bool m_paidTyped = false; // the operator typed the amount paid (else it is the due filled in)
     QLineEdit *m_chooserKey = nullptr; // the key the chooser fills
+    // The versions of the documents as the pending list and the query tab's list
+    // (of the view shown) last showed them, by number (readListedVersions).
+    QHash<QString, QString> m_pendingShown;
+    QHash<QString, QString> m_queryShown;
     DatePeriodMenu *m_dateMenu = nullptr;
     GoodsPicker *m_picker = nullptr;
     GoodsPicker *m_giftPicker = nullptr;

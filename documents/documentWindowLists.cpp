@@ -472,16 +472,43 @@ void DocumentWindow::cxPageChange()
     }
 }
 
+void DocumentWindow::openListed(QueryModel &model, const QString &numberField, QHash<QString, QString> &versions,
+                                const std::function<void()> &open)
+{
+    versions = readListedVersions(m_dm.ADOConn(), m_config.kind, [&] {
+        open();
+        QStringList numbers;
+        if (model.isOpen())
+            for (int r = 0; r < model.rowCount(); ++r)
+                numbers << model.text(r, numberField);
+        return numbers;
+    });
+}
+
+void DocumentWindow::reopenPending()
+{
+    openListed(Q_Shdj, QStringLiteral("gl_djh"), m_pendingShown, [this] { Q_Shdj.reopen(); });
+}
+
+ApproveOptions DocumentWindow::shownOptions(const QStringList &numbers, const QHash<QString, QString> &versions)
+{
+    ApproveOptions o = operatorApproveOptions();
+    // A number the list did not show with a version is refused as changed.
+    for (const QString &number : numbers)
+        o.shown.insert(number, versions.value(number));
+    return o;
+}
+
 void DocumentWindow::runBatch(const QString &question, ListGrid *grid, const QString &numberField,
-                              BatchAction action)
+                              const QHash<QString, QString> &versions, BatchAction action)
 {
     if (msg::ask(this, question) == MsgBox::No)
         return;
     QStringList numbers;
     for (int r : grid->visibleRows())
         numbers << grid->model()->text(r, numberField);
-    const BatchResult result = action(m_dm.ADOConn(), m_config.kind, numbers, operatorApproveOptions());
-    // The refusals of the batch, together in one box after it.
+    const BatchResult result = action(m_dm.ADOConn(), m_config.kind, numbers, shownOptions(numbers, versions));
+    // The refusals of the batch, together in one box after it; each names its document.
     if (!result.failed.isEmpty())
         msg::info(this, result.message());
 }
@@ -493,7 +520,8 @@ void DocumentWindow::btnSearch2Click()
 {
     if (pnlChooser)
         pnlChooser->hide();
-    openQuery(Q_Shdj, pendingListQuery(m_config.kind, partyKey(tPendingParty, comPendingDept), tPendingKey->text()));
+    const SqlQuery pending = pendingListQuery(m_config.kind, partyKey(tPendingParty, comPendingDept), tPendingKey->text());
+    openListed(Q_Shdj, QStringLiteral("gl_djh"), m_pendingShown, [&] { openQuery(Q_Shdj, pending); });
     const bool rows = Q_Shdj.rowCount() > 0;
     for (QPushButton *b : {btn_ChaKan, btn_Dele, btn_Prin, btn_Check, btn_Export})
         b->setEnabled(rows);
@@ -542,7 +570,7 @@ void DocumentWindow::btnAddClick()
     target.number = number;
     target.partySn = cxGrid2View->currentValue(m_info.hParty).toString();
     picker()->pick(target);
-    Q_Shdj.reopen();
+    reopenPending();
     cxGrid2View->locate(QStringLiteral("gl_djh"), number);
     setShspList();
 }
@@ -558,7 +586,7 @@ void DocumentWindow::btnZpAdd2Click()
     target.number = number;
     target.partySn = cxGrid2View->currentValue(m_info.hParty).toString();
     giftPicker()->pick(target);
-    Q_Shdj.reopen();
+    reopenPending();
     cxGrid2View->locate(QStringLiteral("gl_djh"), number);
     setShspList();
 }
@@ -574,7 +602,7 @@ void DocumentWindow::btnTab2ModiClick()
     if (!lineDialogFor(v)->edit(LineMode::PendingModify, Q_Shsp.text(row, QStringLiteral("g_sn")), number, id, v,
                                 cxGrid2View->currentValue(m_info.hParty).toString()))
         return;
-    Q_Shdj.reopen();
+    reopenPending();
     cxGrid2View->locate(QStringLiteral("gl_djh"), number);
     setShspList();
     cxGrid3View->locate(QStringLiteral("id"), id);
@@ -590,7 +618,7 @@ void DocumentWindow::btnDeleClick()
         return;
     deletePendingLine(m_dm.ADOConn(), m_config.kind, number, Q_Shsp.value(row, QStringLiteral("id")).toLongLong(),
                       loginState().roleSn);
-    Q_Shdj.reopen();
+    reopenPending();
     cxGrid2View->locate(QStringLiteral("gl_djh"), number);
     setShspList();
 }
@@ -621,8 +649,7 @@ void DocumentWindow::btn_CheckClick()
     if (Q_Shdj.rowCount() == 0 || refusedApprovalRight())
         return;
     runBatch(QStringLiteral("您的操作将审核当前所有未审核的单据，确认吗？\r\n\r\n（如需审核某个单据，请按右键！）"),
-             cxGrid2View, QStringLiteral("gl_djh"),
-             approveDocuments);
+             cxGrid2View, QStringLiteral("gl_djh"), m_pendingShown, approveDocuments);
     btnSearch2Click();
 }
 
@@ -632,11 +659,14 @@ void DocumentWindow::btnRChkClick()
     if (number.isEmpty() || refusedApprovalRight())
         return;
     if (const std::unique_ptr<ApprovalDialog> dialog{createApprovalDialog(number)}) {
+        // The dialog approves the document as the list showed it, or shows it anew.
+        dialog->setListedVersion(m_pendingShown.value(number));
         dialog->exec();
     } else {
         if (msg::ask(this, QStringLiteral("您确定要审核当前选中的单据吗！")) == MsgBox::No)
             return;
-        const ActionResult r = approveDocument(m_dm.ADOConn(), m_config.kind, number, operatorApproveOptions());
+        const ActionResult r =
+            approveDocument(m_dm.ADOConn(), m_config.kind, number, shownOptions({number}, m_pendingShown));
         if (!r.done && !r.refusal.isEmpty())
             msg::info(this, r.refusal);
     }
@@ -705,15 +735,18 @@ void DocumentWindow::btnSearch3Click()
     case DocumentView:
         lblDjDetail->clear();
         cxGrid1View->clearFilter();
-        openQuery(Q_Djb, approvedDocumentsQuery(m_config.kind, from, to, key, typed));
+        openListed(Q_Djb, QStringLiteral("djh"), m_queryShown,
+                   [&] { openQuery(Q_Djb, approvedDocumentsQuery(m_config.kind, from, to, key, typed)); });
         setDjDetailList();
         break;
     case SummaryView:
+        // The documents are those of the movement rows of the focused goods (setGoodsList).
         openQuery(Q_Hzb, goodsSummaryQuery(m_config.kind, from, to, key, typed));
         setGoodsList();
         break;
     case DetailView:
-        openQuery(Q_Mxb, detailQuery(m_config.kind, from, to, key, typed));
+        openListed(Q_Mxb, QStringLiteral("gl_djh"), m_queryShown,
+                   [&] { openQuery(Q_Mxb, detailQuery(m_config.kind, from, to, key, typed)); });
         break;
     }
 }
@@ -736,6 +769,7 @@ void DocumentWindow::setGoodsList()
     if (cxGrid21View->currentRow() < 0) {
         Q_HzbRows.close();
         lblGoodsDetail->clear();
+        m_queryShown.clear();
         return;
     }
     // A department's row lists that department's rows.
@@ -744,10 +778,11 @@ void DocumentWindow::setGoodsList()
     lblGoodsDetail->setText(byDepartment ? cxGrid21View->currentValue(m_info.partyNameColumn).toString()
                                                + QStringLiteral("--") + goods
                                          : goods);
-    openQuery(Q_HzbRows, goodsMovementsQuery(m_config.kind, cxGrid21View->currentValue(QStringLiteral("g_sn")).toString(),
-                                             tdate1->date(), tdate2->date(),
-                                             byDepartment ? cxGrid21View->currentValue(QStringLiteral("psn")).toString()
-                                                          : partyKey(tQueryParty, comQueryDept)));
+    const SqlQuery rows = goodsMovementsQuery(m_config.kind, cxGrid21View->currentValue(QStringLiteral("g_sn")).toString(),
+                                              tdate1->date(), tdate2->date(),
+                                              byDepartment ? cxGrid21View->currentValue(QStringLiteral("psn")).toString()
+                                                           : partyKey(tQueryParty, comQueryDept));
+    openListed(Q_HzbRows, QStringLiteral("gl_djh"), m_queryShown, [&] { openQuery(Q_HzbRows, rows); });
 }
 
 ListGrid *DocumentWindow::queryNumberGrid() const
@@ -780,7 +815,10 @@ void DocumentWindow::btnRUnChkClick()
         return;
     if (msg::ask(this, QStringLiteral("您确定要取消审核当前选中的单据吗！")) != MsgBox::Yes)
         return;
-    const ActionResult r = unapproveDocument(m_dm.ADOConn(), m_config.kind, number, operatorApproveOptions());
+    // Only the document as the list showed it: one another copy changed since is refused
+    // (ActionResult::changed) and the search below shows it as it now is.
+    const ActionResult r =
+        unapproveDocument(m_dm.ADOConn(), m_config.kind, number, shownOptions({number}, m_queryShown));
     if (!r.done && !r.refusal.isEmpty())
         msg::info(this, r.refusal);
     btnSearch3Click();
@@ -797,7 +835,7 @@ void DocumentWindow::btn_UnChkClick()
     if (Q_Djb.rowCount() == 0)
         return;
     runBatch(QStringLiteral("您的操作将取消当前所有已审核的单据，确认吗？\r\n\r\n（如需取消审核某个单据，请按右键！）"),
-             cxGrid1View, QStringLiteral("djh"), unapproveDocuments);
+             cxGrid1View, QStringLiteral("djh"), m_queryShown, unapproveDocuments);
     btnSearch3Click();
 }
 

@@ -3,6 +3,7 @@
 #include "core/Comm.h"
 #include "core/amounts.h"
 #include "core/Decimal.h"
+#include "core/entryKeys.h"
 
 #include <QSet>
 
@@ -407,6 +408,10 @@ LineImportResult importStagedLines(Database &db, LineImportKind kind, const QStr
         throw DbError(emptySheetMessage());
     if (target.trimmed().isEmpty())
         throw DbError(QStringLiteral("没有正在录入的单据，不能进行导入操作！"));
+    // Document lines go only into an entry of this copy's own: never into a saved
+    // document, nor into another window's entry of another copy.
+    if (kind != LineImportKind::Kit && !isOwnEntryKey(target))
+        throw DbError(notAnEntryRefusal(target));
 
     QStringList to{s.ownerColumn, s.goodsColumn, QStringLiteral("a_name")};
     QStringList from{QStringLiteral("?"), QStringLiteral("s.g_sn"), QStringLiteral("?")};

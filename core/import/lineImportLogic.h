@@ -98,7 +98,10 @@ struct LineImportResult {
 // Writes every staged row of status 0 whose goods is not yet on the target as
 // a line of `target` entered by `czyName`, in staging order, and empties the
 // target's staged rows; one transaction. Returns what happened with the closing message.
-// Throws DbError for "模板中没有数据，不能进行导入操作！" when `counts` is empty.
+// Throws DbError for "模板中没有数据，不能进行导入操作！" when `counts` is empty,
+// and, writing nothing, with notAnEntryRefusal's text (core/entryKeys.h) when
+// the target of document lines is not an entry key of this copy of the program
+// (a saved document's number, another copy's entry).
 LineImportResult importStagedLines(Database &db, LineImportKind kind, const QString &target, const QString &czyName,
                                    const StageCounts &counts);
 

@@ -121,8 +121,7 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         Fixture f;
         // The kit being edited is K2, which holds G5; K1 holds K2, so K2 may not take K1.
-        const QString target = kind == LineImportKind::Kit ? QStringLiteral("K2")
-                                                           : provisionalNumber(f.db(), DocKind::Cgjh, QDate(2024, 3, 1));
+        const QString target = kind == LineImportKind::Kit ? QStringLiteral("K2") : newEntryKey(f.db());
         if (kind == LineImportKind::Kit)
             f.db().exec(QStringLiteral("INSERT INTO jxc_plxx (g_sn, pl_gsn, pl_sl, a_name) VALUES ('K2', 'G5', 1, 'x')"));
         const StageCounts c = stageLines(f.db(), kind, Fixture::sheet(rows), target, kClerk);
@@ -165,7 +164,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         Fixture f;
         f.db().exec(QStringLiteral("UPDATE jxc_xtcs SET cs_cbjs = ?, cs_xsws = 2"), {quantityDecimals});
-        const QString target = kind == LineImportKind::Kit ? QStringLiteral("K2") : QStringLiteral("CJ1");
+        const QString target = kind == LineImportKind::Kit ? QStringLiteral("K2") : newEntryKey(f.db());
         const StageCounts c = stageLines(f.db(), kind, Fixture::sheet({row}), target, kClerk);
         QCOMPARE(f.staged(), QStringList{expected});
         QCOMPARE(importStagedLines(f.db(), kind, target, kClerk, c).added, expected.startsWith('0') ? 1 : 0);
@@ -193,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(f.set.value("SELECT count(*) FROM jxc_tempspxf"), QStringLiteral("0"));
 
         // Sales: price 10, rate 0.9, quantity 3 give 27; an empty rate is 1.
-        const QString sale = provisionalNumber(f.db(), DocKind::Spxs, QDate(2024, 3, 1));
+        const QString sale = newEntryKey(f.db());
         const StageCounts s = stageLines(f.db(), LineImportKind::Spxs,
                                          Fixture::sheet({xs("G1", "商品G1", "10", "0.9", "3"), xs("G2", "x", "4", "", "2")}),
                                          sale, kClerk);
@@ -208,7 +207,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.db().exec(QStringLiteral("UPDATE jxc_xtcs SET cs_cbjs = 1"));
-        const QString number = provisionalNumber(f.db(), DocKind::Kcpd, QDate(2024, 3, 1));
+        const QString number = newEntryKey(f.db());
         const StageCounts c = stageLines(f.db(), LineImportKind::Kcpd,
                                          Fixture::sheet({{"0", "G1"}, {"3.5", "G2"}, {"1", "G2"}}, 2), number, kClerk);
         QCOMPARE(c.failed, 1);
@@ -238,7 +237,7 @@ private Q_SLOTS:
     void importIsAllOrNothing()
     {
         Fixture f;
-        const QString number = provisionalNumber(f.db(), DocKind::Cgjh, QDate(2024, 3, 1));
+        const QString number = newEntryKey(f.db());
         const StageCounts c = stageLines(f.db(), LineImportKind::Cgjh,
                                          Fixture::sheet({cg("G1", "商品G1", "1", "1"), cg("G2", "商品G2", "1", "1")}),
                                          number, kClerk);

@@ -2,6 +2,7 @@
 // purchase receipt window: what it refuses (nothing staged, a file that is no
 // workbook, a sheet without the template's columns) and that a refusal adds
 // no lines.
+#include "core/entryKeys.h"
 #include "core/import/lineImport.h"
 #include "core/widgets/windowRegistry.h"
 #include "core/widgets/listGrid.h"
@@ -53,7 +54,7 @@ private Q_SLOTS:
     void lineImportRefusals()
     {
         Session p;
-        const QString number = provisionalNumber(p.db(), DocKind::Cgjh);
+        const QString number = newEntryKey(p.db());
         OpenFrom file(test::notAWorkbook(p.dir, QStringLiteral("不是表格.xls")));
         whenModal([&] {
             auto *w = modal<TF_LineImport>();
@@ -153,7 +154,6 @@ private Q_SLOTS:
     void cellsReadAsTheSheetShowsThem_data()
     {
         QTest::addColumn<QString>("window");
-        QTest::addColumn<int>("kind");
         QTest::addColumn<Rows>("rows");
         QTest::addColumn<Formulas>("formulas");
         QTest::addColumn<QStringList>("notes");
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lines"); // what the document's lines add up to, and how many
         const QVariant e; // an error value
         QTest::newRow("purchase")
-            << "TF_Cgjh_Import" << int(DocKind::Cgjh)
+            << "TF_Cgjh_Import"
             << Rows{{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "数量"},
                     {"G1", "杯", "", "", "", "=3*2", 2},
                     {"G2", "碗", "", "", "", "=3+4", 5},
@@ -173,7 +173,7 @@ private Q_SLOTS:
                            "第6行F列（单价）的公式没有可读取的结果"}
             << "SELECT sum(jh_zje) || '/' || count(*) FROM jxc_jhsp" << "47/2";
         QTest::newRow("sale with a rate from a formula")
-            << "TF_Spxs_Import" << int(DocKind::Spxs)
+            << "TF_Spxs_Import"
             << Rows{{"商品编号", "商品名称", "单位", "规格型号", "颜色", "单价", "折扣", "数量"},
                     {"G1", "杯", "", "", "", 20, "=1-0.2", 1},
                     {"G2", "碗", "", "", "", 10, 1, "=A1"}}
@@ -181,7 +181,7 @@ private Q_SLOTS:
             << QStringList{"可顺利导入", "第3行H列（数量）的公式没有可读取的结果"}
             << "SELECT sum(ls_zje) || '/' || count(*) FROM jxc_lsxssp" << "16/1";
         QTest::newRow("stock-taking, a code from a formula")
-            << "TF_Kcpd_Import" << int(DocKind::Kcpd)
+            << "TF_Kcpd_Import"
             << Rows{{"盘点数量", "商品编号", "商品名称"}, {"=2+3", "G1", "杯"}, {4, "=B2", "碗"}, {3, "=B9", "盘"}}
             << Formulas{{1, 0, 5.0}, {2, 1, QVariant(QStringLiteral("G2"))}, {3, 1, e}}
             << QStringList{"可顺利导入", "可顺利导入", "第4行B列（商品编号）的公式没有可读取的结果"}
@@ -190,7 +190,6 @@ private Q_SLOTS:
     void cellsReadAsTheSheetShowsThem()
     {
         QFETCH(QString, window);
-        QFETCH(int, kind);
         QFETCH(Rows, rows);
         QFETCH(Formulas, formulas);
         QFETCH(QStringList, notes);
@@ -198,7 +197,8 @@ private Q_SLOTS:
         QFETCH(QString, lines);
         Session p;
         addGoods(p);
-        const QString number = provisionalNumber(p.db(), DocKind(kind));
+        // The document window hands the import its entry's key.
+        const QString number = newEntryKey(p.db());
         const QString path = workbook(p.dir, QStringLiteral("导入"), rows);
         QVERIFY(test::putFormulas(path, formulas));
         OpenFrom file(path);

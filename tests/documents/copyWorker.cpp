@@ -18,6 +18,7 @@
 //   modify <kind> <number> <goods> <quantity>                        -> "ok" (price kept)
 //   deleteline <kind> <number> <goods>                               -> "ok"
 //   stage <kind> <operator> <goods>...                               -> the rows staged for the entry
+//   key <kind>                                                       -> the entry's key
 //   lock immediate|exclusive                                         -> "held" (a row written, not committed)
 //   lockfor immediate|exclusive <ms>                                 -> "held", then "released" after <ms>
 //   release                                                          -> "released"
@@ -180,6 +181,8 @@ int main(int argc, char **argv)
                                               QStringLiteral("2"), {}};
                 const StageCounts c = stageLines(db, LineImportKind::Cgjh, sheet, keyOf(entries, db, kind), w.value(2));
                 say(QString::number(c.total));
+            } else if (command == QLatin1String("key")) {
+                say(keyOf(entries, db, kind));
             } else if (command == QLatin1String("delete")) {
                 say(deletePendingDocument(db, kind, w.value(2), admin().roleSn) ? QStringLiteral("1")
                                                                                  : QStringLiteral("0"));

@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(DbError, modifyLine(db(), DocKind::Cgjh, theirs, savedLine,
                                                      {Decimal(9), Decimal(9), Decimal(81), {}, {}}));
         QVERIFY_THROWS_EXCEPTION(DbError, deleteLine(db(), DocKind::Cgjh, theirs, savedLine));
-        deleteLine(db(), DocKind::Cgjh, savedLine);
+        QVERIFY_THROWS_EXCEPTION(DbError, deleteLine(db(), DocKind::Cgjh, saved, savedLine));
         QCOMPARE(lines(DocKind::Cgjh, saved), QStringList{"G1 1 5 5 admin"});
     }
 

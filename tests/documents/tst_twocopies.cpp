@@ -4,6 +4,8 @@
 // share a number and carry their own lines; an entry left by a copy that ended comes back to
 // its operator; a copy that meets the other one writing waits for it, and a set that stays
 // busy or a full disk is refused with a message that says what to do; nothing is written then.
+// An approval or un-approval, of one document or a listed batch, books only what was shown,
+// and a line import writes only into an entry of this copy's own.
 #include "core/Comm.h"
 #include "core/entryKeys.h"
 #include "core/import/lineImportLogic.h"
@@ -455,7 +457,7 @@ private Q_SLOTS:
         Set set;
         const QString number = set.enter(DocKind::Cgjh, QStringLiteral("甲"), QStringLiteral("A1"));
         QCOMPARE(set.save(DocKind::Cgjh, number, QStringLiteral("甲")).number, number);
-        const QString staged = provisionalNumber(set.db(), DocKind::Cgjh, kDay);
+        const QString staged = set.entry(DocKind::Cgjh);
         const StageCounts counts = stageLines(set.db(), LineImportKind::Cgjh, importSheet(), staged, QStringLiteral("甲"));
         const QString before = digest(set);
 
@@ -602,6 +604,146 @@ private Q_SLOTS:
                                        {number}),
                              QStringLiteral("6"));
             }
+        }
+        QVERIFY(set.booksWhole());
+    }
+
+    // This copy lists three documents (GA 5 x 10, GB 3 x 13.08 each) on its pending tab, or
+    // approved ones on its query tab, and reads their versions with the list; the other
+    // copy, as one operator, then changes the middle one. The batch from the list books
+    // the other two, each in its own transaction, and refuses that one in the logic's
+    // words, writing nothing of it.
+    void aBatchBooksOnlyWhatTheListShowed_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("approving");
+        QTest::addColumn<QStringList>("theirs"); // the other copy's steps: %1 the kind, %2 the middle number
+        const int cgjh = int(DocKind::Cgjh);
+        QTest::newRow("receipts approved, a line changed") << cgjh << true << QStringList{"modify %1 %2 GA 6"};
+        QTest::newRow("sales approved, a line deleted") << int(DocKind::Spxs) << true << QStringList{"deleteline %1 %2 GB"};
+        QTest::newRow("receipts approved, nothing changed") << cgjh << true << QStringList{};
+        QTest::newRow("receipts un-approved, changed and approved again")
+            << cgjh << false << QStringList{"unapprove %1 %2", "modify %1 %2 GA 6", "approve %1 %2"};
+    }
+    void aBatchBooksOnlyWhatTheListShowed()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, approving);
+        QFETCH(QStringList, theirs);
+        const DocKind k = DocKind(kind);
+        Set set;
+        set.books.addGoods(QStringLiteral("GA"), Decimal(20), Decimal(8));
+        set.books.addGoods(QStringLiteral("GB"), Decimal(20), Decimal(9));
+        OtherCopy other(set.file());
+        QVERIFY(other.started());
+        QStringList saved;
+        for (int i = 0; i < 3; ++i)
+            saved << set.saveLines(k, {"GA 5 10", "GB 3 13.08"});
+        ApproveOptions o = set.books.options(QDate(2024, 3, 20));
+        if (!approving)
+            for (const QString &n : saved)
+                QVERIFY(approveDocument(set.db(), k, n, o).done);
+
+        // The list as the window reads it, with the versions of what it shows.
+        const SqlQuery list = approving ? pendingListQuery(k, QString(), QString())
+                                        : approvedDocumentsQuery(k, kDay, kDay, QString());
+        QStringList listed;
+        const QHash<QString, QString> versions = readListedVersions(set.db(), k, [&] {
+            const ResultSet rs = set.db().query(list.sql, list.params);
+            for (int r = 0; r < rs.rowCount(); ++r)
+                listed << rs.text(r, approving ? QStringLiteral("gl_djh") : QStringLiteral("djh"));
+            return listed + QStringList{set.entry(k)}; // an entry is no document: it has no version
+        });
+        QCOMPARE(versions.size(), 3);
+        for (const QString &n : saved)
+            QCOMPARE(versions.value(n), documentVersion(set.db(), k, n));
+
+        const QString middle = saved.at(1);
+        for (const QString &step : theirs) {
+            const QString answer = other.ask(step.arg(kind).arg(middle));
+            QVERIFY2(!answer.startsWith(QLatin1String("error")) && !answer.startsWith(QLatin1Char('!')),
+                     qPrintable(step + QStringLiteral(": ") + answer));
+        }
+        const QString middleNow = documentVersion(set.db(), k, middle);
+        for (const QString &n : listed)
+            o.shown.insert(n, versions.value(n));
+        const BatchResult b = approving ? approveDocuments(set.db(), k, listed, o) : unapproveDocuments(set.db(), k, listed, o);
+
+        QStringList done = listed;
+        if (!theirs.isEmpty()) {
+            done.removeAll(middle);
+            QCOMPARE(b.failed.size(), 1);
+            QCOMPARE(b.failed.first().first, middle);
+            QCOMPARE(b.message(), QStringLiteral("单据‘%1’已被其他操作员修改，请重新%2！")
+                                      .arg(middle, approving ? QStringLiteral("审核") : QStringLiteral("取消审核")));
+            // Nothing of it written: as the other copy left it.
+            QCOMPARE(documentVersion(set.db(), k, middle), middleNow);
+        }
+        QCOMPARE(b.done, done);
+        for (const QString &n : done)
+            QCOMPARE(set.value(QStringLiteral("SELECT %1 FROM %2 WHERE gl_djh = ?").arg(docKind(k).hStatus, docKind(k).headerTable),
+                               {n}),
+                     approving ? QStringLiteral("1") : QStringLiteral("0"));
+        QVERIFY(set.booksWhole());
+    }
+
+    // A line import writes only into an entry of this copy's own. A saved document's number
+    // (pending or approved) or an entry of the other copy (running, or ended) as its
+    // target is refused in the words of the entry routines, and nothing is written: no
+    // line anywhere, and the staged rows stay where they were.
+    void anImportGoesOnlyIntoThisCopysEntry_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("this copy's entry") << "mine";
+        QTest::newRow("a pending document") << "pending";
+        QTest::newRow("an approved document") << "approved";
+        QTest::newRow("the other copy's entry") << "theirs";
+        QTest::newRow("the entry of a copy that ended") << "ended";
+    }
+    void anImportGoesOnlyIntoThisCopysEntry()
+    {
+        QFETCH(QString, target);
+        Set set;
+        OtherCopy other(set.file());
+        QVERIFY(other.started());
+        const QString saved = set.saveLines(DocKind::Cgjh, {"A1 2 5"});
+        if (target == QLatin1String("approved"))
+            QVERIFY(approveDocument(set.db(), DocKind::Cgjh, saved, set.books.options(QDate(2024, 3, 20))).done);
+        QString into;
+        StageCounts counts;
+        if (target == QLatin1String("theirs") || target == QLatin1String("ended")) {
+            // The other copy's window has a line and a staged row of A2 in its entry.
+            QVERIFY(other.ask(QStringLiteral("entry 0 %1 admin A1 1 5").arg(kDayText)).startsWith(QLatin1String("CJ")));
+            QCOMPARE(other.ask(QStringLiteral("stage 0 admin A2")), QStringLiteral("1"));
+            into = other.ask(QStringLiteral("key 0"));
+            QVERIFY(isEntryKey(into));
+            counts.total = 1;
+            if (target == QLatin1String("ended"))
+                other.kill();
+        } else {
+            into = target == QLatin1String("mine") ? set.entry(DocKind::Cgjh) : saved;
+            counts = stageLines(set.db(), LineImportKind::Cgjh, importSheet(), into, QStringLiteral("admin"));
+        }
+        const auto books = [&set] {
+            return digest(set) + set.documents(DocKind::Cgjh)
+                   + set.value(QStringLiteral("SELECT group_concat(ts_key || ':' || g_sn, ',') FROM jxc_tempspxf"));
+        };
+        const QString before = books();
+
+        QString error;
+        int added = 0;
+        try {
+            added = importStagedLines(set.db(), LineImportKind::Cgjh, into, QStringLiteral("admin"), counts).added;
+        } catch (const DbError &e) {
+            error = e.message();
+        }
+        if (target == QLatin1String("mine")) {
+            QCOMPARE(error, QString());
+            QCOMPARE(added, 1);
+            QCOMPARE(set.shown(DocKind::Cgjh), QStringList{"A2"});
+        } else {
+            QCOMPARE(error, notAnEntryRefusal(into));
+            QCOMPARE(books(), before);
         }
         QVERIFY(set.booksWhole());
     }

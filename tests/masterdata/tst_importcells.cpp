@@ -5,6 +5,7 @@
 // empty; where a text may be empty, such a formula is empty. The sheet's other
 // row is imported, and every row is listed with its status.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "core/files/xlsReader.h"
 #include "core/files/xlsWriter.h"
 #include "core/import/lineImportLogic.h"
@@ -90,7 +91,8 @@ struct Fixture {
                                     : m == Sale        ? LineImportKind::Spxs
                                     : m == StockTaking ? LineImportKind::Kcpd
                                                        : LineImportKind::Kit;
-        const QString target = m == Kit ? QStringLiteral("K1") : QStringLiteral("CJ2403010001");
+        // A document's lines go into the entry of the window that imports them.
+        const QString target = m == Kit ? QStringLiteral("K1") : newEntryKey(db());
         const StageCounts counts = stageLines(db(), kind, sheet, target, kClerk);
         const ResultSet rs = db().query(QStringLiteral("SELECT ts_note FROM jxc_tempspxf WHERE ts_key = ? ORDER BY id"), {target});
         for (int r = 0; r < rs.rowCount(); ++r)

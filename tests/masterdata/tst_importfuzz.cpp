@@ -4,6 +4,7 @@
 // row as it was. Seeded and repeatable: JXC_FUZZ_IMPORTS workbooks in all
 // (shared among the imports), seed JXC_FUZZ_SEED.
 #include "core/Comm.h"
+#include "core/entryKeys.h"
 #include "core/files/xlsReader.h"
 #include "core/files/xlsWire.h"
 #include "core/files/xlsWriter.h"
@@ -94,9 +95,10 @@ private Q_SLOTS:
                                   return m.import(d, goodsOptions, context).imported;
                               }};
         }
-        const QHash<LineImportKind, QString> targets{{LineImportKind::Cgjh, QStringLiteral("CJ1")},
-                                                     {LineImportKind::Spxs, QStringLiteral("XS1")},
-                                                     {LineImportKind::Kcpd, QStringLiteral("PD1")},
+        // A document's lines go into the entry of the window that imports them.
+        const QHash<LineImportKind, QString> targets{{LineImportKind::Cgjh, newEntryKey(db)},
+                                                     {LineImportKind::Spxs, newEntryKey(db)},
+                                                     {LineImportKind::Kcpd, newEntryKey(db)},
                                                      {LineImportKind::Kit, QStringLiteral("K2")}};
         for (const LineImportKind kind : {LineImportKind::Cgjh, LineImportKind::Spxs, LineImportKind::Kcpd, LineImportKind::Kit}) {
             const LineImportSpec &spec = lineImportSpec(kind);
