@@ -1231,6 +1231,31 @@ Transaction::~Transaction()
     }
 }
 
+ReadTransaction::ReadTransaction(Database &db) : m_db(db)
+{
+    if (m_db.m_db && sqlite3_get_autocommit(m_db.m_db)) {
+        m_db.exec(QStringLiteral("BEGIN DEFERRED"));
+        m_open = true;
+    }
+}
+
+ReadTransaction::~ReadTransaction()
+{
+    try {
+        end();
+    } catch (...) {
+    }
+}
+
+void ReadTransaction::end()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_db.m_db && !sqlite3_get_autocommit(m_db.m_db))
+        m_db.exec(QStringLiteral("COMMIT"));
+}
+
 void Transaction::commit()
 {
     if (!m_open)

@@ -209,6 +209,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class ReadTransaction;
     friend class CachedStatement;
     [[noreturn]] void fail(const QString &context) const;
     struct StatementCache;
@@ -252,6 +253,25 @@ private:
     bool m_released = false; // its savepoint released (committing)
     bool m_joined = false;   // works inside the `Whole` guard around it, without a savepoint
     int m_wholeBefore = -1;  // a `Whole` guard: the innermost one before it
+};
+
+// One consistent read: the statements inside it see the set as it stood at its
+// first read, whatever another copy of the program writes meanwhile. It takes no
+// write lock, so it never waits for another copy's writing (only for the moment
+// of its commit), and a writer's commit waits for it to end: keep it short.
+// Inside a transaction it adds nothing. Only reads may run inside it.
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database &db);
+    ~ReadTransaction();
+    ReadTransaction(const ReadTransaction &) = delete;
+    ReadTransaction &operator=(const ReadTransaction &) = delete;
+    // Ends the read (also done when it goes out of scope).
+    void end();
+
+private:
+    Database &m_db;
+    bool m_open = false;
 };
 
 // A statement prepared once and run many times with fresh bound values, for

@@ -798,7 +798,7 @@ QHash<QString, QString> readVersions(Database &db, const DocKindInfo &k, const Q
     };
     constexpr qsizetype kChunk = 500;
     // One read of the set, whatever writes another copy makes meanwhile.
-    Transaction tx(db, Transaction::Joining);
+    ReadTransaction tx(db);
     for (qsizetype at = 0; at < distinct.size(); at += kChunk) {
         const QStringList chunk = distinct.mid(at, kChunk);
         const QVariantList values(chunk.cbegin(), chunk.cend());
@@ -814,7 +814,7 @@ QHash<QString, QString> readVersions(Database &db, const DocKindInfo &k, const Q
                      Params(values)),
             false);
     }
-    tx.commit();
+    tx.end();
     QHash<QString, QString> versions;
     for (auto it = texts.cbegin(); it != texts.cend(); ++it)
         versions.insert(it.key(), QString::fromLatin1(QCryptographicHash::hash(*it, QCryptographicHash::Sha1).toHex()));
@@ -830,20 +830,20 @@ QString documentVersion(Database &db, DocKind kind, const QString &number)
 
 QHash<QString, QString> readListedVersions(Database &db, DocKind kind, const std::function<QStringList()> &read)
 {
-    Transaction tx(db);
+    ReadTransaction tx(db);
     const QStringList numbers = read();
     QHash<QString, QString> versions = readVersions(db, docKind(kind), numbers);
-    tx.commit();
+    tx.end();
     return versions;
 }
 
 bool readShownHeader(Database &db, DocKind kind, const QString &number, DocHeader *out, QString *version)
 {
-    Transaction tx(db);
+    ReadTransaction tx(db);
     if (!readHeader(db, kind, number, out))
         return false;
     *version = documentVersion(db, kind, number);
-    tx.commit();
+    tx.end();
     return true;
 }
 

@@ -104,19 +104,22 @@ private Q_SLOTS:
         QVERIFY(figureOutOfRange(value));
     }
 
-    // The sums a footer (the exact aggregate) and a print add up reach the largest
-    // figure with their cents; a cent more is refused, not shown as another figure.
+    // The sums a footer (the exact aggregate) adds up reach the largest figure
+    // with their cents; a cent more is refused, not shown as another figure. A
+    // print's total goes on past it, exactly.
     void sumsShown_data()
     {
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("sum"); // empty: refused
-        QTest::newRow("the largest sum") << "223372036854.86" << "9223372036854.77";
-        QTest::newRow("a cent more") << "223372036854.87" << "";
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("the largest sum") << "223372036854.86" << "9223372036854.77" << "9,223,372,036,854.77";
+        QTest::newRow("a cent more") << "223372036854.87" << "" << "9,223,372,036,854.78";
     }
     void sumsShown()
     {
         QFETCH(QString, last);
         QFETCH(QString, sum);
+        QFETCH(QString, printed);
         test::AccountSet set;
         Database &db = set.db();
         // Nine of the largest amounts a field takes, and the last.
@@ -137,11 +140,10 @@ private Q_SLOTS:
             } catch (const DbError &e) {
                 QVERIFY2(e.message().contains(QStringLiteral("数值超出范围")), qPrintable(e.message()));
             }
-            QVERIFY_THROWS_EXCEPTION(DecimalOverflow, print.prepare());
-            return;
+        } else {
+            QCOMPARE(Decimal::fromVariant(db.scalar(footer)).toString(), sum);
         }
-        QCOMPARE(Decimal::fromVariant(db.scalar(footer)).toString(), sum);
-        QVERIFY(print.prepare().texts().contains(QStringLiteral("9,223,372,036,854.77")));
+        QVERIFY(print.prepare().texts().contains(printed));
     }
 };
 

@@ -491,6 +491,33 @@ private Q_SLOTS:
         QCOMPARE(digest(set), before);
     }
 
+    // Reading what a window shows (a list with its documents' versions, or a document
+    // for its approval dialog) takes no write lock: another copy's long write does not
+    // hold it up, and what it reads is the books before that write.
+    void showingADocumentDoesNotWaitForAWriter()
+    {
+        Set set;
+        const QString number = set.enter(DocKind::Cgjh, QStringLiteral("甲"), QStringLiteral("A1"));
+        QCOMPARE(set.save(DocKind::Cgjh, number, QStringLiteral("甲")).number, number);
+        const QString version = documentVersion(set.db(), DocKind::Cgjh, number);
+        QVERIFY(!version.isEmpty());
+
+        Database::setBusyTimeout(100);
+        Database mine;
+        mine.open(set.file());
+        OtherCopy other(set.file());
+        QVERIFY(other.started());
+        QCOMPARE(other.ask(QStringLiteral("lock immediate")), QStringLiteral("held"));
+
+        const QHash<QString, QString> listed = readListedVersions(mine, DocKind::Cgjh, [&] { return QStringList{number}; });
+        QCOMPARE(listed.value(number), version);
+        DocHeader header;
+        QString shown;
+        QVERIFY(readShownHeader(mine, DocKind::Cgjh, number, &header, &shown));
+        QCOMPARE(shown, version);
+        QCOMPARE(other.ask(QStringLiteral("release")), QStringLiteral("released"));
+    }
+
     // A full disk during an approval: the message says so and what to do, nothing is written.
     void aFullDiskIsRefusedInWords()
     {
