@@ -1009,13 +1009,21 @@ Params afterParams(const QueryModel::PagedQuery &q, const QVariantList &after)
     return p;
 }
 
-// The first page sorted on `field`, then in the statement's own order.
-QString sortedSql(const QueryModel::PagedQuery &q, const QString &field, int rows)
+// The first page sorted on `field`, then in the statement's own order: the page's keys found by
+// the sort (the statement read for another order where it gives one), then its rows read by key.
+void bareSortedPage(sqlite3 *db, const QueryModel::PagedQuery &q, const QString &field, int rows)
 {
     const QueryModel::Part &part = q.parts.first();
-    return QStringLiteral("SELECT * FROM (%1) ORDER BY %2, %3 LIMIT %4")
-        .arg(part.sortSql.isEmpty() ? part.sql : part.sortSql, quotedField(field), orderText(q.order))
-        .arg(rows);
+    QStringList keys;
+    Stmt(db, QStringLiteral("SELECT %1 FROM (%2) ORDER BY %3, %4 LIMIT %5")
+                 .arg(quotedField(q.key), part.sortSql.isEmpty() ? part.sql : part.sortSql, quotedField(field),
+                      orderText(q.order))
+                 .arg(rows))
+        .bind(q.params)
+        .readAll([&](sqlite3_stmt *s) { keys << QString::number(sqlite3_column_int64(s, 0)); });
+    Stmt(db, QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)").arg(part.sql, quotedField(q.key), keys.join(QLatin1Char(','))))
+        .bind(q.params)
+        .readAll();
 }
 
 // The first page of the rows of one movement code (bound as :qf), and their count and sums.
@@ -1619,7 +1627,7 @@ int main(int argc, char **argv)
                 // 3c. A sort on a column: a click on the head of 商品名称 (a text column, no index
                 // of the ledger in its order: every row of the period read), its first rows
                 // painted; the footer stands. The floor is the window's statement ordered by that
-                // column, then the window's own order, its first page read.
+                // column, then the window's own order: the first page's keys, then its rows by key.
                 Row sort{QStringLiteral("3. %1: sort by 商品名称").arg(win.caption), r.size};
                 make(period);
                 const QVector<double> sortMs = timeInterleaved(
@@ -1633,7 +1641,7 @@ int main(int argc, char **argv)
                                  form->search();
                                  QCoreApplication::processEvents();
                              }},
-                        Side{[&] { Stmt(statsRaw, sortedSql(q, sortField, kStatsPageRows)).bind(q.params).readAll(); }}});
+                        Side{[&] { bareSortedPage(statsRaw, q, sortField, kStatsPageRows); }}});
                 sort.programMs = sortMs.at(0);
                 sort.floorMs = sortMs.at(1);
                 sort.goal = kSortGoal;

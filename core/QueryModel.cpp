@@ -143,6 +143,19 @@ struct QueryModel::State {
     bool totalsRead = false;
     bool totalsAll = false; // from the totals statement, which gives every sum at once
     bool totalsSqlOverflows = false; // the totals statement fails with a sum beyond the range
+
+    // A state that reads as this one does (mode, order, filter), with nothing read yet.
+    State reading() const
+    {
+        State r;
+        r.mode = mode;
+        r.pageRows = pageRows;
+        r.order = order;
+        r.sorted = sorted;
+        r.filter = filter;
+        r.beginsWith = beginsWith;
+        return r;
+    }
 };
 
 QueryModel::QueryModel(QObject *parent) : QAbstractTableModel(parent) {}
@@ -406,7 +419,8 @@ void QueryModel::fillPage(State &s, Page &page, int pageIndex) const
 }
 
 std::unique_ptr<QueryModel::State> QueryModel::firstState(const QString &sortField, Qt::SortOrder sortOrder,
-                                                          const QVector<FilterTerm> &filter, bool beginsWith) const
+                                                          const QVector<FilterTerm> &filter, bool beginsWith,
+                                                          const State *sameRows) const
 {
     auto s = std::make_unique<State>();
     s->mode = m_pageSize == 0 ? State::All : m_paged ? State::Keyset : State::Offset;
@@ -433,9 +447,17 @@ std::unique_ptr<QueryModel::State> QueryModel::firstState(const QString &sortFie
     s->rows = first.count;
     s->pages.push_back(std::move(first));
     if (s->mode != State::All) {
-        // The footer's totals in the same state of the books as the rows, when a statement
-        // gives them all at once.
-        if (!m_totalsSql.isEmpty() && s->filter.isEmpty() && !s->complete) {
+        s->version = version();
+        if (sameRows && sameRows->totalsRead && sameRows->version == s->version) {
+            // The same rows in another order, the books as they were: the totals stand.
+            s->totals = sameRows->totals;
+            s->totalled = sameRows->totalled;
+            s->totalsRead = true;
+            s->totalsAll = sameRows->totalsAll;
+            s->totalsSqlOverflows = sameRows->totalsSqlOverflows;
+        } else if (!m_totalsSql.isEmpty() && s->filter.isEmpty() && !s->complete) {
+            // The footer's totals in the same state of the books as the rows, when a statement
+            // gives them all at once.
             try {
                 readTotals(*s, {});
             } catch (const DbError &e) {
@@ -444,7 +466,6 @@ std::unique_ptr<QueryModel::State> QueryModel::firstState(const QString &sortFie
                 s->totalsRead = true;
             }
         }
-        s->version = version();
     }
     return s;
 }
@@ -517,7 +538,7 @@ void QueryModel::setSort(const QString &field, Qt::SortOrder order)
         m_sortField = field.toLower();
         return;
     }
-    adopt(firstState(field.toLower(), order, m_filter, m_beginsWith));
+    adopt(firstState(field.toLower(), order, m_filter, m_beginsWith, m_state.get()));
     m_sortField = field.toLower();
 }
 
@@ -566,13 +587,7 @@ bool QueryModel::readNextPage()
     page.after = s.nextAfter;
     const int index = int(s.pages.size());
     // The state is changed only once the page is read in the books' state of the first.
-    State next;
-    next.mode = s.mode;
-    next.pageRows = s.pageRows;
-    next.order = s.order;
-    next.sorted = s.sorted;
-    next.filter = s.filter;
-    next.beginsWith = s.beginsWith;
+    State next = s.reading();
     try {
         ReadScope scope(*m_db);
         fillPage(next, page, index);
@@ -674,13 +689,7 @@ void QueryModel::readPage(State &s, int index) const
     Page again;
     again.part = page.part;
     again.after = page.after;
-    State scratch;
-    scratch.mode = s.mode;
-    scratch.pageRows = s.pageRows;
-    scratch.order = s.order;
-    scratch.sorted = s.sorted;
-    scratch.filter = s.filter;
-    scratch.beginsWith = s.beginsWith;
+    State scratch = s.reading();
     ReadScope scope(*m_db);
     fillPage(scratch, again, index);
     checkVersion(s);

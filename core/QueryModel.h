@@ -173,8 +173,11 @@ private:
     void resetTotals();
     // Reads the first page of the statement with the sort and filter given (and the totals, when
     // a totals statement gives them) in one state of the books.
+    // `sameRows`: the state of the same rows (same filter) in another order, whose totals stand
+    // while the books are as they were.
     std::unique_ptr<State> firstState(const QString &sortField, Qt::SortOrder sortOrder,
-                                      const QVector<FilterTerm> &filter, bool beginsWith) const;
+                                      const QVector<FilterTerm> &filter, bool beginsWith,
+                                      const State *sameRows = nullptr) const;
     void adopt(std::unique_ptr<State> state);
     // Reads the page after those read; false when the books changed (searched again).
     bool readNextPage();

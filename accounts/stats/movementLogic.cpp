@@ -173,7 +173,7 @@ QString listedInPeriod()
 // The period's rows of the detail, goods side joined, without an order: with periodOnly off
 // they also give the goods' number apart (goods_sn), the last term of the list's order.
 // The movements are the outer loop ("CROSS JOIN" keeps them there).
-QString periodPart(const QString &goods, bool straight, bool goodsSn)
+QString periodPart(const QString &goods, bool straight, bool goodsSn, bool allGoods)
 {
     if (!straight)
         return QStringLiteral("WITH %1, %2 SELECT %3%4 FROM moves m CROSS JOIN goods g ON g.g_sn = m.g_sn")
@@ -184,7 +184,20 @@ QString periodPart(const QString &goods, bool straight, bool goodsSn)
     for (const char *c : {"gc_name", "dw_name", "gg_name", "color_name"})
         columns.replace(QStringLiteral("g.%1 AS %1").arg(QLatin1String(c)),
                         QStringLiteral("(SELECT g.%1 FROM goods g WHERE g.g_sn = m.g_sn) AS %1").arg(QLatin1String(c)));
-    return QStringLiteral("WITH %1, %2 SELECT %3%4 FROM moves m WHERE m.g_sn IN (SELECT g_sn FROM goods)")
+    if (!allGoods)
+        return QStringLiteral("WITH %1, %2 SELECT %3%4 FROM moves m WHERE m.g_sn IN (SELECT g_sn FROM goods)")
+            .arg(goods, periodMoves(true), columns, goodsSn ? QStringLiteral(", m.g_sn AS goods_sn") : QString());
+    // Every goods asked for: a movement is listed unless it is of the discount goods, as long as
+    // every goods number of the ledger is one of a goods with its category (found once, by
+    // stepping through the ledger's goods numbers in their index); else each movement's goods
+    // is looked for as above.
+    return QStringLiteral(
+               "WITH RECURSIVE %1, %2, ledger(g) AS (SELECT (SELECT min(g_sn) FROM jxc_goodslist) UNION ALL"
+               " SELECT (SELECT min(x.g_sn) FROM jxc_goodslist x WHERE x.g_sn > ledger.g) FROM ledger"
+               " WHERE ledger.g IS NOT NULL)"
+               " SELECT %3%4 FROM moves m WHERE CASE WHEN (SELECT count(*) FROM ledger k WHERE k.g IS NOT NULL"
+               " AND k.g <> '00000000' AND k.g NOT IN (SELECT g_sn FROM goods)) = 0 THEN m.g_sn <> '00000000'"
+               " ELSE m.g_sn IN (SELECT g_sn FROM goods) END")
         .arg(goods, periodMoves(true), columns, goodsSn ? QStringLiteral(", m.g_sn AS goods_sn") : QString());
 }
 
@@ -234,8 +247,9 @@ QueryModel::PagedQuery movementDetailPaged(const MovementFilter &f)
     // The period's rows are read in the order of the date index (date, then id), which is the
     // list's order, so whole rows are never sorted and a page goes on from the date and id where
     // the last ended; the code test is kept off that index ("+") for this reason.
-    q.parts << QueryModel::Part{periodPart(goods, false, goodsSn),
-                                longPeriod ? periodPart(goods, true, goodsSn) : QString()};
+    const bool allGoods = f.classSn.isEmpty() && safeSqlText(f.key.trimmed()).isEmpty();
+    q.parts << QueryModel::Part{periodPart(goods, false, goodsSn, allGoods),
+                                longPeriod ? periodPart(goods, true, goodsSn, allGoods) : QString()};
     q.params = Params(params);
     // Rows with no date (goods that did not move) come first: none, then carried ones by id,
     // goods without any row by number.

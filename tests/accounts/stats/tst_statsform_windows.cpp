@@ -531,6 +531,7 @@ private Q_SLOTS:
             got = listed();
             const QVector<int> descending = test::engineOrder(all, own, field, Qt::DescendingOrder);
             QCOMPARE(got, want(descending));
+            keepScreenshot(f, QTest::currentDataTag() + QStringLiteral("_sorted.png"), p.dir);
 
             if (stats) {
                 // 数据过滤 keeps the sort: the rows of its kind, in the same order.
