@@ -205,6 +205,7 @@ void QueryModel::resetTotals()
     m_state->totalled.clear();
     m_state->totalsRead = false;
     m_state->totalsAll = false;
+    m_state->totalsSqlOverflows = false;
 }
 
 QueryModel::Version QueryModel::version() const
@@ -544,9 +545,10 @@ void QueryModel::setSort(const QString &field, Qt::SortOrder order)
 
 void QueryModel::setFilter(const QVector<FilterTerm> &terms, bool beginsWith)
 {
+    // A term of a column the rows do not have filters nothing, as in a grid's own filter.
     QVector<FilterTerm> kept;
     for (const FilterTerm &t : terms)
-        if (!t.text.isEmpty())
+        if (!t.text.isEmpty() && (m_columns.isEmpty() || column(t.field) >= 0))
             kept << t;
     const auto same = [&] {
         if (kept.size() != m_filter.size() || (beginsWith != m_beginsWith && !kept.isEmpty()))

@@ -643,8 +643,6 @@ void ListGrid::Private::applyColumns()
     }
 }
 
-// The width a number column needs to show its widest cell and its footer whole: the cells of
-// its largest and its smallest number are the longest it shows.
 // Notes the extremes of the number columns among rows `first` to `last` of the query, as they
 // are read: a column's widest cells are those of its largest and its smallest number.
 void ListGrid::Private::noteFigures(int first, int last)
