@@ -1727,6 +1727,9 @@ int main(int argc, char **argv)
             // The windows of the registry work on the main set again.
             registerProgramWindows(WindowRegistry::instance(), dm);
             AppPaths::setProgramDir(work.path());
+            // The heap the print and export of every row grew is given back, so that the
+            // operations after these start as they would alone.
+            malloc_trim(0);
         }
 
         // 4. The goods list: open, and one keystroke of its filter.
