@@ -18,13 +18,16 @@
 #include "bench/generator.h"
 
 #include "accounts/stats/movementLogic.h"
+#include "accounts/stats/movementWindow.h"
 #include "accounts/stats/statsForm.h"
+#include "accounts/stats/statsWindow.h"
 #include "accounts/stats/statsLogic.h"
 #include "app/programWindows.h"
 #include "core/widgets/windowRegistry.h"
 
 #include "core/Comm.h"
 #include "core/QueryModel.h"
+#include "core/appTimer.h"
 #include "core/appPaths.h"
 #include "core/dataModule.h"
 #include "core/ledgers.h"
@@ -53,6 +56,9 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFontDatabase>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTableView>
 #include <QHash>
 #include <QRegularExpression>
 #include <QTextLayout>
@@ -76,6 +82,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -118,9 +125,15 @@ struct Goal {
 };
 const Goal kApprovalGoal{1.5, 0, kFullRows};
 const Goal kBackDatedGoal{2.0, 0, kFullRows};
-// Statistics and lists: within 3× the faster bare query plus the window's fixed opening cost,
-// and the first screen within a second.
+// Statistics and lists: the first screen within 3× its bare statements (the first page and the
+// footer's totals) plus the window's fixed opening cost, and within a second; any later page
+// within 100 ms; a sort on a column and 数据过滤 within a second to their first screen; the
+// process within 300 MB through scrolling a list to its end, sorting and filtering it.
 const Goal kListGoal{3.0, 1000, kStatsRows};
+const Goal kPageGoal{0, 100, kStatsRows};
+const Goal kSortGoal{0, 1000, kStatsRows};
+const Goal kFilterGoal{0, 1000, kStatsRows};
+constexpr double kListMemoryMb = 300;
 const Goal kGoodsListGoal{3.0, 1000, kFullRows}; // the goods list: 20,000 goods on the full set
 const Goal kKeystrokeGoal{0, 50, kFullRows};     // one keystroke of the goods filter, at 20,000 goods
 const Goal kImportGoal{3.0, 1000, kFullRows};    // 5,000 goods rows from a workbook
@@ -139,6 +152,10 @@ struct Row {
     Goal goal;
     int setRows = 0; // movement rows asked of the set the operation ran on
     QString note;
+    // Another time held to the goal's time limit (the slowest page of a list read to its end).
+    std::optional<double> alsoMs;
+    // A check of what the operation showed failed (--check fails with it).
+    bool wrong = false;
 
     bool checked() const { return goal.fromRows > 0 && setRows >= goal.fromRows; }
     // The program's time less its fixed opening cost, over the floor.
@@ -150,9 +167,11 @@ struct Row {
     }
     bool met() const
     {
+        if (wrong)
+            return false;
         if (!programMs || !checked())
             return true;
-        if (goal.maxMs > 0 && *programMs >= goal.maxMs)
+        if (goal.maxMs > 0 && (*programMs >= goal.maxMs || (alsoMs && *alsoMs >= goal.maxMs)))
             return false;
         const auto r = ratio();
         return !(goal.maxRatio > 0 && r && *r > goal.maxRatio);
@@ -940,65 +959,160 @@ void leanXls(const QString &path, const QString &sheetName, const ResultSet &cel
     g_object_unref(file);
 }
 
-// The statement with every table of the books it reads by name read without an
-// index (SQLite's NOT INDEXED): a plain scan of its tables.
-QString plainScan(const QString &sql)
+// ---------------------------------------------------------------------------
+// Floors of the statistics windows: their statements run bare, written here from the statement
+// of the window's rows (without its order) and the order it names.
+
+QString quotedField(QString field)
 {
-    static const QRegularExpression table(QStringLiteral(
-        "\\b(FROM|JOIN)(\\s+)(jxc_\\w+)(\\s+(?:AS\\s+)?(?!(?:WHERE|JOIN|LEFT|INNER|CROSS|NATURAL|ON|USING|GROUP|ORDER|"
-        "UNION|LIMIT|WINDOW|HAVING|EXCEPT|INTERSECT|NOT|INDEXED)\\b)[A-Za-z_]\\w*)?(?!\\s+(?:NOT\\s+)?INDEXED)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = sql;
-    out.replace(table, QStringLiteral("\\1\\2\\3\\4 NOT INDEXED"));
+    return QLatin1Char('"') + field.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+QString orderText(const QVector<QueryModel::OrderTerm> &order)
+{
+    QStringList terms;
+    for (const QueryModel::OrderTerm &t : order)
+        terms << quotedField(t.field) + (t.descending ? QStringLiteral(" DESC") : QString());
+    return terms.join(QStringLiteral(", "));
+}
+
+// The first page: the statement's first `rows` rows in its order.
+QString firstPageSql(const QueryModel::PagedQuery &q, int rows)
+{
+    return QStringLiteral("SELECT * FROM (%1) ORDER BY %2 LIMIT %3").arg(q.parts.first().sql, orderText(q.order)).arg(rows);
+}
+
+// A later page: the `rows` rows after the row whose order values are bound as :a0, :a1 ... (none
+// null): later in the first term, or equal in it and later in the next; the first term also as a
+// range of its own, where an index on it starts.
+QString afterSql(const QueryModel::PagedQuery &q, int rows)
+{
+    QString tail;
+    for (int i = int(q.order.size()) - 1; i >= 0; --i) {
+        const QueryModel::OrderTerm &t = q.order.at(i);
+        const QString f = quotedField(t.field);
+        const QString later = QStringLiteral("%1 %2 :a%3").arg(f, t.descending ? QStringLiteral("<") : QStringLiteral(">")).arg(i);
+        tail = tail.isEmpty() ? later : QStringLiteral("(%1 OR (%2 = :a%3 AND %4))").arg(later, f).arg(i).arg(tail);
+    }
+    const QueryModel::OrderTerm &first = q.order.first();
+    return QStringLiteral("SELECT * FROM (%1) WHERE %2 %3 :a0 AND %4 ORDER BY %5 LIMIT %6")
+        .arg(q.parts.first().sql, quotedField(first.field), first.descending ? QStringLiteral("<=") : QStringLiteral(">="),
+             tail, orderText(q.order))
+        .arg(rows);
+}
+
+Params afterParams(const QueryModel::PagedQuery &q, const QVariantList &after)
+{
+    Params p = q.params;
+    for (int i = 0; i < after.size(); ++i)
+        p.named.insert(QStringLiteral("a%1").arg(i), after.at(i));
+    return p;
+}
+
+// The first page sorted on `field`, then in the statement's own order: the page's keys found by
+// the sort (the statement read for another order where it gives one), then its rows read by key.
+void bareSortedPage(sqlite3 *db, const QueryModel::PagedQuery &q, const QString &field, int rows)
+{
+    const QueryModel::Part &part = q.parts.first();
+    QStringList keys;
+    Stmt(db, QStringLiteral("SELECT %1 FROM (%2) ORDER BY %3, %4 LIMIT %5")
+                 .arg(quotedField(q.key), part.sortSql.isEmpty() ? part.sql : part.sortSql, quotedField(field),
+                      orderText(q.order))
+                 .arg(rows))
+        .bind(q.params)
+        .readAll([&](sqlite3_stmt *s) { keys << QString::number(sqlite3_column_int64(s, 0)); });
+    Stmt(db, QStringLiteral("SELECT * FROM (%1) WHERE %2 IN (%3)").arg(part.sql, quotedField(q.key), keys.join(QLatin1Char(','))))
+        .bind(q.params)
+        .readAll();
+}
+
+// The first page of the rows of one movement code (bound as :qf), and their count and sums.
+QString filteredSql(const QueryModel::PagedQuery &q, int rows)
+{
+    return QStringLiteral("SELECT * FROM (%1) WHERE gl_flag = :qf ORDER BY %2 LIMIT %3")
+        .arg(q.parts.first().sql, orderText(q.order))
+        .arg(rows);
+}
+QString filteredTotalsSql(const QueryModel::PagedQuery &q, const QStringList &sums)
+{
+    QStringList columns{QStringLiteral("count(*)")};
+    for (const QString &f : sums)
+        columns << QStringLiteral("jxc_sum(%1)").arg(quotedField(f));
+    return QStringLiteral("SELECT %1 FROM (%2) WHERE gl_flag = :qf").arg(columns.join(QStringLiteral(", ")), q.parts.first().sql);
+}
+Params withFlag(Params p, const QString &flag)
+{
+    p.named.insert(QStringLiteral("qf"), flag);
+    return p;
+}
+
+// Every row of a statement counted, and `fields` summed exactly in millionths, as the books keep
+// them: what a window's footer must show.
+struct BareSums {
+    qint64 rows = 0;
+    QHash<QString, qint64> sums;
+};
+BareSums bareSums(sqlite3 *db, const StatsQuery &q, const QStringList &fields)
+{
+    BareSums out;
+    QHash<QString, __int128> sums;
+    QVector<int> columns;
+    Stmt st(db, q.sql);
+    st.bind(q.params);
+    out.rows = st.readAll([&](sqlite3_stmt *s) {
+        if (columns.isEmpty())
+            for (const QString &f : fields)
+                for (int c = 0; c < sqlite3_column_count(s); ++c)
+                    if (f.compare(QString::fromUtf8(sqlite3_column_name(s, c)), Qt::CaseInsensitive) == 0)
+                        columns << c;
+        for (int i = 0; i < columns.size(); ++i)
+            sums[fields.at(i)] += units(s, columns.at(i));
+    });
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        out.sums.insert(it.key(), qint64(it.value()));
     return out;
 }
 
-// Whether `other` gives the rows of `query` in its order. It is given up when it
-// runs twice as long as the statement (a scan inside a loop).
-bool sameRows(sqlite3 *db, const StatsQuery &query, const QString &other)
+// The process's memory as the kernel counts it: resident now, and at its peak since the peak
+// was last set back (after the heap gave back what it holds free).
+qint64 statusKb(const char *key)
 {
-    QElapsedTimer t;
-    t.start();
-    // Each side's rows as text, hashed as they come: a million rows are never held.
-    const auto rowsHash = [](QCryptographicHash &hash) {
-        return [&hash](sqlite3_stmt *s) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(s, c));
-                hash.addData(QByteArrayView(text ? text : "", sqlite3_column_bytes(s, c)));
-                hash.addData(QByteArrayView("|", 1));
-            }
-            hash.addData(QByteArrayView("\n", 1));
-        };
-    };
-    const QByteArray want = [&] {
-        QCryptographicHash hash(QCryptographicHash::Sha1);
-        Stmt st(db, query.sql);
-        st.bind(query.params);
-        st.readAll(rowsHash(hash));
-        return hash.result();
-    }();
-    struct Deadline {
-        QElapsedTimer t;
-        qint64 ms;
-    } deadline{{}, qMax<qint64>(50, 2 * t.elapsed())};
-    deadline.t.start();
-    sqlite3_progress_handler(
-        db, 10000, [](void *d) { return static_cast<Deadline *>(d)->t.elapsed() > static_cast<Deadline *>(d)->ms ? 1 : 0; },
-        &deadline);
-    QCryptographicHash gotHash(QCryptographicHash::Sha1);
-    bool ok = true;
-    try {
-        Stmt st(db, other);
-        st.bind(query.params);
-        st.readAll(rowsHash(gotHash));
-    } catch (const DbError &) {
-        ok = false;
-    }
-    const QByteArray got = gotHash.result();
-    ok = ok && deadline.t.elapsed() <= deadline.ms;
-    sqlite3_progress_handler(db, 0, nullptr, nullptr);
-    return ok && got == want;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').first().toLongLong();
+    return 0;
 }
+qint64 residentKb() { return statusKb("VmRSS:"); }
+qint64 peakResidentKb() { return statusKb("VmHWM:"); }
+void resetPeakMemory()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// A paged list's memory: the process before it opened and at its peak through scrolling it to
+// its end, sorting and filtering it.
+struct ListMemory {
+    QString list;
+    qint64 rows = 0;
+    double beforeMb = 0;
+    double peakMb = 0;
+    int setRows = 0;
+};
+
+// The print and export of every row of a list.
+struct EveryRow {
+    QString list;
+    qint64 rows = 0;
+    double printMs = 0;
+    int pages = 0;
+    double exportMs = 0;
+};
 
 // ---------------------------------------------------------------------------
 // The account set: generated once per size and generator version, then copied.
@@ -1268,8 +1382,12 @@ int main(int argc, char **argv)
             deletePendingDocument(db, kind, number, options.roleSn);
         }
 
-        // 3. Each statistics window, the movement detail and the summary over the whole two years, each
-        // beside its bare query. They run on a set of 200,000 movement rows unless --rows asks for a size.
+        // 3. Each statistics window over the whole two years and a half: its first screen, a page
+        // deep in its list, a sort on a column and 数据过滤, each beside the same work done by its
+        // bare statements; the process's memory through all of them; and the print and export of
+        // every row. They run on a set of 200,000 movement rows unless --rows asks for a size.
+        QVector<ListMemory> memory;
+        QVector<EveryRow> everyRow;
         if (wanted(3)) {
             std::fprintf(stderr, "3. statistics\n");
             const SetSize statsSize = cl.isSet(QStringLiteral("rows")) ? size : SetSize::forRows(kStatsRows);
@@ -1296,21 +1414,51 @@ int main(int argc, char **argv)
             const StatsPeriod empty{QDate(1990, 1, 1), QDate(1990, 1, 1)};
             MovementFilter emptyFilter;
             emptyFilter.period = empty;
+            // The program's clock stands on a day without business while the windows run, so
+            // that the search a window opens with (this month's) finds nothing: every timing
+            // holds the search over the period alone.
+            setClock([] { return QDateTime(QDate(1990, 1, 15), QTime(10, 0)); });
             struct Window {
                 QString cls;
                 QString caption;
-                StatsQuery query;      // the window's statement over the period
-                StatsQuery emptyQuery; // the same over the empty period
+                bool paged = true;
+                QueryModel::PagedQuery rows, emptyRows; // a paged window's statement
+                StatsQuery whole, emptyWhole;           // every row at once in the list's order
+                StatsQuery totals, emptyTotals;         // the footer's statement
+                QStringList sums;                       // the footer's summed fields
+                QString filterFlag;                     // the first code of its 数据过滤, if any
             };
             QVector<Window> windows;
-            for (const StatsMember &m : statsMembers())
-                windows.append({m.windowClass, m.caption, statsRowsQuery(m, period, QString(), QString()),
-                                statsRowsQuery(m, empty, QString(), QString())});
-            windows.append({QStringLiteral("TF_Jxcmx"), QStringLiteral("进销存明细表"), movementDetailQuery(filter),
-                            movementDetailQuery(emptyFilter)});
-            windows.append({QStringLiteral("TF_Jxchz"), QStringLiteral("进销存汇总表"), movementSummaryQuery(filter),
-                            movementSummaryQuery(emptyFilter)});
-            Row all{QStringLiteral("3. all nine statistics windows"), statsRows};
+            for (const StatsMember &m : statsMembers()) {
+                Window w{m.windowClass, m.caption};
+                w.rows = statsRowsPaged(m, period, QString(), QString());
+                w.emptyRows = statsRowsPaged(m, empty, QString(), QString());
+                w.whole = statsRowsQuery(m, period, QString(), QString());
+                w.totals = statsTotalsQuery(m, period, QString(), QString());
+                w.emptyTotals = statsTotalsQuery(m, empty, QString(), QString());
+                w.sums = m.profit ? QStringList{"gl_sl", "gl_zje", "glcbj", "xslr", "gl_lr"} : QStringList{"gl_sl", "gl_zje"};
+                w.filterFlag = m.filters.at(1).flag;
+                windows << w;
+            }
+            {
+                Window w{QStringLiteral("TF_Jxcmx"), QStringLiteral("进销存明细表")};
+                w.rows = movementDetailPaged(filter);
+                w.emptyRows = movementDetailPaged(emptyFilter);
+                w.whole = movementDetailQuery(filter);
+                w.totals = movementDetailSums(filter);
+                w.emptyTotals = movementDetailSums(emptyFilter);
+                w.sums = {"rksl", "rkje", "cksl", "ckje"};
+                windows << w;
+            }
+            {
+                Window w{QStringLiteral("TF_Jxchz"), QStringLiteral("进销存汇总表")};
+                w.paged = false;
+                w.whole = movementSummaryQuery(filter);
+                w.emptyWhole = movementSummaryQuery(emptyFilter);
+                w.sums = {"gl_kc", "gl_kczje", "rksl", "rkzje", "cksl", "ckzje", "glkc", "glkczje"};
+                windows << w;
+            }
+            Row all{QStringLiteral("3. all nine statistics windows: first screen"), statsRows};
             all.programMs = 0;
             all.floorMs = 0;
             all.fixedMs = 0;
@@ -1321,71 +1469,267 @@ int main(int argc, char **argv)
             for (const Window &win : windows) {
                 if (!onlyWindows.isEmpty() && !onlyWindows.contains(win.cls))
                     continue;
-                Row r{QStringLiteral("3. %1 (%2)").arg(win.caption, win.cls), 0};
-                qint64 shown = 0;
+                std::fprintf(stderr, "   %s\n", qPrintable(win.cls));
                 // The program keeps a window once made: its teardown is no part of opening it.
                 std::unique_ptr<QDialog> w;
-                const auto open = [&](const StatsPeriod &p) {
-                    return Side{[&, p] {
-                                    w.reset(WindowRegistry::instance().create(win.cls, nullptr));
-                                    auto *form = qobject_cast<TF_StatsForm *>(w.get());
-                                    if (!form)
-                                        throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
-                                    form->show();
-                                    form->setPeriod(p.from, p.to);
-                                    form->search();
-                                    QCoreApplication::processEvents();
-                                    shown = form->grid->rowCount();
-                                },
-                                [&] { w.reset(); }};
+                TF_StatsForm *form = nullptr;
+                const auto make = [&](const StatsPeriod &p) {
+                    w.reset(WindowRegistry::instance().create(win.cls, nullptr));
+                    form = qobject_cast<TF_StatsForm *>(w.get());
+                    if (!form)
+                        throw DbError(QStringLiteral("no statistics window %1").arg(win.cls));
+                    form->show();
+                    form->setPeriod(p.from, p.to);
+                    form->search();
+                    QCoreApplication::processEvents();
                 };
-                const auto bare = [&](const QString &sql, const Params &params) {
-                    return Side{[&, sql, params] { r.size = Stmt(statsRaw, sql).bind(params).readAll(); }};
+                const auto listOf = [&]() -> QueryModel & { return *form->grid->model(); };
+
+                // 3a. The first screen: the window made and shown, the search over the period, its
+                // first rows and its footer painted. The floor is the window's statements run bare,
+                // every column of every row they give read: the first page of its rows (all of
+                // them for the summary, which reads its goods at once) and the footer's totals
+                // statement. It leaves out turning the cells into the grid's columns and painting.
+                Row r{QStringLiteral("3. %1 (%2): first screen").arg(win.caption, win.cls), 0};
+                const auto open = [&](const StatsPeriod &p) { return Side{[&, p] { make(p); }, [&] { w.reset(); }}; };
+                const auto bareFirst = [&](const Window &x, bool overEmpty) {
+                    return Side{[&, overEmpty] {
+                        if (x.paged) {
+                            const QueryModel::PagedQuery &q = overEmpty ? x.emptyRows : x.rows;
+                            Stmt(statsRaw, firstPageSql(q, kStatsPageRows)).bind(q.params).readAll();
+                            const StatsQuery &t = overEmpty ? x.emptyTotals : x.totals;
+                            Stmt(statsRaw, t.sql).bind(t.params).readAll();
+                        } else {
+                            const StatsQuery &q = overEmpty ? x.emptyWhole : x.whole;
+                            Stmt(statsRaw, q.sql).bind(q.params).readAll();
+                        }
+                    }};
                 };
-                // The floor is the faster of the window's own statement and a plain scan
-                // of the same statement (no index of the tables it reads), each run bare
-                // with every column of every row read; the scan counts only when it gives
-                // the same rows in the same order. It leaves out turning the cells into the
-                // grid's columns and painting them, the program's own work on top. A statement
-                // that sums with the exact aggregates (jxc_sum_by and its readers) calls them
-                // on the bare connection too: they are part of the statement, not of the window.
-                const QString scanSql = plainScan(win.query.sql);
-                const bool scans = scanSql != win.query.sql && sameRows(statsRaw, win.query, scanSql);
-                std::fprintf(stderr, "   %s: %s\n", qPrintable(win.cls),
-                             scans ? "the plain scan gives the same rows" : "no plain scan with the same rows in time");
-                QVector<Side> sides{open(empty), bare(win.emptyQuery.sql, win.emptyQuery.params), open(period),
-                                    bare(win.query.sql, win.query.params)};
-                if (scans)
-                    sides << bare(scanSql, win.query.params);
-                const QVector<double> ms = timeInterleaved(3, sides);
-                // The fixed opening cost: making, painting and the first search of the window
-                // over a period without business, less the window's statement over that
-                // period, so that it holds no query work.
+                const QVector<double> ms =
+                    timeInterleaved(3, {open(empty), bareFirst(win, true), open(period), bareFirst(win, false)});
+                // The fixed opening cost: making, showing and painting the window, the program's
+                // work around its searches, over a period without business, less its statements
+                // over that period: no query work.
                 r.fixedMs = ms.at(0) - ms.at(1);
                 r.programMs = ms.at(2);
-                r.floorMs = scans ? std::min(ms.at(3), ms.at(4)) : ms.at(3);
-                r.size = Stmt(statsRaw, win.query.sql).bind(win.query.params).readAll();
-                if (scans && ms.at(4) < ms.at(3))
-                    r.note = QStringLiteral("the plain scan is the floor (%1 ms, the statement %2 ms)")
-                                 .arg(fmt(ms.at(4)), fmt(ms.at(3)));
-                if (shown != r.size)
-                    r.note += QStringLiteral("%1the window listed %2 rows, its bare query %3")
-                                  .arg(r.note.isEmpty() ? QString() : QStringLiteral("; "))
-                                  .arg(shown)
-                                  .arg(r.size);
+                r.floorMs = ms.at(3);
+                r.size = Stmt(statsRaw, win.whole.sql).bind(win.whole.params).readAll();
                 r.goal = kListGoal;
                 r.setRows = statsSize.rows;
+                // What the window shows is checked against the bare statements: its first rows,
+                // and its footer's count and sums against an exact sum of every row.
+                make(period);
+                const qint64 shown = form->grid->rowCount();
+                const qint64 wantShown = win.paged ? qMin<qint64>(r.size, kStatsPageRows) : r.size;
+                if (shown != wantShown) {
+                    r.note = QStringLiteral("the window listed %1 rows, not %2").arg(shown).arg(wantShown);
+                    r.wrong = true;
+                }
+                const QueryModel::Totals &footer = listOf().totals(win.sums);
+                const BareSums bare = bareSums(statsRaw, win.whole, win.sums);
+                QStringList differ;
+                if (footer.failed() || footer.rows != bare.rows)
+                    differ << QStringLiteral("count %1 (bare %2)").arg(footer.failed() ? footer.error : QString::number(footer.rows)).arg(bare.rows);
+                for (const QString &f : win.sums)
+                    if (footer.sums.value(f).units() != bare.sums.value(f))
+                        differ << QStringLiteral("%1 %2 (bare %3)")
+                                      .arg(f, footer.sums.value(f).toString(), Decimal::fromUnits(bare.sums.value(f)).toString());
+                if (!differ.isEmpty()) {
+                    r.note += (r.note.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("the footer differs: ") + differ.join(QStringLiteral(", "));
+                    r.wrong = true;
+                }
+                w.reset();
                 *all.programMs += *r.programMs;
                 *all.floorMs += *r.floorMs;
                 *all.fixedMs += *r.fixedMs;
                 rows << r;
+                if (!win.paged)
+                    continue;
+
+                // 3b. A page deep in the list: the list read to its end page by page, as it
+                // scrolls, each page timed (the page read, added to the grid and painted). The
+                // floor is the deepest full page's statement run bare: the window's statement
+                // from the row before the page on, in its order, the page's rows read. The
+                // process's peak memory is taken through the first run, its sort and its filter.
+                const QueryModel::PagedQuery &q = win.rows;
+                const QString sortField = QStringLiteral("g_name");
+                Row page{QString(), 0};
+                QVector<double> deepMs, slowestMs, floorMs;
+                QVariantList deepAfter;
+                int deepFirst = 0, pages = 0;
+                qint64 baseKb = 0, peakKb = 0;
+                for (int run = 0; run < 3; ++run) {
+                    resetPeakMemory();
+                    if (run == 0)
+                        baseKb = residentKb();
+                    make(period);
+                    QueryModel &list = listOf();
+                    double slowest = 0, deepest = 0;
+                    pages = 1;
+                    while (list.canFetchMore()) {
+                        const int before = list.rowCount();
+                        QVariantList after;
+                        for (const QueryModel::OrderTerm &t : q.order)
+                            after << list.value(before - 1, t.field);
+                        QElapsedTimer t;
+                        t.start();
+                        list.fetchMore();
+                        QCoreApplication::processEvents();
+                        const double pageMs = t.nsecsElapsed() / 1e6;
+                        ++pages;
+                        slowest = qMax(slowest, pageMs);
+                        if (list.rowCount() - before == kStatsPageRows) {
+                            deepest = pageMs;
+                            deepFirst = before;
+                            deepAfter = after;
+                        }
+                    }
+                    deepMs << deepest;
+                    slowestMs << slowest;
+                    if (run == 0) {
+                        // Then sorted and filtered, as an operator does.
+                        QHeaderView *head = form->grid->view()->horizontalHeader();
+                        Q_EMIT head->sectionClicked(list.column(sortField));
+                        QCoreApplication::processEvents();
+                        if (auto *stats = qobject_cast<TF_StatsWindow *>(form)) {
+                            stats->PopupMenu_Filter->actions().at(1)->trigger();
+                            QCoreApplication::processEvents();
+                        }
+                        peakKb = peakResidentKb();
+                    }
+                    w.reset();
+                    QElapsedTimer t;
+                    t.start();
+                    if (!deepAfter.isEmpty())
+                        Stmt(statsRaw, afterSql(q, kStatsPageRows)).bind(afterParams(q, deepAfter)).readAll();
+                    floorMs << t.nsecsElapsed() / 1e6;
+                }
+                page.op = QStringLiteral("3. %1: a page deep in the list (rows %L2–%L3)")
+                              .arg(win.caption)
+                              .arg(deepFirst + 1)
+                              .arg(qMin<qint64>(deepFirst + kStatsPageRows, r.size));
+                page.size = r.size;
+                if (!deepAfter.isEmpty()) {
+                    page.programMs = median(deepMs);
+                    page.floorMs = median(floorMs);
+                    page.alsoMs = median(slowestMs);
+                    page.note = QStringLiteral("%1 pages read to the end; the slowest page %2 ms (median of the runs)")
+                                    .arg(pages)
+                                    .arg(fmt(page.alsoMs));
+                } else {
+                    page.note = QStringLiteral("the list has no full page after its first");
+                }
+                page.goal = kPageGoal;
+                page.setRows = statsSize.rows;
+                rows << page;
+                memory << ListMemory{win.caption, r.size, baseKb / 1024.0, peakKb / 1024.0, statsSize.rows};
+
+                // 3c. A sort on a column: a click on the head of 商品名称 (a text column, no index
+                // of the ledger in its order: every row of the period read), its first rows
+                // painted; the footer stands. The floor is the window's statement ordered by that
+                // column, then the window's own order: the first page's keys, then its rows by key.
+                Row sort{QStringLiteral("3. %1: sort by 商品名称").arg(win.caption), r.size};
+                make(period);
+                const QVector<double> sortMs = timeInterleaved(
+                    3, {Side{[&] {
+                                 Q_EMIT form->grid->view()->horizontalHeader()->sectionClicked(listOf().column(sortField));
+                                 QCoreApplication::processEvents();
+                             },
+                             {},
+                             [&] {
+                                 listOf().setSort(QString());
+                                 form->search();
+                                 QCoreApplication::processEvents();
+                             }},
+                        Side{[&] { bareSortedPage(statsRaw, q, sortField, kStatsPageRows); }}});
+                sort.programMs = sortMs.at(0);
+                sort.floorMs = sortMs.at(1);
+                sort.goal = kSortGoal;
+                sort.setRows = statsSize.rows;
+                if (listOf().sortField() != sortField) {
+                    sort.note = QStringLiteral("the list is not sorted by %1").arg(sortField);
+                    sort.wrong = true;
+                }
+                rows << sort;
+
+                // 3d. 数据过滤: the menu's first kind, its first rows and the footer over them
+                // painted. The floor is the window's statement narrowed to that kind, its first
+                // page read, and the footer's count and sums over it, run bare.
+                if (!win.filterFlag.isEmpty()) {
+                    auto *stats = qobject_cast<TF_StatsWindow *>(form);
+                    Row filt{QStringLiteral("3. %1: 数据过滤 %2").arg(win.caption, stats->PopupMenu_Filter->actions().at(1)->text()),
+                             0};
+                    filt.size = Stmt(statsRaw, QStringLiteral("SELECT 1 FROM (%1) WHERE gl_flag = :qf").arg(q.parts.first().sql))
+                                    .bind(withFlag(q.params, win.filterFlag))
+                                    .readAll();
+                    const QVector<double> filterMs = timeInterleaved(
+                        3, {Side{[&] {
+                                     stats->PopupMenu_Filter->actions().at(1)->trigger();
+                                     QCoreApplication::processEvents();
+                                 },
+                                 {},
+                                 [&] {
+                                     listOf().setSort(QString());
+                                     form->search();
+                                     QCoreApplication::processEvents();
+                                 }},
+                            Side{[&] {
+                                const Params p = withFlag(q.params, win.filterFlag);
+                                Stmt(statsRaw, filteredSql(q, kStatsPageRows)).bind(p).readAll();
+                                Stmt(statsRaw, filteredTotalsSql(q, win.sums)).bind(p).readAll();
+                            }}});
+                    filt.programMs = filterMs.at(0);
+                    filt.floorMs = filterMs.at(1);
+                    filt.goal = kFilterGoal;
+                    filt.setRows = statsSize.rows;
+                    const QueryModel::Totals &t = listOf().totals(win.sums);
+                    if (t.failed() || t.rows != filt.size) {
+                        filt.note = QStringLiteral("the footer counts %1, the bare statement %2")
+                                        .arg(t.failed() ? t.error : QString::number(t.rows))
+                                        .arg(filt.size);
+                        filt.wrong = true;
+                    }
+                    rows << filt;
+                }
+
+                // 3e. Print and export of every row, once each, on the largest lists: the print
+                // reads its rows and lays out its pages (what the preview shows first), the export
+                // reads every row of the list and writes the workbook.
+                if (win.cls == QLatin1String("TF_Shdzd") || win.cls == QLatin1String("TF_Jxcmx")) {
+                    EveryRow e{win.caption, r.size};
+                    make(period);
+                    QElapsedTimer t;
+                    t.start();
+                    Report report;
+                    if (auto *stats = qobject_cast<TF_StatsWindow *>(form))
+                        report = stats->listReport();
+                    else
+                        report = qobject_cast<TF_MovementWindow *>(form)->listReport();
+                    const PreparedReport prepared = report.prepare();
+                    e.printMs = t.nsecsElapsed() / 1e6;
+                    e.pages = int(prepared.pages.size());
+                    w.reset();
+                    make(period);
+                    const QString xls = work.filePath(QStringLiteral("every-row.xls"));
+                    t.start();
+                    form->grid->model()->fetchAll();
+                    form->grid->exportXls(xls);
+                    e.exportMs = t.nsecsElapsed() / 1e6;
+                    QFile::remove(xls);
+                    everyRow << e;
+                }
+                w.reset();
             }
             all.goal = kNoGoal;
-            all.note = QStringLiteral("the rows above together, on a set of %1 movement rows").arg(statsRows);
+            all.note = QStringLiteral("the first screens above together, on a set of %1 movement rows").arg(statsRows);
             rows << all;
+            setClock({});
             // The windows of the registry work on the main set again.
             registerProgramWindows(WindowRegistry::instance(), dm);
             AppPaths::setProgramDir(work.path());
+            // The heap the print and export of every row grew is given back, so that the
+            // operations after these start as they would alone.
+            malloc_trim(0);
         }
 
         // 4. The goods list: open, and one keystroke of its filter.
@@ -1857,6 +2201,30 @@ int main(int argc, char **argv)
                 std::printf("- %s: %s\n", qPrintable(r.op), qPrintable(r.note));
         for (const QString &n : notes)
             std::printf("- %s\n", qPrintable(n));
+        if (!memory.isEmpty()) {
+            std::printf("\nThe process's memory through each paged list read to its end page by page, then sorted "
+                        "and filtered (before: with the heap given back, as the list opened):\n\n"
+                        "| list | rows | before MB | peak MB | goal |\n|---|---:|---:|---:|---|\n");
+            for (const ListMemory &m : memory) {
+                const bool checked = m.setRows >= kStatsRows;
+                const bool met = !checked || m.peakMb < kListMemoryMb;
+                allMet = allMet && met;
+                std::printf("| %s | %lld | %.0f | %.0f | < %.0f MB from %s rows%s |\n", qPrintable(m.list),
+                            (long long)m.rows, m.beforeMb, m.peakMb, kListMemoryMb,
+                            qPrintable(QStringLiteral("%L1").arg(kStatsRows)),
+                            !checked ? " (not checked here)" : met ? "" : " **missed**");
+            }
+        }
+        if (!everyRow.isEmpty()) {
+            std::printf("\nPrint (every row read and its pages laid out, as the preview shows them) and export "
+                        "(every row read and written to .xls) of a whole list, once each:\n\n"
+                        "| list | rows | print ms | print ms per 100,000 rows | pages | export ms | export ms per 100,000 rows |\n"
+                        "|---|---:|---:|---:|---:|---:|---:|\n");
+            for (const EveryRow &e : everyRow)
+                std::printf("| %s | %lld | %.0f | %.0f | %d | %.0f | %.0f |\n", qPrintable(e.list), (long long)e.rows,
+                            e.printMs, e.rows ? e.printMs * 100000.0 / e.rows : 0.0, e.pages, e.exportMs,
+                            e.rows ? e.exportMs * 100000.0 / e.rows : 0.0);
+        }
         if (cl.isSet(QStringLiteral("check"))) {
             // The operations and their floors leave the books as sound as they found them.
             const QStringList broken = checkInvariants(db);

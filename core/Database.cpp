@@ -689,8 +689,9 @@ namespace {
 // drift, and a CASE that picks each row's side costs more than the scan. These aggregates add
 // each value as the footer of a grid counts it (an integer as it is, a real rounded to the
 // millionth, numeric text parsed, anything else 0) in millionths without loss, and give an
-// integer when the sum is whole, else the real nearest to it; beyond the range they fail with
-// "数值超出范围".
+// integer when the sum is whole, else the real nearest to it when that real reads back as the
+// sum to the millionth, else the sum's exact text ("54543251290.844998"); beyond the range they
+// fail with "数值超出范围".
 
 struct ExactSum {
     std::int64_t units = 0;
@@ -745,10 +746,20 @@ void resultOf(sqlite3_context *ctx, const ExactSum *acc)
         return;
     }
     const Decimal sum = Decimal::fromUnits(acc ? acc->units : 0);
-    if (sum.isWhole())
+    if (sum.isWhole()) {
         sqlite3_result_int64(ctx, sum.toInt64());
-    else
-        sqlite3_result_double(ctx, sum.toDouble());
+        return;
+    }
+    // A real read back to the nearest millionth gives the sum itself below about 9e9; a larger
+    // sum has millionths no real holds: its exact text instead (numeric text, read as the
+    // number it writes wherever a figure is read).
+    const double real = sum.toDouble();
+    if (Decimal::fromDouble(real) == sum) {
+        sqlite3_result_double(ctx, real);
+        return;
+    }
+    const QByteArray text = sum.toString().toLatin1();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // jxc_sum(x): the exact sum of x.
@@ -1132,6 +1143,11 @@ QVariant Database::scalar(const QString &sql, const Params &params)
         return v.isValid() ? v : QVariant(QMetaType::fromType<QString>()); // null field: null but valid
     }
     return QVariant();
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
 }
 
 qint64 Database::lastInsertId() const

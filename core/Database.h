@@ -152,6 +152,7 @@ public:
 
 private:
     friend class Database;
+    friend class QueryModel;
     int m_rows = 0;
 };
 
@@ -194,6 +195,8 @@ public:
 
     // Nesting depth of open Transaction guards.
     int transactionDepth() const { return m_txDepth; }
+    // Whether a transaction is open on the connection (a guard's, or a read begun by hand).
+    bool inTransaction() const;
 
     // Copies this database into a new file (SQLite online backup), keyed like this one.
     void backupTo(const QString &path);

@@ -236,6 +236,14 @@ void TF_DataModule::openQuery(QueryModel &query, const QString &sql, const Param
     query.open(m_conn);
 }
 
+void TF_DataModule::openQuery(QueryModel &query, const QueryModel::PagedQuery &paged, const QString &totalsSql,
+                              const Params &totalsParams)
+{
+    query.setPagedQuery(paged);
+    query.setTotalsQuery(totalsSql, totalsParams);
+    query.open(m_conn);
+}
+
 void TF_DataModule::dropTable(const QString &table)
 {
     if (!m_conn.tableExists(table))

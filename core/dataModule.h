@@ -37,6 +37,10 @@ public:
     // in force from the opening on, when a grid first asks for them.
     void openQuery(QueryModel &query, const QString &sql, const Params &params, const QString &totalsSql,
                    const Params &totalsParams);
+    // A statement read in pages by its own order (QueryModel::setPagedQuery), with the statement of
+    // its footer's totals when one is given.
+    void openQuery(QueryModel &query, const QueryModel::PagedQuery &paged, const QString &totalsSql = QString(),
+                   const Params &totalsParams = {});
     // Drops the table when it exists. A missing table is silent; a drop the
     // database refuses raises its error.
     void dropTable(const QString &table);

@@ -69,6 +69,11 @@ StatsQuery TF_Jxcmx::query(const MovementFilter &filter) const
     return movementDetailQuery(filter);
 }
 
+QueryModel::PagedQuery TF_Jxcmx::pagedQuery(const MovementFilter &filter) const
+{
+    return movementDetailPaged(filter);
+}
+
 StatsQuery TF_Jxcmx::totalsQuery(const MovementFilter &filter) const
 {
     return movementDetailSums(filter);

@@ -15,6 +15,7 @@ public:
 
 protected:
     StatsQuery query(const MovementFilter &filter) const override;
+    QueryModel::PagedQuery pagedQuery(const MovementFilter &filter) const override;
     StatsQuery totalsQuery(const MovementFilter &filter) const override;
     Report printOf(const ResultSet &rows) const override;
     void setColumns() override;

@@ -144,59 +144,152 @@ QString movementKindLabel(const QString &flag)
     return QString();
 }
 
-StatsQuery movementDetailQuery(const MovementFilter &f)
+namespace {
+
+// The period's movements of the goods asked for, each on its side ("FROM jxc_goodslist l ...
+// WHERE ..." with its columns, as the CTE `moves`). Read through the date index in the detail's
+// order, or (`straight`) with the table read straight, for another order over a long period.
+QString periodMoves(bool straight)
+{
+    const QString allKinds = codes([](const MovementKind &) { return true; });
+    return QStringLiteral("moves AS (SELECT l.id, l.gl_flag, l.gl_djh, l.gl_kdrq, l.ghs_name, l.g_sn, l.g_name,"
+                          " %1 AS dnote, %2 AS rksl, %3 AS rkdj, %4 AS rkje, %5 AS cksl, %6 AS ckdj, %7 AS ckje,"
+                          " l.gl_kc, l.gl_pjjj, l.gl_kczje, l.a_name, l.gl_checker, l.gl_chkrq, l.t_ph"
+                          " FROM jxc_goodslist l%9 WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND +l.gl_flag IN (%8))")
+        .arg(kindLabels(), sideValue(true, QStringLiteral("gl_sl")), sidePrice(true),
+             sideValue(true, QStringLiteral("gl_zje")), sideValue(false, QStringLiteral("gl_sl")), sidePrice(false),
+             sideValue(false, QStringLiteral("gl_zje")), allKinds,
+             straight ? QStringLiteral(" NOT INDEXED") : QString());
+}
+
+// Whether goods g has a movement of the detail's kinds in the period.
+QString listedInPeriod()
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM jxc_goodslist y WHERE y.g_sn = g.g_sn AND y.gl_kdrq >= :d1"
+                          " AND y.gl_kdrq <= :d2 AND y.gl_flag IN (%1))")
+        .arg(codes([](const MovementKind &) { return true; }));
+}
+
+// The period's rows of the detail, goods side joined, without an order: with periodOnly off
+// they also give the goods' number apart (goods_sn), the last term of the list's order.
+// The movements are the outer loop ("CROSS JOIN" keeps them there).
+QString periodPart(const QString &goods, bool straight, bool goodsSn, bool allGoods)
+{
+    if (!straight)
+        return QStringLiteral("WITH %1, %2 SELECT %3%4 FROM moves m CROSS JOIN goods g ON g.g_sn = m.g_sn")
+            .arg(goods, periodMoves(false), detailColumns(), goodsSn ? QStringLiteral(", g.g_sn AS goods_sn") : QString());
+    // Read for another order: each movement's goods looked for in the goods asked for, and its
+    // category, unit, model and colour read only where they are asked for (a sort on them).
+    QString columns = detailColumns();
+    for (const char *c : {"gc_name", "dw_name", "gg_name", "color_name"})
+        columns.replace(QStringLiteral("g.%1 AS %1").arg(QLatin1String(c)),
+                        QStringLiteral("(SELECT g.%1 FROM goods g WHERE g.g_sn = m.g_sn) AS %1").arg(QLatin1String(c)));
+    if (!allGoods)
+        return QStringLiteral("WITH %1, %2 SELECT %3%4 FROM moves m WHERE m.g_sn IN (SELECT g_sn FROM goods)")
+            .arg(goods, periodMoves(true), columns, goodsSn ? QStringLiteral(", m.g_sn AS goods_sn") : QString());
+    // Every goods asked for: a movement is listed unless it is of the discount goods, as long as
+    // every goods number of the ledger is one of a goods with its category (found once, by
+    // stepping through the ledger's goods numbers in their index); else each movement's goods
+    // is looked for as above.
+    return QStringLiteral(
+               "WITH RECURSIVE %1, %2, ledger(g) AS (SELECT (SELECT min(g_sn) FROM jxc_goodslist) UNION ALL"
+               " SELECT (SELECT min(x.g_sn) FROM jxc_goodslist x WHERE x.g_sn > ledger.g) FROM ledger"
+               " WHERE ledger.g IS NOT NULL)"
+               " SELECT %3%4 FROM moves m WHERE CASE WHEN (SELECT count(*) FROM ledger k WHERE k.g IS NOT NULL"
+               " AND k.g <> '00000000' AND k.g NOT IN (SELECT g_sn FROM goods)) = 0 THEN m.g_sn <> '00000000'"
+               " ELSE m.g_sn IN (SELECT g_sn FROM goods) END")
+        .arg(goods, periodMoves(true), columns, goodsSn ? QStringLiteral(", m.g_sn AS goods_sn") : QString());
+}
+
+// The goods that did not move in the period (periodOnly off), each once: with the balance of its
+// last row before the period (carried: no number, date, party or kind, nothing in or out), or
+// with nothing but its category, unit and model when it has no such row. A goods that moved
+// in the period, in a kind the detail does not list, carries nothing.
+QString idlePart(const QString &goods)
+{
+    const QString blank = QStringLiteral("CASE WHEN l.id IS NULL THEN NULL ELSE '' END");
+    const QString zero = QStringLiteral("CASE WHEN l.id IS NULL THEN NULL ELSE 0 END");
+    QStringList columns;
+    for (const char *c : {"gl_djh", "gl_kdrq", "ghs_name", "g_sn", "g_name", "gc_name", "dw_name", "gg_name",
+                          "color_name", "dnote", "rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje", "gl_kc", "gl_pjjj",
+                          "gl_kczje", "a_name", "gl_checker", "gl_chkrq", "t_ph", "id", "gl_flag"}) {
+        const QString column = QLatin1String(c);
+        QString value;
+        if (QStringList{"gc_name", "dw_name", "gg_name", "color_name"}.contains(column))
+            value = QStringLiteral("i.") + column;
+        else if (QStringList{"gl_djh", "gl_kdrq", "ghs_name", "dnote", "a_name", "gl_checker", "gl_chkrq"}.contains(column))
+            value = blank;
+        else if (QStringList{"rksl", "rkdj", "rkje", "cksl", "ckdj", "ckje"}.contains(column))
+            value = zero;
+        else
+            value = QStringLiteral("l.") + column;
+        columns << QStringLiteral("%1 AS %2").arg(value, column);
+    }
+    columns << QStringLiteral("i.g_sn AS goods_sn");
+    return QStringLiteral("WITH %1, idle AS (SELECT g.*, CASE WHEN %2 THEN NULL ELSE %3 END AS oid FROM goods g"
+                          " WHERE NOT %4) SELECT %5 FROM idle i LEFT JOIN jxc_goodslist l ON l.id = i.oid")
+        .arg(goods, QLatin1String(kMovedInPeriod), lastRowId("<", "d1"), listedInPeriod(),
+             columns.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+QueryModel::PagedQuery movementDetailPaged(const MovementFilter &f)
 {
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
-    const QString allKinds = codes([](const MovementKind &) { return true; });
-    QString sql = QStringLiteral("WITH ") + goodsCte(f, &params) + QStringLiteral(", moves AS (");
-    sql += QStringLiteral("SELECT l.id, l.gl_flag, l.gl_djh, l.gl_kdrq, l.ghs_name, l.g_sn, l.g_name, %1 AS dnote,"
-                          " %2 AS rksl, %3 AS rkdj, %4 AS rkje, %5 AS cksl, %6 AS ckdj, %7 AS ckje,"
-                          " l.gl_kc, l.gl_pjjj, l.gl_kczje, l.a_name, l.gl_checker, l.gl_chkrq, l.t_ph"
-                          " FROM jxc_goodslist l WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2 AND +l.gl_flag IN (%8)")
-               .arg(kindLabels(), sideValue(true, QStringLiteral("gl_sl")), sidePrice(true),
-                    sideValue(true, QStringLiteral("gl_zje")), sideValue(false, QStringLiteral("gl_sl")),
-                    sidePrice(false), sideValue(false, QStringLiteral("gl_zje")), allKinds);
-    if (!f.periodOnly) {
-        // A goods that did not move in the period carries the balance of its last row before it.
-        sql += QStringLiteral(" UNION ALL SELECT l.id, l.gl_flag, '', '', '', l.g_sn, l.g_name, '', 0, 0, 0, 0, 0, 0,"
-                              " l.gl_kc, l.gl_pjjj, l.gl_kczje, '', '', '', l.t_ph"
-                              " FROM goods g JOIN jxc_goodslist l ON l.id = %1 WHERE NOT %2")
-                   .arg(lastRowId("<", "d1"), QLatin1String(kMovedInPeriod));
-    }
+    const QString goods = goodsCte(f, &params);
+    // Over a long period most of the ledger is the period's: a sort reads the table straight.
+    const bool longPeriod = f.period.from.daysTo(f.period.to) >= kStatsIndexedDays;
+    const bool goodsSn = !f.periodOnly;
+    QueryModel::PagedQuery q;
+    if (!f.periodOnly)
+        q.parts << QueryModel::Part{idlePart(goods), QString()};
     // The period's rows are read in the order of the date index (date, then id), which is the
-    // list's order, so whole rows are never sorted and the first rows come at once; the code test
-    // above is kept off that index ("+") for this reason, and the movements are the outer loop
-    // ("CROSS JOIN" keeps them there). Goods without rows, listed when periodOnly is off, come
-    // first by number.
-    sql += f.periodOnly
-        ? QStringLiteral(") SELECT %1 FROM moves m CROSS JOIN goods g ON g.g_sn = m.g_sn ORDER BY m.gl_kdrq, m.id")
-              .arg(detailColumns())
-        : QStringLiteral(") SELECT %1 FROM goods g LEFT JOIN moves m ON m.g_sn = g.g_sn ORDER BY m.gl_kdrq, m.id, g.g_sn")
-              .arg(detailColumns());
-    return {sql, Params(params)};
+    // list's order, so whole rows are never sorted and a page goes on from the date and id where
+    // the last ended; the code test is kept off that index ("+") for this reason.
+    const bool allGoods = f.classSn.isEmpty() && safeSqlText(f.key.trimmed()).isEmpty();
+    q.parts << QueryModel::Part{periodPart(goods, false, goodsSn, allGoods),
+                                longPeriod ? periodPart(goods, true, goodsSn, allGoods) : QString()};
+    q.params = Params(params);
+    // Rows with no date (goods that did not move) come first: none, then carried ones by id,
+    // goods without any row by number.
+    q.order = {{QStringLiteral("gl_kdrq"), false, true}, {QStringLiteral("id"), false, true}};
+    if (!f.periodOnly)
+        q.order << QueryModel::OrderTerm{QStringLiteral("goods_sn"), false, true};
+    else
+        q.key = QStringLiteral("id"); // every row a movement
+    return q;
+}
+
+StatsQuery movementDetailQuery(const MovementFilter &f)
+{
+    const QueryModel::PagedQuery q = movementDetailPaged(f);
+    QStringList parts;
+    for (const QueryModel::Part &p : q.parts)
+        parts << (q.parts.size() > 1 ? QStringLiteral("SELECT * FROM (%1)").arg(p.sql) : p.sql);
+    return {parts.join(QStringLiteral(" UNION ALL "))
+                + (f.periodOnly ? QStringLiteral(" ORDER BY m.gl_kdrq, m.id") : QStringLiteral(" ORDER BY gl_kdrq, id, goods_sn")),
+            q.params};
 }
 
 StatsQuery movementDetailSums(const MovementFilter &f)
 {
-    if (!f.periodOnly) {
-        const StatsQuery detail = movementDetailQuery(f);
-        return {QStringLiteral("SELECT count(*) AS \"rows\", jxc_sum(rksl) AS rksl, jxc_sum(rkje) AS rkje,"
-                               " jxc_sum(cksl) AS cksl, jxc_sum(ckje) AS ckje FROM (%1)")
-                    .arg(detail.sql),
-                detail.params};
-    }
     QVariantMap params{{QStringLiteral("d1"), f.period.d1()}, {QStringLiteral("d2"), f.period.d2()}};
     // The goods asked for are walked in number order and their period's rows read from the
     // index of goods and dates, which holds every figure summed: no row of the table is read.
     // Each listed kind is on one side, so the rows the two sides take are the detail's rows.
+    // With periodOnly off, each goods that did not move adds one row and nothing to the sums.
+    const QString idle = f.periodOnly
+        ? QString()
+        : QStringLiteral(" + (SELECT count(*) FROM goods g WHERE NOT %1)").arg(listedInPeriod());
     const QString sql =
         QStringLiteral("WITH ") + goodsCte(f, &params)
         + QStringLiteral(", sides AS (SELECT jxc_sum_by(l.gl_flag, '%1', l.gl_sl, '%1', l.gl_zje) AS s"
                          " FROM goods g CROSS JOIN jxc_goodslist l ON l.g_sn = g.g_sn"
                          " WHERE l.gl_kdrq >= :d1 AND l.gl_kdrq <= :d2)"
-                         " SELECT jxc_rows(s, 0) + jxc_rows(s, 1) AS \"rows\", jxc_part(s, 0) AS rksl,"
+                         " SELECT jxc_rows(s, 0) + jxc_rows(s, 1)%2 AS \"rows\", jxc_part(s, 0) AS rksl,"
                          " jxc_part(s, 2) AS rkje, jxc_part(s, 1) AS cksl, jxc_part(s, 3) AS ckje FROM sides")
-              .arg(sideLists());
+              .arg(sideLists(), idle);
     return {sql, Params(params)};
 }
 

@@ -32,9 +32,13 @@ QString movementKindLabel(const QString &flag);
 // in the period shows one row carrying its last balance, and a goods with no
 // movement at all one row with its category, unit and model only.
 StatsQuery movementDetailQuery(const MovementFilter &filter);
+// The same rows as a statement read in pages, for the window's list: by date and id, with
+// periodOnly off the goods that did not move first (their rows carry goods_sn, the goods'
+// number, as the last term of the order).
+QueryModel::PagedQuery movementDetailPaged(const MovementFilter &filter);
 // The detail's footer in one row: "rows" its number of rows and the sums of rksl, rkje, cksl and
-// ckje, read from the period's movements without listing them (with periodOnly off, from the
-// detail itself).
+// ckje, read from the period's movements without listing them (with periodOnly off, each goods
+// that did not move counted on).
 StatsQuery movementDetailSums(const MovementFilter &filter);
 
 // The summary: one row per goods with opening gl_kc, gl_kczje; in rksl, rkzje;

@@ -108,8 +108,12 @@ MovementFilter TF_MovementWindow::filter() const
 void TF_MovementWindow::search()
 {
     const MovementFilter f = filter();
-    const StatsQuery q = query(f);
     const StatsQuery t = totalsQuery(f);
+    if (const QueryModel::PagedQuery paged = pagedQuery(f); !paged.parts.isEmpty()) {
+        m_dm.openQuery(m_query, paged, t.sql, t.params);
+        return;
+    }
+    const StatsQuery q = query(f);
     m_dm.openQuery(m_query, q.sql, q.params, t.sql, t.params);
 }
 

@@ -42,6 +42,8 @@ protected:
     TF_MovementWindow(TF_DataModule &dm, const QString &objectName, const QString &caption,
                       const QString &searchCaption, bool copyMenu, QWidget *parent);
     virtual StatsQuery query(const MovementFilter &filter) const = 0;
+    // The same rows read in pages, where the window reads them so (empty: the query at once).
+    virtual QueryModel::PagedQuery pagedQuery(const MovementFilter &) const { return {}; }
     // What the footer sums, when a leaner statement than the query gives it.
     virtual StatsQuery totalsQuery(const MovementFilter &) const { return {}; }
     // The print of these rows.

@@ -208,8 +208,8 @@ const char kCostAmount[] = "coalesce(gl_pjjj, 0) * coalesce(gl_sl, 0)";
 
 } // namespace
 
-StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
-                          const QString &key)
+QueryModel::PagedQuery statsRowsPaged(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
+                                      const QString &key)
 {
     // The columns the window lists, the key and the code its filter menu reads, and on the
     // gross-profit list the profit recorded at approval (a hidden column); nothing more, since
@@ -226,12 +226,24 @@ StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, 
     if (member.profit)
         columns << QStringLiteral("gl_lr");
     QVariantMap params;
-    // Newest first: the ids of the period's rows kept in order, or the table read backwards,
-    // so whole rows are never sorted and the first rows come at once.
-    const QString sql = QStringLiteral("SELECT %1 %2 ORDER BY id DESC")
-                            .arg(columns.join(QStringLiteral(", ")),
-                                 statsRowsSource(member, period, partySn, key, &params));
-    return {sql, Params(params)};
+    const QString sql = QStringLiteral("SELECT %1 %2").arg(columns.join(QStringLiteral(", ")),
+                                                          statsRowsSource(member, period, partySn, key, &params));
+    // Newest first: the ids of the period's rows kept in order, or the table read backwards, so
+    // that whole rows are never sorted, the first rows come at once and a page goes on from the
+    // id where the last ended.
+    QueryModel::PagedQuery q;
+    q.parts = {{sql, QString()}};
+    q.params = Params(params);
+    q.order = {{QStringLiteral("id"), true}};
+    q.key = QStringLiteral("id");
+    return q;
+}
+
+StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
+                          const QString &key)
+{
+    const QueryModel::PagedQuery q = statsRowsPaged(member, period, partySn, key);
+    return {q.parts.first().sql + QStringLiteral(" ORDER BY id DESC"), q.params};
 }
 
 StatsQuery statsTotalsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
@@ -240,9 +252,10 @@ StatsQuery statsTotalsQuery(const StatsMember &member, const StatsPeriod &period
     QStringList columns{QStringLiteral("count(*) AS \"rows\""), QStringLiteral("jxc_sum(gl_sl) AS gl_sl"),
                         QStringLiteral("jxc_sum(gl_zje) AS gl_zje")};
     if (member.profit) {
-        // Each row's cost and profit counted to the millionth, as its rounded cells show them.
-        columns << QStringLiteral("jxc_sum(%1) AS glcbj").arg(QLatin1String(kCostAmount))
-                << QStringLiteral("jxc_sum(coalesce(gl_zje, 0) - %1) AS xslr").arg(QLatin1String(kCostAmount))
+        // Each row's cost and profit as its cells show them: rounded to the millionth by the same
+        // expression, so that the footer is the sum of the listed figures to the last digit.
+        columns << QStringLiteral("jxc_sum(round(%1, 6)) AS glcbj").arg(QLatin1String(kCostAmount))
+                << QStringLiteral("jxc_sum(round(coalesce(gl_zje, 0) - %1, 6)) AS xslr").arg(QLatin1String(kCostAmount))
                 << QStringLiteral("jxc_sum(gl_lr) AS gl_lr");
     }
     QVariantMap params;

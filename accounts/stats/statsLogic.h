@@ -5,6 +5,7 @@
 // table, the queries of their lists and party panels, the list prints and the
 // preview of a row's source document. It only reads; every value is bound.
 #include "core/Database.h"
+#include "core/QueryModel.h"
 #include "core/report/report.h"
 #include "core/report/reportBuilder.h"
 
@@ -88,6 +89,9 @@ inline constexpr qint64 kStatsIndexedDays = 92;
 // the goods number, name or initials.
 StatsQuery statsRowsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
                           const QString &key);
+// The same rows as a statement read in pages (newest first by id), for the window's list.
+QueryModel::PagedQuery statsRowsPaged(const StatsMember &member, const StatsPeriod &period, const QString &partySn,
+                                      const QString &key);
 // The footer's totals of those rows in one row: "rows" their number, and the sums of gl_sl and
 // gl_zje, on the gross-profit list also of glcbj, xslr and gl_lr.
 StatsQuery statsTotalsQuery(const StatsMember &member, const StatsPeriod &period, const QString &partySn,

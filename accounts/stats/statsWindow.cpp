@@ -142,10 +142,10 @@ void TF_StatsWindow::search()
     partyPanel->hide();
     if (tGhsName->text().trimmed().isEmpty())
         m_party->clear();
-    grid->clearFilter();
-    const StatsQuery q = statsRowsQuery(m_member, period(), m_party->sn(), tKey->text());
     const StatsQuery t = statsTotalsQuery(m_member, period(), m_party->sn(), tKey->text());
-    m_dm.openQuery(Q_Rktj, q.sql, q.params, t.sql, t.params);
+    m_dm.openQuery(Q_Rktj, statsRowsPaged(m_member, period(), m_party->sn(), tKey->text()), t.sql, t.params);
+    // The search shows every row again (a new statement starts unfiltered).
+    grid->clearFilter();
 }
 
 QString TF_StatsWindow::chosenParty() const
@@ -202,9 +202,8 @@ void TF_StatsWindow::btn_ChaKanClick()
 
 Report TF_StatsWindow::listReport()
 {
-    Q_Rktj.fetchAll();
     // Every row of the search in its order: 数据过滤 and a sorted column are the grid's view only.
-    return statsListReport(m_member, windowTitle(), period(), Q_Rktj.result().toResultSet(), clockNow());
+    return statsListReport(m_member, windowTitle(), period(), Q_Rktj.statementRows(), clockNow());
 }
 
 void TF_StatsWindow::btn_PrinClick()

@@ -4,6 +4,7 @@
 #include "core/Decimal.h"
 #include "core/QueryModel.h"
 #include "core/widgets/fileDialogs.h"
+#include "core/widgets/msgBox.h"
 
 #include <QAbstractTableModel>
 #include <QCollator>
@@ -93,6 +94,20 @@ struct FooterItem {
     CellFormatter format;
 };
 
+// The smallest and the largest number of a column among the rows read, and the width their
+// cells need (-1 until it is measured again).
+struct FigureRange {
+    int low = -1;
+    int high = -1;
+    double min = 0;
+    double max = 0;
+    int width = -1;
+};
+
+// What a footer item shows when the totals could not be read, or a sum is beyond the range.
+const char kFooterFailed[] = "统计失败";
+const char kFooterOverflow[] = "超出范围";
+
 } // namespace
 
 class GridModel;
@@ -136,18 +151,24 @@ struct ListGrid::Private {
     // Footer texts by source column, computed when first needed after a change.
     mutable QVector<QString> footerTexts;
     mutable bool footerDirty = true;
+    // The extremes of each number column among the rows read, by source column.
+    mutable QVector<FigureRange> figures;
 
     int columnOf(const QString &field) const;
     QString fieldOf(int col) const;
     const Column *columnConfig(int col) const;
     QString display(int sourceRow, int col) const;
-    const ResultColumn &cells(int col) const { return source->result().cells.at(col); }
+    // A cell of the query: its column in the page that holds it and its row there.
+    QueryModel::Cell cell(int sourceRow, int col) const { return source->cell(sourceRow, col); }
     bool isNumber(int sourceRow, int col) const;
     Decimal decimal(int sourceRow, int col) const;
     bool passesFilter(int sourceRow) const;
     bool resetting = false;
     bool fitFigures = false;
     int figureWidth(int col) const;
+    void noteFigures(int first, int last);
+    // Whether the query sorts and filters in its statement (a paged query).
+    bool paged() const { return source && source->isPaged(); }
     void beginRebuild();
     void endRebuild();
     void applyColumns();
@@ -179,7 +200,7 @@ public:
     {
         return parent.isValid() || !d->source ? 0 : d->source->columnCount();
     }
-    QVariant raw(int sourceRow, int col) const { return d->source->result().value(sourceRow, col); }
+    QVariant raw(int sourceRow, int col) const { return d->source->value(sourceRow, col); }
 
     // The rows the query has not read yet come when the view scrolls to the end; a filtered or
     // sorted grid has read them all.
@@ -352,9 +373,9 @@ int ListGrid::Private::columnOf(const QString &field) const
 
 QString ListGrid::Private::fieldOf(int col) const
 {
-    if (!source || col < 0 || col >= source->result().columns.size())
+    if (!source || col < 0 || col >= source->columnCount())
         return QString();
-    return source->result().columns.at(col).toLower();
+    return source->columns().at(col).toLower();
 }
 
 const Column *ListGrid::Private::columnConfig(int col) const
@@ -372,18 +393,19 @@ QString ListGrid::Private::display(int sourceRow, int col) const
             return QStringLiteral("超出范围"); // a stored value beyond the range: shown, never thrown from painting
         }
     }
-    return cells(col).displayText(sourceRow);
+    const QueryModel::Cell c = cell(sourceRow, col);
+    return c.column->displayText(c.row);
 }
 
 // Whether a cell holds a number (a null cell holds none).
 bool ListGrid::Private::isNumber(int sourceRow, int col) const
 {
-    const ResultColumn &c = cells(col);
-    switch (c.kind()) {
+    const auto [c, row] = cell(sourceRow, col);
+    switch (c->kind()) {
     case ResultColumn::Kind::Number:
-        return !c.isNull(sourceRow);
+        return !c->isNull(row);
     case ResultColumn::Kind::Mixed:
-        return isNumeric(c.value(sourceRow));
+        return isNumeric(c->value(row));
     default:
         return false;
     }
@@ -392,14 +414,14 @@ bool ListGrid::Private::isNumber(int sourceRow, int col) const
 // A cell as an exact amount: numbers converted, numeric text parsed, anything else 0.
 Decimal ListGrid::Private::decimal(int sourceRow, int col) const
 {
-    const ResultColumn &c = cells(col);
-    if (c.isNull(sourceRow))
+    const auto [c, row] = cell(sourceRow, col);
+    if (c->isNull(row))
         return Decimal();
-    switch (c.kind()) {
+    switch (c->kind()) {
     case ResultColumn::Kind::Number:
-        return c.isReal(sourceRow) ? Decimal::fromDouble(c.real(sourceRow)) : Decimal((long long)c.integer(sourceRow));
+        return c->isReal(row) ? Decimal::fromDouble(c->real(row)) : Decimal((long long)c->integer(row));
     default:
-        return Decimal::fromVariant(c.value(sourceRow));
+        return Decimal::fromVariant(c->value(row));
     }
 }
 
@@ -408,12 +430,12 @@ Decimal ListGrid::Private::decimal(int sourceRow, int col) const
 bool ListGrid::Private::passesFilter(int sourceRow) const
 {
     for (const auto &[c, key] : filterColumns) {
-        const ResultColumn &column = cells(c);
-        const bool asStored = column.kind() == ResultColumn::Kind::Text
+        const auto [column, row] = cell(sourceRow, c);
+        const bool asStored = column->kind() == ResultColumn::Kind::Text
                               && !(c < model->formats.size() && model->formats.at(c));
         bool hit;
         if (asStored) {
-            const QStringView text = column.text(sourceRow);
+            const QStringView text = column->text(row);
             hit = match == Match::BeginsWith ? text.startsWith(key, Qt::CaseInsensitive)
                                              : text.contains(key, Qt::CaseInsensitive);
         } else {
@@ -461,18 +483,35 @@ void ListGrid::Private::endRebuild()
         for (int c = 0; c < cols; ++c)
             if (const Column *cfg = columnConfig(c))
                 model->formats[c] = cfg->format;
-        for (const FilterTerm &t : filterTerms) {
-            const int c = columnOf(t.field);
-            if (c >= 0 && !t.text.isEmpty())
-                filterColumns << qMakePair(c, t.text);
-        }
         const int n = source->rowCount();
         model->rows.reserve(n);
-        const bool filtering = !filterColumns.isEmpty();
-        for (int r = 0; r < n; ++r)
-            if (!filtering || passesFilter(r))
+        if (paged()) {
+            // The statement sorted and filtered the rows: they are shown as read. A new
+            // statement starts unfiltered.
+            if (!source->isFiltered()) {
+                filterTerms.clear();
+                filterText.clear();
+            }
+            sortField = source->sortField();
+            sortOrder = source->sortOrder();
+            for (int r = 0; r < n; ++r)
                 model->rows << r;
-        sortRows();
+            header->setSortIndicator(sortField.isEmpty() ? -1 : columnOf(sortField), sortOrder);
+        } else {
+            for (const FilterTerm &t : filterTerms) {
+                const int c = columnOf(t.field);
+                if (c >= 0 && !t.text.isEmpty())
+                    filterColumns << qMakePair(c, t.text);
+            }
+            const bool filtering = !filterColumns.isEmpty();
+            for (int r = 0; r < n; ++r)
+                if (!filtering || passesFilter(r))
+                    model->rows << r;
+            sortRows();
+        }
+        figures = QVector<FigureRange>(cols);
+        if (fitFigures)
+            noteFigures(0, n - 1);
     }
     model->endReset();
     resetting = false;
@@ -503,18 +542,17 @@ void ListGrid::Private::sortRows()
     const int n = int(model->rows.size());
     QVector<SortKey> keys(n);
     std::vector<QCollatorSortKey> texts;
-    const ResultColumn &cells = this->cells(col);
     for (int i = 0; i < n; ++i) {
-        const int r = model->rows.at(i);
+        const auto [cells, r] = cell(model->rows.at(i), col);
         SortKey &k = keys[i];
-        if (cells.isNull(r))
+        if (cells->isNull(r))
             continue;
-        if (cells.kind() == ResultColumn::Kind::Number) {
+        if (cells->kind() == ResultColumn::Kind::Number) {
             k.kind = SortKey::Number;
-            k.number = cells.number(r);
+            k.number = cells->number(r);
             continue;
         }
-        const QVariant v = cells.value(r);
+        const QVariant v = cells->value(r);
         if (isNumeric(v)) {
             k.kind = SortKey::Number;
             k.number = v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>().toDouble() : v.toDouble();
@@ -560,13 +598,19 @@ void ListGrid::Private::sortOn(int col)
     const QString field = fieldOf(col);
     if (field.isEmpty())
         return;
-    if (field == sortField) {
-        sortOrder = sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    } else {
-        sortField = field;
-        sortOrder = Qt::AscendingOrder;
+    const Qt::SortOrder order =
+        field == sortField && sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    if (paged()) {
+        // The statement sorts: the first page of the sorted rows comes at once, the rest as the
+        // list scrolls. A failure leaves the rows as they were.
+        guard(q, [&] { source->setSort(field, order); });
+        header->setSortIndicator(sortField.isEmpty() ? -1 : columnOf(sortField), sortOrder);
+        return;
     }
-    readAll();
+    if (!guard(q, [&] { readAll(); }))
+        return;
+    sortField = field;
+    sortOrder = order;
     rememberFocus();
     endRebuild();
 }
@@ -599,39 +643,62 @@ void ListGrid::Private::applyColumns()
     }
 }
 
-// The width a number column needs to show its widest cell and its footer whole: the cells of
-// its largest and its smallest number are the longest it shows.
+// Notes the extremes of the number columns among rows `first` to `last` of the query, as they
+// are read: a column's widest cells are those of its largest and its smallest number.
+void ListGrid::Private::noteFigures(int first, int last)
+{
+    if (!source)
+        return;
+    if (figures.size() != source->columnCount())
+        figures = QVector<FigureRange>(source->columnCount());
+    for (int col = 0; col < figures.size(); ++col) {
+        FigureRange &f = figures[col];
+        for (int r = first; r <= last; ++r) {
+            const auto [column, row] = cell(r, col);
+            double v;
+            if (column->kind() == ResultColumn::Kind::Number) {
+                if (column->isNull(row))
+                    continue;
+                v = column->number(row);
+            } else if (column->kind() == ResultColumn::Kind::Mixed) {
+                const QVariant value = column->value(row);
+                if (!isNumeric(value))
+                    continue;
+                v = value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>().toDouble()
+                                                                         : value.toDouble();
+            } else {
+                break; // a column of texts (in this page) holds no figure
+            }
+            if (f.low < 0 || v < f.min) {
+                f.low = r, f.min = v;
+                f.width = -1;
+            }
+            if (f.high < 0 || v > f.max) {
+                f.high = r, f.max = v;
+                f.width = -1;
+            }
+        }
+    }
+}
+
+// The width a number column needs to show its widest cell and its footer whole.
 int ListGrid::Private::figureWidth(int col) const
 {
-    const ResultColumn &column = cells(col);
-    if (column.kind() != ResultColumn::Kind::Number && column.kind() != ResultColumn::Kind::Mixed)
+    if (col >= figures.size())
         return 0;
-    int low = -1, high = -1;
-    double min = 0, max = 0;
-    for (int r = 0; r < column.size(); ++r) {
-        double v;
-        if (column.kind() == ResultColumn::Kind::Number) {
-            if (column.isNull(r))
-                continue;
-            v = column.number(r);
-        } else {
-            const QVariant cell = column.value(r);
-            if (!isNumeric(cell))
-                continue;
-            v = cell.metaType() == QMetaType::fromType<Decimal>() ? cell.value<Decimal>().toDouble() : cell.toDouble();
-        }
-        if (low < 0 || v < min)
-            low = r, min = v;
-        if (high < 0 || v > max)
-            high = r, max = v;
+    FigureRange &f = figures[col];
+    if (f.low < 0 && f.high < 0)
+        return 0;
+    if (f.width < 0) {
+        const QFontMetrics cellFont = view->fontMetrics();
+        // The cell's text margins on both sides and the grid line.
+        const int margins = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
+        f.width = 0;
+        for (int r : {f.low, f.high})
+            if (r >= 0)
+                f.width = qMax(f.width, cellFont.horizontalAdvance(display(r, col)) + margins);
     }
-    const QFontMetrics cellFont = view->fontMetrics();
-    // The cell's text margins on both sides and the grid line.
-    const int margins = 2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 8;
-    int width = 0;
-    for (int r : {low, high})
-        if (r >= 0)
-            width = qMax(width, cellFont.horizontalAdvance(display(r, col)) + margins);
+    int width = f.width;
     computeFooter();
     if (col < footerTexts.size() && !footerTexts.at(col).isEmpty())
         width = qMax(width, footer->fontMetrics().horizontalAdvance(footerTexts.at(col)) + 10);
@@ -686,18 +753,15 @@ void ListGrid::Private::computeFooter() const
     footerDirty = false;
     const int cols = source ? source->columnCount() : 0;
     footerTexts = QVector<QString>(cols);
-    // While the query has rows it has not read, its count and sums cover them too.
+    // While the query has rows it has not read, and always of a paged query (which holds only
+    // some of its rows), the count and sums come from the statement and cover every row.
     const QueryModel::Totals *totals = nullptr;
-    if (source && !source->isComplete()) {
+    if (source && (!source->isComplete() || paged())) {
         QStringList sums;
         for (auto it = footerItems.constBegin(); it != footerItems.constEnd(); ++it)
             if (it->kind == FooterItem::Sum)
                 sums << it.key();
-        try {
-            totals = &source->totals(sums);
-        } catch (const DbError &) {
-            return; // drawn, not handled: no count and no sums rather than those of the rows read
-        }
+        totals = &source->totals(sums);
     }
     for (int c = 0; c < cols; ++c) {
         const auto it = footerItems.constFind(fieldOf(c));
@@ -708,9 +772,17 @@ void ListGrid::Private::computeFooter() const
             footerTexts[c] = it->prefix;
             break;
         case FooterItem::Count:
-            footerTexts[c] = it->prefix + QString::number(totals ? totals->rows : model->rows.size());
+            // Totals that could not be read say so, never 0.
+            footerTexts[c] = it->prefix
+                + (totals && totals->failed() ? QString::fromUtf8(kFooterFailed)
+                                               : QString::number(totals ? totals->rows : model->rows.size()));
             break;
         case FooterItem::Sum: {
+            if (totals && (totals->failed() || totals->overflow.contains(fieldOf(c)))) {
+                footerTexts[c] = it->prefix
+                    + QString::fromUtf8(totals->failed() ? kFooterFailed : kFooterOverflow);
+                break;
+            }
             // The footer is drawn, not handled: a sum beyond the range says so instead of throwing.
             try {
                 Decimal sum;
@@ -721,7 +793,7 @@ void ListGrid::Private::computeFooter() const
                         sum += decimal(r, c);
                 footerTexts[c] = it->prefix + (it->format ? it->format(QVariant::fromValue(sum)) : sum.toString());
             } catch (const DecimalOverflow &) {
-                footerTexts[c] = it->prefix + QStringLiteral("超出范围");
+                footerTexts[c] = it->prefix + QString::fromUtf8(kFooterOverflow);
             }
             break;
         }
@@ -735,7 +807,7 @@ void ListGrid::Private::rowsRead(int first, int last)
 {
     if (resetting)
         return;
-    if (!filterColumns.isEmpty() || !sortField.isEmpty()) {
+    if (!paged() && (!filterColumns.isEmpty() || !sortField.isEmpty())) {
         rememberFocus();
         endRebuild();
         return;
@@ -745,6 +817,8 @@ void ListGrid::Private::rowsRead(int first, int last)
     for (int r = first; r <= last; ++r)
         model->rows << r;
     model->endAppend();
+    if (fitFigures)
+        noteFigures(first, last);
     footerChanged();
     fillView();
 }
@@ -891,6 +965,11 @@ void ListGrid::setModel(QueryModel *model)
             d->source = nullptr;
             d->endRebuild();
         });
+        // A later page that could not be read says so as a failed search does; the rows read
+        // stay. A list searched again because the books changed under it says so too.
+        connect(model, &QueryModel::readFailed, this, [this](const QString &message) { msg::error(this, message); });
+        connect(model, &QueryModel::changedElsewhere, this,
+                [this] { msg::info(this, QueryModel::changedElsewhereText()); });
     }
     d->endRebuild();
 }
@@ -993,6 +1072,8 @@ void ListGrid::setFormatter(const QString &field, CellFormatter format)
     const int c = d->columnOf(field);
     if (c >= 0 && c < d->model->formats.size()) {
         d->model->formats[c] = d->columns[field.toLower()].format;
+        if (c < d->figures.size())
+            d->figures[c].width = -1; // measured again in the new format
         if (d->model->rowCount() > 0)
             Q_EMIT d->model->dataChanged(d->model->index(0, c), d->model->index(d->model->rowCount() - 1, c));
         if (d->fitFigures)
@@ -1066,8 +1147,23 @@ void ListGrid::setFilter(const QString &text, const QStringList &fields, Match m
 
 void ListGrid::setFilterTerms(const QVector<FilterTerm> &terms, Match match)
 {
-    if (std::any_of(terms.cbegin(), terms.cend(), [](const FilterTerm &t) { return !t.text.isEmpty(); }))
-        d->readAll();
+    if (d->paged()) {
+        // The statement filters: its first page of the rows that pass comes at once, the footer
+        // follows. A failure leaves the rows as they were.
+        QVector<QueryModel::FilterTerm> asked;
+        for (const FilterTerm &t : terms)
+            asked.push_back({t.field, t.text});
+        guard(this, [&] {
+            d->source->setFilter(asked, match == Match::BeginsWith);
+            d->filterTerms = terms;
+            d->filterText = terms.isEmpty() ? QString() : terms.first().text;
+            d->match = match;
+        });
+        return;
+    }
+    if (std::any_of(terms.cbegin(), terms.cend(), [](const FilterTerm &t) { return !t.text.isEmpty(); })
+        && !guard(this, [&] { d->readAll(); }))
+        return;
     d->filterTerms = terms;
     d->filterText = terms.isEmpty() ? QString() : terms.first().text;
     d->match = match;
@@ -1085,7 +1181,7 @@ ResultSet ListGrid::visibleResult() const
 {
     if (!d->source)
         return ResultSet();
-    return d->source->result().toResultSet(&d->model->rows);
+    return d->source->toResultSet(&d->model->rows);
 }
 
 void ListGrid::setRedRows(std::function<bool(int)> isRed)
@@ -1195,7 +1291,7 @@ XlsOutSheet ListGrid::toXlsSheet(const QString &sheetName) const
                 Decimal n;
                 bool number = false;
                 try {
-                    if (d->cells(c).isNull(r)) {
+                    if (const auto cell = d->cell(r, c); cell.column->isNull(cell.row)) {
                         number = true; // shown as the format shows zero
                     } else if (d->isNumber(r, c)) {
                         // The stored value: the column's format shows the window's

@@ -535,6 +535,10 @@ private Q_SLOTS:
         QTest::newRow("half millionths") << "1.0000005|-2.0000005" << "cj|xt" << "-1" << "3.000002 -2.000001 2 1";
         QTest::newRow("nulls and text") << "NULL|'2.5'|'abc'|3" << "cj|cj|cj|NULL" << "5.5" << "2.5 0 3 0";
         QTest::newRow("returns negated, case ignored") << "10|4|1" << "CJ|Xt|ly" << "15" << "6 4 2 1";
+        // Beyond what a real holds to the millionth: the sum comes as its exact text (a real would
+        // read back as ...290.845001).
+        QTest::newRow("beyond a real's millionths") << "54543251290|0.844998" << "cj|xs" << "54543251290.844998"
+                                                    << "54543251290 0.844998 1 1";
     }
 
     void exactSums()

@@ -15,6 +15,7 @@
 #include "core/files/xlsReader.h"
 #include "masterdata/goodsClassTree.h"
 #include "tests/accounts/stats/statsBook.h"
+#include "tests/support/engineOrder.h"
 #include "tests/support/programFixture.h"
 
 #include <QAction>
@@ -410,7 +411,7 @@ private Q_SLOTS:
             QCOMPARE(f->grid->rowCount(), 3);
             QVERIFY(!query.isComplete());
             QCOMPARE(footers(), sums);
-            // The print reads every row first.
+            // The print takes every row of the search.
             QCOMPARE(previewTexts([&] { QTest::mouseClick(f->btn_Prin, Qt::LeftButton); }), printed);
 
             // The list reads on as it is shown and scrolled to its end.
@@ -431,20 +432,124 @@ private Q_SLOTS:
             QTest::mouseClick(f->btn_Export, Qt::LeftButton);
             QCOMPARE(listed(), rows);
             if (stats) {
-                // 数据过滤 works on every row of the search.
+                // 数据过滤 works on every row of the search: its rows come page by page too.
                 QTest::mouseClick(f->btnSearch, Qt::LeftButton);
-                stats->PopupMenu_Filter->actions().at(1)->trigger();
-                QVERIFY(query.isComplete());
                 const QString flag = stats->member().filters.at(1).flag;
+                const StatsQuery whole = statsRowsQuery(stats->member(), f->period(), QString(), QString());
+                const ResultSet every = p.db().query(whole.sql, whole.params);
                 int kind = 0;
-                for (int r = 0; r < query.rowCount(); ++r)
-                    kind += query.text(r, QStringLiteral("gl_flag")) == flag;
+                for (int r = 0; r < every.rowCount(); ++r)
+                    kind += every.text(r, QStringLiteral("gl_flag")).compare(flag, Qt::CaseInsensitive) == 0;
+                QVERIFY(kind > 0);
+                stats->PopupMenu_Filter->actions().at(1)->trigger();
+                QCOMPARE(f->grid->rowCount(), qMin(3, kind));
+                QCOMPARE(f->grid->footerText(stats->member().columns.at(1).field == QLatin1String("gl_kdrq")
+                                                 ? QStringLiteral("gl_kdrq")
+                                                 : QStringLiteral("gl_djh")).remove(QStringLiteral("记录数：")),
+                         QString::number(kind));
+                query.fetchAll();
                 QCOMPARE(f->grid->rowCount(), kind);
+                for (int r = 0; r < query.rowCount(); ++r)
+                    QCOMPARE(query.text(r, QStringLiteral("gl_flag")).toLower(), flag);
             }
             f->reject();
         });
         const XlsSheet sheet = XlsWorkbook::open(xls).sheet(0);
         QCOMPARE(sheet.rows.size(), exported);
+    }
+
+    // A list read a few rows at a time, sorted on a column head, filtered with 数据过滤 and read to
+    // its deep pages, gives the rows of its whole statement sorted and filtered in the program.
+    void pagedSortFilterAndDeepPages_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("field"); // the column sorted on
+        QTest::addColumn<bool>("carried");  // the movement detail with 统计本期 off
+        QTest::newRow("stock in, by name") << "btn_Menu1_Btn3" << "g_name" << false;
+        QTest::newRow("delivery statement, by quantity") << "btn_Menu4_Btn4" << "gl_sl" << false;
+        QTest::newRow("gross profit, by profit") << "btn_Menu4_Btn6" << "xslr" << false;
+        QTest::newRow("movement detail, by name") << "btn_Menu4_Btn1" << "g_name" << false;
+        QTest::newRow("movement detail with carried balances, by stock") << "btn_Menu4_Btn1" << "gl_kc" << true;
+    }
+
+    void pagedSortFilterAndDeepPages()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, field);
+        QFETCH(bool, carried);
+        Program p;
+        p.loginAs();
+        p.open(button, [&](TF_StatsForm *f) {
+            auto *stats = qobject_cast<TF_StatsWindow *>(f);
+            auto *movement = qobject_cast<TF_MovementWindow *>(f);
+            QueryModel &query = stats ? stats->rowsQuery() : movement->resultQuery();
+            query.setPageSize(3);
+            if (movement)
+                movement->chkBq->setChecked(!carried);
+            f->PopupMenu_Date->actions().last()->trigger();
+            QCOMPARE(f->grid->rowCount(), 3);
+            // The whole statement, read at once in its own order.
+            const StatsQuery whole = stats ? statsRowsQuery(stats->member(), f->period(), QString(), QString())
+                                           : movementDetailQuery(movement->filter());
+            const ResultSet all = p.db().query(whole.sql, whole.params);
+            QVERIFY(all.rowCount() > 6);
+            const bool goodsSn = all.column(QStringLiteral("goods_sn")) >= 0;
+            const auto keyOf = [&](const ResultSet &rs, int r) {
+                return rs.text(r, QStringLiteral("id")) + QLatin1Char('|')
+                    + (goodsSn ? rs.text(r, QStringLiteral("goods_sn")) : QString());
+            };
+            const auto want = [&](const QVector<int> &rows) {
+                QStringList out;
+                for (int r : rows)
+                    out << keyOf(all, r);
+                return out;
+            };
+            // The list read to its end as it scrolls, page by page.
+            const auto listed = [&] {
+                for (int i = 0; i < all.rowCount() && query.canFetchMore(); ++i) {
+                    f->grid->view()->scrollToBottom();
+                    QCoreApplication::processEvents();
+                }
+                if (!query.isComplete())
+                    return QStringList{QStringLiteral("the list did not read to its end")};
+                const ResultSet shown = f->grid->visibleResult();
+                QStringList out;
+                for (int r = 0; r < shown.rowCount(); ++r)
+                    out << keyOf(shown, r);
+                return out;
+            };
+            QVector<int> own;
+            for (int r = 0; r < all.rowCount(); ++r)
+                own << r;
+            QStringList got;
+            got = listed();
+            QCOMPARE(got, want(own));
+
+            // A click on the column head: the first page of the sorted rows, the rest as it scrolls.
+            QHeaderView *head = f->grid->view()->horizontalHeader();
+            Q_EMIT head->sectionClicked(query.column(field));
+            QCOMPARE(f->grid->rowCount(), 3);
+            got = listed();
+            QCOMPARE(got, want(test::engineOrder(all, own, field, Qt::AscendingOrder)));
+            Q_EMIT head->sectionClicked(query.column(field));
+            got = listed();
+            const QVector<int> descending = test::engineOrder(all, own, field, Qt::DescendingOrder);
+            QCOMPARE(got, want(descending));
+            keepScreenshot(f, QTest::currentDataTag() + QStringLiteral("_sorted.png"), p.dir);
+
+            if (stats) {
+                // 数据过滤 keeps the sort: the rows of its kind, in the same order.
+                stats->PopupMenu_Filter->actions().at(2)->trigger();
+                const QString flag = stats->member().filters.at(2).flag;
+                QVector<int> kind;
+                for (int r : descending)
+                    if (all.text(r, QStringLiteral("gl_flag")).compare(flag, Qt::CaseInsensitive) == 0)
+                        kind << r;
+                got = listed();
+                QCOMPARE(got, want(kind));
+            }
+            f->reject();
+        });
     }
 
     void withoutTheCostRight_data()
